@@ -1,0 +1,33 @@
+# The two commands of the README, and a few more for developers.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: demo test asan bench deps clean
+
+deps:
+	@tools/install-deps
+
+demo: deps
+	cmake --preset default
+	cmake --build --preset default --target gallery -j $(JOBS)
+	mkdir -p out
+	./build/default/examples/gallery out
+
+test: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+	ctest --preset default
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+bench: deps
+	@tools/install-deps --bench
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
+
+clean:
+	rm -rf build out

@@ -1,0 +1,31 @@
+#include "package/package.h"
+
+namespace orv {
+
+// Start-up order: Math1, Stringl, Streams, Math2. A unit with start-up work adds its call
+// here, after the units it uses.
+void PackageStartup()
+{
+}
+
+void PackageShutdown()
+{
+}
+
+namespace {
+
+// The library's load and unload entry points. Nothing else runs at load time: no unit
+// relies on a static constructor of another unit.
+[[gnu::constructor]] void LibraryLoaded()
+{
+    PackageStartup();
+}
+
+[[gnu::destructor]] void LibraryUnloaded()
+{
+    PackageShutdown();
+}
+
+}  // namespace
+
+}  // namespace orv
