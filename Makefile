@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: demo test asan bench deps clean
+.PHONY: demo test asan bench fuzz deps clean
 
 deps:
 	@tools/install-deps
@@ -28,6 +28,12 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
+
+fuzz: deps
+	@tools/install-deps --fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	tools/run-fuzz build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build out
