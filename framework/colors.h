@@ -84,4 +84,65 @@ inline constexpr TColor clHighlightedText = ClxSystemColor(13);  // -14
 inline constexpr TColor clActiveLight = ClxSystemColor(2, cloActive);  // -99
 }  // namespace clx
 
+// Further fixed colours of the colour table.
+inline constexpr TColor clMoneyGreen = 0xC0DCC0;
+inline constexpr TColor clSkyBlue = 0xF0CAA6;
+inline constexpr TColor clCream = 0xF0FBFF;
+inline constexpr TColor clMedGray = 0xA4A0A0;
+
+namespace clx {
+// The CLX values of the classic system colour names (CLX form files and the colour selector).
+inline constexpr TColor clActiveBorder = ClxSystemColor(12, cloActive);         // -109
+inline constexpr TColor clActiveCaption = ClxSystemColor(13, cloActive);        // -110
+inline constexpr TColor clAppWorkSpace = clMid;
+inline constexpr TColor clBtnFace = clButton;
+inline constexpr TColor clBtnHighlight = clActiveLight;
+inline constexpr TColor clBtnShadow = clDark;
+inline constexpr TColor clBtnText = clButtonText;
+inline constexpr TColor clCaptionText = clHighlightedText;
+inline constexpr TColor clGrayText = clLight;
+inline constexpr TColor clHighlightText = clHighlightedText;
+inline constexpr TColor clInactiveBorder = ClxSystemColor(12, cloDisabled);     // -77
+inline constexpr TColor clInactiveCaption = ClxSystemColor(13, cloDisabled);    // -78
+inline constexpr TColor clInactiveCaptionText = clInactiveCaption;
+inline constexpr TColor clInfoBk = 0xE1FFFF;
+inline constexpr TColor clInfoText = clText;
+inline constexpr TColor clMenu = clMid;
+inline constexpr TColor clMenuText = clButtonText;
+inline constexpr TColor clScrollBar = clButton;
+inline constexpr TColor cl3DDkShadow = clMid;
+inline constexpr TColor cl3DLight = clMidlight;
+inline constexpr TColor clWindow = clBase;
+inline constexpr TColor clWindowFrame = clHighlight;
+inline constexpr TColor clWindowText = clText;
+}  // namespace clx
+
+// Conversions. Which edition's system colours a text names: the VCL codes ($80000000 +
+// index) or the CLX codes (small negative values).
+enum TColorEdition : uint8_t { ceVcl, ceClx };
+
+// The RGB value ($00BBGGRR) a colour shows now. VCL system colours resolve through the fixed
+// classic table of colors.cpp; CLX system colours through the resolver the CLX edition
+// installs (its palette), or the same classic values while none is installed. Every other
+// value, clNone and clDefault included, passes unchanged.
+TColor ColorToRGB(TColor Color);
+
+// The CLX edition resolves its codes from its palette: Role 0..31 (QPalette's role order),
+// Group 0 current, 1 normal, 2 disabled, 3 active. nullptr restores the classic values.
+using TClxColorResolver = TColor (*)(int Role, int Group);
+void SetClxColorResolver(TClxColorResolver Resolver);
+
+// The constant's name of a named colour of the edition ("clBtnFace"); false for others.
+[[nodiscard]] bool ColorToIdent(TColor Color, std::string& Ident, TColorEdition Edition = ceVcl);
+// The colour of a name of the edition, ignoring case; false for unknown names.
+[[nodiscard]] bool IdentToColor(const std::string& Ident, TColor& Color, TColorEdition Edition = ceVcl);
+
+// The name of a named colour, otherwise '$' and eight hexadecimal digits ("$00123456").
+std::string ColorToString(TColor Color, TColorEdition Edition = ceVcl);
+// A colour name, or an integer: decimal with optional sign, or '$'/'0x' and up to eight
+// hexadecimal digits. Raises EConvertError "'S' is not a valid integer value" otherwise.
+TColor StringToColor(const std::string& S, TColorEdition Edition = ceVcl);
+// As StringToColor, returning false instead of raising.
+[[nodiscard]] bool TryStringToColor(const std::string& S, TColor& Color, TColorEdition Edition = ceVcl);
+
 }  // namespace orv

@@ -24,4 +24,11 @@ public:
     using Exception::Exception;
 };
 
+// Raised by the conversions between text and values (numbers, colours, dates) for input
+// they reject.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 }  // namespace orv
