@@ -1,0 +1,165 @@
+// Dstruct: small data structures and codes. A bit field, a byte FIFO, a run-length coder
+// component with the lead-in byte $A5, the string array, CRC-16 and CRC-32 checksums, the
+// base-85 text coding of streams and a generator of k-element combinations.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "rtl/exception.h"
+
+namespace orv {
+
+// Raised by the constructors of this unit for bad sizes and failed allocations; messages
+// begin with "DSTRUCT: ".
+class EORVDStructError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// ---------------------------------------------------------------------------------------
+// Bit field, byte FIFO, run-length coder
+// ---------------------------------------------------------------------------------------
+
+// Logical combination of two bit fields, this := this Op Other.
+enum TLogicOp : uint8_t { loAND, loOR, loXOR, loANDNot, loORNot, loXORNot };
+
+// A field of the bits 0..Size (Size + 1 bits), least significant bit of each byte first.
+// Bits above Size are never set.
+class TBitFld {
+public:
+    explicit TBitFld(int32_t Size);
+    virtual ~TBitFld();
+
+    int32_t Size() const { return size_; }
+    // Sizes below 1 are ignored; the bits kept keep their values, new bits are clear.
+    void SetSize(int32_t NewSize);
+    void Clear();
+
+    // Indices outside 0..Size are ignored (GetBit answers false).
+    void SetBit(int32_t Ix, bool Value);
+    void ToggleBit(int32_t Ix);
+    bool GetBit(int32_t Ix) const;
+
+    int32_t CountTrueBits() const;
+    void Invert();
+    // Does nothing unless Other has the same Size.
+    void CombineWith(const TBitFld& Other, TLogicOp Op);
+    // Sets Round(Percent% of the Size + 1 bits) bits at random places, drawn from the
+    // process-wide generator; Percent is clamped to 0..100.
+    void RandomFill(double Percent);
+
+private:
+    void MaskTail();
+
+    int32_t size_ = 0;
+    std::vector<uint8_t> data_;
+};
+
+// A byte ring buffer of Size slots holding at most Size - 1 bytes.
+class TFifo {
+public:
+    explicit TFifo(int32_t Size);
+    virtual ~TFifo();
+
+    int32_t Size() const { return size_; }
+    // False when the FIFO is full.
+    bool PutByte(uint8_t B);
+    // Stores B in any case; when the FIFO was full the oldest byte is dropped first and
+    // the answer is true.
+    bool ForceByte(uint8_t B);
+    // Puts B back at the read end so that it is read next; false when full.
+    bool LoadBack(uint8_t B);
+    // False when empty.
+    bool GetByte(uint8_t& B);
+    // The byte Ix places after the oldest one (0 = next to be read), left in place; false
+    // unless 0 <= Ix < CountBytes().
+    bool SenseByte(int32_t Ix, uint8_t& B) const;
+    void Clear();
+    int32_t CountBytes() const;
+
+private:
+    int32_t Advance(int32_t Ptr) const { return Ptr + 1 == size_ ? 0 : Ptr + 1; }
+
+    int32_t size_ = 0;
+    int32_t inPtr_ = 0;   // next slot to write (0-based)
+    int32_t outPtr_ = 0;  // next slot to read (0-based)
+    std::vector<uint8_t> buffer_;
+};
+
+// Decoder state of TRLEncoder.
+enum TDecodeSt : uint8_t { rlData, rlLeadin, rlCnt };
+
+// Run-length coder. A byte other than $A5 that occurs once or twice in a row is written
+// as it is; a run of three or more equal bytes, and any run of $A5, is written as the
+// triple $A5, count (1..255), byte. An encoding ends with one closing triple for the
+// pending run (count 0 when none is pending). The host feeds data with Encode or Decode
+// and fetches a block of BufLeng bytes with GetResult whenever they answer true; Finish
+// delivers the last, shorter block. The output buffer grows as needed, so no byte is lost.
+class TRLEncoder {
+public:
+    static constexpr uint8_t LeadIn = 0xA5;
+
+    TRLEncoder();
+    virtual ~TRLEncoder();
+
+    int32_t BufLeng() const { return bufLeng_; }
+    // N below 1 raises EORVDStructError and keeps the old length; waiting bytes are kept.
+    void SetBufLeng(int32_t N);
+
+    // Encodes Data[0..NBytes-1] (at most Data.size() bytes); true when at least BufLeng
+    // bytes are waiting.
+    bool Encode(std::span<const uint8_t> Data, int32_t NBytes);
+    // Decodes one byte; true when at least BufLeng bytes are waiting.
+    bool Decode(uint8_t B);
+    // When at least BufLeng bytes are waiting, moves the first BufLeng of them (at most
+    // Data.size()) to Data; answers the number moved, 0 otherwise.
+    int32_t GetResult(std::span<uint8_t> Data);
+    // An encoder first writes its closing triple (once per encoding); then up to BufLeng
+    // waiting bytes (at most Data.size()) are moved to Data. Answers the number moved;
+    // call again while bytes are waiting.
+    int32_t Finish(std::span<uint8_t> Data);
+    void Reset();
+
+    // Bytes waiting in the output buffer.
+    int32_t WaitingBytes() const { return static_cast<int32_t>(buffer_.size()); }
+
+private:
+    void WriteRun();
+    int32_t Deliver(std::span<uint8_t> Data, int32_t Limit);
+
+    int32_t bufLeng_ = 256;
+    std::vector<uint8_t> buffer_;  // the waiting bytes; capacity 4 x BufLeng at least
+    TDecodeSt decodeState_ = rlData;
+    uint8_t count_ = 0;
+    uint8_t last_ = 0;
+    bool decoding_ = false;  // Decode was called since the last Reset
+    bool closed_ = false;    // the closing triple is written and nothing encoded since
+};
+
+// ---------------------------------------------------------------------------------------
+// Checksums, base-85 coding, combinations
+// ---------------------------------------------------------------------------------------
+
+// Start value of CRC-16: crcZModem 0 (CRC-16/XMODEM), crcCCITT $FFFF (CRC-16/CCITT-FALSE).
+enum TCRC16Mode : uint8_t { crcZModem, crcCCITT };
+
+// One step of CRC-16 with the polynomial $1021, most significant bit first.
+uint16_t CalcNextCRC16(uint8_t B, uint16_t CRC);
+// CRC-16 of N bytes from the start value of Mode, without final inversion; N <= 0 gives
+// the start value.
+uint16_t CRC16ofBuffer(const void* Buf, int32_t N, TCRC16Mode Mode);
+// One step of the standard CRC-32 (reflected polynomial $EDB88320) on the raw register.
+uint32_t CalcNextCRC32(uint8_t B, uint32_t CRC);
+// The standard CRC-32 of N bytes ("123456789" gives $CBF43926); N < 1 gives 0.
+uint32_t CRC32ofBuffer(const void* Buf, int32_t N);
+
+// Generator of k-element combinations of 1..N in lexicographic order: Comb[0] holds k,
+// Comb[1..k] the current combination. Steps to the next one and answers true; answers
+// false and leaves Comb unchanged after the last one, or when k does not fit Comb, k > N
+// or N > 255.
+[[nodiscard]] bool NextCombination(std::span<uint8_t> Comb, int32_t N);
+
+}  // namespace orv
