@@ -1,0 +1,182 @@
+#include "rtl/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("orv_text_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    void Put(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    std::string Slurp(const char* name) const
+    {
+        std::ifstream in(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    fs::path dir_;
+};
+
+TEST_F(TextFileTest, WritesCrLfAndAppends)
+{
+    orv::TextFile f;
+    f.Assign(Path("a.txt"));
+    f.Rewrite();
+    f.Write("ab");
+    f.Write('c');
+    f.WriteLn(" d");
+    f.WriteLn();
+    f.Close();
+    EXPECT_EQ(Slurp("a.txt"), "abc d\r\n\r\n");
+    f.Append();
+    f.WriteLn("e");
+    f.Close();
+    EXPECT_EQ(Slurp("a.txt"), "abc d\r\n\r\ne\r\n");
+    f.Rewrite();  // truncates
+    f.Close();
+    EXPECT_EQ(Slurp("a.txt"), "");
+}
+
+TEST_F(TextFileTest, ReadsEveryLineEnd)
+{
+    struct Case {
+        const char* bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\r\nb\r\n\n", {"a", "", "b", ""}},
+        {"", {}},
+        {"x\ty\x01z", {"x\ty\x01z"}},  // control characters other than CR and LF stay
+    };
+    for (const auto& c : cases) {
+        Put("l.txt", c.bytes);
+        orv::TextFile f;
+        f.Assign(Path("l.txt"));
+        f.Reset();
+        std::vector<std::string> got;
+        while (!f.Eof())
+            got.push_back(f.ReadLn());
+        EXPECT_EQ(got, c.lines) << c.bytes;
+        EXPECT_EQ(f.ReadLn(), "");  // at the end: empty, no error
+        f.Close();
+    }
+}
+
+TEST_F(TextFileTest, ReadsCharactersAndTestsLineEnds)
+{
+    Put("c.txt", "a\r\nb");
+    orv::TextFile f;
+    f.Assign(Path("c.txt"));
+    f.Reset();
+    EXPECT_FALSE(f.Eoln());
+    EXPECT_EQ(f.Read(), 'a');
+    EXPECT_TRUE(f.Eoln());
+    EXPECT_EQ(f.Read(), '\r');
+    EXPECT_EQ(f.Read(), '\n');
+    EXPECT_EQ(f.Read(), 'b');
+    EXPECT_TRUE(f.Eof());
+    EXPECT_TRUE(f.Eoln());
+    EXPECT_EQ(f.Read(), '\x1A');
+    f.Close();
+}
+
+TEST_F(TextFileTest, CheckedErrorsRaiseWithTheirCode)
+{
+    auto codeOf = [](auto&& op) {
+        try {
+            op();
+        } catch (const orv::EInOutError& e) {
+            return e.ErrorCode;
+        }
+        return 0;
+    };
+    orv::TextFile f;
+    EXPECT_EQ(codeOf([&] { f.Reset(); }), orv::ioNotAssigned);
+    f.Assign(Path("missing.txt"));
+    EXPECT_EQ(codeOf([&] { f.Reset(); }), orv::ioFileNotFound);
+    EXPECT_EQ(codeOf([&] { f.Append(); }), orv::ioFileNotFound);
+    EXPECT_EQ(codeOf([&] { (void)f.ReadLn(); }), orv::ioNotOpen);
+    EXPECT_EQ(codeOf([&] { f.Close(); }), orv::ioNotOpen);
+    f.Assign(Path("no/such/dir.txt"));
+    EXPECT_EQ(codeOf([&] { f.Rewrite(); }), orv::ioPathNotFound);
+    f.Assign(dir_.string());
+    EXPECT_EQ(codeOf([&] { f.Reset(); }), orv::ioAccessDenied);
+    f.Assign(Path("w.txt"));
+    f.Rewrite();
+    EXPECT_EQ(codeOf([&] { (void)f.ReadLn(); }), orv::ioNotOpenForInput);
+    EXPECT_EQ(codeOf([&] { (void)f.Eof(); }), orv::ioNotOpenForInput);
+    f.Close();
+    f.Reset();
+    EXPECT_EQ(codeOf([&] { f.WriteLn("x"); }), orv::ioNotOpenForOutput);
+    f.Close();
+
+    const orv::EInOutError e(orv::ioFileNotFound);
+    EXPECT_EQ(e.Message(), "File not found");
+    EXPECT_EQ(orv::EInOutError(77).Message(), "I/O error 77");
+}
+
+TEST_F(TextFileTest, UncheckedErrorsWaitForIOResult)
+{
+    orv::TextFile f;
+    f.SetIOCheck(false);
+    f.Assign(Path("missing.txt"));
+    f.Reset();
+    EXPECT_FALSE(f.IsOpen());
+    // Blocked until IOResult is called: the first code is kept.
+    f.Rewrite();
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.IOResult(), orv::ioFileNotFound);
+    EXPECT_EQ(f.IOResult(), 0);
+    f.Rewrite();
+    EXPECT_EQ(f.IOResult(), 0);
+    EXPECT_TRUE(f.IsOpen());
+    f.WriteLn("ok");
+    EXPECT_TRUE(f.Eof());  // not open for input: true, and the code is kept
+    EXPECT_EQ(f.IOResult(), orv::ioNotOpenForInput);
+    f.Close();
+    EXPECT_EQ(f.IOResult(), 0);
+    EXPECT_EQ(Slurp("missing.txt"), "ok\r\n");
+}
+
+TEST_F(TextFileTest, FullDiskIsAWriteError)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    orv::TextFile f;
+    f.Assign("/dev/full");
+    f.Rewrite();
+    f.WriteLn("lost");
+    try {
+        f.Close();
+        ADD_FAILURE() << "Close reported success";
+    } catch (const orv::EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, orv::ioWriteError);
+    }
+    EXPECT_FALSE(f.IsOpen());
+}
+
+}  // namespace
