@@ -1,0 +1,236 @@
+#include "rtl/system.h"
+
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace orv {
+
+namespace {
+
+constexpr int32_t kMaxStrLength = 255;
+constexpr int kMaxExpDigits = 20;
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The "C" locale, so that the conversion never sees the process locale's decimal point.
+locale_t CLocale()
+{
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+long double RoundHalfEven(long double x)
+{
+    if (!std::isfinite(x))
+        return x;
+    long double t = std::trunc(x);
+    const long double diff = std::fabs(x - t);  // exact: both lie in one binade
+    if (diff > 0.5L || (diff == 0.5L && std::fmod(t, 2.0L) != 0.0L))
+        t += std::copysign(1.0L, x);
+    return t;
+}
+
+// Fixed form: optional '-', integer digits, '.' and exactly decimals digits.
+std::string FixedText(long double x, int decimals)
+{
+    // The largest finite 80-bit value has 4933 integer digits.
+    char buf[4933 + kMaxStrLength + 8];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+    std::string t(buf, res.ptr);
+    // Only a value below zero carries the sign; -0 prints as 0.
+    if (!(x < 0) && !t.empty() && t[0] == '-')
+        t.erase(0, 1);
+    return t;
+}
+
+// Exponent form: sign position, one digit, '.', digits, 'E', sign, four exponent digits.
+std::string ExponentText(long double x, int digits)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x),
+                                   std::chars_format::scientific, digits);
+    const std::string_view t(buf, static_cast<size_t>(res.ptr - buf));
+    const size_t e = t.find('e');
+    std::string out;
+    out.reserve(static_cast<size_t>(digits) + 10);
+    out += x < 0 ? '-' : ' ';
+    out += t.substr(0, e);
+    out += 'E';
+    out += t[e + 1];
+    const std::string_view expDigits = t.substr(e + 2);
+    out.append(expDigits.size() < 4 ? 4 - expDigits.size() : 0, '0');
+    out += expDigits;
+    return out;
+}
+
+}  // namespace
+
+int64_t SaturateToInt64(long double X)
+{
+    if (std::isnan(X))
+        return 0;
+    if (X >= 9223372036854775808.0L)
+        return INT64_MAX;
+    if (X < -9223372036854775808.0L)
+        return INT64_MIN;
+    return static_cast<int64_t>(X);
+}
+
+int32_t SaturateToInt32(long double X)
+{
+    if (std::isnan(X))
+        return 0;
+    if (X >= 2147483648.0L)
+        return INT32_MAX;
+    if (X < -2147483648.0L)
+        return INT32_MIN;
+    return static_cast<int32_t>(X);
+}
+
+int64_t Round(long double X)
+{
+    return SaturateToInt64(RoundHalfEven(X));
+}
+
+int64_t Trunc(long double X)
+{
+    return SaturateToInt64(X);
+}
+
+long double Int(long double X)
+{
+    return std::trunc(X);
+}
+
+long double Frac(long double X)
+{
+    return X - std::trunc(X);
+}
+
+std::string Str(long double X, int32_t Width, int32_t Decimals)
+{
+    const int32_t width = std::clamp(Width, 0, kMaxStrLength);
+    std::string t;
+    if (std::isnan(X))
+        t = "NaN";
+    else if (std::isinf(X))
+        t = X > 0 ? "+Inf" : "-Inf";
+    else if (Decimals >= 0)
+        t = FixedText(X, std::min(Decimals, kMaxStrLength));
+    else
+        t = ExponentText(X, std::clamp(width - 9, 1, kMaxExpDigits));
+    if (static_cast<int32_t>(t.size()) < width)
+        t.insert(0, static_cast<size_t>(width) - t.size(), ' ');
+    return t;
+}
+
+bool TextToExtended(std::string_view S, long double& Value)
+{
+    // Check the literal's shape first: strtold would also take blanks, "inf", "nan" and hex.
+    size_t i = 0;
+    const size_t n = S.size();
+    if (i < n && (S[i] == '+' || S[i] == '-'))
+        ++i;
+    size_t mantDigits = 0;
+    while (i < n && IsDigit(S[i])) {
+        ++i;
+        ++mantDigits;
+    }
+    if (i < n && S[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(S[i])) {
+            ++i;
+            ++mantDigits;
+        }
+    }
+    if (mantDigits == 0)
+        return false;
+    if (i < n && (S[i] == 'E' || S[i] == 'e')) {
+        ++i;
+        if (i < n && (S[i] == '+' || S[i] == '-'))
+            ++i;
+        size_t expDigits = 0;
+        while (i < n && IsDigit(S[i])) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+
+    char small[128];
+    std::string large;
+    const char* text = small;
+    if (n < sizeof small) {
+        std::copy(S.begin(), S.end(), small);
+        small[n] = '\0';
+    } else {
+        large.assign(S);
+        text = large.c_str();
+    }
+    Value = strtold_l(text, nullptr, CLocale());
+    return true;
+}
+
+bool TryStrToInt(std::string_view S, int32_t& Value)
+{
+    size_t i = 0;
+    const size_t n = S.size();
+    while (i < n && S[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (S[i] == '+' || S[i] == '-')) {
+        negative = S[i] == '-';
+        ++i;
+    }
+    const bool hex = i < n && (S[i] == '$' || (S[i] == '0' && i + 1 < n && (S[i + 1] == 'x' || S[i + 1] == 'X')));
+    if (hex)
+        i += S[i] == '$' ? 1 : 2;
+    const uint64_t base = hex ? 16 : 10;
+    const uint64_t limit = hex ? 0xFFFFFFFFu : (negative ? 2147483648u : 2147483647u);
+    if (i == n)
+        return false;
+    uint64_t v = 0;
+    for (; i < n; ++i) {
+        const int d = HexDigitValue(S[i]);
+        if (d < 0 || static_cast<uint64_t>(d) >= base)
+            return false;
+        v = v * base + static_cast<uint64_t>(d);
+        if (v > limit)
+            return false;
+    }
+    // Hexadecimal text gives the 32-bit pattern; a sign negates it modulo 2^32.
+    const uint32_t u = static_cast<uint32_t>(v);
+    Value = static_cast<int32_t>(negative ? 0u - u : u);
+    return true;
+}
+
+int32_t StrToInt(std::string_view S)
+{
+    int32_t value = 0;
+    if (!TryStrToInt(S, value))
+        throw EConvertError("'" + std::string(S) + "' is not a valid integer value");
+    return value;
+}
+
+}  // namespace orv
