@@ -12,6 +12,8 @@
 
 namespace orv {
 
+class TStream;
+
 // Raised by the constructors of this unit for bad sizes and failed allocations; messages
 // begin with "DSTRUCT: ".
 class EORVDStructError : public Exception {
@@ -155,6 +157,16 @@ uint16_t CRC16ofBuffer(const void* Buf, int32_t N, TCRC16Mode Mode);
 uint32_t CalcNextCRC32(uint8_t B, uint32_t CRC);
 // The standard CRC-32 of N bytes ("123456789" gives $CBF43926); N < 1 gives 0.
 uint32_t CRC32ofBuffer(const void* Buf, int32_t N);
+
+// Writes the input from its position to its end as base-85 text: each group of 4 bytes
+// as 5 digits '!'..'u' ('z' for four zero bytes), a final group of n < 4 bytes as the
+// n + 1 digits of its own n-byte value (not padded), then "~>". No line breaks.
+void EncodeASCII85(TStream& InStream, TStream& OutStream);
+// Reads base-85 text (CR and LF skipped) up to "~" or the end of the input and writes the
+// bytes. Answers 0, or -1 when a character outside '!'..'u' occurred or a group's value
+// does not fit its bytes, or -2 when a 'z' occurred inside a group (the last finding
+// counts). Failures of the output stream propagate as its own exceptions.
+int32_t DecodeASCII85(TStream& InStream, TStream& OutStream);
 
 // Generator of k-element combinations of 1..N in lexicographic order: Comb[0] holds k,
 // Comb[1..k] the current combination. Steps to the next one and answers true; answers

@@ -1,8 +1,11 @@
 // Checksums, base-85 coding and combinations of Dstruct.
 #include "foundation/dstruct.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "rtl/stream.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -190,6 +193,133 @@ uint32_t CRC32ofBuffer(const void* Buf, int32_t N)
     }
 #endif
     return ~CRC32Slicing(p, len, crc);
+}
+
+// ---- Base-85 coding -------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kChunk = size_t{1} << 16;  // a multiple of the 4-byte group
+
+// Collects output bytes and writes them to the stream in chunks.
+class ChunkWriter {
+public:
+    explicit ChunkWriter(TStream& Out) : out_(Out) { buf_.reserve(kChunk + 8); }
+    void Put(uint8_t B) { buf_.push_back(B); }
+    void FlushIfFull()
+    {
+        if (buf_.size() >= kChunk)
+            Flush();
+    }
+    void Flush()
+    {
+        out_.WriteBuffer(buf_.data(), static_cast<int64_t>(buf_.size()));
+        buf_.clear();
+    }
+
+private:
+    TStream& out_;
+    std::vector<uint8_t> buf_;
+};
+
+// Writes the N + 1 base-85 digits of the N-byte big-endian group G, most significant first.
+void PutGroup85(ChunkWriter& W, const uint8_t* G, int N)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < N; ++i)
+        v = v << 8 | G[i];
+    char digits[5];
+    for (int i = N; i >= 0; --i) {
+        digits[i] = static_cast<char>('!' + v % 85);
+        v /= 85;
+    }
+    for (int i = 0; i <= N; ++i)
+        W.Put(static_cast<uint8_t>(digits[i]));
+}
+
+// The next character of the input, skipping CR and LF; false at the end.
+bool NextChar85(TStream& In, uint8_t& C)
+{
+    do {
+        if (In.Read(&C, 1) != 1)
+            return false;
+    } while (C == '\r' || C == '\n');
+    return true;
+}
+
+}  // namespace
+
+void EncodeASCII85(TStream& InStream, TStream& OutStream)
+{
+    ChunkWriter w(OutStream);
+    std::vector<uint8_t> in(kChunk);
+    for (;;) {
+        const int64_t got = InStream.Read(in.data(), static_cast<int64_t>(kChunk));
+        const size_t n = got > 0 ? static_cast<size_t>(got) : 0;
+        for (size_t i = 0; i < n; i += 4) {
+            const uint8_t* g = &in[i];
+            const int len = static_cast<int>(std::min<size_t>(4, n - i));
+            if (len == 4 && (g[0] | g[1] | g[2] | g[3]) == 0)
+                w.Put('z');
+            else
+                PutGroup85(w, g, len);
+            w.FlushIfFull();
+        }
+        // A short read is the end of the input, as a group of fewer than 4 bytes is.
+        if (n < kChunk)
+            break;
+    }
+    w.Put('~');
+    w.Put('>');
+    w.Flush();
+}
+
+int32_t DecodeASCII85(TStream& InStream, TStream& OutStream)
+{
+    ChunkWriter w(OutStream);
+    int32_t result = 0;
+    bool ended = false;
+    uint8_t c = 0;
+    while (!ended && NextChar85(InStream, c)) {
+        if (c == 'z') {
+            for (int i = 0; i < 4; ++i)
+                w.Put(0);
+            w.FlushIfFull();
+            continue;
+        }
+        uint8_t group[5] = {c};
+        int m = 1;
+        while (m < 5 && NextChar85(InStream, group[m]))
+            ++m;
+        ended = m < 5;
+        for (int i = m - 1; i >= 0; --i)
+            if (group[i] == '~') {
+                m = i;
+                ended = true;
+                break;
+            }
+        uint32_t v = 0;
+        uint64_t exact = 0;
+        bool valid = true;
+        for (int i = 0; i < m; ++i) {
+            const uint8_t d = group[i];
+            if (d < '!' || d > 'u') {
+                result = d == 'z' ? -2 : -1;
+                valid = false;
+            }
+            v = v * 85u + d - 33u;
+            exact = exact * 85u + (d - 33u);
+        }
+        // A group whose value does not fit its bytes (above 2^32 - 1 for a full group)
+        // cannot come from the encoder; its bytes would be cut silently.
+        if (valid && m > 0 && exact >> (8 * (m - 1)) != 0)
+            result = -1;
+        for (int i = m - 2; i >= 0; --i)
+            w.Put(static_cast<uint8_t>(v >> (8 * i)));
+        w.FlushIfFull();
+    }
+    w.Flush();
+    return result;
 }
 
 // ---- Combinations ---------------------------------------------------------------------

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "rtl/stream.h"
 
 namespace {
 
@@ -77,6 +80,135 @@ TEST(CRC, BufferAgreesWithSingleSteps)
             ASSERT_EQ(orv::CRC32ofBuffer(d.data() + offset, len), ~crc32) << n << "+" << offset;
             ASSERT_EQ(orv::CRC16ofBuffer(d.data() + offset, len, orv::crcCCITT), crc16);
         }
+    }
+}
+
+// ---- Base-85 coding -------------------------------------------------------------------
+
+std::string Encode85(const std::vector<uint8_t>& data)
+{
+    orv::TMemoryStream in, out;
+    in.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+    in.SetPosition(0);
+    orv::EncodeASCII85(in, out);
+    return {reinterpret_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size())};
+}
+
+std::vector<uint8_t> Decode85(const std::string& text, int32_t& result)
+{
+    orv::TMemoryStream in, out;
+    in.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    in.SetPosition(0);
+    result = orv::DecodeASCII85(in, out);
+    return {out.Memory(), out.Memory() + out.Size()};
+}
+
+std::vector<uint8_t> Bytes(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
+
+// Lengths divisible by 4, where the coding agrees with Python's base64.a85encode(d) (with
+// "~>" appended); d = LcgBytes(n, n) or the bytes given.
+TEST(ASCII85, FullGroupsAgainstPython)
+{
+    struct Case {
+        std::vector<uint8_t> data;
+        std::string text;
+    };
+    const std::string zero(4, '\0');
+    const Case cases[] = {
+        {LcgBytes(4, 4), "#MuD>~>"},
+        {LcgBytes(8, 8), "%d9o^C1.rQ~>"},
+        {LcgBytes(12, 12), "(%\\O+)6egQDcZGQ~>"},
+        {LcgBytes(40, 40), "7Qn<fhV<TN/q)]`Xc4At%FN<8_l:^Uenm:P[FS5#L0%d)4P]Js~>"},
+        {Bytes(zero + "Man " + zero + "\xff\xff\xff\xff"), "z9jqo^zs8W-!~>"},
+        {{}, "~>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Encode85(c.data), c.text);
+        int32_t result = 99;
+        EXPECT_EQ(Decode85(c.text, result), c.data) << c.text;
+        EXPECT_EQ(result, 0);
+    }
+}
+
+// A final group of n < 4 bytes is the n + 1 digits of its own value, worked out by hand:
+// "A" = 65 = 0*85 + 65 -> "!b"; 0xFF = 3*85 + 0 -> "$!"; "Ma" = 19809 = 2*85^2 + 63*85 + 4
+// -> "#`%"; 0xFFFFFF = 27*85^3 + 27*85^2 + 9*85 + 0 -> "<<*!"; "X" = 88 = 1*85 + 3 -> "\"$".
+TEST(ASCII85, UnpaddedFinalGroup)
+{
+    struct Case {
+        std::string data;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"A", "!b~>"},
+        {"\xff", "$!~>"},
+        {std::string(1, '\0'), "!!~>"},
+        {"Ma", "#`%~>"},
+        {"\xff\xff\xff", "<<*!~>"},
+        {std::string(3, '\0'), "!!!!~>"},
+        {"Man X", "9jqo^\"$~>"},
+        {std::string(4, '\0') + "\xff\xff", "z*'!~>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Encode85(Bytes(c.data)), c.text);
+        int32_t result = 99;
+        EXPECT_EQ(Decode85(c.text, result), Bytes(c.data)) << c.text;
+        EXPECT_EQ(result, 0);
+    }
+}
+
+TEST(ASCII85, DecodeFindings)
+{
+    struct Case {
+        std::string text;
+        std::vector<uint8_t> data;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"9jq\r\no^\n~>", Bytes("Man "), 0},     // CR and LF are skipped
+        {"9jqo^", Bytes("Man "), 0},             // the end of the input ends too
+        {"9jqo^~>9jqo^", Bytes("Man "), 0},      // nothing after '~' counts
+        {"z~>", {0, 0, 0, 0}, 0},
+        {"zz", {0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        {"s8W-!~>", {0xFF, 0xFF, 0xFF, 0xFF}, 0},
+        {"s8W-\"~>", {0, 0, 0, 0}, -1},          // 2^32: does not fit 32 bits
+        {"uuuuu~>", {0x08, 0x78, 0x0E, 0xC4}, -1},   // 85^5 - 1, kept to 32 bits
+        {"uu~>", {0x38}, -1},                     // 84*85 + 84 = 7224 does not fit a byte
+        {"!! !b~>", {0xFF, 0xFF, 0xE4, 0x08}, -1},  // a blank inside a group
+        {"!z!!!~>", {0x03, 0x42, 0x00, 0x65}, -2},  // 'z' inside a group
+        {"!z!!! !!!~>", {0x03, 0x42, 0x00, 0x65, 0xF6, 0xA1, 0x13}, -1},  // last finding counts
+        {"! !!!!z!!~>", {0xFF, 0xF6, 0xA1, 0x13, 0x09, 0xCF, 0xD1}, -2},
+    };
+    for (const Case& c : cases) {
+        int32_t result = 99;
+        EXPECT_EQ(Decode85(c.text, result), c.data) << c.text;
+        EXPECT_EQ(result, c.result) << c.text;
+    }
+}
+
+TEST(ASCII85, EncodesFromThePosition)
+{
+    orv::TMemoryStream in, out;
+    in.WriteBuffer("xxA", 3);
+    in.SetPosition(2);
+    orv::EncodeASCII85(in, out);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.Memory()), 4), "!b~>");
+    EXPECT_EQ(out.Size(), 4);
+}
+
+TEST(ASCII85, RoundTripOfEveryFinalGroupLength)
+{
+    for (size_t n : {1u, 2u, 3u, 4u, 5u, 99u, 100u, 65537u, 200003u}) {
+        std::vector<uint8_t> data = LcgBytes(n, 3);
+        for (size_t i = 0; i + 8 < n; i += 50)  // some zero groups
+            std::fill_n(data.begin() + static_cast<std::ptrdiff_t>(i & ~size_t{3}), 4, 0);
+        const std::string text = Encode85(data);
+        int32_t result = 99;
+        EXPECT_EQ(Decode85(text, result), data) << n;
+        EXPECT_EQ(result, 0);
     }
 }
 
