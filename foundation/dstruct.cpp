@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <new>
 #include <stdexcept>
 
 #include "rtl/random.h"
+#include "rtl/system.h"
 
 namespace orv {
 
@@ -134,7 +134,7 @@ void TBitFld::RandomFill(double Percent)
         Percent = 0;
     Percent = std::min(Percent, 100.0);
     const int64_t total = int64_t{size_} + 1;
-    const int64_t n = std::llrint(static_cast<long double>(Percent) * total / 100.0L);
+    const int64_t n = Round(static_cast<long double>(Percent) * total / 100.0L);
     const bool fromFull = n > total / 2;
     std::fill(data_.begin(), data_.end(), fromFull ? 0xFF : 0x00);
     MaskTail();
