@@ -7,8 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "rtl/exception.h"
+#include "rtl/object.h"
 
 namespace orv {
 
@@ -125,3 +130,125 @@ void CalcScalePars(int32_t NTicks, double Low, double High, double& First, doubl
 // Sorting, progress hooks and random generators (foundation/math1_sort.cpp,
 // foundation/math1_random.cpp).
 // =======================================================================================
+
+namespace orv {
+
+// Sorting and sorted insertion on plain arrays that other units own, the process-wide
+// progress hooks of the long numeric routines, and the random generators beside the
+// process-wide Random.
+
+// Raised by Math1 for failed allocations.
+class EORVMath1Error : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Element kind of an untyped array; Bool and strg are not handled by the array routines.
+enum VarType : uint8_t { rnum, dnum, snum, inum, lnum, Bool, strg };
+
+// Progress hooks of the long numeric routines (sorting, covariance, eigen solver, ...).
+using TMathFeedBackProc = void (*)(int32_t Progress);
+// Advanced once per pass or step; never reset by the routines.
+extern int32_t ProcStat;
+// Called with the new ProcStat after each advance, when set.
+extern TMathFeedBackProc MathFeedBackProc;
+// Abort request set by the host; read by the covariance and eigen routines only.
+extern bool AbortMathProc;
+
+// Fired for every exchange while a vector or matrix sorts itself. ExchgWhat: 0 two vector
+// elements (First = Last = 0), 1 two matrix columns, 2 two matrix rows (First..Last the
+// range within them).
+using TSortExchgEvent = std::function<void(TObject* Sender, uint8_t ExchgWhat, int32_t index1,
+                                           int32_t index2, int32_t first, int32_t last)>;
+
+// Sorts Data[1..N] in place by comb sort; Data points at element 1. Advances ProcStat once
+// per pass. Equal elements and NaNs are never exchanged.
+void SortArray(void* Data, int32_t N, VarType Kind, bool Ascending);
+// Puts *ValuePtr into the sorted, full array Data[1..N], dropping the last element; returns
+// its place 1..N, or 0 when nothing changed (the value lies beyond the last element, or is a
+// duplicate that is not allowed). An allowed duplicate goes before the equal ones.
+int32_t SortIntoArray(void* Data, int32_t N, VarType Kind, const void* ValuePtr,
+                      bool Ascending, bool AllowDuplicates);
+// Moves Data[Pos..N-1] up by one place and puts *ValuePtr at Pos; nothing for Pos outside 1..N.
+void InsertIntoArray(void* Data, int32_t N, VarType Kind, const void* ValuePtr, int32_t Pos);
+
+// The gap rule of every comb sort of the library: the gap shrinks by the 80-bit 1.3, at
+// least to 1. The divisor must stay long double: a double 1.3 gives other gaps (13 -> 9
+// instead of 10) and so another exchange sequence, which holders replay.
+constexpr int32_t CombSortNextGap(int32_t Gap) noexcept
+{
+    const auto g = static_cast<int32_t>(static_cast<long double>(Gap) / 1.3L);
+    return g < 1 ? 1 : g;
+}
+
+// The comb sort shared by the library's sorts: starting from Gap, each pass shrinks the gap
+// and visits the pairs (i, i + gap) of First..Last; OutOfOrder(i, j) decides, Exchange(i, j)
+// swaps, PassDone() runs after each pass. Ends after a pass with gap 1 and no exchange.
+template <class OutOfOrder, class Exchange, class PassDone>
+void CombSort(int32_t First, int32_t Last, int32_t Gap, OutOfOrder&& outOfOrder,
+              Exchange&& exchange, PassDone&& passDone)
+{
+    bool swapped = false;
+    do {
+        Gap = CombSortNextGap(Gap);
+        swapped = false;
+        for (int32_t i = First; i <= Last - Gap; ++i) {
+            if (outOfOrder(i, i + Gap)) {
+                exchange(i, i + Gap);
+                swapped = true;
+            }
+        }
+        passDone();
+    } while (Gap != 1 || swapped);
+}
+
+// True when Probability >= 1; otherwise one draw of Random and true when it is below.
+bool BRandom(double Probability);
+// A standard normal number (polar method; the second value of each pair is kept as spare).
+double GRandom();
+// Combined multiplicative generator with its own three seeds, uniform in [0, 1). Seed 0
+// continues the sequence; any other Seed restarts it.
+double LongRand(int32_t Seed);
+// The Weibull density at X; 0 when X <= 0 or Scale <= 0.
+double WeibullDensity(double X, double Shape, double Scale);
+
+// Draws numbers with a density tabulated in Resolution bins over [LowBound, HighBound).
+class TRandGen : public TObject {
+public:
+    TRandGen();
+    ~TRandGen() override;
+
+    double LowBound = 0;
+    double HighBound = 0;
+
+    int32_t Resolution() const noexcept { return static_cast<int32_t>(prob_.size()); }
+    // Limited to 10..4000; resets the table to a uniform density.
+    void SetResolution(int32_t R);
+    // Table entry i (1..Resolution), else 0.
+    double Probability(int32_t i) const noexcept;
+    // Stores P limited to 0..1 at entry i; other i are ignored.
+    void SetProbability(int32_t i, double P) noexcept;
+    // Lower edge of bin i; LowBound below 1, HighBound above Resolution.
+    double Lambda(int32_t i) const noexcept;
+    // Bin number of X: 0 below LowBound, Resolution + 1 from HighBound on.
+    int32_t IndexOfLambda(double X) const noexcept;
+    // A number in [LowBound, HighBound) drawn with the tabulated density.
+    double GetRandNum() const;
+    // Maps the table linearly onto 0..1; a table of equal entries stays.
+    void Normalize() noexcept;
+    // A normal bell of peak 1 at the bins' lower edges.
+    void NormalDistri(double Mean, double Sigma) noexcept;
+    // The Weibull density at the bins' lower edges (not limited to 0..1).
+    void WeibullDistri(double Shape, double Scale) noexcept;
+    // Every entry 1.
+    void UniformDistri() noexcept;
+
+private:
+    std::vector<double> prob_;  // entry i at prob_[i - 1]
+};
+
+// Math1's start-up work: clears the progress hooks and the normal generator's spare, and
+// seeds LongRand from three draws of the process-wide generator.
+void Math1Startup();
+
+}  // namespace orv

@@ -1,11 +1,14 @@
 #include "package/package.h"
 
+#include "foundation/math1.h"
+
 namespace orv {
 
 // Start-up order: Math1, Stringl, Streams, Math2. A unit with start-up work adds its call
 // here, after the units it uses.
 void PackageStartup()
 {
+    Math1Startup();
 }
 
 void PackageShutdown()
