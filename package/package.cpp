@@ -1,6 +1,7 @@
 #include "package/package.h"
 
 #include "foundation/math1.h"
+#include "foundation/stringl.h"
 
 namespace orv {
 
@@ -9,6 +10,7 @@ namespace orv {
 void PackageStartup()
 {
     Math1Startup();
+    StringlStartup();
 }
 
 void PackageShutdown()
