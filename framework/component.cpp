@@ -1,23 +1,11 @@
 #include "framework/component.h"
 
 #include "framework/properties.h"
+#include "rtl/stringlist.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace orv {
-
-namespace {
-
-bool SameTextNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
-}  // namespace
 
 bool IsValidIdent(std::string_view Ident)
 {
@@ -131,7 +119,7 @@ TComponent* TComponent::FindComponent(std::string_view AName) const
     if (AName.empty())
         return nullptr;
     for (auto& c : components_)
-        if (SameTextNoCase(c->name_, AName))
+        if (CompareText(c->name_, AName) == 0)
             return c.get();
     return nullptr;
 }

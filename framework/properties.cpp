@@ -1,7 +1,7 @@
 #include "framework/properties.h"
+#include "rtl/stringlist.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,14 +11,6 @@
 namespace orv {
 
 namespace {
-
-bool SameNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 TColorEdition ColorEditionOf(TEdition Edition)
 {
@@ -72,9 +64,7 @@ std::string HexBytes(const std::vector<uint8_t>& bytes)
 
 bool TMethodTable::TLessNoCase::operator()(std::string_view a, std::string_view b) const
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) < std::tolower(y);
-    });
+    return CompareText(a, b) < 0;
 }
 
 const std::any* TMethodTable::Find(std::string_view Name) const
@@ -87,13 +77,9 @@ const std::any* TMethodTable::Find(std::string_view Name) const
 
 bool TPropInfo::Writable() const
 {
-    switch (Kind) {
-    case pkInteger:
-    case pkBoolean:
-    case pkEnumeration:
-    case pkSet:
-    case pkColor:
+    if (IsOrdinalKind(Kind))
         return static_cast<bool>(SetOrd);
+    switch (Kind) {
     case pkFloat:
         return static_cast<bool>(SetFloat);
     case pkString:
@@ -108,21 +94,18 @@ bool TPropInfo::Writable() const
         return static_cast<bool>(SetObject);
     case pkMethod:
         return true;
+    default:
+        return false;
     }
-    return false;
 }
 
 bool TPropInfo::IsStored(const TPersistent& Instance) const
 {
     if (!Writable())
         return false;
-    switch (Kind) {
-    case pkInteger:
-    case pkBoolean:
-    case pkEnumeration:
-    case pkSet:
-    case pkColor:
+    if (IsOrdinalKind(Kind))
         return !OrdDefault || GetOrd(Instance) != *OrdDefault;
+    switch (Kind) {
     case pkFloat: {
         if (!FloatDefault)
             return true;
@@ -141,8 +124,9 @@ bool TPropInfo::IsStored(const TPersistent& Instance) const
         return GetObject(Instance) != nullptr;
     case pkMethod:
         return IsAssigned(Instance) && !BoundMethod(Instance).empty();
+    default:
+        return true;
     }
-    return true;
 }
 
 bool TPropInfo::BindMethod(TPersistent& Instance, const TMethodTable& Methods, const std::string& MethodName) const
@@ -200,7 +184,7 @@ TClassInfo::TClassInfo(const TClassBuilderBase& Builder)
     if (parent_ != nullptr)
         all_ = parent_->all_;
     for (const TPropInfo& p : own_) {
-        auto same = std::find_if(all_.begin(), all_.end(), [&](const TPropInfo* q) { return SameNoCase(q->Name, p.Name); });
+        auto same = std::find_if(all_.begin(), all_.end(), [&](const TPropInfo* q) { return CompareText(q->Name, p.Name) == 0; });
         if (same != all_.end())
             *same = &p;  // redeclared: keeps its inherited place
         else
@@ -219,7 +203,7 @@ bool TClassInfo::InheritsFrom(const TClassInfo& Other) const
 const TPropInfo* TClassInfo::FindProperty(std::string_view PropName) const
 {
     for (const TPropInfo* p : all_)
-        if (SameNoCase(p->Name, PropName))
+        if (CompareText(p->Name, PropName) == 0)
             return p;
     return nullptr;
 }
@@ -250,7 +234,7 @@ std::string FloatToPropText(long double Value, TFloatType Type)
     }
     std::string s(buf, r.ptr);
     if (s == "inf" || s == "-inf" || s == "nan" || s == "-nan")
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        s = UpperCase(s);
     if (s == "-NAN")
         s = "NAN";
     return s;
@@ -258,11 +242,11 @@ std::string FloatToPropText(long double Value, TFloatType Type)
 
 long double FloatFromText(const TPropInfo& Prop, std::string_view Text)
 {
-    if (SameNoCase(Text, "INF") || SameNoCase(Text, "+INF"))
+    if (CompareText(Text, "INF") == 0 || CompareText(Text, "+INF") == 0)
         return HUGE_VALL;
-    if (SameNoCase(Text, "-INF"))
+    if (CompareText(Text, "-INF") == 0)
         return -HUGE_VALL;
-    if (SameNoCase(Text, "NAN"))
+    if (CompareText(Text, "NAN") == 0)
         return std::numeric_limits<long double>::quiet_NaN();
     std::string_view body = !Text.empty() && Text[0] == '+' ? Text.substr(1) : Text;
     long double v = 0;
@@ -307,14 +291,14 @@ int64_t OrdinalFromText(const TPropInfo& Prop, std::string_view Text, TEdition E
         return v;
     }
     case pkBoolean:
-        if (SameNoCase(Text, "True"))
+        if (CompareText(Text, "True") == 0)
             return 1;
-        if (SameNoCase(Text, "False"))
+        if (CompareText(Text, "False") == 0)
             return 0;
         Reject(Prop, Text, "a valid Boolean value");
     case pkEnumeration:
         for (size_t i = 0; i < Prop.ValueNames.size(); ++i)
-            if (SameNoCase(Prop.ValueNames[i], Text))
+            if (CompareText(Prop.ValueNames[i], Text) == 0)
                 return static_cast<int64_t>(i);
         Reject(Prop, Text, "a value name");
     case pkColor: {
@@ -332,7 +316,7 @@ uint64_t SetFromNames(const TPropInfo& Prop, const std::vector<std::string>& Nam
 {
     uint64_t bits = 0;
     for (const std::string& n : Names) {
-        auto it = std::find_if(Prop.ValueNames.begin(), Prop.ValueNames.end(), [&](std::string_view v) { return SameNoCase(v, n); });
+        auto it = std::find_if(Prop.ValueNames.begin(), Prop.ValueNames.end(), [&](std::string_view v) { return CompareText(v, n) == 0; });
         if (it == Prop.ValueNames.end() || it - Prop.ValueNames.begin() >= 64)
             Reject(Prop, n, "a value name");
         bits |= uint64_t{1} << (it - Prop.ValueNames.begin());

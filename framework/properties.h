@@ -75,6 +75,12 @@ enum TPropKind : uint8_t {
     pkMethod        // event, bound by method name
 };
 
+// Integer, Boolean, enumeration, set and colour properties hold an ordinal (GetOrd/SetOrd).
+constexpr bool IsOrdinalKind(TPropKind Kind)
+{
+    return Kind <= pkColor;
+}
+
 enum TFloatType : uint8_t { ftSingle, ftDouble, ftExtended };
 
 // Handlers a host offers for events of loaded components, by method name. A handler is the
