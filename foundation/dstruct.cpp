@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "framework/properties.h"
 #include "rtl/random.h"
 #include "rtl/system.h"
 
@@ -244,9 +245,25 @@ std::vector<uint8_t> AllocRLBuffer(int32_t N, const std::vector<uint8_t>& waitin
 
 }  // namespace
 
-TRLEncoder::TRLEncoder() : buffer_(AllocRLBuffer(bufLeng_, {})) {}
+TRLEncoder::TRLEncoder(TComponent* AOwner)
+    : TComponent(AOwner), buffer_(AllocRLBuffer(bufLeng_, {}))
+{
+}
 
 TRLEncoder::~TRLEncoder() = default;
+
+const TClassInfo& TRLEncoder::ClassInfo() const
+{
+    return StaticClassInfo();
+}
+
+const TClassInfo& TRLEncoder::StaticClassInfo()
+{
+    static const TClassInfo info(
+        TClassBuilder<TRLEncoder>("TRLEncoder", TComponent::StaticClassInfo())
+            .Property("BufLeng", &TRLEncoder::BufLeng, &TRLEncoder::SetBufLeng));
+    return info;
+}
 
 void TRLEncoder::SetBufLeng(int32_t N)
 {

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "framework/component.h"
 #include "rtl/exception.h"
 
 namespace orv {
@@ -100,13 +101,17 @@ enum TDecodeSt : uint8_t { rlData, rlLeadin, rlCnt };
 // pending run (count 0 when none is pending). The host feeds data with Encode or Decode
 // and fetches a block of BufLeng bytes with GetResult whenever they answer true; Finish
 // delivers the last, shorter block. The output buffer grows as needed, so no byte is lost.
-class TRLEncoder {
+class TRLEncoder : public TComponent {
 public:
     static constexpr uint8_t LeadIn = 0xA5;
 
-    TRLEncoder();
-    virtual ~TRLEncoder();
+    explicit TRLEncoder(TComponent* AOwner);
+    ~TRLEncoder() override;
 
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+
+    // Published, no declared default (256 after construction).
     int32_t BufLeng() const { return bufLeng_; }
     // N below 1 raises EORVDStructError and keeps the old length; waiting bytes are kept.
     void SetBufLeng(int32_t N);

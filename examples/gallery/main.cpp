@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     orv::TBitFld marks(99);
     marks.RandomFill(30);
     std::printf("bit field of 100 bits, 30%% filled: %d bits set\n", marks.CountTrueBits());
-    orv::TRLEncoder rle;
+    orv::TRLEncoder rle(nullptr);
     const std::string text(40, '-');
     (void)rle.Encode({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, 40);
     uint8_t code[256];

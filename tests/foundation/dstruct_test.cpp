@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/properties.h"
 #include "rtl/random.h"
 
 namespace {
@@ -265,7 +267,7 @@ TEST(RLEncoder, DefaultsAndEncodingEdgeCases)
         {Bytes("abbc"), {'a', 'b', 'b', 0xA5, 1, 'c'}},
     };
     for (const Case& c : cases) {
-        TRLEncoder rl;
+        TRLEncoder rl(nullptr);
         EXPECT_EQ(rl.BufLeng(), 256);
         EXPECT_EQ(EncodeAll(rl, c.in), c.code);
     }
@@ -285,7 +287,7 @@ TEST(RLEncoder, MatchesRunModel)
     std::vector<uint8_t> data;
     for (auto [v, n] : runs)
         data.insert(data.end(), n, v);
-    TRLEncoder rl;
+    TRLEncoder rl(nullptr);
     EXPECT_EQ(EncodeAll(rl, data), code);
     // Byte by byte gives the same code.
     rl.Reset();
@@ -308,7 +310,7 @@ TEST(RLEncoder, DecodingEdgeCases)
         {{0xA5, 1, 0xA5, 'z'}, {0xA5, 'z'}},
     };
     for (const Case& c : cases) {
-        TRLEncoder rl;
+        TRLEncoder rl(nullptr);
         for (uint8_t b : c.code)
             EXPECT_FALSE(rl.Decode(b));
         std::vector<uint8_t> block(256);
@@ -330,7 +332,7 @@ TEST(RLEncoder, RoundTripInPortions)
         data.insert(data.end(), static_cast<size_t>(len), v);
     }
     for (int32_t bufLeng : {1, 3, 16, 256}) {
-        TRLEncoder enc;
+        TRLEncoder enc(nullptr);
         enc.SetBufLeng(bufLeng);
         std::vector<uint8_t> code, block(static_cast<size_t>(bufLeng));
         for (size_t pos = 0; pos < data.size();) {
@@ -348,7 +350,7 @@ TEST(RLEncoder, RoundTripInPortions)
         } while (enc.WaitingBytes() > 0);
         EXPECT_LT(code.size(), data.size() / 2);
 
-        TRLEncoder dec;
+        TRLEncoder dec(nullptr);
         dec.SetBufLeng(bufLeng);
         std::vector<uint8_t> back;
         for (uint8_t b : code)
@@ -363,7 +365,7 @@ TEST(RLEncoder, RoundTripInPortions)
 
 TEST(RLEncoder, OutputIsBoundedByTheCallersArray)
 {
-    TRLEncoder rl;
+    TRLEncoder rl(nullptr);
     rl.SetBufLeng(8);
     const std::vector<uint8_t> data = Bytes("abcdefghij");
     EXPECT_TRUE(rl.Encode(data, 10));  // 9 literal bytes wait, 'j' is pending
@@ -390,7 +392,7 @@ TEST(RLEncoder, OutputIsBoundedByTheCallersArray)
 
 TEST(RLEncoder, SetBufLengKeepsWaitingBytesAndRejectsBadLength)
 {
-    TRLEncoder rl;
+    TRLEncoder rl(nullptr);
     const std::vector<uint8_t> data = Bytes("abcde");
     EXPECT_FALSE(rl.Encode(data, 5));
     try {
@@ -406,6 +408,31 @@ TEST(RLEncoder, SetBufLengKeepsWaitingBytesAndRejectsBadLength)
     std::vector<uint8_t> block(2);
     EXPECT_EQ(rl.GetResult(block), 2);
     EXPECT_EQ(block, Bytes("ab"));
+}
+
+// BufLeng is published without a declared default, so form files always store it.
+TEST(RLEncoder, IsAComponentWithPublishedBufLeng)
+{
+    const orv::TClassInfo& info = TRLEncoder::StaticClassInfo();
+    EXPECT_EQ(info.Name(), "TRLEncoder");
+    EXPECT_TRUE(info.InheritsFrom(orv::TComponent::StaticClassInfo()));
+    const orv::TPropInfo* prop = info.FindProperty("BufLeng");
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->Kind, orv::pkInteger);
+    EXPECT_FALSE(prop->OrdDefault.has_value());
+
+    orv::TComponent owner(nullptr);
+    ASSERT_TRUE(info.CanCreate());
+    std::unique_ptr<orv::TComponent> made = info.Create(&owner);
+    auto& rl = orv::MakeOwned<TRLEncoder>(owner);
+    EXPECT_EQ(rl.Owner(), &owner);
+    EXPECT_TRUE(prop->IsStored(rl));
+    EXPECT_EQ(orv::GetPropText(rl, *prop), "256");
+    orv::SetPropText(rl, *prop, "64");
+    EXPECT_EQ(rl.BufLeng(), 64);
+    EXPECT_THROW(orv::SetPropText(rl, *prop, "0"), orv::EORVDStructError);
+    EXPECT_EQ(rl.BufLeng(), 64);
+    EXPECT_EQ(made->ClassName(), "TRLEncoder");
 }
 
 }  // namespace
