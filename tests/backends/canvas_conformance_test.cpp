@@ -1,0 +1,375 @@
+// The pixel rules of the canvas, run on each edition's bitmap canvas: both must give the
+// same pixels.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "backends/vcl/graphics.h"
+#include "canvas_editions.h"
+
+namespace {
+
+using orv::TPoint;
+using Pixels = std::set<std::pair<int, int>>;
+
+class CanvasConformance : public ::testing::TestWithParam<TEdition> {
+protected:
+    std::unique_ptr<orv::TBitmap> Make(int w, int h) const { return GetParam().Make(w, h); }
+
+    // Every pixel that is not white.
+    static Pixels Painted(orv::TBitmap& bmp)
+    {
+        Pixels out;
+        for (int y = 0; y < bmp.Height(); ++y)
+            for (int x = 0; x < bmp.Width(); ++x)
+                if (bmp.Canvas().Pixel(x, y) != orv::clWhite) out.insert({x, y});
+        return out;
+    }
+    static Pixels WithColor(orv::TBitmap& bmp, orv::TColor c)
+    {
+        Pixels out;
+        for (int y = 0; y < bmp.Height(); ++y)
+            for (int x = 0; x < bmp.Width(); ++x)
+                if (bmp.Canvas().Pixel(x, y) == c) out.insert({x, y});
+        return out;
+    }
+    static Pixels Box(int l, int t, int r, int b)
+    {
+        Pixels out;
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x) out.insert({x, y});
+        return out;
+    }
+    static Pixels Outline(int l, int t, int r, int b)
+    {
+        Pixels out = Box(l, t, r, b);
+        for (const auto& p : Box(l + 1, t + 1, r - 1, b - 1)) out.erase(p);
+        return out;
+    }
+    static std::vector<uint32_t> Snapshot(orv::TBitmap& bmp)
+    {
+        const orv::TPixelSurface s = bmp.Surface();
+        std::vector<uint32_t> out;
+        for (int y = 0; y < s.Height; ++y)
+            for (int x = 0; x < s.Width; ++x) out.push_back(s.Row(y)[x] & 0xFFFFFF);
+        return out;
+    }
+    // A picture with some structure, for the self-inverse tests.
+    static void Scatter(orv::TBitmap& bmp)
+    {
+        for (int y = 0; y < bmp.Height(); ++y)
+            for (int x = 0; x < bmp.Width(); ++x)
+                bmp.Canvas().SetPixel(x, y, static_cast<orv::TColor>((x * 37 + y * 91) * 0x010305 & 0xFFFFFF));
+    }
+};
+
+TEST_P(CanvasConformance, NewBitmapIsWhiteAndResizeKeepsOverlap)
+{
+    auto bmp = Make(4, 3);
+    EXPECT_TRUE(Painted(*bmp).empty());
+    bmp->Canvas().SetPixel(1, 1, orv::clRed);
+    bmp->SetWidth(6);
+    bmp->SetHeight(5);
+    EXPECT_EQ(Painted(*bmp), (Pixels{{1, 1}}));
+    EXPECT_EQ(bmp->Canvas().Pixel(1, 1), orv::clRed);
+    bmp->SetSize(0, 0);
+    EXPECT_EQ(bmp->Width(), 0);
+    bmp->Canvas().LineTo(5, 5);  // harmless on an empty bitmap
+}
+
+struct TOctantLine {
+    int X, Y;
+    Pixels Expected;
+};
+
+// Expected sets from the rule "minor coordinate = round(i * d / n), halves up", worked out
+// with exact fractions in Python.
+const TOctantLine kOctants[] = {
+    {9, 7, {{5, 5}, {6, 6}, {7, 6}, {8, 7}}},
+    {7, 9, {{5, 5}, {6, 6}, {6, 7}, {7, 8}}},
+    {3, 9, {{4, 7}, {4, 8}, {5, 5}, {5, 6}}},
+    {1, 7, {{2, 7}, {3, 6}, {4, 6}, {5, 5}}},
+    {1, 3, {{2, 4}, {3, 4}, {4, 5}, {5, 5}}},
+    {3, 1, {{4, 2}, {4, 3}, {5, 4}, {5, 5}}},
+    {7, 1, {{5, 5}, {6, 3}, {6, 4}, {7, 2}}},
+    {9, 3, {{5, 5}, {6, 5}, {7, 4}, {8, 4}}},
+    {9, 5, {{5, 5}, {6, 5}, {7, 5}, {8, 5}}},
+    {5, 1, {{5, 5}, {5, 4}, {5, 3}, {5, 2}}},
+    {8, 8, {{5, 5}, {6, 6}, {7, 7}}},
+};
+
+TEST_P(CanvasConformance, LinesInAllOctantsLeaveOutTheEndPixel)
+{
+    for (const TOctantLine& line : kOctants) {
+        auto bmp = Make(11, 11);
+        bmp->Canvas().MoveTo(5, 5);
+        bmp->Canvas().LineTo(line.X, line.Y);
+        EXPECT_EQ(Painted(*bmp), line.Expected) << "to " << line.X << "," << line.Y;
+        EXPECT_EQ(bmp->Canvas().PenPos(), (TPoint{line.X, line.Y}));
+    }
+}
+
+TEST_P(CanvasConformance, ZeroLengthLineDrawsNothing)
+{
+    auto bmp = Make(5, 5);
+    bmp->Canvas().MoveTo(2, 2);
+    bmp->Canvas().LineTo(2, 2);
+    EXPECT_TRUE(Painted(*bmp).empty());
+}
+
+TEST_P(CanvasConformance, PolylineGoesThroughItsPointsAndKeepsThePen)
+{
+    auto bmp = Make(10, 10);
+    bmp->Canvas().MoveTo(9, 9);
+    const TPoint pts[] = {{1, 1}, {5, 1}, {5, 4}, {2, 4}};
+    bmp->Canvas().Polyline(pts);
+    EXPECT_EQ(Painted(*bmp), (Pixels{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {4, 4}, {3, 4}}));
+    EXPECT_EQ(bmp->Canvas().PenPos(), (TPoint{9, 9}));
+}
+
+TEST_P(CanvasConformance, ClosedLineChainTouchesEachPixelOnce)
+{
+    auto bmp = Make(10, 10);
+    auto& c = bmp->Canvas();
+    Scatter(*bmp);
+    const auto before = Snapshot(*bmp);
+    c.Pen().SetMode(orv::pmXor);
+    c.Pen().SetColor(orv::clWhite);
+    c.MoveTo(1, 1);
+    for (const TPoint p : {TPoint{8, 2}, TPoint{6, 8}, TPoint{1, 1}}) c.LineTo(p.X, p.Y);
+    EXPECT_NE(Snapshot(*bmp), before);
+    c.MoveTo(1, 1);
+    for (const TPoint p : {TPoint{8, 2}, TPoint{6, 8}, TPoint{1, 1}}) c.LineTo(p.X, p.Y);
+    EXPECT_EQ(Snapshot(*bmp), before);
+}
+
+struct TRectCase {
+    const char* Name;
+    orv::TPenStyle Pen;
+    orv::TBrushStyle Brush;
+    Pixels PenPixels;
+    Pixels BrushPixels;
+};
+
+TEST_P(CanvasConformance, RectangleWithSolidAndClearPensAndBrushes)
+{
+    const TRectCase cases[] = {
+        {"solid pen, solid brush", orv::psSolid, orv::bsSolid, Outline(2, 1, 7, 5), Box(3, 2, 6, 4)},
+        {"solid pen, clear brush", orv::psSolid, orv::bsClear, Outline(2, 1, 7, 5), {}},
+        // Without a pen the filled area is one pixel smaller.
+        {"clear pen, solid brush", orv::psClear, orv::bsSolid, {}, Box(2, 1, 6, 4)},
+    };
+    for (const TRectCase& rc : cases) {
+        for (const bool reversed : {false, true}) {
+            auto bmp = Make(9, 7);
+            auto& c = bmp->Canvas();
+            c.Pen().SetColor(orv::clRed);
+            c.Pen().SetStyle(rc.Pen);
+            c.Brush().SetColor(orv::clBlue);
+            c.Brush().SetStyle(rc.Brush);
+            if (reversed) c.Rectangle(7, 5, 2, 1);
+            else c.Rectangle(2, 1, 7, 5);
+            EXPECT_EQ(WithColor(*bmp, orv::clRed), rc.PenPixels) << rc.Name;
+            EXPECT_EQ(WithColor(*bmp, orv::clBlue), rc.BrushPixels) << rc.Name;
+            Pixels all = rc.PenPixels;
+            all.insert(rc.BrushPixels.begin(), rc.BrushPixels.end());
+            EXPECT_EQ(Painted(*bmp), all) << rc.Name;
+        }
+    }
+}
+
+TEST_P(CanvasConformance, FillRectAndFrameRectUseTheBrush)
+{
+    auto bmp = Make(8, 8);
+    auto& c = bmp->Canvas();
+    c.Brush().SetColor(orv::clGreen);
+    c.FillRect(orv::Rect(1, 1, 4, 3));
+    EXPECT_EQ(WithColor(*bmp, orv::clGreen), Box(1, 1, 4, 3));
+    c.Brush().SetColor(orv::clNavy);
+    c.FrameRect(orv::Rect(3, 3, 8, 7));
+    EXPECT_EQ(WithColor(*bmp, orv::clNavy), Outline(3, 3, 8, 7));
+}
+
+TEST_P(CanvasConformance, XorAndNotDrawnTwiceRestoreTheBitmap)
+{
+    for (const orv::TPenMode mode : {orv::pmXor, orv::pmNot, orv::pmNotXor}) {
+        auto bmp = Make(16, 12);
+        Scatter(*bmp);
+        const auto before = Snapshot(*bmp);
+        auto& c = bmp->Canvas();
+        c.Pen().SetMode(mode);
+        c.Pen().SetColor(orv::clLime);
+        c.Brush().SetStyle(orv::bsClear);
+        auto draw = [&] {
+            c.MoveTo(0, 0);
+            c.LineTo(15, 11);
+            c.Rectangle(2, 2, 9, 9);
+            c.Rectangle(12, 3, 13, 10);  // one column wide
+            c.Ellipse(3, 1, 15, 11);
+            const TPoint tri[] = {{1, 10}, {7, 1}, {14, 8}};
+            c.Polyline(tri);
+        };
+        draw();
+        EXPECT_NE(Snapshot(*bmp), before) << int(mode);
+        draw();
+        EXPECT_EQ(Snapshot(*bmp), before) << int(mode);
+    }
+}
+
+TEST_P(CanvasConformance, RasterOperationsOfThePen)
+{
+    // Per pen mode, the result worked out bitwise from the pen and destination colours.
+    struct Row {
+        orv::TPenMode Mode;
+        orv::TColor Result;
+    };
+    const orv::TColor d = 0x3366CC, p = 0x0F0FF0;
+    const Row rows[] = {
+        {orv::pmBlack, 0x000000}, {orv::pmWhite, 0xFFFFFF}, {orv::pmNop, d},
+        {orv::pmNot, ~d & 0xFFFFFF}, {orv::pmCopy, p}, {orv::pmNotCopy, ~p & 0xFFFFFF},
+        {orv::pmMergePenNot, (p | ~d) & 0xFFFFFF}, {orv::pmMaskPenNot, p & ~d & 0xFFFFFF},
+        {orv::pmMergeNotPen, (~p | d) & 0xFFFFFF}, {orv::pmMaskNotPen, ~p & d & 0xFFFFFF},
+        {orv::pmMerge, p | d}, {orv::pmNotMerge, ~(p | d) & 0xFFFFFF}, {orv::pmMask, p & d},
+        {orv::pmNotMask, ~(p & d) & 0xFFFFFF}, {orv::pmXor, p ^ d}, {orv::pmNotXor, ~(p ^ d) & 0xFFFFFF},
+    };
+    for (const Row& row : rows) {
+        auto bmp = Make(3, 1);
+        auto& c = bmp->Canvas();
+        c.SetPixel(0, 0, d);
+        c.Pen().SetColor(p);
+        c.Pen().SetMode(row.Mode);
+        c.MoveTo(0, 0);
+        c.LineTo(1, 0);
+        EXPECT_EQ(c.Pixel(0, 0), row.Result) << int(row.Mode);
+    }
+}
+
+TEST_P(CanvasConformance, FarOffCoordinatesAreClippedExactly)
+{
+    auto bmp = Make(12, 10);
+    auto& c = bmp->Canvas();
+    c.MoveTo(INT_MIN, 4);
+    c.LineTo(INT_MAX, 4);
+    EXPECT_EQ(Painted(*bmp), Box(0, 4, 12, 5));
+
+    bmp = Make(12, 10);
+    bmp->Canvas().MoveTo(-1000000000, -1000000000);
+    bmp->Canvas().LineTo(1000000000, 1000000000);
+    Pixels diag;
+    for (int i = 0; i < 10; ++i) diag.insert({i, i});
+    EXPECT_EQ(Painted(*bmp), diag);
+
+    // Shapes over the whole 32-bit plane fill the bitmap and do not loop over the box.
+    bmp = Make(12, 10);
+    bmp->Canvas().Brush().SetColor(orv::clRed);
+    bmp->Canvas().Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(WithColor(*bmp, orv::clRed), Box(0, 0, 12, 10));
+    bmp = Make(12, 10);
+    bmp->Canvas().Brush().SetColor(orv::clRed);
+    bmp->Canvas().Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(WithColor(*bmp, orv::clRed), Box(0, 0, 12, 10));
+    bmp = Make(12, 10);
+    bmp->Canvas().Brush().SetColor(orv::clRed);
+    const TPoint huge[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+    bmp->Canvas().Polygon(huge);
+    EXPECT_EQ(WithColor(*bmp, orv::clRed), Box(0, 0, 12, 10));
+    bmp = Make(12, 10);
+    bmp->Canvas().Pen().SetWidth(5);
+    bmp->Canvas().MoveTo(INT_MIN, INT_MIN);
+    bmp->Canvas().LineTo(INT_MAX, INT_MIN);  // far above: nothing
+    EXPECT_TRUE(Painted(*bmp).empty());
+}
+
+TEST_P(CanvasConformance, DashPatternsOfOnePixelPens)
+{
+    struct Row {
+        orv::TPenStyle Style;
+        std::vector<int> On;  // painted x of a line from 0 to 30 on row 0
+    };
+    auto runs = [](std::initializer_list<std::pair<int, int>> r) {
+        std::vector<int> v;
+        for (auto [a, b] : r)
+            for (int x = a; x < b; ++x) v.push_back(x);
+        return v;
+    };
+    const Row rows[] = {
+        {orv::psDash, runs({{0, 18}, {24, 30}})},
+        {orv::psDot, runs({{0, 3}, {6, 9}, {12, 15}, {18, 21}, {24, 27}})},
+        {orv::psDashDot, runs({{0, 9}, {15, 18}, {24, 30}})},
+        {orv::psDashDotDot, runs({{0, 9}, {12, 15}, {18, 21}, {24, 30}})},
+    };
+    for (const Row& row : rows) {
+        for (const bool opaque : {false, true}) {
+            auto bmp = Make(32, 1);
+            auto& c = bmp->Canvas();
+            c.Pen().SetStyle(row.Style);
+            c.Pen().SetColor(orv::clBlack);
+            c.Brush().SetColor(orv::clYellow);
+            c.Brush().SetStyle(opaque ? orv::bsSolid : orv::bsClear);
+            c.MoveTo(0, 0);
+            c.LineTo(30, 0);
+            Pixels on;
+            for (int x : row.On) on.insert({x, 0});
+            EXPECT_EQ(WithColor(*bmp, orv::clBlack), on) << int(row.Style);
+            // The gaps take the brush colour while the brush is solid.
+            Pixels gaps = opaque ? Box(0, 0, 30, 1) : Pixels{};
+            for (const auto& p : on) gaps.erase(p);
+            EXPECT_EQ(WithColor(*bmp, orv::clYellow), gaps) << int(row.Style);
+        }
+    }
+}
+
+TEST_P(CanvasConformance, WidePensAreCentredWithRoundEndsAndDrawSolid)
+{
+    auto bmp = Make(12, 10);
+    auto& c = bmp->Canvas();
+    c.Pen().SetWidth(3);
+    c.Pen().SetStyle(orv::psDot);
+    c.MoveTo(2, 5);
+    c.LineTo(8, 5);
+    // Pixel centres within 1.5 of the segment from (2,5) to (8,5).
+    EXPECT_EQ(Painted(*bmp), Box(1, 4, 10, 7));
+    bmp = Make(12, 10);
+    bmp->Canvas().Pen().SetWidth(2);
+    bmp->Canvas().MoveTo(3, 1);
+    bmp->Canvas().LineTo(3, 8);
+    // An even width lies half a pixel up and left: centres within 1 of x = 2.5.
+    EXPECT_EQ(Painted(*bmp), Box(2, 0, 4, 9) );
+}
+
+TEST_P(CanvasConformance, PixelsReadAndSet)
+{
+    auto bmp = Make(4, 4);
+    auto& c = bmp->Canvas();
+    c.SetPixel(3, 0, 0x123456);
+    EXPECT_EQ(c.Pixel(3, 0), 0x123456);
+    c.SetPixel(4, 0, orv::clRed);  // outside: ignored
+    c.SetPixel(-1, 2, orv::clRed);
+    EXPECT_EQ(Painted(*bmp), (Pixels{{3, 0}}));
+    EXPECT_EQ(c.Pixel(4, 0), orv::clNone);
+    EXPECT_EQ(c.Pixel(0, -1), orv::clNone);
+}
+
+TEST_P(CanvasConformance, ClipRectLimitsDrawing)
+{
+    auto bmp = Make(10, 10);
+    auto& c = bmp->Canvas();
+    c.SetClipRect(orv::Rect(2, 2, 6, 5));
+    c.Brush().SetColor(orv::clBlack);
+    c.FillRect(orv::Rect(0, 0, 10, 10));
+    EXPECT_EQ(c.ClipRect(), orv::Rect(2, 2, 6, 5));
+    EXPECT_EQ(c.Pixel(1, 2), orv::clNone);  // outside the clip, as GDI reads it
+    c.ResetClipRect();
+    EXPECT_EQ(c.ClipRect(), orv::Rect(0, 0, 10, 10));
+    EXPECT_EQ(Painted(*bmp), Box(2, 2, 6, 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, CanvasConformance, ::testing::ValuesIn(Editions()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
