@@ -182,22 +182,19 @@ constexpr int32_t CombSortNextGap(int32_t Gap) noexcept
 }
 
 // The comb sort shared by the library's sorts: starting from Gap, each pass shrinks the gap
-// and visits the pairs (i, i + gap) of First..Last; OutOfOrder(i, j) decides, Exchange(i, j)
-// swaps, PassDone() runs after each pass. Ends after a pass with gap 1 and no exchange.
-template <class OutOfOrder, class Exchange, class PassDone>
-void CombSort(int32_t First, int32_t Last, int32_t Gap, OutOfOrder&& outOfOrder,
-              Exchange&& exchange, PassDone&& passDone)
+// and visits the pairs (i, i + gap) of First..Last in order; OrderPair(i, j) exchanges the
+// two when they are out of order and tells whether it did; PassDone() runs after each pass.
+// Ends after a pass with gap 1 and no exchange.
+template <class OrderPair, class PassDone>
+void CombSort(int32_t First, int32_t Last, int32_t Gap, OrderPair&& orderPair,
+              PassDone&& passDone)
 {
     bool swapped = false;
     do {
         Gap = CombSortNextGap(Gap);
         swapped = false;
-        for (int32_t i = First; i <= Last - Gap; ++i) {
-            if (outOfOrder(i, i + Gap)) {
-                exchange(i, i + Gap);
-                swapped = true;
-            }
-        }
+        for (int32_t i = First; i <= Last - Gap; ++i)
+            swapped |= orderPair(i, i + Gap);
         passDone();
     } while (Gap != 1 || swapped);
 }

@@ -1,6 +1,5 @@
 // Sorting and sorted insertion on untyped arrays, and the progress hooks.
 #include <cstring>
-#include <utility>
 
 #include "foundation/math1.h"
 
@@ -35,16 +34,27 @@ void Store(void* Data, int32_t i, T v)
     std::memcpy(static_cast<unsigned char*>(Data) + (i - 1) * sizeof(T), &v, sizeof(T));
 }
 
+// Puts a[i] and a[j] in order without a branch; equal values and NaNs stay where they are.
+template <class T, bool Ascending>
+bool OrderPair(T* a, int32_t i, int32_t j)
+{
+    const T x = a[i];
+    const T y = a[j];
+    const bool outOfOrder = Ascending ? x > y : x < y;
+    a[i] = outOfOrder ? y : x;
+    a[j] = outOfOrder ? x : y;
+    return outOfOrder;
+}
+
 template <class T>
 void SortTyped(void* Data, int32_t N, bool Ascending)
 {
     T* a = static_cast<T*>(Data);  // 0-based here: the passes are the same
-    auto exchange = [a](int32_t i, int32_t j) { std::swap(a[i], a[j]); };
     if (Ascending)
-        CombSort(0, N - 1, N, [a](int32_t i, int32_t j) { return a[i] > a[j]; }, exchange,
+        CombSort(0, N - 1, N, [a](int32_t i, int32_t j) { return OrderPair<T, true>(a, i, j); },
                  AdvanceProcStat);
     else
-        CombSort(0, N - 1, N, [a](int32_t i, int32_t j) { return a[i] < a[j]; }, exchange,
+        CombSort(0, N - 1, N, [a](int32_t i, int32_t j) { return OrderPair<T, false>(a, i, j); },
                  AdvanceProcStat);
 }
 
