@@ -110,6 +110,32 @@ constexpr int kEndOfText = -1;
 // Exponent digits beyond this magnitude are dropped (the scan goes on).
 constexpr int64_t kMaxExponentText = 4200;
 
+// The scanner's number text: in place for the usual lengths, on the heap beyond.
+class NumberText {
+public:
+    void Append(char c)
+    {
+        if (size_ < sizeof small_) {
+            small_[size_++] = c;
+            return;
+        }
+        if (large_.empty())
+            large_.assign(small_, size_);
+        large_ += c;
+        ++size_;
+    }
+    bool EndsWith(char c) const { return size_ > 0 && View().back() == c; }
+    std::string_view View() const
+    {
+        return size_ <= sizeof small_ ? std::string_view(small_, size_) : std::string_view(large_);
+    }
+
+private:
+    char small_[64];
+    size_t size_ = 0;
+    std::string large_;
+};
+
 bool IsDecimalPoint(int c, int32_t DecPMode)
 {
     switch (DecPMode) {
@@ -219,7 +245,7 @@ double ScanFPNum(std::string_view S, bool AllowExp, int32_t DecPMode, int32_t& P
     int64_t p = Pos;
     int state = 1;
     int64_t exponent = 0;  // magnitude of the exponent text; empty counts as 0
-    std::string number;
+    NumberText number;
     for (;;) {
         int c = (p >= 1 && p <= n) ? UpperAscii(S[static_cast<size_t>(p - 1)]) : kEndOfText;
         ++p;
@@ -237,17 +263,17 @@ double ScanFPNum(std::string_view S, bool AllowExp, int32_t DecPMode, int32_t& P
                                   : c - '0';
         // The blanks skipped at the start carry no value and are not kept.
         if (exponent <= kMaxExponentText && next != 1)
-            number += static_cast<char>(c);
+            number.Append(static_cast<char>(c));
         state = next;
     }
     Pos = static_cast<int32_t>(p - 1);
     if (state == kErr)
         return 0;
-    if (!number.empty() && number.back() == '.')
-        number += '0';
+    if (number.EndsWith('.'))
+        number.Append('0');
     long double value = 0;
     // A mantissa without any digit ('-.E5') is no number and gives 0.
-    if (!TextToExtended(number, value))
+    if (!TextToExtended(number.View(), value))
         return 0;
     return static_cast<double>(std::clamp(value, -MaxDouble, MaxDouble));
 }

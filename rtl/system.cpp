@@ -14,6 +14,14 @@ namespace {
 constexpr int32_t kMaxStrLength = 255;
 constexpr int kMaxExpDigits = 20;
 
+// Up to 19 decimal digits fit the 64-bit mantissa; 10^27 = 2^27 * 5^27 with 5^27 < 2^64.
+constexpr int kFastPathDigits = 19;
+constexpr int kMaxExactPow10 = 27;
+constexpr long double kPow10[kMaxExactPow10 + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -48,12 +56,22 @@ long double RoundHalfEven(long double x)
     return t;
 }
 
+// Both forms print the exact decimal expansion; a value that a double holds exactly goes
+// through the much faster conversion of doubles, with the same digits.
+bool IsDouble(long double x)
+{
+    return static_cast<long double>(static_cast<double>(x)) == x;
+}
+
 // Fixed form: optional '-', integer digits, '.' and exactly decimals digits.
 std::string FixedText(long double x, int decimals)
 {
     // The largest finite 80-bit value has 4933 integer digits.
     char buf[4933 + kMaxStrLength + 8];
-    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+    const auto res = IsDouble(x) ? std::to_chars(buf, buf + sizeof buf, static_cast<double>(x),
+                                                 std::chars_format::fixed, decimals)
+                                 : std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed,
+                                                 decimals);
     std::string t(buf, res.ptr);
     // Only a value below zero carries the sign; -0 prints as 0.
     if (!(x < 0) && !t.empty() && t[0] == '-')
@@ -65,8 +83,11 @@ std::string FixedText(long double x, int decimals)
 std::string ExponentText(long double x, int digits)
 {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x),
-                                   std::chars_format::scientific, digits);
+    const long double a = std::fabs(x);
+    const auto res = IsDouble(a) ? std::to_chars(buf, buf + sizeof buf, static_cast<double>(a),
+                                                 std::chars_format::scientific, digits)
+                                 : std::to_chars(buf, buf + sizeof buf, a,
+                                                 std::chars_format::scientific, digits);
     const std::string_view t(buf, static_cast<size_t>(res.ptr - buf));
     const size_t e = t.find('e');
     std::string out;
@@ -145,38 +166,64 @@ std::string Str(long double X, int32_t Width, int32_t Decimals)
 bool TextToExtended(std::string_view S, long double& Value)
 {
     // Check the literal's shape first: strtold would also take blanks, "inf", "nan" and hex.
+    // Meanwhile gather up to 19 significant digits and the power of ten for the fast path.
     size_t i = 0;
     const size_t n = S.size();
+    const bool negative = i < n && S[i] == '-';
     if (i < n && (S[i] == '+' || S[i] == '-'))
         ++i;
     size_t mantDigits = 0;
-    while (i < n && IsDigit(S[i])) {
-        ++i;
+    uint64_t mantissa = 0;
+    int significant = 0;
+    int64_t exponent10 = 0;
+    const auto takeDigit = [&](bool fraction) {
+        const int d = S[i] - '0';
         ++mantDigits;
-    }
+        if (significant > 0 || d != 0) {
+            if (significant < kFastPathDigits)
+                mantissa = mantissa * 10 + static_cast<uint64_t>(d);
+            else if (!fraction)
+                ++exponent10;  // the digit is dropped: the slow path decides
+            ++significant;
+        }
+        if (fraction && significant <= kFastPathDigits)
+            --exponent10;
+        ++i;
+    };
+    while (i < n && IsDigit(S[i]))
+        takeDigit(false);
     if (i < n && S[i] == '.') {
         ++i;
-        while (i < n && IsDigit(S[i])) {
-            ++i;
-            ++mantDigits;
-        }
+        while (i < n && IsDigit(S[i]))
+            takeDigit(true);
     }
     if (mantDigits == 0)
         return false;
     if (i < n && (S[i] == 'E' || S[i] == 'e')) {
         ++i;
+        const bool expNegative = i < n && S[i] == '-';
         if (i < n && (S[i] == '+' || S[i] == '-'))
             ++i;
         size_t expDigits = 0;
-        while (i < n && IsDigit(S[i])) {
-            ++i;
-            ++expDigits;
-        }
+        int64_t e = 0;
+        for (; i < n && IsDigit(S[i]); ++i, ++expDigits)
+            e = std::min<int64_t>(e * 10 + (S[i] - '0'), 1000000);
         if (expDigits == 0)
             return false;
+        exponent10 += expNegative ? -e : e;
     }
     if (i != n)
         return false;
+
+    // Fast path: the digits and the power of ten are both exact in 80 bits, so one rounded
+    // multiplication or division gives the nearest value, as the full conversion would.
+    if (significant <= kFastPathDigits && exponent10 >= -kMaxExactPow10 &&
+        exponent10 <= kMaxExactPow10) {
+        long double v = static_cast<long double>(mantissa);
+        v = exponent10 >= 0 ? v * kPow10[exponent10] : v / kPow10[-exponent10];
+        Value = negative ? -v : v;
+        return true;
+    }
 
     char small[128];
     std::string large;
