@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,6 +152,38 @@ TEST(SystemTextToExtended, NearestEightyBitValue)
         long double v = 0;
         ASSERT_TRUE(orv::TextToExtended(c.text, v)) << c.text;
         EXPECT_EQ(std::memcmp(BytesOf(v).b, c.bytes, 10), 0) << c.text;
+    }
+}
+
+// The conversion takes a shortcut for short mantissas and small powers of ten; either way the
+// result must be the nearest 80-bit value, as glibc's strtold (in the "C" locale) gives it.
+TEST(SystemTextToExtended, AgreesWithStrtold)
+{
+    std::vector<std::string> texts = {
+        "9999999999999999999", "18446744073709551615", "1.234567890123456789e27",
+        "1e-27", "1e28", "1e-28", "123456789012345678e-27", "0.000000000000000000000000001",
+        "3.14159265358979323846264", "-0", "-0.0e5", "00000000000000000000000012.5",
+        "4.9406564584124654e-324", "1.18973149535723176502e4932",
+    };
+    uint32_t x = 12345;
+    const auto next = [&x] { return x = x * 1664525u + 1013904223u; };
+    for (int k = 0; k < 2000; ++k) {
+        std::string t = (next() & 1) ? "-" : "";
+        const int digits = 1 + static_cast<int>(next() % 21);
+        const int point = static_cast<int>(next() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                t += '.';
+            t += static_cast<char>('0' + next() % 10);
+        }
+        t += "e" + std::to_string(static_cast<int>(next() % 71) - 35);
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        long double v = 0;
+        ASSERT_TRUE(orv::TextToExtended(t, v)) << t;
+        const long double ref = std::strtold(t.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(BytesOf(v).b, BytesOf(ref).b, 10), 0) << t;
     }
 }
 
