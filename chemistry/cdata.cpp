@@ -6,17 +6,20 @@
 #include <system_error>
 #include <utility>
 
+#include "foundation/stringl.h"
+#include "rtl/stringlist.h"
+
 namespace orv {
 
 namespace {
 
 struct TElemData {
-  std::string_view Symbol;
-  std::string_view Name;
-  int32_t NominalMass;
-  double ExactMass;
-  double AverageWeight;  // 0 where the natural element has none
-  int32_t OuterElectrons;
+    std::string_view Symbol;
+    std::string_view Name;
+    int32_t NominalMass;
+    double ExactMass;
+    double AverageWeight;  // 0 where the natural element has none
+    int32_t OuterElectrons;
 };
 
 // Indexed by atomic number - 1. The names keep their historic spellings.
@@ -172,150 +175,176 @@ constexpr std::array<std::string_view, 128> NameFragments{{
     "azo", "yl", "on", "en", "an", "ol", "di", "in",
 }};
 
-constexpr bool ValidAtNum(int32_t AtNum) { return AtNum >= 1 && AtNum <= MaxElem; }
+constexpr bool ValidAtNum(int32_t AtNum)
+{
+    return AtNum >= 1 && AtNum <= MaxElem;
+}
 
-const TElemData* Elem(int32_t AtNum) { return ValidAtNum(AtNum) ? &ElemTable[AtNum - 1] : nullptr; }
-
-constexpr bool IsBlank(char c) { return c == ' '; }
+const TElemData* Elem(int32_t AtNum)
+{
+    return ValidAtNum(AtNum) ? &ElemTable[AtNum - 1] : nullptr;
+}
 
 }  // namespace
 
-std::string CElemSymb(int32_t AtNum) {
-  const TElemData* e = Elem(AtNum);
-  return e ? std::string(e->Symbol) : std::string();
+std::string CElemSymb(int32_t AtNum)
+{
+    const TElemData* e = Elem(AtNum);
+    return e ? std::string(e->Symbol) : std::string();
 }
 
-std::string CElemName(int32_t AtNum) {
-  const TElemData* e = Elem(AtNum);
-  return e ? std::string(e->Name) : std::string();
+std::string CElemName(int32_t AtNum)
+{
+    const TElemData* e = Elem(AtNum);
+    return e ? std::string(e->Name) : std::string();
 }
 
-int32_t AtomicNumber(std::string_view Symbol) {
-  for (int32_t z = 1; z <= MaxElem; ++z)
-    if (ElemTable[z - 1].Symbol == Symbol) return z;
-  return 0;
+int32_t AtomicNumber(std::string_view Symbol)
+{
+    for (int32_t z = 1; z <= MaxElem; ++z)
+        if (ElemTable[z - 1].Symbol == Symbol)
+            return z;
+    return 0;
 }
 
-int32_t IntAtWeight(int32_t AtNum) {
-  const TElemData* e = Elem(AtNum);
-  return e ? e->NominalMass : 0;
+int32_t IntAtWeight(int32_t AtNum)
+{
+    const TElemData* e = Elem(AtNum);
+    return e ? e->NominalMass : 0;
 }
 
-double ExactAtWeight(int32_t AtNum) {
-  const TElemData* e = Elem(AtNum);
-  return e ? e->ExactMass : 0.0;
+double ExactAtWeight(int32_t AtNum)
+{
+    const TElemData* e = Elem(AtNum);
+    return e ? e->ExactMass : 0.0;
 }
 
-double ChemAtWeight(int32_t AtNum) {
-  const TElemData* e = Elem(AtNum);
-  return e ? e->AverageWeight : 0.0;
+double ChemAtWeight(int32_t AtNum)
+{
+    const TElemData* e = Elem(AtNum);
+    return e ? e->AverageWeight : 0.0;
 }
 
-double VDWRadius(int32_t AtNum) {
-  if (AtNum < 1 || AtNum > MaxVDWElem) return 0.0;
-  return VDWRadii[AtNum - 1] * 0.01;
+double VDWRadius(int32_t AtNum)
+{
+    if (AtNum < 1 || AtNum > MaxVDWElem)
+        return 0.0;
+    return VDWRadii[AtNum - 1] * 0.01;
 }
 
-int32_t NumOuterElectrons(int32_t AtNum) {
-  const TElemData* e = Elem(AtNum);
-  return e ? e->OuterElectrons : 0;
+int32_t NumOuterElectrons(int32_t AtNum)
+{
+    const TElemData* e = Elem(AtNum);
+    return e ? e->OuterElectrons : 0;
 }
 
-void PerSysCoord(int32_t AtNum, int32_t& Column, int32_t& Row) {
-  Column = 0;
-  Row = 0;
-  if (!ValidAtNum(AtNum)) return;
-  for (std::size_t p = 0; p < PerSysLayout.size(); ++p) {
-    if (PerSysLayout[p] == AtNum) {
-      Column = static_cast<int32_t>(p % PerSysColumns);
-      Row = static_cast<int32_t>(p / PerSysColumns);
-      return;
+void PerSysCoord(int32_t AtNum, int32_t& Column, int32_t& Row)
+{
+    Column = 0;
+    Row = 0;
+    if (!ValidAtNum(AtNum))
+        return;
+    for (std::size_t p = 0; p < PerSysLayout.size(); ++p) {
+        if (PerSysLayout[p] == AtNum) {
+            Column = static_cast<int32_t>(p % PerSysColumns);
+            Row = static_cast<int32_t>(p / PerSysColumns);
+            return;
+        }
     }
-  }
 }
 
-bool CheckCASNr(int32_t CASNr) {
-  const int32_t check = CASNr % 10;
-  int32_t rest = CASNr / 10;
-  int32_t weight = 1;
-  int32_t sum = 0;
-  do {
-    sum += (rest % 10) * weight;
-    rest /= 10;
-    ++weight;
-  } while (rest != 0);
-  return sum % 10 == check;
+bool CheckCASNr(int32_t CASNr)
+{
+    const int32_t check = CASNr % 10;
+    int32_t rest = CASNr / 10;
+    int32_t weight = 1;
+    int32_t sum = 0;
+    do {
+        sum += (rest % 10) * weight;
+        rest /= 10;
+        ++weight;
+    } while (rest != 0);
+    return sum % 10 == check;
 }
 
-std::string FormatCASNr(int32_t CASNr) {
-  // A negative number is no CAS number; show the form of its magnitude with the sign in front
-  // rather than dashes mixed into the sign.
-  const bool negative = CASNr < 0;
-  std::string s = std::to_string(negative ? -static_cast<int64_t>(CASNr) : int64_t{CASNr});
-  if (s.size() < 4) s.insert(0, 4 - s.size(), '0');
-  s.insert(s.size() - 3, 1, '-');
-  s.insert(s.size() - 1, 1, '-');
-  if (negative) s.insert(0, 1, '-');
-  return s;
+std::string FormatCASNr(int32_t CASNr)
+{
+    // A negative number is no CAS number; show the form of its magnitude with the sign in front
+    // rather than dashes mixed into the sign.
+    const bool negative = CASNr < 0;
+    std::string s = std::to_string(negative ? -static_cast<int64_t>(CASNr) : int64_t{CASNr});
+    if (s.size() < 4)
+        s.insert(0, 4 - s.size(), '0');
+    s.insert(s.size() - 3, 1, '-');
+    s.insert(s.size() - 1, 1, '-');
+    if (negative)
+        s.insert(0, 1, '-');
+    return s;
 }
 
-bool ConvertStrToCASNr(std::string_view Text, int32_t& CASNr) {
-  while (!Text.empty() && IsBlank(Text.front())) Text.remove_prefix(1);
-  while (!Text.empty() && IsBlank(Text.back())) Text.remove_suffix(1);
-  const std::size_t dash1 = Text.find('-');
-  if (dash1 == std::string_view::npos) return false;
-  const std::size_t dash2 = dash1 + 3;
-  if (dash2 + 2 != Text.size() || Text[dash2] != '-') return false;
-  std::string digits;
-  digits.reserve(Text.size() - 2);
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    if (i == dash1 || i == dash2) continue;
-    if (Text[i] < '0' || Text[i] > '9') return false;  // also a third dash
-    digits += Text[i];
-  }
-  int32_t value = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return false;
-  CASNr = value;
-  return CheckCASNr(value);
+bool ConvertStrToCASNr(std::string_view Input, int32_t& CASNr)
+{
+    const std::string Text = StripLTBlanks(Input);
+    const std::size_t dash1 = Text.find('-');
+    if (dash1 == std::string::npos)
+        return false;
+    const std::size_t dash2 = dash1 + 3;
+    if (dash2 + 2 != Text.size() || Text[dash2] != '-')
+        return false;
+    std::string digits;
+    digits.reserve(Text.size() - 2);
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        if (i == dash1 || i == dash2)
+            continue;
+        if (!IsDigit(Text[i]))
+            return false;  // also a third dash
+        digits += Text[i];
+    }
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return false;
+    CASNr = value;
+    return CheckCASNr(value);
 }
 
-std::string CompressChemName(std::string_view Name) {
-  std::string text(Name);
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  // Replacing the leftmost occurrence again and again equals one left-to-right pass: a code
-  // byte never takes part in a match, so no new occurrence can start before it.
-  for (std::size_t k = 0; k < NameFragments.size(); ++k) {
-    const std::string_view frag = NameFragments[k];
-    const char code = static_cast<char>(128 + k);
-    std::size_t p = text.find(frag);
-    if (p == std::string::npos) continue;
+std::string CompressChemName(std::string_view Name)
+{
+    std::string text = LowerCase(Name);
+    // Replacing the leftmost occurrence again and again equals one left-to-right pass: a code
+    // byte never takes part in a match, so no new occurrence can start before it.
+    for (std::size_t k = 0; k < NameFragments.size(); ++k) {
+        const std::string_view frag = NameFragments[k];
+        const char code = static_cast<char>(128 + k);
+        std::size_t p = text.find(frag);
+        if (p == std::string::npos)
+            continue;
+        std::string out;
+        out.reserve(text.size());
+        std::size_t from = 0;
+        for (; p != std::string::npos; p = text.find(frag, from)) {
+            out.append(text, from, p - from);
+            out += code;
+            from = p + frag.size();
+        }
+        out.append(text, from, std::string::npos);
+        text = std::move(out);
+    }
+    return text;
+}
+
+std::string DeCompressChemName(std::string_view Compressed)
+{
     std::string out;
-    out.reserve(text.size());
-    std::size_t from = 0;
-    for (; p != std::string::npos; p = text.find(frag, from)) {
-      out.append(text, from, p - from);
-      out += code;
-      from = p + frag.size();
+    out.reserve(Compressed.size());
+    for (const char c : Compressed) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 128)
+            out += NameFragments[b - 128];
+        else
+            out += c;
     }
-    out.append(text, from, std::string::npos);
-    text = std::move(out);
-  }
-  return text;
-}
-
-std::string DeCompressChemName(std::string_view Compressed) {
-  std::string out;
-  out.reserve(Compressed.size());
-  for (const char c : Compressed) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 128)
-      out += NameFragments[b - 128];
-    else
-      out += c;
-  }
-  return out;
+    return out;
 }
 
 }  // namespace orv

@@ -45,7 +45,7 @@ std::string FormatCASNr(int32_t CASNr);
 // Reads a text of the form FormatCASNr gives, blanks around it allowed. False, with CASNr
 // untouched, when the dashes are misplaced or a character other than a digit or the number
 // does not fit 32 bits; otherwise CASNr is written and the result is CheckCASNr of it.
-[[nodiscard]] bool ConvertStrToCASNr(std::string_view Text, int32_t& CASNr);
+[[nodiscard]] bool ConvertStrToCASNr(std::string_view Input, int32_t& CASNr);
 
 // Lower-cases A..Z and replaces frequent fragments of chemical names by the byte codes
 // 128..255 of a fixed dictionary.

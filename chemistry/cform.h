@@ -14,27 +14,29 @@ inline constexpr int32_t MaxFormulaParts = 20;
 
 // The bytes of the parts 1..MaxFormulaParts, indexed from 1 as the parts are numbered.
 class TFormulaParts {
- public:
-  uint8_t& operator[](int32_t Part) {
-    assert(Part >= 1 && Part <= MaxFormulaParts);
-    return Bytes[Part - 1];
-  }
-  uint8_t operator[](int32_t Part) const {
-    assert(Part >= 1 && Part <= MaxFormulaParts);
-    return Bytes[Part - 1];
-  }
-  bool operator==(const TFormulaParts&) const = default;
+public:
+    uint8_t& operator[](int32_t Part)
+    {
+        assert(Part >= 1 && Part <= MaxFormulaParts);
+        return Bytes[Part - 1];
+    }
+    uint8_t operator[](int32_t Part) const
+    {
+        assert(Part >= 1 && Part <= MaxFormulaParts);
+        return Bytes[Part - 1];
+    }
+    bool operator==(const TFormulaParts&) const = default;
 
-  std::array<uint8_t, MaxFormulaParts> Bytes{};
+    std::array<uint8_t, MaxFormulaParts> Bytes{};
 };
 
 struct TFormulaRec {
-  int32_t NumAtoms = 0;  // parts in use, 0..MaxFormulaParts
-  TFormulaParts AtNum;   // atomic number of each part (1..103)
-  TFormulaParts AtWgt;   // mass number of each part (the isotope)
-  TFormulaParts AtCnt;   // count of each part
+    int32_t NumAtoms = 0;  // parts in use, 0..MaxFormulaParts
+    TFormulaParts AtNum;  // atomic number of each part (1..103)
+    TFormulaParts AtWgt;  // mass number of each part (the isotope)
+    TFormulaParts AtCnt;  // count of each part
 
-  bool operator==(const TFormulaRec&) const = default;
+    bool operator==(const TFormulaRec&) const = default;
 };
 
 }  // namespace orv

@@ -21,16 +21,16 @@ namespace {
 //   d and f elements; bodr's Nb (4d4) and Tc (4d6 5s1) replaced by NIST's 4d4 5s1 and 4d5 5s2;
 // - positions from bodr's block, group and period (lanthanides and actinides in series order).
 struct ElementRef {
-  int32_t Z;
-  const char* Symbol;
-  const char* Name;
-  int32_t MostAbundant;
-  double IsotopeMass;
-  int32_t Decimals;  // decimals the table gives for the exact mass (6 for 12 and 230)
-  double AtomicWeight;
-  int32_t Outer;
-  int32_t Column;
-  int32_t Row;
+    int32_t Z;
+    const char* Symbol;
+    const char* Name;
+    int32_t MostAbundant;
+    double IsotopeMass;
+    int32_t Decimals;  // decimals the table gives for the exact mass (6 for 12 and 230)
+    double AtomicWeight;
+    int32_t Outer;
+    int32_t Column;
+    int32_t Row;
 };
 
 constexpr ElementRef Elements[] = {
@@ -141,221 +141,248 @@ constexpr ElementRef Elements[] = {
 
 // Where the table keeps an older spelling than the reference.
 struct NameSpelling {
-  int32_t Z;
-  const char* Name;
+    int32_t Z;
+    const char* Name;
 };
-constexpr NameSpelling HistoricNames[] = {
-    {3, "litium"}, {9, "flourine"}, {23, "vanadin"}, {61, "prometium"}, {89, "actinum"}};
+constexpr NameSpelling HistoricNames[]
+    = {{3, "litium"}, {9, "flourine"}, {23, "vanadin"}, {61, "prometium"}, {89, "actinum"}};
 
 // Exact masses agree with the reference to the decimals the table gives, but not closer
 // than 1e-4 u (the table predates the current mass evaluations by some 1e-5 u); these
 // radioactive isotopes carry older values off by more.
 struct MassTolerance {
-  int32_t Z;
-  double Tolerance;
+    int32_t Z;
+    double Tolerance;
 };
-constexpr MassTolerance CoarseExactMasses[] = {
-    {43, 1.4e-3}, {61, 5.8e-3}, {91, 0.035}, {98, 6e-4},
+constexpr MassTolerance CoarseExactMasses[] = {{43, 1.4e-3}, {61, 5.8e-3}, {91, 0.035}, {98, 6e-4},
     {100, 2.2e-3}, {101, 1.6e-3}, {102, 0.074}, {103, 0.079}};
 
 // Average weights agree to 3.5e-4 relative; these were revised markedly since.
 constexpr MassTolerance RevisedWeights[] = {{22, 7e-4}, {30, 7e-4}, {32, 7e-4}};
 
-template <typename T, std::size_t N>
-const T* FindZ(const T (&rows)[N], int32_t z) {
-  for (const T& r : rows)
-    if (r.Z == z) return &r;
-  return nullptr;
+template <typename T, std::size_t N> const T* FindZ(const T (&rows)[N], int32_t z)
+{
+    for (const T& r : rows)
+        if (r.Z == z)
+            return &r;
+    return nullptr;
 }
 
-std::string AsciiLower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
+std::string AsciiLower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
 }
 
-TEST(CdataElements, TableAgreesWithReference) {
-  ASSERT_EQ(std::size(Elements), static_cast<std::size_t>(MaxElem));
-  for (const ElementRef& e : Elements) {
-    SCOPED_TRACE(e.Symbol);
-    EXPECT_EQ(CElemSymb(e.Z), e.Symbol);
-    EXPECT_EQ(AtomicNumber(e.Symbol), e.Z);
+TEST(CdataElements, TableAgreesWithReference)
+{
+    ASSERT_EQ(std::size(Elements), static_cast<std::size_t>(MaxElem));
+    for (const ElementRef& e : Elements) {
+        SCOPED_TRACE(e.Symbol);
+        EXPECT_EQ(CElemSymb(e.Z), e.Symbol);
+        EXPECT_EQ(AtomicNumber(e.Symbol), e.Z);
 
-    const NameSpelling* old = FindZ(HistoricNames, e.Z);
-    EXPECT_EQ(CElemName(e.Z), old ? std::string(old->Name) : AsciiLower(e.Name));
+        const NameSpelling* old = FindZ(HistoricNames, e.Z);
+        EXPECT_EQ(CElemName(e.Z), old ? std::string(old->Name) : AsciiLower(e.Name));
 
-    // Protactinium: the table chose 230Pa, not the naturally occurring 231Pa.
-    if (e.MostAbundant != 0 && e.Z != 91) {
-      EXPECT_EQ(IntAtWeight(e.Z), e.MostAbundant);
+        // Protactinium: the table chose 230Pa, not the naturally occurring 231Pa.
+        if (e.MostAbundant != 0 && e.Z != 91) {
+            EXPECT_EQ(IntAtWeight(e.Z), e.MostAbundant);
+        }
+
+        const MassTolerance* coarse = FindZ(CoarseExactMasses, e.Z);
+        const double digits = std::max(1e-4, 0.5 * std::pow(10.0, -e.Decimals));
+        EXPECT_NEAR(ExactAtWeight(e.Z), e.IsotopeMass, coarse ? coarse->Tolerance : digits);
+
+        // Protactinium has a standard weight today, the table none.
+        if (e.AtomicWeight == 0.0 || e.Z == 91) {
+            EXPECT_EQ(ChemAtWeight(e.Z), 0.0);
+        } else {
+            const MassTolerance* revised = FindZ(RevisedWeights, e.Z);
+            EXPECT_NEAR(ChemAtWeight(e.Z), e.AtomicWeight,
+                e.AtomicWeight * (revised ? revised->Tolerance : 3.5e-4));
+        }
+
+        EXPECT_EQ(NumOuterElectrons(e.Z), e.Outer);
+
+        int32_t col = -1, row = -1;
+        PerSysCoord(e.Z, col, row);
+        EXPECT_EQ(col, e.Column);
+        EXPECT_EQ(row, e.Row);
     }
+}
 
-    const MassTolerance* coarse = FindZ(CoarseExactMasses, e.Z);
-    const double digits = std::max(1e-4, 0.5 * std::pow(10.0, -e.Decimals));
-    EXPECT_NEAR(ExactAtWeight(e.Z), e.IsotopeMass, coarse ? coarse->Tolerance : digits);
+TEST(CdataElements, ExactValuesOfTheTable)
+{
+    EXPECT_EQ(ExactAtWeight(6), 12.0);
+    EXPECT_EQ(ChemAtWeight(43), 0.0);
+    EXPECT_EQ(IntAtWeight(43), 97);
+    EXPECT_DOUBLE_EQ(ExactAtWeight(43), 96.905);
+    EXPECT_EQ(NumOuterElectrons(46), 0);
+    EXPECT_EQ(CElemSymb(103), "Lr");
+    EXPECT_EQ(CElemName(13), "aluminum");
+}
 
-    // Protactinium has a standard weight today, the table none.
-    if (e.AtomicWeight == 0.0 || e.Z == 91) {
-      EXPECT_EQ(ChemAtWeight(e.Z), 0.0);
-    } else {
-      const MassTolerance* revised = FindZ(RevisedWeights, e.Z);
-      EXPECT_NEAR(ChemAtWeight(e.Z), e.AtomicWeight,
-                  e.AtomicWeight * (revised ? revised->Tolerance : 3.5e-4));
+TEST(CdataElements, OutsideTheTableGivesEmptyResults)
+{
+    for (const int32_t z :
+        {0, -1, 104, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
+        SCOPED_TRACE(z);
+        EXPECT_EQ(CElemSymb(z), "");
+        EXPECT_EQ(CElemName(z), "");
+        EXPECT_EQ(IntAtWeight(z), 0);
+        EXPECT_EQ(ExactAtWeight(z), 0.0);
+        EXPECT_EQ(ChemAtWeight(z), 0.0);
+        EXPECT_EQ(VDWRadius(z), 0.0);
+        EXPECT_EQ(NumOuterElectrons(z), 0);
+        int32_t col = 5, row = 5;
+        PerSysCoord(z, col, row);
+        EXPECT_EQ(col, 0);
+        EXPECT_EQ(row, 0);
     }
-
-    EXPECT_EQ(NumOuterElectrons(e.Z), e.Outer);
-
-    int32_t col = -1, row = -1;
-    PerSysCoord(e.Z, col, row);
-    EXPECT_EQ(col, e.Column);
-    EXPECT_EQ(row, e.Row);
-  }
 }
 
-TEST(CdataElements, ExactValuesOfTheTable) {
-  EXPECT_EQ(ExactAtWeight(6), 12.0);
-  EXPECT_EQ(ChemAtWeight(43), 0.0);
-  EXPECT_EQ(IntAtWeight(43), 97);
-  EXPECT_DOUBLE_EQ(ExactAtWeight(43), 96.905);
-  EXPECT_EQ(NumOuterElectrons(46), 0);
-  EXPECT_EQ(CElemSymb(103), "Lr");
-  EXPECT_EQ(CElemName(13), "aluminum");
-}
-
-TEST(CdataElements, OutsideTheTableGivesEmptyResults) {
-  for (const int32_t z : {0, -1, 104, std::numeric_limits<int32_t>::min(),
-                          std::numeric_limits<int32_t>::max()}) {
-    SCOPED_TRACE(z);
-    EXPECT_EQ(CElemSymb(z), "");
-    EXPECT_EQ(CElemName(z), "");
-    EXPECT_EQ(IntAtWeight(z), 0);
-    EXPECT_EQ(ExactAtWeight(z), 0.0);
-    EXPECT_EQ(ChemAtWeight(z), 0.0);
-    EXPECT_EQ(VDWRadius(z), 0.0);
-    EXPECT_EQ(NumOuterElectrons(z), 0);
-    int32_t col = 5, row = 5;
-    PerSysCoord(z, col, row);
-    EXPECT_EQ(col, 0);
-    EXPECT_EQ(row, 0);
-  }
-}
-
-TEST(CdataElements, AtomicNumberMatchesExactly) {
-  const struct {
-    const char* Text;
-    int32_t Z;
-  } cases[] = {{"Cl", 17}, {"CL", 0}, {"cl", 0}, {"", 0},  {"Xx", 0},
-               {"D", 0},   {" C", 0}, {"C ", 0}, {"C", 6}, {"Lr", 103}};
-  for (const auto& c : cases) EXPECT_EQ(AtomicNumber(c.Text), c.Z) << '"' << c.Text << '"';
+TEST(CdataElements, AtomicNumberMatchesExactly)
+{
+    const struct {
+        const char* Text;
+        int32_t Z;
+    } cases[] = {{"Cl", 17}, {"CL", 0}, {"cl", 0}, {"", 0}, {"Xx", 0}, {"D", 0}, {" C", 0},
+        {"C ", 0}, {"C", 6}, {"Lr", 103}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AtomicNumber(c.Text), c.Z) << '"' << c.Text << '"';
 }
 
 // Van der Waals radii: the nonzero entries against the radii of bodr 10 (the same as RDKit's
 // GetRvdw) to 0.15 angstrom; the table's boron and silicon lie far from any published value.
-TEST(CdataElements, VanDerWaalsRadii) {
-  const struct {
-    int32_t Z;
-    double Reference;
-  } radii[] = {{1, 1.2},  {6, 1.7},   {7, 1.6},  {8, 1.55}, {9, 1.5},   {15, 1.95},
-               {16, 1.8}, {17, 1.8},  {33, 2.05}, {34, 1.9}, {35, 1.9},  {51, 2.2},
-               {52, 2.1}, {53, 2.1}};
-  for (const auto& r : radii) EXPECT_NEAR(VDWRadius(r.Z), r.Reference, 0.15 + 1e-12) << r.Z;
-  EXPECT_DOUBLE_EQ(VDWRadius(5), 0.98);
-  EXPECT_DOUBLE_EQ(VDWRadius(14), 1.38);
-  EXPECT_DOUBLE_EQ(VDWRadius(6), 1.8);
+TEST(CdataElements, VanDerWaalsRadii)
+{
+    const struct {
+        int32_t Z;
+        double Reference;
+    } radii[] = {{1, 1.2}, {6, 1.7}, {7, 1.6}, {8, 1.55}, {9, 1.5}, {15, 1.95}, {16, 1.8},
+        {17, 1.8}, {33, 2.05}, {34, 1.9}, {35, 1.9}, {51, 2.2}, {52, 2.1}, {53, 2.1}};
+    for (const auto& r : radii)
+        EXPECT_NEAR(VDWRadius(r.Z), r.Reference, 0.15 + 1e-12) << r.Z;
+    EXPECT_DOUBLE_EQ(VDWRadius(5), 0.98);
+    EXPECT_DOUBLE_EQ(VDWRadius(14), 1.38);
+    EXPECT_DOUBLE_EQ(VDWRadius(6), 1.8);
 
-  int nonzero = 0;
-  for (int32_t z = 1; z <= 53; ++z) nonzero += VDWRadius(z) != 0.0;
-  EXPECT_EQ(nonzero, 16);  // the 14 above with boron and silicon
-  EXPECT_EQ(VDWRadius(2), 0.0);
-  EXPECT_EQ(VDWRadius(54), 0.0);
+    int nonzero = 0;
+    for (int32_t z = 1; z <= 53; ++z)
+        nonzero += VDWRadius(z) != 0.0;
+    EXPECT_EQ(nonzero, 16);  // the 14 above with boron and silicon
+    EXPECT_EQ(VDWRadius(2), 0.0);
+    EXPECT_EQ(VDWRadius(54), 0.0);
 }
 
-TEST(CdataElements, LayoutCells) {
-  const struct {
-    int32_t Z, Column, Row;
-  } cells[] = {{26, 7, 3}, {58, 4, 7}, {57, 2, 5}, {89, 2, 6}, {71, 17, 7}, {103, 17, 8}};
-  for (const auto& c : cells) {
-    int32_t col = -1, row = -1;
-    PerSysCoord(c.Z, col, row);
-    EXPECT_EQ(col, c.Column) << c.Z;
-    EXPECT_EQ(row, c.Row) << c.Z;
-  }
+TEST(CdataElements, LayoutCells)
+{
+    const struct {
+        int32_t Z, Column, Row;
+    } cells[] = {{26, 7, 3}, {58, 4, 7}, {57, 2, 5}, {89, 2, 6}, {71, 17, 7}, {103, 17, 8}};
+    for (const auto& c : cells) {
+        int32_t col = -1, row = -1;
+        PerSysCoord(c.Z, col, row);
+        EXPECT_EQ(col, c.Column) << c.Z;
+        EXPECT_EQ(row, c.Row) << c.Z;
+    }
 }
 
 // Check digits worked out by hand (digit next to the check digit weighs 1, then 2, ...).
-TEST(CdataCAS, CheckDigit) {
-  const struct {
-    int32_t Nr;
-    bool Valid;
-  } cases[] = {
-      {7732185, true},  // water
-      {50000, true},    // formaldehyde
-      {64175, true},    // ethanol
-      {71432, true},    // benzene
-      {58082, true},    // caffeine
-      {7647145, true},  // sodium chloride
-      {7732184, false}, {50001, false}, {64176, false}, {71433, false},
-      {0, true},        {5, false},     {9, false},     {10, false},
-      {std::numeric_limits<int32_t>::max(), false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(CheckCASNr(c.Nr), c.Valid) << c.Nr;
+TEST(CdataCAS, CheckDigit)
+{
+    const struct {
+        int32_t Nr;
+        bool Valid;
+    } cases[] = {
+        {7732185, true},  // water
+        {50000, true},  // formaldehyde
+        {64175, true},  // ethanol
+        {71432, true},  // benzene
+        {58082, true},  // caffeine
+        {7647145, true},  // sodium chloride
+        {7732184, false},
+        {50001, false},
+        {64176, false},
+        {71433, false},
+        {0, true},
+        {5, false},
+        {9, false},
+        {10, false},
+        {std::numeric_limits<int32_t>::max(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckCASNr(c.Nr), c.Valid) << c.Nr;
 }
 
-TEST(CdataCAS, Format) {
-  const struct {
-    int32_t Nr;
-    const char* Text;
-  } cases[] = {
-      {50000, "50-00-0"},       {7732185, "7732-18-5"},         {5, "0-00-5"},
-      {0, "0-00-0"},            {1234, "1-23-4"},               {123456789, "123456-78-9"},
-      {2147483647, "2147483-64-7"}, {-7732185, "-7732-18-5"},
-      {std::numeric_limits<int32_t>::min(), "-2147483-64-8"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FormatCASNr(c.Nr), c.Text);
+TEST(CdataCAS, Format)
+{
+    const struct {
+        int32_t Nr;
+        const char* Text;
+    } cases[] = {
+        {50000, "50-00-0"},
+        {7732185, "7732-18-5"},
+        {5, "0-00-5"},
+        {0, "0-00-0"},
+        {1234, "1-23-4"},
+        {123456789, "123456-78-9"},
+        {2147483647, "2147483-64-7"},
+        {-7732185, "-7732-18-5"},
+        {std::numeric_limits<int32_t>::min(), "-2147483-64-8"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatCASNr(c.Nr), c.Text);
 }
 
-TEST(CdataCAS, Parse) {
-  constexpr int32_t Untouched = -99;
-  const struct {
-    const char* Text;
-    bool Result;
-    int32_t Nr;  // Untouched when nothing may be written
-  } cases[] = {
-      {"7732-18-5", true, 7732185},
-      {"  7732-18-5  ", true, 7732185},
-      {"50-00-0", true, 50000},
-      {"64-17-5", true, 64175},
-      {"0050-00-0", true, 50000},
-      {"-00-0", true, 0},  // the part before the first dash may be empty
-      {"7732-18-4", false, 7732184},
-      {"2147483-64-7", false, 2147483647},
-      {"773218-5", false, Untouched},
-      {"7732-185", false, Untouched},
-      {"7732-18-55", false, Untouched},
-      {"7732-1--5", false, Untouched},
-      {"77-32-18-5", false, Untouched},
-      {"7732 -18-5", false, Untouched},
-      {"\t7732-18-5", false, Untouched},  // only blanks are trimmed
-      {"+50-00-0", false, Untouched},
-      {"5a-00-0", false, Untouched},
-      {"2147483-64-8", false, Untouched},  // does not fit 32 bits
-      {"99999999999-99-9", false, Untouched},
-      {"", false, Untouched},
-      {"   ", false, Untouched},
-      {"---", false, Untouched},
-  };
-  for (const auto& c : cases) {
-    int32_t nr = Untouched;
-    EXPECT_EQ(ConvertStrToCASNr(c.Text, nr), c.Result) << '"' << c.Text << '"';
-    EXPECT_EQ(nr, c.Nr) << '"' << c.Text << '"';
-  }
+TEST(CdataCAS, Parse)
+{
+    constexpr int32_t Untouched = -99;
+    const struct {
+        const char* Text;
+        bool Result;
+        int32_t Nr;  // Untouched when nothing may be written
+    } cases[] = {
+        {"7732-18-5", true, 7732185},
+        {"  7732-18-5  ", true, 7732185},
+        {"50-00-0", true, 50000},
+        {"64-17-5", true, 64175},
+        {"0050-00-0", true, 50000},
+        {"-00-0", true, 0},  // the part before the first dash may be empty
+        {"7732-18-4", false, 7732184},
+        {"2147483-64-7", false, 2147483647},
+        {"773218-5", false, Untouched},
+        {"7732-185", false, Untouched},
+        {"7732-18-55", false, Untouched},
+        {"7732-1--5", false, Untouched},
+        {"77-32-18-5", false, Untouched},
+        {"7732 -18-5", false, Untouched},
+        {"\t7732-18-5", false, Untouched},  // only blanks are trimmed
+        {"+50-00-0", false, Untouched},
+        {"5a-00-0", false, Untouched},
+        {"2147483-64-8", false, Untouched},  // does not fit 32 bits
+        {"99999999999-99-9", false, Untouched},
+        {"", false, Untouched},
+        {"   ", false, Untouched},
+        {"---", false, Untouched},
+    };
+    for (const auto& c : cases) {
+        int32_t nr = Untouched;
+        EXPECT_EQ(ConvertStrToCASNr(c.Text, nr), c.Result) << '"' << c.Text << '"';
+        EXPECT_EQ(nr, c.Nr) << '"' << c.Text << '"';
+    }
 }
 
-TEST(CdataCAS, FormatReadsBack) {
-  for (const int32_t nr : {0, 50000, 64175, 7732185, 7647145, 123456789}) {
-    int32_t back = -1;
-    EXPECT_EQ(ConvertStrToCASNr(FormatCASNr(nr), back), CheckCASNr(nr));
-    EXPECT_EQ(back, nr);
-  }
+TEST(CdataCAS, FormatReadsBack)
+{
+    for (const int32_t nr : {0, 50000, 64175, 7732185, 7647145, 123456789}) {
+        int32_t back = -1;
+        EXPECT_EQ(ConvertStrToCASNr(FormatCASNr(nr), back), CheckCASNr(nr));
+        EXPECT_EQ(back, nr);
+    }
 }
 
 }  // namespace
