@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "chemistry/cdata.h"
 #include "foundation/dstruct.h"
 #include "foundation/math1.h"
 #include "numerics/vector.h"
@@ -65,5 +66,19 @@ int main(int argc, char** argv)
     (void)rle.Encode({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, 40);
     uint8_t code[256];
     std::printf("40 dashes run-length coded into %d bytes\n", rle.Finish(code));
+
+    // Cdata: element data, CAS registry numbers and chemical-name compression.
+    int32_t col = 0, row = 0;
+    orv::PerSysCoord(26, col, row);
+    std::printf("%s (%s): mass %d, exact %.6f, average %.3f; periodic table column %d, row %d\n",
+                orv::CElemName(26).c_str(), orv::CElemSymb(26).c_str(), orv::IntAtWeight(26),
+                orv::ExactAtWeight(26), orv::ChemAtWeight(26), col, row);
+    int32_t cas = 0;
+    const bool casOk = orv::ConvertStrToCASNr(" 64-17-5 ", cas);
+    std::printf("CAS \"64-17-5\" %s: held as %d, written %s\n", casOk ? "valid" : "invalid", cas,
+                orv::FormatCASNr(cas).c_str());
+    const std::string packed = orv::CompressChemName("2,4-Dinitrotoluene");
+    std::printf("\"2,4-Dinitrotoluene\" compressed to %zu bytes, expanded \"%s\"\n", packed.size(),
+                orv::DeCompressChemName(packed).c_str());
     return 0;
 }
