@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/exception.h"
+#include "rtl/system.h"
 
 namespace orv {
 
@@ -149,48 +149,6 @@ bool SameIdent(std::string_view a, std::string_view b) {
     return true;
 }
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Leading blanks, an optional sign, then decimal digits (32-bit range) or '$'/'0x' and up to
-// eight hexadecimal digits taken as an unsigned 32-bit pattern.
-bool ParseColorNumber(std::string_view s, TColor& Value) {
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    int base = 10;
-    size_t maxDigits = 10;
-    if (i < s.size() && s[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (base == 16) maxDigits = 8;
-    if (i >= s.size() || s.size() - i > maxDigits) return false;
-    uint64_t magnitude = 0;
-    for (; i < s.size(); ++i) {
-        const int d = DigitValue(s[i]);
-        if (d < 0 || d >= base) return false;
-        magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
-    }
-    if (base == 16) {
-        const uint32_t bits = static_cast<uint32_t>(magnitude);
-        Value = static_cast<TColor>(negative ? 0u - bits : bits);
-        return true;
-    }
-    const int64_t signedValue = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    if (signedValue < INT32_MIN || signedValue > INT32_MAX) return false;
-    Value = static_cast<TColor>(signedValue);
-    return true;
-}
-
 }  // namespace
 
 TColor ColorToRGB(TColor Color) {
@@ -239,13 +197,12 @@ std::string ColorToString(TColor Color, TColorEdition Edition) {
 }
 
 bool TryStringToColor(const std::string& S, TColor& Color, TColorEdition Edition) {
-    return IdentToColor(S, Color, Edition) || ParseColorNumber(S, Color);
+    return IdentToColor(S, Color, Edition) || TryStrToInt(S, Color);
 }
 
 TColor StringToColor(const std::string& S, TColorEdition Edition) {
     TColor color = clBlack;
-    if (!TryStringToColor(S, color, Edition)) throw EConvertError("'" + S + "' is not a valid integer value");
-    return color;
+    return IdentToColor(S, color, Edition) ? color : StrToInt(S);
 }
 
 }  // namespace orv
