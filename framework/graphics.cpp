@@ -1,5 +1,7 @@
 #include "framework/graphics.h"
 
+#include "framework/properties.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -16,6 +18,16 @@ int32_t MulDivRound(int32_t a, int32_t b, int32_t c)
     int64_t q = (std::llabs(num) * 2 + std::llabs(den)) / (std::llabs(den) * 2);
     if ((num < 0) != (den < 0)) q = -q;
     return static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
+}
+
+// Assign from another object of the same class; others go to the base (which raises).
+template <typename T>
+bool AssignSame(T& self, const TPersistent& source)
+{
+    const auto* same = dynamic_cast<const T*>(&source);
+    if (!same) return false;
+    self.Assign(*same);
+    return true;
 }
 
 }  // namespace
@@ -38,6 +50,21 @@ void TPen::SetWidth(int32_t value) { Update(width_, value); }
 void TPen::SetStyle(TPenStyle value) { Update(style_, value); }
 void TPen::SetMode(TPenMode value) { Update(mode_, value); }
 
+const TClassInfo& TPen::StaticClassInfo()
+{
+    static const TClassInfo info(TClassBuilder<TPen>("TPen", TPersistent::StaticClassInfo())
+        .Color("Color", &TPen::Color, &TPen::SetColor).Default(clBlack)
+        .Property("Mode", &TPen::Mode, &TPen::SetMode, TPenModeNames).Default(pmCopy)
+        .Property("Style", &TPen::Style, &TPen::SetStyle, TPenStyleNames).Default(psSolid)
+        .Property("Width", &TPen::Width, &TPen::SetWidth).Default(1));
+    return info;
+}
+
+void TPen::Assign(const TPersistent& Source)
+{
+    if (!AssignSame(*this, Source)) TGraphicsObject::Assign(Source);
+}
+
 void TPen::Assign(const TPen& source)
 {
     if (&source == this) return;
@@ -50,6 +77,19 @@ void TPen::Assign(const TPen& source)
 
 void TBrush::SetColor(TColor value) { Update(color_, value); }
 void TBrush::SetStyle(TBrushStyle value) { Update(style_, value); }
+
+const TClassInfo& TBrush::StaticClassInfo()
+{
+    static const TClassInfo info(TClassBuilder<TBrush>("TBrush", TPersistent::StaticClassInfo())
+        .Color("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite)
+        .Property("Style", &TBrush::Style, &TBrush::SetStyle, TBrushStyleNames).Default(bsSolid));
+    return info;
+}
+
+void TBrush::Assign(const TPersistent& Source)
+{
+    if (!AssignSame(*this, Source)) TGraphicsObject::Assign(Source);
+}
 
 void TBrush::Assign(const TBrush& source)
 {
@@ -80,6 +120,23 @@ void TFont::SetPixelsPerInch(int32_t value)
     // A resolution of zero or below would make Size meaningless; keep the old one.
     if (value <= 0) return;
     Update(pixelsPerInch_, value);
+}
+
+const TClassInfo& TFont::StaticClassInfo()
+{
+    static const TClassInfo info(TClassBuilder<TFont>("TFont", TPersistent::StaticClassInfo())
+        .Color("Color", &TFont::Color, &TFont::SetColor)
+        .Property("Height", &TFont::Height, &TFont::SetHeight)
+        .Property("Name", &TFont::Name, &TFont::SetName)
+        .Property("Pitch", &TFont::Pitch, &TFont::SetPitch, TFontPitchNames).Default(fpDefault)
+        .Property("Size", &TFont::Size, &TFont::SetSize)
+        .Property("Style", &TFont::Style, &TFont::SetStyle, TFontStyleNames));
+    return info;
+}
+
+void TFont::Assign(const TPersistent& Source)
+{
+    if (!AssignSame(*this, Source)) TGraphicsObject::Assign(Source);
 }
 
 void TFont::Assign(const TFont& source)

@@ -3,12 +3,14 @@
 // changes another; each object fires OnChange after a change of its value.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "framework/colors.h"
+#include "framework/persistent.h"
+#include "framework/sets.h"
 #include "rtl/exception.h"
 
 namespace orv {
@@ -68,26 +70,21 @@ enum TBrushStyle : uint8_t {
 
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
-// A set of font styles.
-class TFontStyles {
-public:
-    constexpr TFontStyles() = default;
-    constexpr TFontStyles(std::initializer_list<TFontStyle> styles)
-    {
-        for (TFontStyle s : styles) bits_ |= Bit(s);
-    }
-    constexpr bool Contains(TFontStyle s) const { return (bits_ & Bit(s)) != 0; }
-    constexpr TFontStyles& Include(TFontStyle s) { bits_ |= Bit(s); return *this; }
-    constexpr TFontStyles& Exclude(TFontStyle s) { bits_ &= static_cast<uint8_t>(~Bit(s)); return *this; }
-    constexpr bool Empty() const { return bits_ == 0; }
-    friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
-
-private:
-    static constexpr uint8_t Bit(TFontStyle s) { return static_cast<uint8_t>(1u << s); }
-    uint8_t bits_ = 0;
-};
+using TFontStyles = TSet<TFontStyle>;
 
 enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
+
+// Value names of the enumerations, in ordinal order, as form files store them.
+inline constexpr std::array<std::string_view, 7> TPenStyleNames = {
+    "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"};
+inline constexpr std::array<std::string_view, 16> TPenModeNames = {
+    "pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot", "pmMaskPenNot",
+    "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor"};
+inline constexpr std::array<std::string_view, 8> TBrushStyleNames = {
+    "bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"};
+inline constexpr std::array<std::string_view, 4> TFontStyleNames = {"fsBold", "fsItalic", "fsUnderline",
+                                                                    "fsStrikeOut"};
+inline constexpr std::array<std::string_view, 3> TFontPitchNames = {"fpDefault", "fpVariable", "fpFixed"};
 
 // Copy modes of CopyRect and Draw: the ternary raster-operation codes of the class
 // library (pattern = brush, source, destination).
@@ -109,9 +106,9 @@ inline constexpr TCopyMode cmSrcPaint = 0x00EE0086;
 inline constexpr TCopyMode cmWhiteness = 0x00FF0062;
 
 // Base of the drawing-state objects: OnChange fires after each change of value.
-class TGraphicsObject {
+class TGraphicsObject : public TPersistent {
 public:
-    std::function<void(TGraphicsObject* Sender)> OnChange;
+    TNotifyEvent OnChange;
 
 protected:
     void Changed()
@@ -129,6 +126,9 @@ protected:
 
 class TPen : public TGraphicsObject {
 public:
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo();
+    void Assign(const TPersistent& Source) override;
     TColor Color() const { return color_; }
     void SetColor(TColor value);
     // Widths below 1 draw as one pixel; the stored value is kept as given.
@@ -149,6 +149,9 @@ private:
 
 class TBrush : public TGraphicsObject {
 public:
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo();
+    void Assign(const TPersistent& Source) override;
     TColor Color() const { return color_; }
     // Keeps the style: a clear brush stays clear.
     void SetColor(TColor value);
@@ -169,6 +172,9 @@ inline constexpr const char* kTestFontName = "Orvikon Test";
 // Height = -Size x PixelsPerInch / 72, rounded half away from zero.
 class TFont : public TGraphicsObject {
 public:
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo();
+    void Assign(const TPersistent& Source) override;
     const std::string& Name() const { return name_; }
     void SetName(const std::string& value);
     int32_t Size() const;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/graphics.h"
+#include "framework/properties.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(GraphicsObjects, OnChangeFiresOnRealChangesAndAssign)
 {
     orv::TFont font;
     int changes = 0;
-    font.OnChange = [&](orv::TGraphicsObject*) { ++changes; };
+    font.OnChange = [&](orv::TObject*) { ++changes; };
     font.SetName("Arial");
     font.SetName("Arial");
     font.SetStyle({orv::fsBold, orv::fsItalic});
@@ -67,6 +68,22 @@ TEST(GraphicsObjects, OnChangeFiresOnRealChangesAndAssign)
     EXPECT_EQ(other.Name(), "Arial");
     EXPECT_TRUE(other.Style().Contains(orv::fsItalic));
     EXPECT_FALSE(other.Style().Contains(orv::fsUnderline));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GraphicsObjects, AssignThroughThePersistentBase)
+{
+    orv::TPen a, b;
+    a.SetWidth(4);
+    a.SetMode(orv::pmXor);
+    const orv::TPersistent& source = a;
+    b.Assign(source);
+    EXPECT_EQ(b.Width(), 4);
+    EXPECT_EQ(b.Mode(), orv::pmXor);
+    EXPECT_EQ(orv::TFont::StaticClassInfo().Name(), "TFont");
 }
 
 }  // namespace
