@@ -13,7 +13,8 @@ namespace {
 
 void AdvanceProcStat()
 {
-    ++ProcStat;
+    // The counter is never reset, so a long-running host may see it wrap around.
+    ProcStat = static_cast<int32_t>(static_cast<uint32_t>(ProcStat) + 1u);
     if (MathFeedBackProc)
         MathFeedBackProc(ProcStat);
 }

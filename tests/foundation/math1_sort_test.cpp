@@ -88,6 +88,9 @@ TEST_F(Math1Sort, ProcStatCountsPasses)
         EXPECT_EQ(ProcStat, 40 + c.passes) << a.size();
     }
     std::vector<int32_t> a{2, 1};
+    ProcStat = 2147483647;  // never reset: it wraps around
+    SortArray(a.data(), 2, inum, false);
+    EXPECT_EQ(ProcStat, -2147483647 - 1);
     for (VarType kind : {Bool, strg}) {
         ProcStat = 0;
         SortArray(a.data(), 2, kind, true);
