@@ -1,6 +1,7 @@
 #include "package/package.h"
 
 #include "foundation/math1.h"
+#include "foundation/streams.h"
 #include "foundation/stringl.h"
 
 namespace orv {
@@ -11,6 +12,7 @@ void PackageStartup()
 {
     Math1Startup();
     StringlStartup();
+    StreamsStartup();
 }
 
 void PackageShutdown()

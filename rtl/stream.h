@@ -65,11 +65,17 @@ public:
     // Copies Count bytes from Source's position (Count 0: all of Source from its start);
     // returns the count copied. A short source raises EReadError.
     int64_t CopyFrom(TStream& Source, int64_t Count);
+
+protected:
+    TStream(TStream&&) = default;
+    TStream& operator=(TStream&&) = default;
 };
 
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
+    TMemoryStream(TMemoryStream&&) = default;
+    TMemoryStream& operator=(TMemoryStream&&) = default;
 
     int64_t Read(void* Buffer, int64_t Count) override;
     int64_t Write(const void* Buffer, int64_t Count) override;

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "rtl/system.h"
+
 namespace orv {
 
 namespace {
@@ -217,17 +219,62 @@ void TextFile::SkipLn()
 
 char TextFile::Read()
 {
-    constexpr char kEndOfFile = '\x1A';
+    char c = '\x1A';  // what the end of the file reads as
+    (void)ReadChar(c);
+    return c;
+}
+
+bool TextFile::ReadChar(char& C)
+{
     if (!Ready(uInput))
-        return kEndOfFile;
+        return false;
     uint8_t b = 0;
-    if (stream_->ReadByte(b))
-        return static_cast<char>(b);
+    if (stream_->ReadByte(b)) {
+        C = static_cast<char>(b);
+        return true;
+    }
     if (stream_->LastError() != 0) {
         stream_->ClearLastError();
         Fail(ioReadError);
     }
-    return kEndOfFile;
+    return false;
+}
+
+std::string TextFile::ReadToken()
+{
+    std::string token;
+    if (!Ready(uInput))
+        return token;
+    uint8_t b = 0;
+    while (stream_->PeekByte(b) && b <= ' ')
+        stream_->ReadByte(b);
+    while (stream_->PeekByte(b) && b > ' ') {
+        stream_->ReadByte(b);
+        token.push_back(static_cast<char>(b));
+    }
+    return token;
+}
+
+int32_t TextFile::ReadInteger()
+{
+    const std::string token = ReadToken();
+    int32_t value = 0;
+    if (!token.empty() && !TryStrToInt(token, value)) {
+        Fail(ioInvalidNumber);
+        return 0;
+    }
+    return value;
+}
+
+long double TextFile::ReadReal()
+{
+    const std::string token = ReadToken();
+    long double value = 0;
+    if (!token.empty() && !TextToExtended(token, value)) {
+        Fail(ioInvalidNumber);
+        return 0;
+    }
+    return value;
 }
 
 bool TextFile::Eof()

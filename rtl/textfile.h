@@ -68,6 +68,15 @@ public:
     void SkipLn();
     // The next character as it stands (CR and LF included); #26 at the end of the file.
     char Read();
+    // The next character into C; false (C unchanged) at the end of the file.
+    [[nodiscard]] bool ReadChar(char& C);
+    // Whitespace-separated numbers: characters up to the blank (line ends and tabs
+    // included) are skipped and the number runs to the next of them. A text that is no
+    // number is error 106; at the end of the file the value is 0. ReadInteger takes an
+    // optional sign and decimal digits or '$' and hexadecimal digits (StrToInt's forms),
+    // ReadReal a decimal literal.
+    int32_t ReadInteger();
+    long double ReadReal();
     // True when no character is left (also for a file that is not open for input, after
     // recording the error).
     bool Eof();
@@ -96,6 +105,7 @@ private:
     [[nodiscard]] bool Pending() const { return ioRes_ != 0; }
     void Fail(int32_t Code);
     void Open(uint16_t Mode, bool Input, bool AtEnd);
+    std::string ReadToken();
 
     std::string name_;
     bool assigned_ = false;

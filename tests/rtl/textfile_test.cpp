@@ -104,6 +104,29 @@ TEST_F(TextFileTest, ReadsCharactersAndTestsLineEnds)
     f.Close();
 }
 
+TEST_F(TextFileTest, ReadsWhitespaceSeparatedNumbers)
+{
+    Put("n.txt", "  12\t-3\r\n$1F 2.5e1\n\n-0.125 x7 4");
+    orv::TextFile f;
+    f.Assign(Path("n.txt"));
+    f.Reset();
+    EXPECT_EQ(f.ReadInteger(), 12);
+    EXPECT_EQ(f.ReadInteger(), -3);
+    EXPECT_EQ(f.ReadInteger(), 31);
+    EXPECT_EQ(f.ReadReal(), 25.0L);
+    EXPECT_EQ(f.ReadReal(), -0.125L);
+    try {
+        (void)f.ReadInteger();
+        ADD_FAILURE() << "x7 read as a number";
+    } catch (const orv::EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, orv::ioInvalidNumber);
+    }
+    EXPECT_EQ(f.ReadInteger(), 4);  // the bad token was consumed
+    EXPECT_TRUE(f.Eof());
+    EXPECT_EQ(f.ReadInteger(), 0);  // at the end: 0 without an error
+    f.Close();
+}
+
 TEST_F(TextFileTest, CheckedErrorsRaiseWithTheirCode)
 {
     auto codeOf = [](auto&& op) {
