@@ -10,6 +10,7 @@
 
 #include "framework/component.h"
 #include "rtl/exception.h"
+#include "rtl/object.h"
 
 namespace orv {
 
@@ -31,10 +32,10 @@ enum TLogicOp : uint8_t { loAND, loOR, loXOR, loANDNot, loORNot, loXORNot };
 
 // A field of the bits 0..Size (Size + 1 bits), least significant bit of each byte first.
 // Bits above Size are never set.
-class TBitFld {
+class TBitFld : public TObject {
 public:
     explicit TBitFld(int32_t Size);
-    virtual ~TBitFld();
+    ~TBitFld() override;
 
     int32_t Size() const { return size_; }
     // Sizes below 1 are ignored; the bits kept keep their values, new bits are clear.
@@ -62,10 +63,10 @@ private:
 };
 
 // A byte ring buffer of Size slots holding at most Size - 1 bytes.
-class TFifo {
+class TFifo : public TObject {
 public:
     explicit TFifo(int32_t Size);
-    virtual ~TFifo();
+    ~TFifo() override;
 
     int32_t Size() const { return size_; }
     // False when the FIFO is full.
