@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/stringl.h"
 #include "rtl/filesearch.h"
 #include "rtl/stringlist.h"
 #include "rtl/textfile.h"
@@ -47,19 +48,14 @@ int32_t Saturate32(int64_t v)
     return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v));
 }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string MapCase(std::string s, bool toUpper)
+std::string MapCase(const std::string& s, bool toUpper)
 {
-    for (char& c : s)
-        c = toUpper ? UpperAscii(c) : LowerAscii(c);
-    return s;
+    return toUpper ? UpperCase(s) : LowerCase(s);
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
-    return MapCase(a, false) == MapCase(b, false);
+    return CompareText(a, b) == 0;
 }
 
 std::string WithSlash(std::string dir)
@@ -502,10 +498,7 @@ int32_t GetDiskDriveType(const std::string& Path)
 
 bool IsRootDir(const std::string& Path)
 {
-    std::string s = MapCase(Path, false);
-    const size_t first = s.find_first_not_of(' ');
-    const size_t last = s.find_last_not_of(' ');
-    s = first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+    const std::string s = StripLTBlanks(LowerCase(Path));
     return s.size() < 4 && s.size() >= 3 && s[1] == ':' && (s[2] == '\\' || s[2] == '/');
 }
 
@@ -513,7 +506,7 @@ int32_t ExtractDrive(const std::string& Path)
 {
     if (Path.size() < 2 || Path[1] != ':')
         return -1;
-    const char c = UpperAscii(Path[0]);
+    const char c = UpperCaseChar(Path[0]);
     return (c >= 'A' && c <= 'Z') ? c - 'A' : 0;
 }
 
