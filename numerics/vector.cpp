@@ -63,8 +63,8 @@ E SumOf(const E* a, int32_t n)
 }
 
 // The mean and the sums of the powers of the deviations from it. The values are taken
-// relative to the first one, so that a large mean costs no digits of the deviations (an
-// 80-bit mean of values near 1e9 is itself only good to 1e-10).
+// relative to the first one (when finite), so that a large mean costs no digits of the
+// deviations (an 80-bit mean of values near 1e9 is itself only good to 1e-10).
 struct CentralSums {
     long double mean = 0;
     long double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
@@ -73,7 +73,7 @@ struct CentralSums {
 template <class E>
 CentralSums CentralSumsOf(const E* a, int32_t n)
 {
-    const long double shift = a[0];
+    const long double shift = std::isfinite(static_cast<long double>(a[0])) ? a[0] : 0;
     long double shiftedSum = 0;
     for (int32_t i = 0; i < n; ++i)
         shiftedSum += a[i] - shift;
@@ -89,6 +89,35 @@ CentralSums CentralSumsOf(const E* a, int32_t n)
         c.s4 += x2 * x2;
     }
     return c;
+}
+
+// Skewness and excess kurtosis: the third and fourth central moments over the sample
+// standard deviation (n - 1) to the third and fourth power; 0 for 3 or fewer values. When
+// the standard deviation is 0 (flat) they are the sums of the cubed and fourth powers of
+// the deviations, 0 for equal values.
+struct Moments {
+    double skewness = 0;
+    double kurtosis = 0;
+    bool flat = false;
+};
+
+template <class E>
+Moments MomentsOf(const E* a, int32_t n)
+{
+    Moments m;
+    if (n <= 3)
+        return m;
+    const CentralSums d = CentralSumsOf(a, n);
+    const long double sd = std::sqrt((d.s2 - d.s1 * d.s1 / n) / (n - 1));
+    if (sd == 0) {
+        m.skewness = static_cast<double>(d.s3);
+        m.kurtosis = static_cast<double>(d.s4);
+        m.flat = true;
+        return m;
+    }
+    m.skewness = static_cast<double>(d.s3 / n / (sd * sd * sd));
+    m.kurtosis = static_cast<double>(d.s4 / n / (sd * sd * sd * sd) - 3);
+    return m;
 }
 
 // A sorted copy of a block (as doubles for TVector, as integers for TIntVector).
@@ -350,20 +379,10 @@ void TVectorOf<E>::SkewKurtIntern(int32_t First, int32_t Last, double& Skewness,
                                   double& Kurtosis, int32_t& N) const noexcept
 {
     ClampRange(First, Last);
-    Skewness = 0;
-    Kurtosis = 0;
     N = Last - First + 1;
-    if (N <= 3)
-        return;
-    const CentralSums d = CentralSumsOf(data_.data() + (First - 1), N);
-    const long double sd = std::sqrt((d.s2 - d.s1 * d.s1 / N) / (N - 1));
-    if (sd == 0) {
-        Skewness = static_cast<double>(d.s3);
-        Kurtosis = static_cast<double>(d.s4);
-        return;
-    }
-    Skewness = static_cast<double>(d.s3 / N / (sd * sd * sd));
-    Kurtosis = static_cast<double>(d.s4 / N / (sd * sd * sd * sd) - 3);
+    const Moments m = MomentsOf(data_.data() + (First - 1), N);
+    Skewness = m.skewness;
+    Kurtosis = m.kurtosis;
 }
 
 template <class E>
@@ -378,19 +397,20 @@ template <class E>
 void TVectorOf<E>::SkewKurtSample(int32_t First, int32_t Last, double& Skewness,
                                   double& Kurtosis) const noexcept
 {
-    int32_t n = 0;
-    double s = 0;
-    double k = 0;
-    SkewKurtIntern(First, Last, s, k, n);
-    if (n < 4) {
-        Skewness = 0;
-        Kurtosis = 0;
+    ClampRange(First, Last);
+    const int32_t n = Last - First + 1;
+    const Moments m = MomentsOf(data_.data() + (First - 1), n);
+    Skewness = 0;
+    Kurtosis = 0;
+    // Fewer than 4 values, or all equal: the correction of a kurtosis that is not defined
+    // would turn the 0 into a large number, so both stay 0.
+    if (n < 4 || m.flat)
         return;
-    }
     const long double N = n;
-    Kurtosis = static_cast<double>((k + 3) * N * N * (N + 1) / ((N - 1) * (N - 2) * (N - 3)) -
+    Kurtosis = static_cast<double>((m.kurtosis + 3) * N * N * (N + 1) /
+                                       ((N - 1) * (N - 2) * (N - 3)) -
                                    3 * (N - 1) * (N - 1) / ((N - 2) * (N - 3)));
-    Skewness = static_cast<double>(N * N * s / ((N - 1) * (N - 2)));
+    Skewness = static_cast<double>(N * N * m.skewness / ((N - 1) * (N - 2)));
 }
 
 template <class E>

@@ -235,6 +235,9 @@ TEST(Vector, MeanVarUsesTheSampleVariance)
         EXPECT_DOUBLE_EQ(variance, c.variance);
     }
     double mean = 0, variance = 0;
+    const double inf = std::numeric_limits<double>::infinity();
+    MakeVector({inf, 1})->MeanVar(1, 2, mean, variance);
+    EXPECT_EQ(mean, inf);
     MakeIntVector({2, 4})->MeanVar(2, 1, mean, variance);
     EXPECT_EQ(mean, 3);
     EXPECT_EQ(variance, 2);
@@ -317,6 +320,9 @@ TEST(Vector, MomentsOfShortAndFlatRanges)
     const auto flat = MakeVector({2.5, 2.5, 2.5, 2.5, 2.5});
     flat->SkewKurtIntern(5, 1, skew, kurt, n);
     EXPECT_EQ(n, 5);
+    EXPECT_EQ(skew, 0);
+    EXPECT_EQ(kurt, 0);
+    flat->SkewKurtSample(1, 5, skew, kurt);  // not 10.75 from correcting an undefined 0
     EXPECT_EQ(skew, 0);
     EXPECT_EQ(kurt, 0);
 }
