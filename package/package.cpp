@@ -3,6 +3,7 @@
 #include "foundation/math1.h"
 #include "foundation/streams.h"
 #include "foundation/stringl.h"
+#include "package/register.h"
 
 namespace orv {
 
@@ -13,6 +14,8 @@ void PackageStartup()
     Math1Startup();
     StringlStartup();
     StreamsStartup();
+    // Last: the units' Register procedures fill the palette page "ORV".
+    RegisterPackage();
 }
 
 void PackageShutdown()

@@ -77,7 +77,13 @@ private:
 // while csLoading was set; Loaded counts its calls and records what it saw.
 class TTestComp : public TComponent {
 public:
-    explicit TTestComp(TComponent* AOwner) : TComponent(AOwner), font_(std::make_unique<TTestFont>()) {}
+    explicit TTestComp(TComponent* AOwner)
+        : TComponent(AOwner), designedAtCreate(ComponentState().Contains(csDesigning)), font_(std::make_unique<TTestFont>())
+    {
+        ++Live;
+    }
+    ~TTestComp() override { --Live; }
+    static inline int Live = 0;  // instances alive
 
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo()
@@ -162,6 +168,7 @@ public:
     TTestNotify OnClick;
     TTestValueEvent OnValue;
 
+    bool designedAtCreate = false;
     bool countSetWhileLoading = false;
     int loadedCalls = 0;
     TTestComp* linkAtLoaded = nullptr;

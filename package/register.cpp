@@ -1,0 +1,26 @@
+#include "package/register.h"
+
+namespace orv {
+
+namespace {
+
+// Each unit's Register, in unit order (the non-visual units Dstruct, Fourier and Kohonen,
+// then the control units and the chart's design-time editor). A unit with components
+// declares `void Register<Unit>()` in its header and adds its call here.
+void RegisterUnits()
+{
+}
+
+bool registered = false;
+
+}  // namespace
+
+void RegisterPackage()
+{
+    if (registered)
+        return;
+    registered = true;
+    RegisterUnits();
+}
+
+}  // namespace orv
