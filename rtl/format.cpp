@@ -66,6 +66,68 @@ void RoundToDigits(DecimalDigits& d, int count) {
     while (d.Digits.size() > 1 && d.Digits.back() == '0') d.Digits.pop_back();
 }
 
+// printf of one value with one precision argument, into a string of any length.
+std::string Printed(const char* format, int precision, double x) {
+    std::string text(64, '\0');
+    int n = std::snprintf(text.data(), text.size(), format, precision, x);
+    if (n >= static_cast<int>(text.size())) {
+        text.resize(static_cast<size_t>(n) + 1);
+        n = std::snprintf(text.data(), text.size(), format, precision, x);
+    }
+    text.resize(static_cast<size_t>(std::max(n, 0)));
+    return text;
+}
+
+// Digits of a printed non-negative number ("0.0125", "1.25e-02"). The point is whatever
+// the process locale makes printf write, so any non-digit before the exponent counts as it.
+DecimalDigits ParsePrinted(std::string_view text) {
+    DecimalDigits d;
+    int integerDigits = -1;
+    size_t i = 0;
+    for (; i < text.size() && text[i] != 'e'; ++i) {
+        if (text[i] >= '0' && text[i] <= '9') d.Digits += text[i];
+        else if (integerDigits < 0) integerDigits = static_cast<int>(d.Digits.size());
+    }
+    if (integerDigits < 0) integerDigits = static_cast<int>(d.Digits.size());
+    const int exponent = i < text.size() ? std::atoi(std::string(text.substr(i + 1)).c_str()) : 0;
+    const size_t first = d.Digits.find_first_not_of('0');
+    if (first == std::string::npos) return DecimalDigits{"0", 0};
+    d.Digits.erase(0, first);
+    d.Exponent = integerDigits - 1 - static_cast<int>(first) + exponent;
+    while (d.Digits.size() > 1 && d.Digits.back() == '0') d.Digits.pop_back();
+    return d;
+}
+
+// The last digit of a printed number (before any exponent).
+char LastDigit(const std::string& text) {
+    const size_t e = text.find('e');
+    return text[(e == std::string::npos ? text.size() : e) - 1];
+}
+
+// |x| rounded to Count significant digits (Count >= 1), halves away from zero. printf
+// rounds exact halves to even instead; a half is exact only when one more digit ends in 5,
+// and only then are the exact digits worked out.
+DecimalDigits RoundedSignificant(double x, int count) {
+    const double ax = std::fabs(x);
+    if (LastDigit(Printed("%.*e", count, ax)) == '5') {
+        DecimalDigits d = ExactDigits(ax);
+        RoundToDigits(d, count);
+        return d;
+    }
+    return ParsePrinted(Printed("%.*e", count - 1, ax));
+}
+
+// |x| rounded to Decimals places, halves away from zero, in the same way.
+DecimalDigits RoundedFixed(double x, int decimals) {
+    const double ax = std::fabs(x);
+    if (LastDigit(Printed("%.*f", decimals + 1, ax)) == '5') {
+        DecimalDigits d = ExactDigits(ax);
+        RoundToDigits(d, d.Exponent + 1 + decimals);
+        return d;
+    }
+    return ParsePrinted(Printed("%.*f", decimals, ax));
+}
+
 char DigitAt(const DecimalDigits& d, int index) {
     return index >= 0 && index < static_cast<int>(d.Digits.size()) ? d.Digits[static_cast<size_t>(index)] : '0';
 }
@@ -119,21 +181,21 @@ const char* NonFiniteText(double x) {
 // One floating-point conversion (e, E, f, g, G) without padding.
 std::string FloatConversion(double x, char type, int precision, char point) {
     if (!std::isfinite(x)) return NonFiniteText(x);
-    DecimalDigits d = ExactDigits(x);
+    DecimalDigits d;
     std::string body;
     switch (type) {
         case 'f':
-            RoundToDigits(d, d.Exponent + 1 + precision);
+            d = RoundedFixed(x, precision);
             body = FixedText(d, precision, point);
             break;
         case 'e':
         case 'E':
-            RoundToDigits(d, precision + 1);
+            d = RoundedSignificant(x, precision + 1);
             body = MantissaText(d, precision, point) + ExponentText(IsZero(d) ? 0 : d.Exponent, type, true, 2);
             break;
         default: {  // g, G
             const int p = precision == 0 ? 1 : precision;
-            RoundToDigits(d, p);
+            d = RoundedSignificant(x, p);
             const int x10 = IsZero(d) ? 0 : d.Exponent;
             if (x10 >= -4 && x10 < p) {
                 body = FixedText(d, p - 1 - x10, point);
@@ -292,8 +354,7 @@ std::string Format(std::string_view Fmt, std::initializer_list<TFormatArg> Args)
 std::string FloatToStr(double Value, const TFormatSettings& Settings) {
     if (!std::isfinite(Value)) return NonFiniteText(Value);
     constexpr int kDigits = 15;
-    DecimalDigits d = ExactDigits(Value);
-    RoundToDigits(d, kDigits);
+    const DecimalDigits d = RoundedSignificant(Value, kDigits);
     if (IsZero(d)) return "0";
     std::string body;
     if (d.Exponent >= -5 && d.Exponent < kDigits) {
