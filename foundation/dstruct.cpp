@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "framework/properties.h"
+#include "framework/registry.h"
+#include "package/register.h"
 #include "rtl/random.h"
 #include "rtl/system.h"
 
@@ -368,6 +370,11 @@ int32_t TRLEncoder::Finish(std::span<uint8_t> Data)
         closed_ = true;
     }
     return Deliver(Data, bufLeng_);
+}
+
+void RegisterDstruct()
+{
+    RegisterComponents(PackagePalettePage, {&TRLEncoder::StaticClassInfo()});
 }
 
 }  // namespace orv

@@ -180,4 +180,7 @@ int32_t DecodeASCII85(TStream& InStream, TStream& OutStream);
 // or N > 255.
 [[nodiscard]] bool NextCombination(std::span<uint8_t> Comb, int32_t N);
 
+// The unit's Register: puts TRLEncoder on the palette page "ORV".
+void RegisterDstruct();
+
 }  // namespace orv

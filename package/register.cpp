@@ -1,5 +1,7 @@
 #include "package/register.h"
 
+#include "foundation/dstruct.h"
+
 namespace orv {
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 // declares `void Register<Unit>()` in its header and adds its call here.
 void RegisterUnits()
 {
+    RegisterDstruct();
 }
 
 bool registered = false;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/properties.h"
+#include "framework/registry.h"
 #include "rtl/random.h"
 
 namespace {
@@ -433,6 +435,15 @@ TEST(RLEncoder, IsAComponentWithPublishedBufLeng)
     EXPECT_THROW(orv::SetPropText(rl, *prop, "0"), orv::EORVDStructError);
     EXPECT_EQ(rl.BufLeng(), 64);
     EXPECT_EQ(made->ClassName(), "TRLEncoder");
+}
+
+// The package's load ran Register; running it again keeps one entry.
+TEST(RLEncoder, RegisteredOnThePalettePage)
+{
+    orv::RegisterDstruct();
+    const auto page = orv::PaletteClasses("ORV");
+    EXPECT_EQ(std::count(page.begin(), page.end(), &TRLEncoder::StaticClassInfo()), 1);
+    EXPECT_EQ(orv::FindClass("TRLEncoder"), &TRLEncoder::StaticClassInfo());
 }
 
 }  // namespace
