@@ -143,9 +143,7 @@ FT_Face TFontEngine::OpenFace(const TFont& font)
     if (name == Lower(kTestFontName)) {
         face = FaceFromFile("", 0);
     } else {
-        std::string family = font.Name();
-        for (const TFamilySubstitute& s : kSubstitutes)
-            if (name == s.Name) family = s.Family;
+        const std::string family = SubstituteFamily(font.Name());
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -230,6 +228,14 @@ const TGlyph& GlyphOf(TSizedFace& face, char32_t ch)
 }
 
 }  // namespace
+
+std::string SubstituteFamily(const std::string& name)
+{
+    const std::string lower = Lower(name);
+    for (const TFamilySubstitute& s : kSubstitutes)
+        if (lower == s.Name) return s.Family;
+    return name;
+}
 
 char32_t CharFromCp1252(unsigned char c, bool symbolFont)
 {

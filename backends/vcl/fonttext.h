@@ -19,6 +19,10 @@ void RenderText(raster::TRasterizer& raster, const TFont& font, int64_t x, int64
 // the Greek alphabet as that font does.
 char32_t CharFromCp1252(unsigned char c, bool symbolFont);
 
+// The free family that stands in for a font name ("Arial" -> "Liberation Sans"); other
+// names are returned as they are.
+std::string SubstituteFamily(const std::string& name);
+
 // The TrueType data of the tests' fixed-cell font (kTestFontName): em 1000 units, ascent
 // 800, descent 200, every advance 600; printable characters are solid boxes from x = 100
 // to 500 and from the baseline up to 700, the space is empty.

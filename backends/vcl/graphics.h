@@ -7,51 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "backends/vcl/raster.h"
+#include "backends/vcl/rastercanvas.h"
 #include "framework/canvas.h"
 
 namespace orv::vcl {
 
 class TBitmap;
 
-class TCanvas : public orv::TCanvas {
+// The raster canvas of a bitmap.
+class TCanvas : public raster::TRasterCanvas {
 public:
     explicit TCanvas(TBitmap& owner) : owner_(&owner) {}
-
-    void MoveTo(int32_t x, int32_t y) override;
-    void LineTo(int32_t x, int32_t y) override;
-    void Polyline(std::span<const TPoint> points) override;
-    void Polygon(std::span<const TPoint> points) override;
-    using orv::TCanvas::Rectangle;
-    void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
-    void FillRect(const TRect& r) override;
-    void FrameRect(const TRect& r) override;
-    using orv::TCanvas::Ellipse;
-    void Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
-    void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-             int32_t y4) override;
-    void Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-             int32_t y4) override;
-    void Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-               int32_t y4) override;
-    void RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) override;
-    void TextOut(int32_t x, int32_t y, const std::string& text) override;
-    void TextRect(const TRect& r, int32_t x, int32_t y, const std::string& text) override;
-    TSize TextExtent(const std::string& text) override;
-    TColor Pixel(int32_t x, int32_t y) override;
-    void SetPixel(int32_t x, int32_t y, TColor color) override;
-    void Draw(int32_t x, int32_t y, const orv::TBitmap& bitmap) override;
-    void StretchDraw(const TRect& r, const orv::TBitmap& bitmap) override;
-    void CopyRect(const TRect& dest, orv::TCanvas& source, const TRect& srcRect) override;
     TPixelSurface Surface() const override;
 
-private:
-    raster::TRasterizer Rasterizer() const;
-    raster::TShapeStyle ShapeStyle() const;
-    void ArcShape(const TRect& box, TPoint p3, TPoint p4, raster::TRasterizer::TArcKind kind);
+protected:
+    TPixelFormat SurfaceFormat() const override;
+    TColor ToRGB(TColor color) const override { return raster::VclColorToRGB(color); }
 
+private:
     TBitmap* owner_;
-    raster::TDashState dash_;
 };
 
 class TBitmap : public orv::TBitmap {

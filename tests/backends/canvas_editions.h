@@ -2,9 +2,12 @@
 #pragma once
 
 #include <functional>
+
+#include <QGuiApplication>
 #include <memory>
 #include <vector>
 
+#include "backends/clx/qgraphics.h"
 #include "backends/vcl/graphics.h"
 
 struct TEdition {
@@ -12,9 +15,24 @@ struct TEdition {
     std::function<std::unique_ptr<orv::TBitmap>(int, int)> Make;
 };
 
+// The Qt application that CLX text and palettes need, made once on first use.
+inline void EnsureGuiApplication()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "orvikon-test";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
 inline std::vector<TEdition> Editions()
 {
     return {
         {"VCL", [](int w, int h) { return std::make_unique<orv::vcl::TBitmap>(w, h); }},
+        {"CLX", [](int w, int h) {
+             EnsureGuiApplication();
+             return std::make_unique<orv::clx::TBitmap>(w, h);
+         }},
     };
 }
+
