@@ -15,6 +15,7 @@
 namespace orv {
 
 class TStream;
+class TextFile;
 
 // Raised by the constructors of this unit for bad sizes and failed allocations; messages
 // begin with "DSTRUCT: ".
@@ -145,6 +146,117 @@ private:
     uint8_t last_ = 0;
     bool decoding_ = false;  // Decode was called since the last Reset
     bool closed_ = false;    // the closing triple is written and nothing encoded since
+};
+
+// ---------------------------------------------------------------------------------------
+// String array
+// ---------------------------------------------------------------------------------------
+
+// A table of short texts (at most 255 characters), columns 0..NrCols and rows 1..NrRows,
+// with an attribute byte per stored row and per column 1..NrCols and a row sort order.
+// Texts are packed into 32 KiB blocks and reached through cell handles (block number in
+// the high 16 bits, 1-based offset in the low 16 bits, 0 for an empty cell). Rows are
+// addressed as shown (row r is stored row SortOrder[r]); out-of-range arguments are
+// ignored.
+class TStringArray : public TObject {
+public:
+    // Raises EORVDStructError "array dimensions zero or negative" for NrCols or NrRows
+    // below 1; an AllocRowsBy below 1 counts as 1.
+    TStringArray(int32_t NrCols, int32_t NrRows, int32_t AllocRowsBy);
+    TStringArray(TStringArray&&) = default;
+    TStringArray& operator=(TStringArray&&) = default;
+    ~TStringArray() override;
+
+    int32_t NrCols() const { return nrCols_; }
+    int32_t NrRows() const { return nrRows_; }
+    int32_t AllocRowsBy() const { return allocRowsBy_; }
+    void SetNrCols(int32_t N);
+    void SetNrRows(int32_t N);
+    // Used by the next reallocation; below 1 counts as 1.
+    void SetAllocRowsBy(int32_t N);
+
+    std::string GetString(int32_t Col, int32_t Row) const;
+    // Stores S cut to 255 characters and fires OnChange.
+    void SetString(int32_t Col, int32_t Row, std::string_view S);
+    // The cell text, blanks stripped, as a decimal literal; anything else raises
+    // EORVDStructError "TStringList: Invalid numeric string: [Col,Row]: text".
+    double GetAsNumber(int32_t Col, int32_t Row) const;
+    uint8_t GetRowAttrib(int32_t Row) const;
+    void SetRowAttrib(int32_t Row, uint8_t Attr);
+    uint8_t GetColAttrib(int32_t Col) const;
+    void SetColAttrib(int32_t Col, uint8_t Attr);
+    // The stored row shown at Row; -1 outside.
+    int32_t GetSortOrder(int32_t Row) const;
+    // No event; the caller keeps the sort order a permutation.
+    void SetSortOrder(int32_t Row, int32_t StoredRow);
+
+    // False for sizes below 1 and for a table too large to allocate (nothing changes).
+    // When rows are cut, the sort order keeps the surviving rows in their shown order.
+    [[nodiscard]] bool Resize(int32_t NewCols, int32_t NewRows);
+    int32_t AddRow();
+    void InsertRow(int32_t Row);
+    void RemoveRow(int32_t Row);
+    // Everything empty and unsorted, one empty block; no event.
+    void Clear();
+    void Fill(std::string_view S);
+    bool ColumnEmpty(int32_t Col) const;
+    bool RowEmpty(int32_t Row) const;
+
+    // First cell (columns ascending, then rows as shown) containing / equal to S; -1 as
+    // a bound means all. Col and Row are left unchanged when nothing matches.
+    bool FindCell(std::string_view S, bool CaseSensitive, int32_t ColLo, int32_t ColHi,
+                  int32_t RowLo, int32_t RowHi, int32_t& Col, int32_t& Row) const;
+    bool FindCellExact(std::string_view S, bool CaseSensitive, int32_t ColLo, int32_t ColHi,
+                       int32_t RowLo, int32_t RowHi, int32_t& Col, int32_t& Row) const;
+    // Binary search of a column sorted as shown; Row is the last row examined.
+    bool FindCellInSortedColumn(std::string_view S, bool CaseSensitive, int32_t Col,
+                                int32_t RowLo, int32_t RowHi, bool Ascending,
+                                int32_t& Row) const;
+    // Comb sort of the sort order by the lower-cased texts of column Col; fires OnChange.
+    void Sort(int32_t Col, bool Ascending);
+    void UnSort();
+    // Compacts every block, dropping the dead texts.
+    void GarbageCollection();
+
+    // The XML file: "<strarray>" of the house layout, one <cell> line per non-empty cell
+    // in the shown order. The writers let the I/O error propagate.
+    void SaveAsXMLFile(const std::string& FileName, std::string_view DataID);
+    void WriteToOpenXMLFile(TextFile& F, bool WriteHeader, std::string_view DataID);
+    // False when the file cannot be opened or holds no matching array.
+    [[nodiscard]] bool LoadFromXMLFile(const std::string& FileName, std::string_view DataID);
+    // True when the array's end tag was read.
+    [[nodiscard]] bool ReadFromOpenXMLFile(TextFile& F, std::string_view DataID);
+
+    TNotifyEvent OnChange;
+
+private:
+    static constexpr int32_t kBlockSize = 32768;
+
+    void Changed();
+    uint32_t& Handle(int32_t Col, int32_t StoredRow);
+    uint32_t Handle(int32_t Col, int32_t StoredRow) const;
+    std::string_view TextAt(uint32_t Handle) const;
+    [[nodiscard]] uint32_t StoreText(std::string_view S);
+    bool InTable(int32_t Col, int32_t Row) const;
+    int32_t Stored(int32_t Row) const { return sortOrder_[static_cast<size_t>(Row)]; }
+    template <class Match>
+    bool FindFirst(std::string_view S, bool CaseSensitive, int32_t ColLo, int32_t ColHi,
+                   int32_t RowLo, int32_t RowHi, int32_t& Col, int32_t& Row,
+                   Match&& Matches) const;
+    // Moves the texts and attributes of the stored rows From..To one stored row by Step
+    // through SetString and SetRowAttrib (the sort order natural meanwhile).
+    void MoveStoredRows(int32_t From, int32_t To, int32_t Step);
+
+    int32_t nrCols_ = 0;
+    int32_t nrRows_ = 0;
+    int32_t allocRowsBy_ = 1;
+    int32_t allocRows_ = 0;
+    std::vector<int32_t> blockFill_;
+    std::vector<uint32_t> cells_;
+    std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+    std::vector<int32_t> sortOrder_;  // index 1..allocRows_ (entry 0 unused)
+    std::vector<uint8_t> rowAttr_;    // per stored row, index 0 = row 1
+    std::vector<uint8_t> colAttr_;    // index 0 = column 1
 };
 
 // ---------------------------------------------------------------------------------------
