@@ -3,32 +3,17 @@
 // formula search pass between them.
 #pragma once
 
-#include <array>
-#include <cassert>
 #include <cstdint>
+
+#include "chemistry/array1.h"
 
 namespace orv {
 
 // Most parts a formula holds.
 inline constexpr int32_t MaxFormulaParts = 20;
 
-// The bytes of the parts 1..MaxFormulaParts, indexed from 1 as the parts are numbered.
-class TFormulaParts {
-public:
-    uint8_t& operator[](int32_t Part)
-    {
-        assert(Part >= 1 && Part <= MaxFormulaParts);
-        return Bytes[Part - 1];
-    }
-    uint8_t operator[](int32_t Part) const
-    {
-        assert(Part >= 1 && Part <= MaxFormulaParts);
-        return Bytes[Part - 1];
-    }
-    bool operator==(const TFormulaParts&) const = default;
-
-    std::array<uint8_t, MaxFormulaParts> Bytes{};
-};
+// The bytes of the parts 1..MaxFormulaParts.
+using TFormulaParts = TArray1<uint8_t, MaxFormulaParts>;
 
 struct TFormulaRec {
     int32_t NumAtoms = 0;  // parts in use, 0..MaxFormulaParts

@@ -31,10 +31,10 @@ TEST(FormulaRec, PartsAreNumberedFromOne)
     water.AtWgt[2] = 16;
     water.AtCnt[2] = 1;
     water.AtCnt[20] = 255;
-    EXPECT_EQ(water.AtNum.Bytes[0], 1);
-    EXPECT_EQ(water.AtNum.Bytes[1], 8);
-    EXPECT_EQ(water.AtWgt.Bytes[1], 16);
-    EXPECT_EQ(water.AtCnt.Bytes[19], 255);
+    EXPECT_EQ(water.AtNum.Items[0], 1);
+    EXPECT_EQ(water.AtNum.Items[1], 8);
+    EXPECT_EQ(water.AtWgt.Items[1], 16);
+    EXPECT_EQ(water.AtCnt.Items[19], 255);
 
     TFormulaRec copy = water;
     EXPECT_EQ(copy, water);

@@ -1,0 +1,672 @@
+#include "chemistry/cstruct.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+#include "chemistry/cdata.h"
+#include "foundation/univconst.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int32_t DrawWidth = 10000;
+constexpr int32_t DrawHeight = 7000;
+
+// Removes every free slot and every repeated neighbour, keeping the order of first
+// occurrences.
+void PackConnections(CTElem& E)
+{
+    CTElem packed = E;
+    int32_t w = 0;
+    for (int32_t s = 1; s <= MaxConn; ++s) {
+        const uint8_t n = E.ConnTo[s];
+        if (n == 0)
+            continue;
+        bool seen = false;
+        for (int32_t j = 1; j <= w && !seen; ++j)
+            seen = packed.ConnTo[j] == n;
+        if (seen)
+            continue;
+        ++w;
+        packed.ConnTo[w] = n;
+        packed.TypConn[w] = E.TypConn[s];
+    }
+    for (int32_t s = w + 1; s <= MaxConn; ++s) {
+        packed.ConnTo[s] = 0;
+        packed.TypConn[s] = 0;
+    }
+    E.ConnTo = packed.ConnTo;
+    E.TypConn = packed.TypConn;
+}
+
+bool Lists(const CTElem& E, int32_t N)
+{
+    for (int32_t s = 1; s <= MaxConn; ++s)
+        if (E.ConnTo[s] == N)
+            return true;
+    return false;
+}
+
+int32_t CountBonds(const CTElem& E)
+{
+    int32_t n = 0;
+    for (int32_t s = 1; s <= MaxConn; ++s)
+        n += E.ConnTo[s] != 0;
+    return n;
+}
+
+}  // namespace
+
+void ClearCTElem(CTElem& Rec)
+{
+    Rec = CTElem{};
+}
+
+TCTab::TCTab() = default;
+TCTab::~TCTab() = default;
+
+void TCTab::Changed()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TCTab::Clear()
+{
+    NAtoms_ = 0;
+    MolName.clear();
+    CASNr = 0;
+    UserByte = 0;
+    for (int32_t i = 1; i <= MaxAtoms; ++i)
+        ClearCTElem(Atoms_[i]);
+    Changed();
+}
+
+void TCTab::ClearAttributes()
+{
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        Atoms_[i].Attrib = 0;
+}
+
+// ---- accessors ------------------------------------------------------------------------
+
+uint8_t TCTab::GetAtNum(int32_t I) const
+{
+    const CTElem* e = Atom(I);
+    return e ? e->AtNum : 0;
+}
+
+void TCTab::SetAtNum(int32_t I, uint8_t V)
+{
+    CTElem* e = Atom(I);
+    if (!e || V < 1 || V > MaxElem)
+        return;
+    e->AtNum = V;
+    Changed();
+}
+
+uint8_t TCTab::GetAtWeight(int32_t I) const
+{
+    const CTElem* e = Atom(I);
+    return e ? e->AtWeight : 0;
+}
+
+void TCTab::SetAtWeight(int32_t I, uint8_t V)
+{
+    if (CTElem* e = Atom(I)) {
+        e->AtWeight = V;
+        Changed();
+    }
+}
+
+uint8_t TCTab::GetAtFlag(int32_t I) const
+{
+    const CTElem* e = Atom(I);
+    return e ? e->AtFlag : 0;
+}
+
+void TCTab::SetAtFlag(int32_t I, uint8_t V)
+{
+    if (CTElem* e = Atom(I)) {
+        e->AtFlag = V;
+        Changed();
+    }
+}
+
+uint8_t TCTab::GetAttrib(int32_t I) const
+{
+    const CTElem* e = Atom(I);
+    return e ? e->Attrib : 0;
+}
+
+void TCTab::SetAttrib(int32_t I, uint8_t V)
+{
+    if (CTElem* e = Atom(I)) {
+        e->Attrib = V;
+        Changed();
+    }
+}
+
+int8_t TCTab::GetCharge(int32_t I) const
+{
+    const CTElem* e = Atom(I);
+    return e ? e->Charge : 0;
+}
+
+void TCTab::SetCharge(int32_t I, int8_t V)
+{
+    if (CTElem* e = Atom(I)) {
+        e->Charge = V;
+        Changed();
+    }
+}
+
+uint8_t TCTab::GetConnTo(int32_t I, int32_t S) const
+{
+    const CTElem* e = Atom(I);
+    return e && S >= 1 && S <= MaxConn ? e->ConnTo[S] : 0;
+}
+
+void TCTab::SetConnTo(int32_t I, int32_t S, uint8_t V)
+{
+    CTElem* e = Atom(I);
+    if (!e || S < 1 || S > MaxConn)
+        return;
+    e->ConnTo[S] = V;
+    Changed();
+}
+
+uint8_t TCTab::GetTypConn(int32_t I, int32_t S) const
+{
+    const CTElem* e = Atom(I);
+    return e && S >= 1 && S <= MaxConn ? e->TypConn[S] : 0;
+}
+
+void TCTab::SetTypConn(int32_t I, int32_t S, uint8_t V)
+{
+    CTElem* e = Atom(I);
+    if (!e || S < 1 || S > MaxConn)
+        return;
+    e->TypConn[S] = V;
+    Changed();
+}
+
+float TCTab::GetCoords(int32_t I, int32_t C) const
+{
+    const CTElem* e = Atom(I);
+    return e && C >= 1 && C <= 3 ? e->Coords[C] : 0.0f;
+}
+
+void TCTab::SetCoords(int32_t I, int32_t C, float V)
+{
+    CTElem* e = Atom(I);
+    if (!e || C < 1 || C > 3)
+        return;
+    e->Coords[C] = V;
+    Changed();
+}
+
+CTElem TCTab::GetAtomEntries(int32_t I) const
+{
+    const CTElem* e = Atom(I);
+    return e ? *e : CTElem{};
+}
+
+void TCTab::SetAtomEntries(int32_t I, const CTElem& Rec)
+{
+    if (CTElem* e = Atom(I)) {
+        *e = Rec;
+        Changed();
+    }
+}
+
+// ---- queries --------------------------------------------------------------------------
+
+int32_t TCTab::GetNBonds(int32_t I) const
+{
+    const CTElem* e = Atom(I);
+    return e ? CountBonds(*e) : 0;
+}
+
+int32_t TCTab::MaxNBonds(int32_t& Ix) const
+{
+    int32_t best = 0;
+    for (int32_t i = 1; i <= NAtoms_; ++i) {
+        const int32_t n = CountBonds(Atoms_[i]);
+        if (n > best) {
+            best = n;
+            Ix = i;
+        }
+    }
+    return best;
+}
+
+uint8_t TCTab::CheckConnect(int32_t A, int32_t B) const
+{
+    const CTElem* e = Atom(A);
+    if (!e)
+        return 0;
+    uint8_t type = 0;
+    const int32_t n = CountBonds(*e);
+    for (int32_t s = 1; s <= n; ++s)
+        if (e->ConnTo[s] == B)
+            type = e->TypConn[s];
+    return type;
+}
+
+int32_t TCTab::AtomCount(int32_t AtNum) const
+{
+    int32_t n = 0;
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        n += Atoms_[i].AtNum == AtNum;
+    return n;
+}
+
+bool TCTab::ContainsUnconnectedAtom() const
+{
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        if (CountBonds(Atoms_[i]) == 0)
+            return true;
+    return false;
+}
+
+bool TCTab::GetCoordsPresent() const
+{
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        for (int32_t c = 1; c <= 3; ++c)
+            if (Atoms_[i].Coords[c] != 0.0f)
+                return true;
+    return false;
+}
+
+void TCTab::SetCoordsPresent(bool Present)
+{
+    if (Present)
+        return;
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        Atoms_[i].Coords = {};
+    Changed();
+}
+
+std::string TCTab::GetCASNr() const
+{
+    return FormatCASNr(CASNr);
+}
+
+void TCTab::SetCASNr(std::string_view Text)
+{
+    int32_t nr = 0;
+    if (ConvertStrToCASNr(Text, nr))
+        CASNr = nr;
+    Changed();
+}
+
+bool TCTab::CheckCASNr(int32_t Nr)
+{
+    return orv::CheckCASNr(Nr);
+}
+
+// ---- editing --------------------------------------------------------------------------
+
+void TCTab::EnterConn(int32_t A, int32_t B, uint8_t T)
+{
+    // A bond to itself would be a ring of one atom.
+    if (A < 1 || A > MaxAtoms || B < 1 || B > MaxAtoms || A == B)
+        return;
+    CTElem& e = Atoms_[A];
+    int32_t s = 1;
+    while (s < MaxConn && e.ConnTo[s] != 0 && e.ConnTo[s] != B)
+        ++s;
+    if (e.ConnTo[s] == B) {
+        e.TypConn[s] = T;
+    } else if (e.ConnTo[s] == 0) {
+        e.ConnTo[s] = static_cast<uint8_t>(B);
+        e.TypConn[s] = T;
+    }
+}
+
+bool TCTab::MakeConnection(int32_t A, int32_t B, uint8_t T)
+{
+    if (!ValidAtom(A) || !ValidAtom(B))
+        return false;
+    if (T > 0) {
+        EnterConn(A, B, T);
+        EnterConn(B, A, T);
+        return true;
+    }
+    bool held = false;
+    for (const auto& [from, to] : {std::pair{A, B}, std::pair{B, A}}) {
+        CTElem& e = Atoms_[from];
+        for (int32_t s = 1; s <= MaxConn; ++s) {
+            if (e.ConnTo[s] == to) {
+                e.ConnTo[s] = 0;
+                held = true;
+            }
+        }
+        PackConnections(e);
+    }
+    return held;
+}
+
+void TCTab::MakeSymmetricConnections()
+{
+    for (int32_t i = 1; i <= NAtoms_; ++i) {
+        for (int32_t s = 1; s <= MaxConn; ++s) {
+            const int32_t n = Atoms_[i].ConnTo[s];
+            if (ValidAtom(n))
+                EnterConn(n, i, Atoms_[i].TypConn[s]);
+        }
+    }
+}
+
+bool TCTab::AddAtom(const CTElem& Rec)
+{
+    if (NAtoms_ >= MaxAtoms)
+        return false;
+    const int32_t k = ++NAtoms_;
+    CTElem& e = Atoms_[k];
+    e.AtNum = Rec.AtNum;
+    e.Coords = Rec.Coords;
+    e.Charge = Rec.Charge;
+    e.AtWeight = Rec.AtWeight;
+    e.AtFlag = Rec.AtFlag;
+    e.Attrib = Rec.Attrib;
+    for (int32_t s = 1; s <= MaxConn; ++s)
+        if (Rec.ConnTo[s] != 0)
+            EnterConn(k, Rec.ConnTo[s], Rec.TypConn[s]);
+    return true;
+}
+
+void TCTab::DeleteAtom(int32_t I)
+{
+    if (!ValidAtom(I))
+        return;
+    const CTElem gone = Atoms_[I];
+    const int32_t last = NAtoms_;
+
+    // Contraction: each neighbour of I takes I's other neighbours, with the type of their
+    // bond to I, into its first free slots (the freed one first). A bond the atom already
+    // has keeps its type; a new bond that does not fit ten slots on one side is dropped on
+    // both, so the bonds stay symmetric.
+    bool added[MaxAtoms + 1][MaxConn + 1] = {};
+    for (int32_t i = 1; i <= last; ++i) {
+        if (i == I)
+            continue;
+        CTElem& e = Atoms_[i];
+        bool held = false;
+        for (int32_t s = 1; s <= MaxConn; ++s) {
+            if (e.ConnTo[s] == I) {
+                e.ConnTo[s] = 0;
+                e.TypConn[s] = 0;
+                held = true;
+            }
+        }
+        if (!held)
+            continue;
+        for (int32_t g = 1; g <= MaxConn; ++g) {
+            const uint8_t n = gone.ConnTo[g];
+            if (n == 0 || n == i || n == I || Lists(e, n))
+                continue;
+            int32_t s = 1;
+            while (s <= MaxConn && e.ConnTo[s] != 0)
+                ++s;
+            if (s > MaxConn)
+                break;
+            e.ConnTo[s] = n;
+            e.TypConn[s] = gone.TypConn[g];
+            added[i][s] = true;
+        }
+    }
+    for (int32_t i = 1; i <= last; ++i) {
+        CTElem& e = Atoms_[i];
+        for (int32_t s = 1; s <= MaxConn; ++s) {
+            const CTElem* n = i != I && added[i][s] ? Atom(e.ConnTo[s]) : nullptr;
+            if (n && !Lists(*n, i))
+                e.ConnTo[s] = 0;
+        }
+    }
+
+    // The last atom moves into slot I; the slot keeps its display word.
+    if (I != last)
+        CopyAtomData(Atoms_[last], Atoms_[I]);
+    NAtoms_ = last - 1;
+    ClearCTElem(Atoms_[last]);
+    for (int32_t i = 1; i <= NAtoms_; ++i) {
+        CTElem& e = Atoms_[i];
+        for (int32_t s = 1; s <= MaxConn; ++s)
+            if (e.ConnTo[s] == last)
+                e.ConnTo[s] = static_cast<uint8_t>(I);
+        PackConnections(e);
+    }
+}
+
+void TCTab::RemoveHydrogen()
+{
+    int32_t i = 1;
+    while (i <= NAtoms_) {
+        if (Atoms_[i].AtNum == 1)
+            DeleteAtom(i);  // the last atom has moved in: test the same index again
+        else
+            ++i;
+    }
+}
+
+void TCTab::CopyAtomData(const CTElem& Src, CTElem& Dst)
+{
+    const uint32_t disp = Dst.DispInfo;
+    Dst = Src;
+    Dst.DispInfo = disp;
+}
+
+void TCTab::CopyFrom(const TCTab& Source)
+{
+    if (&Source != this) {
+        NAtoms_ = Source.NAtoms_;
+        MolName = Source.MolName;
+        UserByte = Source.UserByte;
+        CASNr = Source.CASNr;
+        for (int32_t i = 1; i <= MaxAtoms; ++i)
+            CopyAtomData(Source.Atoms_[i], Atoms_[i]);
+    }
+    Changed();
+}
+
+void TCTab::JoinFragment(const TCTab& Fragment)
+{
+    const auto f = std::make_unique<TCTab>();
+    f->CopyFrom(Fragment);
+
+    // Target of each fragment atom: the table atom of the same label, else a new atom. A
+    // label that no table atom carries makes a new atom as well.
+    TArray1<int32_t, MaxAtoms> target;
+    int32_t m = NAtoms_;
+    for (int32_t i = 1; i <= f->NAtoms_; ++i) {
+        const uint8_t label = f->Atoms_[i].AtFlag;
+        int32_t partner = 0;
+        if (label != 0)
+            for (int32_t j = 1; j <= NAtoms_; ++j)
+                if (Atoms_[j].AtFlag == label)
+                    partner = j;
+        target[i] = partner != 0 ? partner : ++m;
+    }
+    // Checked before anything changes, so no bond can point to an atom that never arrives.
+    if (m > MaxAtoms)
+        return;
+
+    for (int32_t i = 1; i <= f->NAtoms_; ++i) {
+        CTElem& e = f->Atoms_[i];
+        for (int32_t s = 1; s <= MaxConn; ++s) {
+            const int32_t n = e.ConnTo[s];
+            e.ConnTo[s] = f->ValidAtom(n) ? static_cast<uint8_t>(target[n]) : 0;
+        }
+        PackConnections(e);
+    }
+    for (int32_t i = 1; i <= f->NAtoms_; ++i) {
+        const CTElem& e = f->Atoms_[i];
+        const int32_t t = target[i];
+        if (t <= NAtoms_) {
+            CTElem& partner = Atoms_[t];
+            partner.AtNum = e.AtNum;
+            partner.AtWeight = e.AtWeight;
+            partner.Charge = e.Charge;
+            for (int32_t s = 1; s <= MaxConn; ++s)
+                if (e.ConnTo[s] != 0)
+                    EnterConn(t, e.ConnTo[s], e.TypConn[s]);
+        } else {
+            (void)AddAtom(e);  // lands at t: capacity was checked above
+        }
+    }
+}
+
+void TCTab::LinkFragment(const TCTab& Fragment)
+{
+    const int32_t c = NAtoms_;
+    const int32_t m = Fragment.NAtoms_;
+    if (c + m > MaxAtoms)
+        return;
+    const TArray1<CTElem, MaxAtoms> source = Fragment.Atoms_;  // Fragment may be this table
+    NAtoms_ = c + m;
+    for (int32_t i = 1; i <= m; ++i) {
+        CTElem& e = Atoms_[c + i];
+        e = source[i];
+        for (int32_t s = 1; s <= MaxConn; ++s)
+            if (e.ConnTo[s] != 0)
+                e.ConnTo[s] = static_cast<uint8_t>(e.ConnTo[s] + c);
+    }
+    for (int32_t i = 1; i <= c; ++i) {
+        const uint8_t label = Atoms_[i].AtFlag;
+        if (label == 0)
+            continue;
+        for (int32_t j = c + 1; j <= NAtoms_; ++j) {
+            if (Atoms_[j].AtFlag == label) {
+                EnterConn(i, j, 1);
+                EnterConn(j, i, 1);
+            }
+        }
+    }
+}
+
+// ---- geometry and templates -----------------------------------------------------------
+
+void TCTab::CalcMolCenter(double& X, double& Y, double& Z) const
+{
+    X = Y = Z = 0.0;
+    if (NAtoms_ == 0)
+        return;
+    for (int32_t i = 1; i <= NAtoms_; ++i) {
+        X += Atoms_[i].Coords[1];
+        Y += Atoms_[i].Coords[2];
+        Z += Atoms_[i].Coords[3];
+    }
+    X /= NAtoms_;
+    Y /= NAtoms_;
+    Z /= NAtoms_;
+}
+
+double TCTab::CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& MaxY,
+                             double& MeanX, double& MeanY) const
+{
+    if (NAtoms_ < 2) {
+        MinX = MinY = 1;
+        MaxX = DrawWidth;
+        MaxY = DrawHeight;
+        MeanX = DrawWidth / 2;
+        MeanY = DrawHeight / 2;
+        return 0.0;
+    }
+    // The true extents: a box that starts inside the drawing area would misplace structures
+    // lying outside it.
+    MinX = MaxX = Atoms_[1].Coords[1];
+    MinY = MaxY = Atoms_[1].Coords[2];
+    float sumX = 0.0f, sumY = 0.0f;
+    double sumLen = 0.0;
+    int32_t nLen = 0;
+    for (int32_t i = 1; i <= NAtoms_; ++i) {
+        const CTElem& e = Atoms_[i];
+        const double x = e.Coords[1], y = e.Coords[2];
+        MinX = std::min(MinX, x);
+        MaxX = std::max(MaxX, x);
+        MinY = std::min(MinY, y);
+        MaxY = std::max(MaxY, y);
+        sumX += e.Coords[1];
+        sumY += e.Coords[2];
+        for (int32_t s = 1; s <= MaxConn; ++s) {
+            const CTElem* n = Atom(e.ConnTo[s]);
+            if (!n)
+                continue;
+            sumLen += std::hypot(x - n->Coords[1], y - n->Coords[2]);
+            ++nLen;
+        }
+    }
+    MeanX = static_cast<double>(sumX) / NAtoms_;
+    MeanY = static_cast<double>(sumY) / NAtoms_;
+    return nLen > 0 ? sumLen / nLen : 0.0;
+}
+
+void TCTab::FindClosestAtom(double X, double Y, double Z, int32_t& Ix, double& Dist) const
+{
+    Dist = static_cast<double>(MaxDouble);
+    Ix = 0;
+    for (int32_t i = 1; i <= NAtoms_; ++i) {
+        const CTElem& e = Atoms_[i];
+        const double dx = X - e.Coords[1], dy = Y - e.Coords[2], dz = Z - e.Coords[3];
+        const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (d < Dist) {
+            Dist = d;
+            Ix = i;
+        }
+    }
+}
+
+int32_t TCTab::FindAtomInBox(double X, double Y, double Z, double DX, double DY,
+                             double DZ) const
+{
+    for (int32_t i = NAtoms_; i >= 1; --i) {
+        const CTElem& e = Atoms_[i];
+        if (std::fabs(e.Coords[1] - X) <= DX && std::fabs(e.Coords[2] - Y) <= DY
+            && std::fabs(e.Coords[3] - Z) <= DZ)
+            return i;
+    }
+    return -1;
+}
+
+void TCTab::MatchAtomTemplate(int8_t AtNumSpec, int8_t NBondsSpec,
+                              const TArray1<uint8_t, MaxConn>& BondTypes,
+                              AtListType& AtList) const
+{
+    AtList = AtListType{};
+    for (int32_t i = 1; i <= NAtoms_; ++i) {
+        const CTElem& e = Atoms_[i];
+        if (AtNumSpec > 0 && e.AtNum != AtNumSpec)
+            continue;
+        if (AtNumSpec < 0 && e.AtNum == -AtNumSpec)
+            continue;
+        const int32_t nb = CountBonds(e);
+        if (NBondsSpec > 0 && nb != NBondsSpec)
+            continue;
+        if (NBondsSpec < 0 && nb == -NBondsSpec)
+            continue;
+        // Each listed type takes one bond of that type of its own.
+        bool used[MaxConn + 1] = {};
+        bool fits = true;
+        for (int32_t t = 1; t <= MaxConn && fits; ++t) {
+            if (BondTypes[t] == 0)
+                continue;
+            fits = false;
+            for (int32_t s = 1; s <= MaxConn && !fits; ++s) {
+                if (!used[s] && e.ConnTo[s] != 0 && e.TypConn[s] == BondTypes[t]) {
+                    used[s] = true;
+                    fits = true;
+                }
+            }
+        }
+        if (fits)
+            AtList.Atoms[++AtList.Count] = i;
+    }
+}
+
+}  // namespace orv

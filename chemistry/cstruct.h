@@ -1,0 +1,178 @@
+// Cstruct: the connection table of one molecule (TCTab): up to 63 atoms, each with element,
+// mass number, charge, up to ten neighbours with their bond types, coordinates, attribute
+// and label bytes and a display word; editing of atoms and bonds, fragments, the CAS number,
+// geometric queries and the atom template query. Nothing is raised: bad indices are ignored.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "chemistry/array1.h"
+#include "rtl/object.h"
+
+namespace orv {
+
+// Most atoms of a table and most neighbours of an atom.
+inline constexpr int32_t MaxAtoms = 63;
+inline constexpr int32_t MaxConn = 10;
+
+// Bond types of TypConn: 0 no bond, 1 single, 2 double, 3 triple, 4 aromatic.
+
+// Topology attribute bits of CTElem::Attrib.
+inline constexpr uint8_t atChain = 1;  // in no ring
+inline constexpr uint8_t atOtherRing = 2;  // in a ring of 2 to 4 or more than 6 atoms
+inline constexpr uint8_t atRing5 = 4;
+inline constexpr uint8_t atRing6 = 8;
+inline constexpr uint8_t atBranch = 16;  // more than two bonds
+inline constexpr uint8_t atInRing = 32;
+inline constexpr uint8_t atEnd = 64;  // chain atom with one bond
+inline constexpr uint8_t atMultiRing = 128;  // in more than one ring
+
+// Display word of a record that has no colour of its own (bit 31).
+inline constexpr uint32_t DispInfoNoColor = 0x80000000u;
+
+enum SSSMode : uint8_t { smSkeleton, smAtoms, smBonds, smAtomAndBonds };
+enum CoordUnitType : uint8_t { cuUnknown, cuPixel, cuNanoM, cuPicoM, cuAngstrom };
+
+// One atom. Slots and components are numbered from 1; a neighbour list is packed (occupied
+// slots first) and never lists an atom twice or the atom itself.
+struct CTElem {
+    uint8_t AtNum = 0;  // 1..103; 0 in an empty record
+    uint8_t AtWeight = 0;  // mass number
+    uint8_t AtFlag = 0;  // scratch and label byte
+    uint8_t Attrib = 0;  // at* bits
+    int8_t Charge = 0;
+    TArray1<uint8_t, MaxConn> ConnTo;  // neighbour atom numbers; 0 = free slot
+    TArray1<uint8_t, MaxConn> TypConn;  // bond type to the neighbour in the same slot
+    TArray1<float, 3> Coords;  // x, y, z
+    uint32_t DispInfo = DispInfoNoColor;  // colour bits 0..25, attribute 28..30
+
+    bool operator==(const CTElem&) const = default;
+};
+
+// Clears a record: all bytes 0, coordinates 0.0, DispInfo DispInfoNoColor.
+void ClearCTElem(CTElem& Rec);
+
+// A list of atom numbers: entries 1..Count are in use.
+struct AtListType {
+    int32_t Count = 0;
+    TArray1<int32_t, MaxAtoms> Atoms;
+};
+
+class TCTab : public TObject {
+public:
+    TCTab();
+    ~TCTab() override;
+
+    // Fired by Changed, with the table as Sender.
+    TNotifyEvent OnChange;
+    std::string MolName;
+    int32_t CASNr = 0;  // digits of the CAS number, check digit last; 0 = none
+    uint8_t UserByte = 0;  // the host's; copied and compared, never interpreted
+
+    // Atoms 1..NAtoms are in use.
+    int32_t NAtoms() const { return NAtoms_; }
+
+    void Changed();
+    // Empties the table, keeping OnChange; fires.
+    void Clear();
+    // Attrib := 0 for every atom in use.
+    void ClearAttributes();
+
+    // Accessors of atom I (1..NAtoms), slot S (1..10), component C (1..3). Out of range, a
+    // getter gives 0 (a cleared record) and a setter does nothing; a setter that stores fires.
+    uint8_t GetAtNum(int32_t I) const;
+    void SetAtNum(int32_t I, uint8_t V);  // V outside 1..103 is ignored
+    uint8_t GetAtWeight(int32_t I) const;
+    void SetAtWeight(int32_t I, uint8_t V);
+    uint8_t GetAtFlag(int32_t I) const;
+    void SetAtFlag(int32_t I, uint8_t V);
+    uint8_t GetAttrib(int32_t I) const;
+    void SetAttrib(int32_t I, uint8_t V);
+    int8_t GetCharge(int32_t I) const;
+    void SetCharge(int32_t I, int8_t V);
+    uint8_t GetConnTo(int32_t I, int32_t S) const;
+    void SetConnTo(int32_t I, int32_t S, uint8_t V);
+    uint8_t GetTypConn(int32_t I, int32_t S) const;
+    void SetTypConn(int32_t I, int32_t S, uint8_t V);
+    float GetCoords(int32_t I, int32_t C) const;
+    void SetCoords(int32_t I, int32_t C, float V);
+    CTElem GetAtomEntries(int32_t I) const;
+    void SetAtomEntries(int32_t I, const CTElem& Rec);
+
+    // Number of occupied neighbour slots of atom I.
+    int32_t GetNBonds(int32_t I) const;
+    // The largest bond count; Ix := the first atom with it. 0 and Ix untouched without bonds.
+    int32_t MaxNBonds(int32_t& Ix) const;
+    // Bond type atom A gives for neighbour B; 0 when not bonded.
+    uint8_t CheckConnect(int32_t A, int32_t B) const;
+    // Atoms of the element AtNum.
+    int32_t AtomCount(int32_t AtNum) const;
+    bool ContainsUnconnectedAtom() const;
+    bool GetCoordsPresent() const;
+    // False sets every coordinate to 0.0 and fires; true does nothing.
+    void SetCoordsPresent(bool Present);
+
+    // CASNr as text (nnnn-nn-n).
+    std::string GetCASNr() const;
+    // Takes a CAS number text when it is well formed and its check digit fits; otherwise
+    // CASNr stays. Fires in both cases.
+    void SetCASNr(std::string_view Text);
+    static bool CheckCASNr(int32_t Nr);
+
+    // Appends an atom with the bonds of Rec entered on its own side (DispInfo is not taken);
+    // false at MaxAtoms atoms.
+    [[nodiscard]] bool AddAtom(const CTElem& Rec);
+    // Removes atom I; its neighbours become bonded to each other, the last atom moves into
+    // slot I (keeping slot I's display word). Neighbours beyond ten slots are dropped.
+    void DeleteAtom(int32_t I);
+    void RemoveHydrogen();
+    // Enters or updates B with type T in A's list only. Ignores A or B outside 1..MaxAtoms and
+    // A = B; a full list without B stays as it is.
+    void EnterConn(int32_t A, int32_t B, uint8_t T);
+    // T > 0 makes or retypes the bond on both sides, T = 0 removes it. False for an atom
+    // outside 1..NAtoms, and on removal when the atoms were not bonded.
+    [[nodiscard]] bool MakeConnection(int32_t A, int32_t B, uint8_t T);
+    // Completes the other side of every bond; the lower-numbered atom's type wins.
+    void MakeSymmetricConnections();
+    // Copies everything but OnChange and the display words; fires.
+    void CopyFrom(const TCTab& Source);
+    // Merges Fragment: its atoms labelled by a non-zero AtFlag become the table atom of the
+    // same label (the highest-numbered), the others are appended. Nothing happens when the
+    // result would exceed MaxAtoms atoms.
+    void JoinFragment(const TCTab& Fragment);
+    // Appends Fragment and bonds each old atom to each appended one of the same non-zero
+    // label by a single bond. Nothing happens when the result would exceed MaxAtoms atoms.
+    void LinkFragment(const TCTab& Fragment);
+
+    // Mean of each coordinate; all 0.0 for an empty table.
+    void CalcMolCenter(double& X, double& Y, double& Z) const;
+    // Extents and means of x and y; the result is the mean 2D bond length (0 without bonds).
+    // With fewer than two atoms: 1, 1, 10000, 7000, 5000, 3500 and 0.
+    double CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& MaxY, double& MeanX,
+                          double& MeanY) const;
+    // Nearest atom by 3D distance (the first of equally near ones); Ix 0 and Dist MaxDouble
+    // for an empty table.
+    void FindClosestAtom(double X, double Y, double Z, int32_t& Ix, double& Dist) const;
+    // The highest-numbered atom within the box of half-widths DX, DY, DZ; -1 when none.
+    int32_t FindAtomInBox(double X, double Y, double Z, double DX, double DY, double DZ) const;
+    // Atoms of element AtNumSpec (< 0: all but that element; 0: any) with NBondsSpec bonds
+    // (< 0: any other count; 0: any) whose bonds supply every type listed in BondTypes, a
+    // type listed n times needing n such bonds.
+    void MatchAtomTemplate(int8_t AtNumSpec, int8_t NBondsSpec,
+                           const TArray1<uint8_t, MaxConn>& BondTypes, AtListType& AtList) const;
+
+private:
+    bool ValidAtom(int32_t I) const { return I >= 1 && I <= NAtoms_; }
+    // Atom I when in use, else nullptr: every neighbour reference goes through these.
+    CTElem* Atom(int32_t I) { return ValidAtom(I) ? &Atoms_[I] : nullptr; }
+    const CTElem* Atom(int32_t I) const { return ValidAtom(I) ? &Atoms_[I] : nullptr; }
+    // Copies the topology, element data and coordinates of Src into Dst, not DispInfo.
+    static void CopyAtomData(const CTElem& Src, CTElem& Dst);
+
+    int32_t NAtoms_ = 0;
+    TArray1<CTElem, MaxAtoms> Atoms_;
+};
+
+}  // namespace orv
