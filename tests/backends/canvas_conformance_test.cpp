@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -369,6 +370,78 @@ TEST_P(CanvasConformance, ClipRectLimitsDrawing)
     c.ResetClipRect();
     EXPECT_EQ(c.ClipRect(), orv::Rect(0, 0, 10, 10));
     EXPECT_EQ(Painted(*bmp), Box(2, 2, 6, 5));
+}
+
+// The tests' font: 6-pixel advances and a 10-pixel cell at height -10 (ascent 8); each
+// glyph a box over columns 1..4 and the 7 rows above the baseline.
+Pixels TestFontGlyphs(int x, int y, const std::string& text, int left = INT_MIN, int top = INT_MIN,
+                      int right = INT_MAX, int bottom = INT_MAX)
+{
+    Pixels out;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == ' ') continue;
+        const int x0 = x + 6 * static_cast<int>(k);
+        for (int gy = y + 1; gy < y + 8; ++gy)
+            for (int gx = x0 + 1; gx < x0 + 5; ++gx)
+                if (gx >= left && gx < right && gy >= top && gy < bottom) out.insert({gx, gy});
+    }
+    return out;
+}
+
+TEST_P(CanvasConformance, TestFontMetrics)
+{
+    auto bmp = Make(4, 4);
+    auto& c = bmp->Canvas();
+    c.Font().SetName(orv::kTestFontName);
+    const struct {
+        int Height;
+        std::string Text;
+        orv::TSize Extent;
+    } rows[] = {{-10, "ABC", {18, 10}}, {-10, "", {0, 10}}, {-20, "A B", {36, 20}}, {-5, "xy", {6, 5}},
+                {15, "Q", {9, 15}}};
+    for (const auto& row : rows) {
+        c.Font().SetHeight(row.Height);
+        EXPECT_EQ(c.TextExtent(row.Text), row.Extent) << row.Height << " '" << row.Text << "'";
+        EXPECT_EQ(c.TextHeight("Mg"), row.Extent.cy);
+    }
+}
+
+TEST_P(CanvasConformance, TextOutFillsTheCellAndMovesThePen)
+{
+    for (const bool opaque : {true, false}) {
+        auto bmp = Make(26, 14);
+        auto& c = bmp->Canvas();
+        c.Font().SetName(orv::kTestFontName);
+        c.Font().SetHeight(-10);
+        c.Font().SetColor(orv::clBlack);
+        c.Brush().SetColor(orv::clYellow);
+        c.Brush().SetStyle(opaque ? orv::bsSolid : orv::bsClear);
+        c.MoveTo(0, 0);
+        c.TextOut(3, 2, "AB C");
+        const Pixels glyphs = TestFontGlyphs(3, 2, "AB C");
+        EXPECT_EQ(WithColor(*bmp, orv::clBlack), glyphs);
+        Pixels cell = opaque ? Box(3, 2, 27, 12) : Pixels{};
+        for (const auto& p : glyphs) cell.erase(p);
+        for (auto it = cell.begin(); it != cell.end();) it = it->first >= 26 ? cell.erase(it) : std::next(it);
+        EXPECT_EQ(WithColor(*bmp, orv::clYellow), cell);
+        EXPECT_EQ(c.PenPos(), (TPoint{27, 2}));
+    }
+}
+
+TEST_P(CanvasConformance, TextRectClipsToItsRectangle)
+{
+    auto bmp = Make(20, 14);
+    auto& c = bmp->Canvas();
+    c.Font().SetName(orv::kTestFontName);
+    c.Font().SetHeight(-10);
+    c.Font().SetColor(orv::clRed);
+    c.Brush().SetColor(orv::clAqua);
+    c.TextRect(orv::Rect(4, 3, 10, 8), 3, 2, "AB");
+    const Pixels glyphs = TestFontGlyphs(3, 2, "AB", 4, 3, 10, 8);
+    EXPECT_EQ(WithColor(*bmp, orv::clRed), glyphs);
+    Pixels all = glyphs;
+    for (const auto& p : Box(4, 3, 10, 8)) all.insert(p);
+    EXPECT_EQ(Painted(*bmp), all);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, CanvasConformance, ::testing::ValuesIn(Editions()),
