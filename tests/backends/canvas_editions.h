@@ -22,7 +22,10 @@ inline void EnsureGuiApplication()
     static int argc = 1;
     static char name[] = "orvikon-test";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Kept to the end of the process: destroyed by the exit handlers it would outlive
+    // Qt's own thread storage.
+    static QGuiApplication* app = std::make_unique<QGuiApplication>(argc, argv).release();
+    (void)app;
 }
 
 inline std::vector<TEdition> Editions()
