@@ -2,13 +2,17 @@
 // aligning, character tests, Boolean and time texts, umlaut transliteration, ANSI/OEM
 // conversion, line reading from memory), the byte scrambler and the UU-style line coding.
 // Texts are bytes of the Windows ANSI code page, positions 1-based, a blank is the space
-// character only, and letter case is ASCII. No routine raises.
+// character only, and letter case is ASCII. No routine raises, except TGrep::SetRegExp.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "rtl/exception.h"
+#include "rtl/object.h"
 
 namespace orv {
 
@@ -71,6 +75,77 @@ std::string ExpandDiphtongs(std::string_view S);
 // line end: 0 LF, 1 CR, 2 CR or LF, 3 LF CR, 4 CR LF, other none. Control characters are
 // never part of the line. EndOfString is set when the text ran out.
 std::string ReadLnString(std::string_view S, int32_t& Pos, bool& EndOfString, int32_t Mode);
+
+// ---- Regular-expression matcher -------------------------------------------------------
+
+// Raised by TGrep::SetRegExp for a malformed expression.
+class EORVTGrepError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum TGrepTokenAct : uint8_t {
+    taNormal, taAnyByte, taEol, taBol, taSet, taMult0, taMult1, taOpti
+};
+
+// One token of a compiled expression. CharCount: for taNormal the number of literal
+// characters; for the repetition kinds the unit (n > 0 a literal of n characters, 0 any
+// one character, -1 a set). Chars[1..CharCount] holds a literal; for a set, Chars[code]
+// is '*' for a member and a blank otherwise.
+struct TGrepToken {
+    TGrepTokenAct Action = taNormal;
+    int32_t CharCount = 0;
+    std::array<char, 256> Chars{};
+    int32_t MatchedPos = 0;
+};
+
+// Compile errors: 1..9 as the expression syntax defines them; 10 and 11 for an expression
+// that needs more than MaxGrepTokens tokens or a literal longer than 255 characters.
+inline constexpr int32_t MaxGrepTokens = 64;
+inline constexpr int32_t grepTooManyTokens = 10;
+inline constexpr int32_t grepLiteralTooLong = 11;
+// The message of a compile error code ("no errors" for 0).
+std::string GrepErrorMessage(int32_t Code);
+
+// A small regular-expression language compiled into at most 64 tokens, matched by
+// backtracking: the last token takes as much as it can, inner repetitions as little.
+// Failed (token, position) states are remembered during a search, so that no pattern
+// takes exponential time.
+class TGrep : public TObject {
+public:
+    TGrep();
+
+    int32_t NumTokens = 0;
+    bool RaiseOnError = true;
+    int32_t CompileError = 0;
+    int32_t MatchEnd = 0;
+    int32_t MatchPos = 0;
+    int32_t StartPos = 1;
+
+    const std::string& RegExp() const { return regExp_; }
+    // Stores and compiles Value; raises EORVTGrepError on an error when RaiseOnError is set.
+    void SetRegExp(const std::string& Value);
+    bool IgnoreCase() const { return ignoreCase_; }
+    // Stores Value and recompiles RegExp without raising.
+    void SetIgnoreCase(bool Value);
+
+    // Compiles R into the token table (RegExp is not changed); answers the error code.
+    int32_t CompileRegExp(const std::string& R);
+    // A copy of token Ix, Ix limited to 1..NumTokens.
+    TGrepToken GetRegExpToken(int32_t Ix) const;
+    // Whether the expression matches Text at or after StartPos; sets MatchPos, MatchEnd and
+    // the tokens' MatchedPos.
+    bool MatchString(std::string_view Text, int32_t& MatchPos);
+    // Writes the token table and the error text to a new text file; I/O errors propagate.
+    void PrintRegExp(const std::string& FileName) const;
+
+private:
+    class Matcher;
+
+    std::array<TGrepToken, MaxGrepTokens + 1> tokens_{};  // [1..NumTokens] used
+    std::string regExp_;
+    bool ignoreCase_ = false;
+};
 
 // ---- Scrambler and UU line coding ------------------------------------------------------
 
