@@ -153,7 +153,8 @@ bool SameIdent(std::string_view a, std::string_view b) {
 
 TColor ColorToRGB(TColor Color) {
     if (IsVclSystemCode(Color)) {
-        const uint32_t index = static_cast<uint32_t>(Color) & 0xFFu;
+        // The whole low 24 bits are the index: $80000100 is no system colour.
+        const uint32_t index = static_cast<uint32_t>(Color) & 0x00FFFFFFu;
         return index < kVclSystemRGB.size() ? kVclSystemRGB[index] : clBlack;
     }
     if (IsClxSystemCode(Color)) {

@@ -122,9 +122,9 @@ inline constexpr TColor clWindowText = clText;
 enum TColorEdition : uint8_t { ceVcl, ceClx };
 
 // The RGB value ($00BBGGRR) a colour shows now. VCL system colours resolve through the fixed
-// classic table of colors.cpp; CLX system colours through the resolver the CLX edition
-// installs (its palette), or the same classic values while none is installed. Every other
-// value, clNone and clDefault included, passes unchanged.
+// classic table of colors.cpp (black for an index beyond it); CLX system colours (-1..-128)
+// through the resolver the CLX edition installs (its palette), or the same classic values
+// while none is installed. Every other value, clNone and clDefault included, passes unchanged.
 TColor ColorToRGB(TColor Color);
 
 // The CLX edition resolves its codes from its palette: Role 0..31 (QPalette's role order),

@@ -139,6 +139,7 @@ TEST(Colors, ColorToRGBResolvesVclCodesThroughTheClassicTable) {
         {clHighlightText, 0xFFFFFF}, {clBtnFace, 0xC0C0C0}, {clBtnShadow, 0x808080},
         {clBtnHighlight, 0xFFFFFF}, {clInfoBk, 0xE1FFFF},
         {static_cast<TColor>(0x80000019u), 0},  // unknown index
+        {static_cast<TColor>(0x80000100u), 0},
         {clRed, clRed}, {0x123456, 0x123456},   // fixed colours pass
         {clNone, clNone}, {clDefault, clDefault},
         {static_cast<TColor>(0x90000001u), static_cast<TColor>(0x90000001u)},
