@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include <QFont>
@@ -15,6 +16,7 @@
 #include <QPalette>
 
 #include "backends/vcl/fonttext.h"
+#include "backends/vcl/imagefile.h"
 
 namespace orv::clx {
 
@@ -321,6 +323,25 @@ void TBitmap::SetPixelFormat(TPixelFormat value)
 
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
+    // BMP files go through the validated reader of the VCL edition: Qt's reader takes
+    // truncated files and bad pixel offsets, and widens 5-bit channels without repeating
+    // their top bits (white reads as $F8F8F8).
+    char magic[2] = {0, 0};
+    if (std::FILE* f = std::fopen(fileName.c_str(), "rb")) {
+        if (std::fread(magic, 1, 2, f) != 2) magic[0] = 0;
+        std::fclose(f);
+    }
+    if (magic[0] == 'B' && magic[1] == 'M') {
+        vcl::TDecodedImage decoded = vcl::ReadBMPFile(fileName);
+        QImage image(decoded.Width, decoded.Height, QImage::Format_RGB32);
+        if (image.isNull()) throw EInvalidGraphic("Out of memory for picture file \"" + fileName + "\"");
+        for (int y = 0; y < decoded.Height; ++y)
+            std::memcpy(image.scanLine(y), decoded.Pixels.data() + static_cast<size_t>(y) * decoded.Width,
+                        static_cast<size_t>(decoded.Width) * 4);
+        image_ = std::move(image);
+        format_ = decoded.Format;
+        return;
+    }
     QImageReader reader(QString::fromLocal8Bit(fileName.c_str()));
     reader.setAutoTransform(false);
     const QImage read = reader.read();

@@ -59,7 +59,8 @@ public:
     void SetPixelFormat(TPixelFormat value) override;
     TCanvas& Canvas() override { return *canvas_; }
 
-    // BMP and JPEG (and the other formats of Qt's image IO), by content.
+    // By content: BMP through the validated reader both editions share, JPEG and the
+    // other formats through Qt's image IO.
     void LoadFromFile(const std::string& fileName) override;
     // Always BMP.
     void SaveToFile(const std::string& fileName) const override;
