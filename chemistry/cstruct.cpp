@@ -550,6 +550,225 @@ void TCTab::LinkFragment(const TCTab& Fragment)
     }
 }
 
+// ---- rings and attributes -------------------------------------------------------------
+
+bool RingInRingList(const RingType& Ring, const RingListType& RingList)
+{
+    const int32_t count = std::min(RingList.Count, MaxRings);
+    for (int32_t r = 1; r <= count; ++r) {
+        const RingType& listed = RingList.Rings[r];
+        bool marked[256] = {};
+        for (int32_t k = 1; k <= std::min<int32_t>(listed.Size, MaxRingSize); ++k)
+            marked[listed.Atoms[k]] = true;
+        bool all = true;
+        for (int32_t k = 1; k <= std::min<int32_t>(Ring.Size, MaxRingSize) && all; ++k)
+            all = marked[Ring.Atoms[k]];
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+int32_t TCTab::RingsInMolecule() const
+{
+    int32_t bonds = 0;
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        bonds += CountBonds(Atoms_[i]);
+    return bonds / 2 - NAtoms_ + 1;
+}
+
+struct TCTab::TRingSearch {
+    uint16_t Start = 0;
+    int32_t Best = 0;
+    int32_t PathLen = 0;
+    uint8_t Path[MaxRingSize + 2] = {};
+    RingListType* List = nullptr;
+};
+
+void TCTab::SearchRingPath(uint16_t From, uint16_t Cur, TRingSearch& S)
+{
+    S.Path[++S.PathLen] = static_cast<uint8_t>(Cur);
+    CTElem& cur = Atoms_[Cur];
+    bool closed = false;
+    for (int32_t j = 1; j <= MaxConn; ++j) {
+        const int32_t b = cur.ConnTo[j];
+        if (b == 0)
+            break;
+        if (b != From && ValidAtom(b) && Atoms_[b].AtFlag == 0 && S.PathLen <= S.Best) {
+            cur.AtFlag = 1;
+            SearchRingPath(Cur, static_cast<uint16_t>(b), S);
+        }
+        if (b == S.Start && From != S.Start) {
+            closed = true;  // the later neighbours of Cur are not explored
+            break;
+        }
+    }
+    if (closed && S.PathLen <= S.Best) {
+        RingType ring;
+        ring.Size = static_cast<uint8_t>(S.PathLen);
+        for (int32_t k = 1; k <= S.PathLen; ++k)
+            ring.Atoms[k] = S.Path[k];
+        RingListType& list = *S.List;
+        if (S.PathLen < S.Best) {
+            list.Count = 1;
+            list.Rings[1] = ring;
+            S.Best = S.PathLen;
+        } else if (S.PathLen == S.Best && list.Count < MaxRings && !RingInRingList(ring, list)) {
+            list.Rings[++list.Count] = ring;
+        }
+    }
+    --S.PathLen;
+    cur.AtFlag = 0;
+}
+
+int32_t TCTab::SmallestRingBound(int32_t Start) const
+{
+    bool adj[MaxAtoms + 1][MaxAtoms + 1] = {};
+    for (int32_t i = 1; i <= NAtoms_; ++i) {
+        for (int32_t s = 1; s <= MaxConn; ++s) {
+            const int32_t n = Atoms_[i].ConnTo[s];
+            if (ValidAtom(n) && n != i)
+                adj[i][n] = adj[n][i] = true;
+        }
+    }
+    // Breadth-first from Start, each atom labelled by the neighbour of Start it hangs from:
+    // an edge between two branches closes the shortest ring through Start.
+    int32_t dist[MaxAtoms + 1] = {}, branch[MaxAtoms + 1] = {}, queue[MaxAtoms] = {};
+    int32_t head = 0, tail = 0, best = 0;
+    dist[Start] = 0;
+    branch[Start] = Start;
+    for (int32_t v = 1; v <= NAtoms_; ++v) {
+        if (adj[Start][v]) {
+            dist[v] = 1;
+            branch[v] = v;
+            queue[tail++] = v;
+        }
+    }
+    while (head < tail) {
+        const int32_t u = queue[head++];
+        for (int32_t w = 1; w <= NAtoms_; ++w) {
+            if (!adj[u][w] || w == Start)
+                continue;
+            if (branch[w] == 0) {
+                dist[w] = dist[u] + 1;
+                branch[w] = branch[u];
+                queue[tail++] = w;
+            } else if (branch[w] != branch[u]) {
+                const int32_t len = dist[u] + dist[w] + 1;
+                if (best == 0 || len < best)
+                    best = len;
+            }
+        }
+    }
+    return best;
+}
+
+int32_t TCTab::FindShortestRings(uint16_t Start, RingListType& RingList)
+{
+    RingList.Count = 0;
+    if (!ValidAtom(Start))
+        return 0;
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        Atoms_[i].AtFlag = 0;
+    // The depth-first search alone would walk every path up to 64 atoms. Bounding it by the
+    // smallest ring size keeps exactly the rings and the order it finds: it only cuts paths
+    // that are too long to close a smallest ring. With one-sided bonds the smallest ring the
+    // search can close may be larger than the bound, so the bound grows until one is found.
+    const int32_t bound = SmallestRingBound(Start);
+    if (bound == 0)
+        return 0;
+    TRingSearch search;
+    search.Start = Start;
+    search.List = &RingList;
+    for (int32_t b = bound; b <= MaxRingSize && RingList.Count == 0; ++b) {
+        search.Best = b;
+        search.PathLen = 0;
+        SearchRingPath(0, Start, search);
+    }
+    return RingList.Count;
+}
+
+int32_t TCTab::FindSSSR(RingListType& RingList)
+{
+    RingList.Count = 0;
+    bool done[MaxAtoms + 1] = {};
+    RingListType local;
+    for (int32_t a = 1; a <= NAtoms_; ++a) {
+        if (done[a])
+            continue;
+        FindShortestRings(static_cast<uint16_t>(a), local);
+        for (int32_t r = 1; r <= local.Count; ++r) {
+            const RingType& ring = local.Rings[r];
+            if (RingList.Count >= MaxRings || RingInRingList(ring, RingList))
+                continue;
+            RingList.Rings[++RingList.Count] = ring;
+            for (int32_t k = 1; k <= ring.Size; ++k)
+                if (CountBonds(Atoms_[ring.Atoms[k]]) <= 2)
+                    done[ring.Atoms[k]] = true;
+        }
+    }
+    return RingList.Count;
+}
+
+int32_t TCTab::CalcAttributes()
+{
+    for (int32_t i = 1; i <= MaxAtoms; ++i)
+        Atoms_[i].Attrib = 0;
+    RingListType rings;
+    const int32_t n = FindSSSR(rings);
+    for (int32_t r = 1; r <= rings.Count; ++r) {
+        const RingType& ring = rings.Rings[r];
+        const uint8_t code = ring.Size == 5 ? atInRing | atRing5
+            : ring.Size == 6                ? atInRing | atRing6
+                                            : atInRing | atOtherRing;
+        for (int32_t k = 1; k <= ring.Size; ++k) {
+            uint8_t& attrib = Atoms_[ring.Atoms[k]].Attrib;
+            if (attrib & (atInRing | atRing6 | atRing5 | atOtherRing))
+                attrib |= code | atMultiRing;
+            else
+                attrib |= code;
+        }
+    }
+    for (int32_t i = 1; i <= NAtoms_; ++i) {
+        CTElem& e = Atoms_[i];
+        if (e.Attrib == 0)
+            e.Attrib = CountBonds(e) == 1 ? atEnd | atChain : atChain;
+    }
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        if (CountBonds(Atoms_[i]) > 2)
+            Atoms_[i].Attrib |= atBranch;
+    return n;
+}
+
+int32_t TCTab::FindNextEndAtom(int32_t Start) const
+{
+    for (int32_t i = std::max(Start, 1); i <= NAtoms_; ++i)
+        if (CountBonds(Atoms_[i]) == 1)
+            return i;
+    return 0;
+}
+
+int32_t TCTab::StripfromChains()
+{
+    bool deleted = true;
+    while (deleted) {
+        deleted = false;
+        for (int32_t i = 1; i <= NAtoms_; ++i) {
+            if (CountBonds(Atoms_[i]) == 1) {
+                DeleteAtom(i);  // the atom moved into slot i waits for the next pass
+                deleted = true;
+            }
+        }
+    }
+    // A lone atom left over goes as well. Its record is cleared like every unused one, so that
+    // a later AddAtom does not build on its old lists.
+    if (NAtoms_ == 1) {
+        NAtoms_ = 0;
+        ClearCTElem(Atoms_[1]);
+    }
+    return NAtoms_;
+}
+
 // ---- geometry and templates -----------------------------------------------------------
 
 void TCTab::CalcMolCenter(double& X, double& Y, double& Z) const

@@ -60,6 +60,21 @@ struct AtListType {
     TArray1<int32_t, MaxAtoms> Atoms;
 };
 
+// Rings: the atoms in path order, the closing bond from the last back to the first.
+inline constexpr int32_t MaxRingSize = 64;
+inline constexpr int32_t MaxRings = 100;
+struct RingType {
+    uint8_t Size = 0;
+    TArray1<uint8_t, MaxRingSize> Atoms;
+};
+struct RingListType {
+    int32_t Count = 0;  // at most MaxRings; further rings are not collected
+    TArray1<RingType, MaxRings> Rings;
+};
+
+// True when some ring of the list holds every atom of Ring (sizes are not compared).
+bool RingInRingList(const RingType& Ring, const RingListType& RingList);
+
 class TCTab : public TObject {
 public:
     TCTab();
@@ -146,6 +161,24 @@ public:
     // label by a single bond. Nothing happens when the result would exceed MaxAtoms atoms.
     void LinkFragment(const TCTab& Fragment);
 
+    // Rings and attributes. The ring searches use AtFlag as their visited mark: they clear it
+    // for every atom and leave it 0, so labels kept there are lost.
+    // Bonds - atoms + 1 (the cyclomatic number of a connected molecule).
+    int32_t RingsInMolecule() const;
+    // Every distinct ring of the smallest size through Start, in the order a depth-first
+    // search meets them; the result is their count (0 for Start outside 1..NAtoms).
+    int32_t FindShortestRings(uint16_t Start, RingListType& RingList);
+    // A ring set of the molecule gathered from the shortest rings of its atoms (not a true
+    // smallest set: cubane gives six rings); the result is its count.
+    int32_t FindSSSR(RingListType& RingList);
+    // Sets the at* bits of every atom; the result is FindSSSR's count.
+    int32_t CalcAttributes();
+    // The first atom from Start on with exactly one bond; 0 when none.
+    int32_t FindNextEndAtom(int32_t Start) const;
+    // Deletes chain atoms pass by pass until only ring systems and the chains joining them
+    // are left; a single atom left over is dropped as well. The result is NAtoms.
+    int32_t StripfromChains();
+
     // Mean of each coordinate; all 0.0 for an empty table.
     void CalcMolCenter(double& X, double& Y, double& Z) const;
     // Extents and means of x and y; the result is the mean 2D bond length (0 without bonds).
@@ -170,6 +203,12 @@ private:
     const CTElem* Atom(int32_t I) const { return ValidAtom(I) ? &Atoms_[I] : nullptr; }
     // Copies the topology, element data and coordinates of Src into Dst, not DispInfo.
     static void CopyAtomData(const CTElem& Src, CTElem& Dst);
+
+    struct TRingSearch;
+    void SearchRingPath(uint16_t From, uint16_t Cur, TRingSearch& S);
+    // The smallest ring size through Start in the table's bond graph taken as undirected; 0
+    // when Start lies in no ring.
+    int32_t SmallestRingBound(int32_t Start) const;
 
     int32_t NAtoms_ = 0;
     TArray1<CTElem, MaxAtoms> Atoms_;
