@@ -15,6 +15,8 @@
 namespace orv {
 
 class TStream;
+class TMemoryStream;
+class TStringList;
 class TextFile;
 
 // ---- Stream routines -------------------------------------------------------------------
@@ -112,6 +114,29 @@ int32_t ScanStreamForXMLTag(TStream& Stream, std::string_view Tag, std::string& 
 // The value of the attribute Name (ASCII case ignored) in Attributes, entities turned
 // back; "" when absent or when the text is malformed before it.
 std::string ScanForXMLAttrib(std::string_view Attributes, std::string_view Name);
+
+// ---- Conversion scripts ----------------------------------------------------------------
+
+// Runs Script over Input: a line-oriented language of 22 keywords that moves through the
+// input, searches it, copies stretches through a byte conversion table to Output and
+// inserts and deletes output bytes. Output's position is 0 afterwards; Input stays where
+// the script left it. Unknown lines and arguments out of range are ignored.
+void ExtractFromStream(TStream& Input, TMemoryStream& Output, const TStringList& Script);
+
+// ---- Search and replace ----------------------------------------------------------------
+
+// Lets the host convert a token text; Name is the name given in the template ('@name@3').
+using TReplaceCallback = std::function<void(const std::string& Name, std::string& Text)>;
+
+// Copies InStream to OutStream (cleared first), replacing each match of RegExp with the
+// Template's text ('@k' token k, '@@' an '@', modifiers z, l, u, i, d, b and '@name'). When
+// CondToken > 0 a match is replaced only when token CondToken's text passes CondMode (0
+// equal, 1 different, 2 contains, 3 does not contain) against CondText. True when at least
+// one match was found. A malformed expression raises EORVTGrepError.
+bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream, const std::string& RegExp,
+                      const std::string& Template, bool IgnoreCase, int32_t CondToken,
+                      int32_t CondMode, const std::string& CondText,
+                      const TReplaceCallback& Callback = {});
 
 // ---- Conversion-script marks -----------------------------------------------------------
 

@@ -1,0 +1,91 @@
+#include "foundation/streams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/stringl.h"
+#include "rtl/stream.h"
+
+namespace {
+
+struct Replaced {
+    bool found;
+    std::string out;
+};
+
+Replaced Replace(const std::string& input, const std::string& expr, const std::string& tmpl, bool ignoreCase = false,
+                 int32_t condToken = 0, int32_t condMode = 0, const std::string& condText = "",
+                 const orv::TReplaceCallback& cb = {})
+{
+    orv::TMemoryStream in, out;
+    if (!input.empty())
+        in.WriteBuffer(input.data(), static_cast<int64_t>(input.size()));
+    const bool found = orv::SearchAndReplace(in, out, expr, tmpl, ignoreCase, condToken, condMode, condText, cb);
+    EXPECT_EQ(out.Position(), out.Size());
+    return {found, std::string(reinterpret_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size()))};
+}
+
+struct Case {
+    const char* name;
+    std::string input, expr, tmpl;
+    bool ignoreCase;
+    int32_t condToken, condMode;
+    std::string condText;
+    bool found;
+    std::string out;
+};
+
+// Expected outputs worked out by hand from the template codes.
+TEST(SearchAndReplace, Table)
+{
+    const Case cases[] = {
+        {"token text", "a12b3", "[0-9]+", "<@1>", false, 0, 0, "", true, "a<12>b<3>"},
+        {"count up keeps the width", "n009;", "[0-9]+", "@i@1", false, 0, 0, "", true, "n010;"},
+        {"count up drops the carry", "99", "[0-9]+", "@i@1", false, 0, 0, "", true, "00"},
+        {"not a number", "x9", "x9", "@i@1", false, 0, 0, "", true, "x9"},
+        {"count down and double", "07 21", "[0-9]+", "@d@1", false, 0, 0, "", true, "06 20"},
+        {"double", "007", "[0-9]+", "@b@1", false, 0, 0, "", true, "014"},
+        {"l before u", "aBc", "[a-z]+", "@u@l@1", true, 0, 0, "", true, "ABC"},
+        {"at signs", "k", "k", "@@x@", false, 0, 0, "", true, "@x"},
+        {"letters and digits only", "a-b c", "(a-b c)", "@z@1", false, 0, 0, "", true, "a_b_c"},
+        {"tokens of two parts", "key=val;", "(key)=", "[@1|@2]", false, 0, 0, "", true, "[key|=]val;"},
+        {"token beyond the expression", "ab", "ab", "<@7@0>", false, 0, 0, "", true, "<>"},
+        {"condition needs ignore case", "ABC1", "[a-z]+[0-9]", "X", false, 1, 0, "abc", false, "ABC1"},
+        {"condition with ignore case", "ABC1", "[a-z]+[0-9]", "X", true, 1, 0, "abc", true, "X"},
+        {"condition different", "ab1 cd2", "[a-z]+[0-9]", "#", false, 1, 1, "ab", true, "ab1 #"},
+        {"condition contains", "ab1 cd2", "[a-z]+[0-9]", "#", false, 1, 2, "c", true, "ab1 #"},
+        {"condition does not contain", "ab1 cd2", "[a-z]+[0-9]", "#", false, 1, 3, "c", true, "# cd2"},
+        {"one byte, no match", "q", "z", "y", false, 0, 0, "", false, "q"},
+        {"rest after the last match", "xaby", "ab", "-", false, 0, 0, "", true, "x-y"},
+        {"match at the start", "abx", "ab", "-", false, 0, 0, "", true, "-x"},
+        {"empty matches move on", "abc", "x*", "-", false, 0, 0, "", true, "-a-b-c-"},
+        {"whole text", "abc", ".*", "[@1]", false, 0, 0, "", true, "[abc]"},
+        {"empty expression", "abc", "", "-", false, 0, 0, "", false, ""},
+    };
+    for (const auto& c : cases) {
+        const Replaced r = Replace(c.input, c.expr, c.tmpl, c.ignoreCase, c.condToken, c.condMode, c.condText);
+        EXPECT_EQ(r.found, c.found) << c.name;
+        EXPECT_EQ(r.out, c.out) << c.name;
+    }
+}
+
+TEST(SearchAndReplace, CallbackGetsNameAndText)
+{
+    std::string seen;
+    const Replaced r = Replace("v=12", "[0-9]+", "@twice@1", false, 0, 0, "",
+                               [&](const std::string& name, std::string& text) {
+                                   seen = name + ":" + text;
+                                   text += text;
+                               });
+    EXPECT_EQ(seen, "twice:12");
+    EXPECT_EQ(r.out, "v=1212");
+}
+
+TEST(SearchAndReplace, MalformedExpressionRaises)
+{
+    orv::TMemoryStream in, out;
+    EXPECT_THROW((void)orv::SearchAndReplace(in, out, "a**", "x", false, 0, 0, ""), orv::EORVTGrepError);
+}
+
+}  // namespace
