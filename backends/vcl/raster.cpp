@@ -478,8 +478,8 @@ void TRasterizer::Rectangle(TRect r, const TShapeStyle& style)
     if (r.Width() > 2 && r.Height() > 2) fill(ShrinkRect(r, 1));
 }
 
-template <typename Member>
-void TRasterizer::FillRegion(TRect box, const TShapeStyle& style, const Member& member)
+template <typename Member, typename EdgeFilter>
+void TRasterizer::FillRegion(TRect box, const TShapeStyle& style, const Member& member, const EdgeFilter& keepEdge)
 {
     box = NormalizedRect(box);
     const bool pen = style.PenVisible;
@@ -516,7 +516,7 @@ void TRasterizer::FillRegion(TRect box, const TShapeStyle& style, const Member& 
             if (pen && w > 1) edge = inner.IsEmpty() || !member(inner, x, y);
             else if (pen) edge = !cur[i - 1] || !cur[i + 1] || !above[i] || !below[i];
             if (edge) {
-                ApplyPixel(line + x, style.Pen);
+                if (keepEdge(x, y)) ApplyPixel(line + x, style.Pen);
                 continue;
             }
             if (style.BrushVisible && (style.BrushStyle == bsSolid || HatchPixel(style.BrushStyle, x, y)))
@@ -558,14 +558,13 @@ void TRasterizer::ArcShape(TRect r, TPoint start, TPoint end, TArcKind kind, con
     const TEllipseGeom whole(r);
     const TSector sector(whole.Cx, whole.Cy, start, end);
     if (kind == akArc) {
-        // The pen's part of the ellipse outline within the sector; nothing is filled.
+        // The part of the ellipse's outline within the sector; nothing is filled.
         TShapeStyle outline = style;
         outline.BrushVisible = false;
         if (!style.PenVisible) return;
-        FillRegion(r, outline, [&](const TRect& box, int64_t x, int64_t y) {
-            const TEllipseGeom e(box);
-            return e.Contains(x, y) && sector.Contains(double(x) - e.Cx, double(y) - e.Cy);
-        });
+        FillRegion(
+            r, outline, [](const TRect& box, int64_t x, int64_t y) { return TEllipseGeom(box).Contains(x, y); },
+            [&](int64_t x, int64_t y) { return sector.Contains(double(x) - whole.Cx, double(y) - whole.Cy); });
         return;
     }
     if (kind == akPie) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -442,6 +443,181 @@ TEST_P(CanvasConformance, TextRectClipsToItsRectangle)
     Pixels all = glyphs;
     for (const auto& p : Box(4, 3, 10, 8)) all.insert(p);
     EXPECT_EQ(Painted(*bmp), all);
+}
+
+TEST_P(CanvasConformance, DrawAndCopyRectWithCopyModes)
+{
+    struct Row {
+        orv::TCopyMode Mode;
+        orv::TColor Result;  // of source $0F0FF0 over destination $3366CC
+    };
+    const Row rows[] = {{orv::cmSrcCopy, 0x0F0FF0}, {orv::cmSrcAnd, 0x0F0FF0 & 0x3366CC},
+                        {orv::cmSrcPaint, 0x0F0FF0 | 0x3366CC}, {orv::cmSrcInvert, 0x0F0FF0 ^ 0x3366CC},
+                        {orv::cmNotSrcCopy, ~0x0F0FF0 & 0xFFFFFF}, {orv::cmDstInvert, ~0x3366CC & 0xFFFFFF},
+                        {orv::cmBlackness, 0}, {orv::cmWhiteness, 0xFFFFFF}};
+    for (const Row& row : rows) {
+        auto src = Make(2, 2);
+        src->Canvas().Brush().SetColor(0x0F0FF0);
+        src->Canvas().FillRect(orv::Rect(0, 0, 2, 2));
+        auto dst = Make(6, 5);
+        dst->Canvas().Brush().SetColor(0x3366CC);
+        dst->Canvas().FillRect(orv::Rect(0, 0, 6, 5));
+        dst->Canvas().SetCopyMode(row.Mode);
+        dst->Canvas().Draw(1, 2, *src);
+        EXPECT_EQ(WithColor(*dst, row.Result), Box(1, 2, 3, 4)) << std::hex << row.Mode;
+        auto dst2 = Make(6, 5);
+        dst2->Canvas().Brush().SetColor(0x3366CC);
+        dst2->Canvas().FillRect(orv::Rect(0, 0, 6, 5));
+        dst2->Canvas().SetCopyMode(row.Mode);
+        dst2->Canvas().CopyRect(orv::Rect(4, 0, 6, 2), src->Canvas(), orv::Rect(0, 0, 2, 2));
+        EXPECT_EQ(WithColor(*dst2, row.Result), Box(4, 0, 6, 2)) << std::hex << row.Mode;
+    }
+}
+
+TEST_P(CanvasConformance, StretchingIsNearestNeighbourAndSourceIsClipped)
+{
+    // A 3 x 1 source of red, green, blue stretched to 6 x 2 and shrunk to 2 x 1.
+    auto src = Make(3, 1);
+    src->Canvas().SetPixel(0, 0, orv::clRed);
+    src->Canvas().SetPixel(1, 0, orv::clLime);
+    src->Canvas().SetPixel(2, 0, orv::clBlue);
+    auto dst = Make(8, 4);
+    dst->Canvas().StretchDraw(orv::Rect(1, 1, 7, 3), *src);
+    for (int y = 1; y < 3; ++y) {
+        const orv::TColor want[] = {orv::clRed, orv::clRed, orv::clLime, orv::clLime, orv::clBlue, orv::clBlue};
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(dst->Canvas().Pixel(1 + x, y), want[x]) << x << "," << y;
+    }
+    // Destination pixel x samples source column floor((x + 0.5) * 3 / 2): 0 and 2.
+    dst = Make(4, 2);
+    dst->Canvas().CopyRect(orv::Rect(0, 0, 2, 1), src->Canvas(), orv::Rect(0, 0, 3, 1));
+    EXPECT_EQ(dst->Canvas().Pixel(0, 0), orv::clRed);
+    EXPECT_EQ(dst->Canvas().Pixel(1, 0), orv::clBlue);
+    // A source rectangle reaching past the source leaves the destination alone there.
+    dst = Make(6, 1);
+    dst->Canvas().CopyRect(orv::Rect(0, 0, 6, 1), src->Canvas(), orv::Rect(-2, 0, 4, 1));
+    EXPECT_EQ(Painted(*dst), (Pixels{{2, 0}, {3, 0}, {4, 0}}));
+    // Drawing far off the bitmap does nothing.
+    dst = Make(6, 1);
+    dst->Canvas().Draw(INT_MAX - 1, INT_MIN, *src);
+    EXPECT_TRUE(Painted(*dst).empty());
+}
+
+TEST_P(CanvasConformance, FifteenBitBitmapsQuantiseOnWrite)
+{
+    auto bmp = Make(3, 1);
+    bmp->SetPixelFormat(orv::pf15bit);
+    auto& c = bmp->Canvas();
+    c.SetPixel(0, 0, 0x7F3F1F);  // 5-bit channels 31>>?: $1F->3->$18, $3F->7->$39, $7F->15->$7B
+    c.Brush().SetColor(0x808080);
+    c.FillRect(orv::Rect(1, 0, 2, 1));
+    EXPECT_EQ(c.Pixel(0, 0), 0x7B3918);
+    EXPECT_EQ(c.Pixel(1, 0), 0x848484);
+    EXPECT_EQ(c.Pixel(2, 0), orv::clWhite);  // white stays white
+}
+
+TEST_P(CanvasConformance, ArcsRunCounterClockwiseAndCoincidentRaysGiveTheFullEllipse)
+{
+    auto full = Make(21, 21);
+    full->Canvas().Brush().SetStyle(orv::bsClear);
+    full->Canvas().Ellipse(0, 0, 21, 21);
+    auto arc = Make(21, 21);
+    arc->Canvas().Arc(0, 0, 21, 21, 20, 10, 20, 10);
+    EXPECT_EQ(Painted(*arc), Painted(*full));
+    // From the ray to the right counter-clockwise to the ray upwards: the upper right
+    // quarter only.
+    arc = Make(21, 21);
+    arc->Canvas().Arc(0, 0, 21, 21, 20, 10, 10, 0);
+    const Pixels quarter = Painted(*arc);
+    ASSERT_FALSE(quarter.empty());
+    for (const auto& [x, y] : quarter) {
+        EXPECT_GE(x, 10);
+        EXPECT_LE(y, 10);
+    }
+    EXPECT_TRUE(quarter.count({20, 10}) && quarter.count({10, 0}));
+}
+
+// Scenes compared with golden pictures of our own (tests/data/images/golden).
+struct TScene {
+    const char* Name;
+    bool PerEdition;  // text: each edition has its own font engine
+    int Width, Height;
+    std::function<void(orv::TCanvas&)> Draw;
+};
+
+const TScene kScenes[] = {
+    {"shapes", false, 96, 64, [](orv::TCanvas& c) {
+         c.Pen().SetColor(orv::clNavy);
+         c.Brush().SetColor(orv::clYellow);
+         for (int i = 0; i < 6; ++i) c.Ellipse(2 + 8 * i, 2, 2 + 8 * i + 3 + i, 2 + 3 + i);  // 3x3 .. 8x8 marks
+         c.Ellipse(2, 14, 40, 36);
+         c.Brush().SetStyle(orv::bsClear);
+         c.Ellipse(44, 14, 60, 40);
+         c.Brush().SetStyle(orv::bsSolid);
+         c.Brush().SetColor(orv::clLime);
+         const TPoint star[] = {{70, 2}, {78, 26}, {62, 11}, {80, 11}, {63, 26}};
+         c.Polygon(star);  // alternate fill leaves the centre empty
+         c.Brush().SetColor(orv::clAqua);
+         c.Pie(62, 30, 94, 62, 94, 46, 78, 30);
+         c.Brush().SetColor(orv::clFuchsia);
+         c.Chord(2, 40, 30, 62, 2, 51, 30, 40);
+         c.Brush().SetColor(orv::clSilver);
+         c.RoundRect(34, 44, 58, 62, 10, 8);
+         c.Pen().SetColor(orv::clRed);
+         c.Pen().SetWidth(4);
+         c.MoveTo(84, 4);
+         c.LineTo(90, 24);
+         c.Pen().SetWidth(1);
+         c.Pen().SetStyle(orv::psDashDot);
+         c.Arc(40, 2, 94, 40, 94, 20, 40, 20);
+     }},
+    {"text", true, 160, 64, [](orv::TCanvas& c) {
+         const struct {
+             const char* Name;
+             int Height;
+             orv::TFontStyles Style;
+             const char* Text;
+         } lines[] = {
+             {"Arial", -13, {}, "Hg0 Ag \xC4\xDC\xA7"},
+             {"Courier New", -13, {orv::fsBold}, "Courier 123"},
+             {"Times New Roman", -14, {orv::fsItalic, orv::fsUnderline}, "Times Roman"},
+             {"Symbol", -14, {}, "abgp W"},
+         };
+         int y = 1;
+         c.Brush().SetColor(orv::clSilver);
+         for (const auto& l : lines) {
+             c.Font().SetName(l.Name);
+             c.Font().SetHeight(l.Height);
+             c.Font().SetStyle(l.Style);
+             c.TextOut(2, y, l.Text);
+             y += c.TextHeight(l.Text);
+         }
+     }},
+};
+
+std::vector<orv::TColor> Read(orv::TBitmap& bmp)
+{
+    std::vector<orv::TColor> out;
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x) out.push_back(bmp.Canvas().Pixel(x, y));
+    return out;
+}
+
+TEST_P(CanvasConformance, ScenesMatchTheirGoldenPictures)
+{
+    const std::string dir = std::string(ORV_TEST_DATA_DIR) + "/images/golden/";
+    for (const TScene& scene : kScenes) {
+        auto bmp = Make(scene.Width, scene.Height);
+        scene.Draw(bmp->Canvas());
+        std::string file = dir + scene.Name;
+        if (scene.PerEdition) file += std::string("-") + GetParam().Name;
+        file += ".bmp";
+        if (std::getenv("ORV_WRITE_GOLDEN")) bmp->SaveToFile(file);
+        orv::vcl::TBitmap golden;
+        ASSERT_NO_THROW(golden.LoadFromFile(file)) << file;
+        ASSERT_EQ(golden.Width(), bmp->Width());
+        ASSERT_EQ(golden.Height(), bmp->Height());
+        EXPECT_EQ(Read(*bmp), Read(golden)) << file;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, CanvasConformance, ::testing::ValuesIn(Editions()),
