@@ -92,11 +92,6 @@ void TComponent::SetReading(bool Value)
     Value ? state_.Include(csReading) : state_.Exclude(csReading);
 }
 
-void TComponent::SetWriting(bool Value)
-{
-    Value ? state_.Include(csWriting) : state_.Exclude(csWriting);
-}
-
 TComponent* TComponent::Components(int Index) const
 {
     if (Index < 0 || Index >= ComponentCount())

@@ -24,7 +24,6 @@ namespace orv {
 enum TComponentStateItem : uint8_t {
     csLoading,       // a form reader is setting the published properties; Loaded follows
     csReading,       // this component's own properties are being read
-    csWriting,       // a form writer is storing this component
     csDestroying,    // the destructor has begun
     csDesigning      // the component is on a designer's form
 };
@@ -93,7 +92,6 @@ public:
     // Used by the form reader: mark the loading phase.
     void SetLoading(bool Value);
     void SetReading(bool Value);
-    void SetWriting(bool Value);
 
 protected:
     // AComponent is inserted into or removed from this owner or a sibling, or it is being

@@ -795,6 +795,10 @@ private:
                 path += '.';
             path += (*it)->Name();
         }
+        // The reader tries the root's name first: a component of the root's name is named
+        // through the root.
+        if (p == &root_ && !root_.Name().empty() && CompareText(chain.back()->Name(), root_.Name()) == 0)
+            path = root_.Name() + "." + path;
         return path;
     }
 

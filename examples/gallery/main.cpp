@@ -2,13 +2,17 @@
 // Usage: gallery [output-folder]
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "chemistry/cdata.h"
 #include "foundation/dstruct.h"
 #include "foundation/math1.h"
 #include "framework/colors.h"
+#include "framework/formfile.h"
+#include "framework/registry.h"
 #include "numerics/vector.h"
+#include "package/register.h"
 #include "rtl/datetime.h"
 #include "rtl/format.h"
 #include "rtl/muldiv.h"
@@ -99,5 +103,20 @@ int main(int argc, char** argv)
                 static_cast<unsigned>(orv::ColorToRGB(orv::clBtnFace)),
                 orv::ColorToString(orv::clx::clBtnFace, orv::ceClx).c_str(),
                 orv::ColorToString(orv::StringToColor("$00FF8000")).c_str());
+
+    // Component model: the palette page "ORV", a component made by its class name, stored in
+    // a form file and read back.
+    std::string onPage;
+    for (const orv::TClassInfo* info : orv::PaletteClasses(orv::PackagePalettePage))
+        onPage += " " + info->Name();
+    std::printf("palette page \"ORV\":%s\n", onPage.c_str());
+    std::unique_ptr<orv::TComponent> coder = orv::FindClass("TRLEncoder")->Create(nullptr);
+    coder->SetName("Coder1");
+    orv::SetPropText(*coder, *coder->ClassInfo().FindProperty("BufLeng"), "1024");
+    orv::WriteComponentFile(out + "/coder1.txt", *coder);
+    std::unique_ptr<orv::TComponent> loaded = orv::ReadComponentFile(out + "/coder1.txt");
+    std::printf("form file %s/coder1.txt read back: %s: %s, BufLeng %s\n", out.c_str(),
+                loaded->Name().c_str(), loaded->ClassName().c_str(),
+                orv::GetPropText(*loaded, *loaded->ClassInfo().FindProperty("BufLeng")).c_str());
     return 0;
 }

@@ -1,0 +1,35 @@
+// The form reader on any text: it reads a component tree or raises EFormFileError, never
+// anything else, and leaks nothing. What it reads, written and read again, writes the same.
+#include "framework/formfile.h"
+#include "framework/registry.h"
+#include "fuzz/fuzz_input.h"
+#include "tests/framework/testcomponents.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace orv;
+    RegisterComponents("Fuzz", {&test::TTestComp::StaticClassInfo()});
+    static TMethodTable methods;
+    if (methods.Empty())
+        methods.Add("Click", test::TTestNotify([](TObject*) {}));
+    TFormReadOptions options;
+    options.Methods = &methods;
+
+    std::unique_ptr<TComponent> root;
+    try {
+        root = ReadComponentText(fuzz::AsText(data, size), options);
+    } catch (const EFormFileError&) {
+        fuzz::Require(test::TTestComp::Live == 0, "a failed read leaves no component");
+        return 0;
+    }
+    const std::string first = WriteComponentText(*root);
+    std::unique_ptr<TComponent> again;
+    try {
+        again = ReadComponentText(first, options);
+    } catch (const EFormFileError& e) {
+        std::fprintf(stderr, "%s\n%s\n", e.what(), first.c_str());
+        fuzz::Require(false, "the writer's text reads back");
+    }
+    fuzz::Require(WriteComponentText(*again) == first, "write, read and write again gives the same text");
+    return 0;
+}
