@@ -248,6 +248,25 @@ TEST_F(FormFile, ReferencesToComponentsOutsideTheFile)
     EXPECT_NE(WriteComponentText(x).find("  Link = Shared.Part\n"), std::string::npos);
 }
 
+TEST_F(FormFile, AComponentNamedLikeTheRootIsNamedThroughTheRoot)
+{
+    TTestComp root(nullptr);
+    root.SetName("Main");
+    TTestComp& twin = MakeOwned<TTestComp>(root);
+    twin.SetName("Main");
+    TTestComp& user = MakeOwned<TTestComp>(root);
+    user.SetName("User");
+    user.SetLink(&twin);
+    twin.SetLink(&root);
+    std::string text = WriteComponentText(root);
+    EXPECT_NE(text.find("    Link = Main.Main\n"), std::string::npos) << text;
+    auto read = ReadComponentText(text);
+    auto& r = dynamic_cast<TTestComp&>(*read);
+    auto& t = dynamic_cast<TTestComp&>(*r.Components(0));
+    EXPECT_EQ(dynamic_cast<TTestComp&>(*r.Components(1)).Link(), &t);
+    EXPECT_EQ(t.Link(), &r);
+}
+
 TEST_F(FormFile, DesigningLoadCreatesInDesignMode)
 {
     TFormReadOptions options;
