@@ -1,0 +1,589 @@
+// The files of TMatrix and TMat3D: the XML form (house layout, one reading procedure for
+// the whole matrix family), the plain-text block and the binary stream block.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+#include "foundation/streams.h"
+#include "numerics/matrix.h"
+#include "rtl/format.h"
+#include "rtl/formatsettings.h"
+#include "rtl/stream.h"
+#include "rtl/stringlist.h"
+#include "rtl/system.h"
+#include "rtl/textfile.h"
+
+namespace orv {
+
+namespace {
+
+// The largest element count a file may ask for; more is taken for a damaged file.
+constexpr int64_t kMaxFileElements = int64_t{1} << 31;
+constexpr std::string_view kXmlVersion = "6.0";
+constexpr int64_t kExtendedSize = 10;
+
+bool FileSizeAcceptable(std::initializer_list<int32_t> Dims)
+{
+    const int64_t n = detail::CheckedElementCount(Dims, sizeof(double));
+    return n > 0 && n <= kMaxFileElements;
+}
+
+void WriteXmlTo(TextFile& F, bool Header, std::string_view Label,
+                const std::function<void(const detail::TLineSink&)>& Body)
+{
+    WriteXMLPreamble(F, Header, Label);
+    Body([&F](std::string_view line) { F.WriteLn(line); });
+}
+
+void WriteXmlTo(TStream& Stream, bool Header, std::string_view Label,
+                const std::function<void(const detail::TLineSink&)>& Body)
+{
+    WriteXMLPreamble(Stream, Header, Label);
+    Body([&Stream](std::string_view line) { WriteLnStream(Stream, line); });
+}
+
+std::string RootTag(int32_t Dim, std::string_view ID)
+{
+    return XMLRootTag("matrix", kXmlVersion,
+                      XMLAttr("dim", std::to_string(Dim)) + XMLAttr("id", ID));
+}
+
+std::string CountLine(std::string_view Name, int32_t N)
+{
+    return XMLElement(Name, std::to_string(N));
+}
+
+// Opens a text file for reading, false when it cannot be opened; errors later raise.
+bool OpenForReading(TextFile& F, const std::string& FileName)
+{
+    F.Assign(FileName);
+    F.SetIOCheck(false);
+    F.Reset();
+    const bool ok = F.IOResult() == 0;
+    F.SetIOCheck(true);
+    return ok;
+}
+
+bool OpenForWriting(TextFile& F, const std::string& FileName)
+{
+    F.Assign(FileName);
+    F.SetIOCheck(false);
+    F.Rewrite();
+    const bool ok = F.IOResult() == 0;
+    F.SetIOCheck(true);
+    return ok;
+}
+
+// The bounds of a block that a file or stream is written from: first bounds raised to 1,
+// last bounds lowered to the dimension, exchanged when then reversed.
+void FileBounds(int32_t& First, int32_t& Last, int32_t N) noexcept
+{
+    First = std::max(First, 1);
+    Last = std::min(Last, N);
+    if (Last < First)
+        std::swap(First, Last);
+}
+
+// A bound of the binary form: an integral 80-bit value within 32 bits, ties to even.
+bool StreamBound(long double X, int32_t& Bound) noexcept
+{
+    if (!std::isfinite(X) || std::fabs(X) > std::numeric_limits<int32_t>::max())
+        return false;
+    Bound = static_cast<int32_t>(Round(X));
+    return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+int32_t ParseMatXmlCount(std::string_view Content) noexcept
+{
+    size_t i = 0;
+    while (i < Content.size() && Content[i] == ' ')
+        ++i;
+    if (i < Content.size() && Content[i] == '+')
+        ++i;
+    int64_t value = 0;
+    const size_t digitsFrom = i;
+    for (; i < Content.size() && Content[i] >= '0' && Content[i] <= '9'; ++i) {
+        value = value * 10 + (Content[i] - '0');
+        if (value > std::numeric_limits<int32_t>::max())
+            return -1;
+    }
+    if (i == digitsFrom)
+        return -1;
+    while (i < Content.size() && Content[i] == ' ')
+        ++i;
+    return i == Content.size() ? static_cast<int32_t>(value) : -1;
+}
+
+int32_t MatXmlIndex(std::string_view Attributes, std::string_view Name)
+{
+    const std::string lower = LowerCase(Attributes);
+    const size_t at = lower.find(std::string(Name) + "=");
+    if (at == std::string::npos)
+        return 0;
+    // 1-based position just behind the opening quote.
+    int32_t pos = static_cast<int32_t>(at + Name.size()) + 3;
+    return ScanDecimal(Attributes, pos);
+}
+
+std::string MatXmlValueText(double X)
+{
+    const TFormatSettings point;  // '.' as the decimal separator
+    std::string text = FloatToStr(X, point);
+    if (!std::isfinite(X))
+        return text;
+    double back = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), back);
+    if (parsed.ec == std::errc() && parsed.ptr == text.data() + text.size() && back == X)
+        return text;
+    // Shortest digits that read back, laid out as FloatToStr lays out its 15 digits.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, X, std::chars_format::scientific);
+    const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+    const size_t ePos = sci.find('e');
+    const bool negative = sci[0] == '-';
+    std::string digits;
+    for (char c : sci.substr(0, ePos))
+        if (c >= '0' && c <= '9')
+            digits.push_back(c);
+    const int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
+    std::string out = negative ? "-" : "";
+    if (exponent >= -5 && exponent < 15) {
+        if (exponent >= 0) {
+            const auto intDigits = static_cast<size_t>(exponent) + 1;
+            if (digits.size() <= intDigits) {
+                out += digits + std::string(intDigits - digits.size(), '0');
+            } else {
+                out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+            }
+        } else {
+            out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+        }
+    } else {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1)
+            out += "." + digits.substr(1);
+        out += "E" + std::to_string(exponent);
+    }
+    return out;
+}
+
+int32_t ReadMatXml(MatXmlInput In, int32_t Dim, std::string_view ID,
+                   const std::function<void(std::string FoundID)>& OnRoot,
+                   const TMatXmlProcess& Process)
+{
+    std::string foundID;
+    const TXMLRootTest dimTest = [&](std::string_view lower) {
+        const size_t at = lower.find("dim=");
+        if (at == std::string_view::npos)
+            return false;
+        int32_t pos = static_cast<int32_t>(at) + 6;  // 1-based, just behind the quote
+        if (ScanDecimal(lower, pos) != Dim)
+            return false;
+        foundID = XMLRootID(lower);
+        return true;
+    };
+    const bool found = In.File != nullptr ? FindXMLRoot(*In.File, "matrix", ID, dimTest)
+                                          : FindXMLRoot(*In.Stream, "matrix", ID, dimTest);
+    if (!found)
+        return 0;
+    OnRoot(foundID);
+    std::string attributes, content;
+    for (;;) {
+        const int32_t tag =
+            In.File != nullptr
+                ? ReadNextTagInTextFile(*In.File, kMatXmlTagNames, attributes, content)
+                : ReadNextTagInStream(*In.Stream, kMatXmlTagNames, attributes, content);
+        const int32_t result = Process(static_cast<TMatXmlTag>(tag), attributes, content);
+        if (result != 0)
+            return result;
+    }
+}
+
+}  // namespace detail
+
+// ---- TMatrix: XML ----------------------------------------------------------------------
+
+void TMatrix::WriteXml(const detail::TLineSink& Line, const std::string& ID) const
+{
+    Line(RootTag(2, ID.empty() ? id_ : ID));
+    Line(CountLine("numcols", nrCols_));
+    Line(CountLine("numrows", nrRows_));
+    for (int32_t r = 1; r <= nrRows_; ++r)
+        for (int32_t c = 1; c <= nrCols_; ++c) {
+            const double v = data_[Index(c, r)];
+            if (v != 0)
+                Line(XMLElement("cell", detail::MatXmlValueText(v),
+                                XMLAttr("ix", std::to_string(c)) + XMLAttr("iy", std::to_string(r))));
+        }
+    Line("</matrix>");
+}
+
+void TMatrix::SaveAsXMLFile(const std::string& FileName, const std::string& ID) const
+{
+    TextFile F;
+    F.Assign(FileName);
+    F.Rewrite();
+    WriteToOpenXMLFile(F, true, ID);
+    F.Close();
+}
+
+void TMatrix::WriteToOpenXMLFile(TextFile& F, bool Header, const std::string& ID) const
+{
+    WriteXmlTo(F, Header, "TMatrix", [&](const detail::TLineSink& line) { WriteXml(line, ID); });
+}
+
+void TMatrix::WriteToXMLStream(TStream& Stream, bool Header, const std::string& ID) const
+{
+    WriteXmlTo(Stream, Header, "TMatrix",
+               [&](const detail::TLineSink& line) { WriteXml(line, ID); });
+}
+
+bool TMatrix::LoadFromXMLFile(const std::string& FileName, const std::string& ID)
+{
+    TextFile F;
+    if (!OpenForReading(F, FileName))
+        return false;
+    const bool ok = ReadFromOpenXMLFile(F, ID);
+    F.Close();
+    return ok;
+}
+
+bool TMatrix::ReadFromOpenXMLFile(TextFile& F, const std::string& ID)
+{
+    return ReadXml({&F, nullptr}, ID);
+}
+
+bool TMatrix::ReadFromXMLStream(TStream& Stream, const std::string& ID)
+{
+    return ReadXml({nullptr, &Stream}, ID);
+}
+
+bool TMatrix::ReadXml(detail::MatXmlInput In, const std::string& ID)
+{
+    const std::string oldID = id_;
+    sizeRejected_ = false;
+    const int32_t result = detail::ReadMatXml(
+        In, 2, ID,
+        [this](std::string found) {
+            id_ = std::move(found);
+            resizePending_ = true;
+            pendingCols_ = nrCols_;
+            pendingRows_ = nrRows_;
+        },
+        [this](TMatXmlTag tag, const std::string& attributes, const std::string& content) {
+            return ProcessXmlTag(tag, attributes, content);
+        });
+    if (result == 0)
+        return false;
+    resizePending_ = false;
+    if (sizeRejected_) {  // bad dimensions in the file: nothing was changed
+        id_ = oldID;
+        return false;
+    }
+    Changed();
+    return result == 1;
+}
+
+bool TMatrix::ApplyPendingSize()
+{
+    resizePending_ = false;
+    if (!FileSizeAcceptable({pendingCols_, pendingRows_}) || !Resize(pendingCols_, pendingRows_)) {
+        sizeRejected_ = true;
+        return false;
+    }
+    return true;
+}
+
+int32_t TMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
+                               const std::string& Content)
+{
+    switch (Tag) {
+    case xmlMatNumCols:
+        pendingCols_ = detail::ParseMatXmlCount(Content);
+        return 0;
+    case xmlMatNumRows:
+        pendingRows_ = detail::ParseMatXmlCount(Content);
+        return 0;
+    case xmlMatCell: {
+        if (resizePending_ && !ApplyPendingSize())
+            return -1;
+        const int32_t col = detail::MatXmlIndex(Attributes, "ix");
+        const int32_t row = detail::MatXmlIndex(Attributes, "iy");
+        int32_t pos = 1;
+        SetVal(col, row, ScanFPNum(Content, true, 1, pos));
+        return 0;
+    }
+    case xmlMatEnd:
+        if (resizePending_ && !ApplyPendingSize())
+            return -1;
+        return 1;
+    case xmlInvalid:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+// ---- TMatrix: plain text ---------------------------------------------------------------
+
+bool TMatrix::StoreOnFile(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
+                          const std::string& FileName) const
+{
+    FileBounds(FirstCol, LastCol, nrCols_);
+    FileBounds(FirstRow, LastRow, nrRows_);
+    TextFile F;
+    if (!OpenForWriting(F, FileName))
+        return false;
+    F.WriteLn(std::to_string(FirstRow) + " " + std::to_string(LastRow));
+    F.WriteLn(std::to_string(FirstCol) + " " + std::to_string(LastCol));
+    std::string line;
+    for (int64_t r = FirstRow; r <= LastRow; ++r) {
+        line.clear();
+        for (int64_t c = FirstCol; c <= LastCol; ++c) {
+            line += Str(GetVal(static_cast<int32_t>(c), static_cast<int32_t>(r)), fPrecis_[0],
+                        fPrecis_[1]);
+            line += ' ';
+        }
+        F.WriteLn(line);
+    }
+    F.Close();
+    return true;
+}
+
+bool TMatrix::LoadFromFile(const std::string& FileName, bool AdjustSize)
+{
+    TextFile F;
+    if (!OpenForReading(F, FileName))
+        return false;
+    const int32_t firstRow = F.ReadInteger();
+    const int32_t lastRow = F.ReadInteger();
+    const int32_t firstCol = F.ReadInteger();
+    const int32_t lastCol = F.ReadInteger();
+    if (AdjustSize) {
+        if (!FileSizeAcceptable({lastCol, lastRow}))
+            return false;  // a damaged header: nothing changes
+        (void)Resize(lastCol, lastRow);
+    }
+    const bool fits = lastRow <= nrRows_ && lastCol <= nrCols_;
+    if (fits) {
+        F.SetIOCheck(false);  // a value that is no number is skipped
+        for (int64_t r = firstRow; r <= lastRow; ++r)
+            for (int64_t c = firstCol; c <= lastCol; ++c) {
+                const bool atEnd = F.Eof();
+                const long double v = atEnd ? 0 : F.ReadReal();
+                if (atEnd) {
+                    // Past the end every value reads as 0: store those of the rest of the
+                    // block that lie inside, without walking the positions outside.
+                    for (int64_t rr = std::max<int64_t>(r, 1); rr <= lastRow; ++rr)
+                        for (int64_t cc = std::max<int64_t>(rr == r ? c : firstCol, 1);
+                             cc <= lastCol; ++cc)
+                            SetVal(static_cast<int32_t>(cc), static_cast<int32_t>(rr), 0);
+                    r = lastRow;
+                    break;
+                }
+                if (F.IOResult() == 0 && c >= 1 && r >= 1)
+                    SetVal(static_cast<int32_t>(c), static_cast<int32_t>(r),
+                           static_cast<double>(v));
+            }
+        F.SetIOCheck(true);
+    }
+    F.Close();
+    Changed();
+    return fits;
+}
+
+// ---- TMatrix: binary stream ------------------------------------------------------------
+
+void TMatrix::SaveToStream(TStream& Stream, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                           int32_t LastRow) const
+{
+    FileBounds(FirstCol, LastCol, nrCols_);
+    FileBounds(FirstRow, LastRow, nrRows_);
+    for (int32_t bound : {FirstRow, LastRow, FirstCol, LastCol})
+        WriteExtendedToStream(Stream, bound);
+    for (int64_t r = FirstRow; r <= LastRow; ++r)
+        for (int64_t c = FirstCol; c <= LastCol; ++c)
+            WriteExtendedToStream(Stream, GetVal(static_cast<int32_t>(c), static_cast<int32_t>(r)));
+}
+
+void TMatrix::SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t FirstCol,
+                           int32_t FirstRow, int32_t LastCol, int32_t LastRow) const
+{
+    if (!Stream)
+        Stream = std::make_unique<TMemoryStream>();
+    SaveToStream(*Stream, FirstCol, FirstRow, LastCol, LastRow);
+}
+
+bool TMatrix::LoadFromStream(TStream* Stream, bool AdjustSize)
+{
+    if (Stream == nullptr)
+        return false;
+    int32_t bounds[4] = {};  // FirstRow, LastRow, FirstCol, LastCol
+    for (int32_t& b : bounds) {
+        bool error = false;
+        const long double x = ReadExtendedFromStream(*Stream, error);
+        if (error || !StreamBound(x, b))
+            return false;
+    }
+    const auto [firstRow, lastRow, firstCol, lastCol] = bounds;
+    const int64_t count = (firstRow > lastRow || firstCol > lastCol)
+                              ? 0
+                              : (int64_t{lastRow} - firstRow + 1) * (int64_t{lastCol} - firstCol + 1);
+    if (AdjustSize) {
+        // A size the stream cannot fill is taken for damage, before anything is allocated.
+        const int64_t left = Stream->Size() - Stream->Position();
+        if (!FileSizeAcceptable({lastCol, lastRow}) || count > left / kExtendedSize)
+            return false;
+        (void)Resize(lastCol, lastRow);
+    }
+    bool ok = lastRow <= nrRows_ && lastCol <= nrCols_;
+    if (ok) {
+        for (int64_t r = firstRow; r <= lastRow && ok; ++r)
+            for (int64_t c = firstCol; c <= lastCol; ++c) {
+                bool error = false;
+                const long double x = ReadExtendedFromStream(*Stream, error);
+                if (error) {  // every later read fails as well
+                    ok = false;
+                    break;
+                }
+                if (c >= 1 && r >= 1)
+                    SetVal(static_cast<int32_t>(c), static_cast<int32_t>(r), static_cast<double>(x));
+            }
+    }
+    Changed();
+    return ok;
+}
+
+// ---- TMat3D: XML -----------------------------------------------------------------------
+
+void TMat3D::WriteXml(const detail::TLineSink& Line, const std::string& ID) const
+{
+    Line(RootTag(3, ID.empty() ? id_ : ID));
+    Line(CountLine("numcols", nrCols_));
+    Line(CountLine("numrows", nrRows_));
+    Line(CountLine("numplanes", nrPlanes_));
+    for (int32_t z = 1; z <= nrPlanes_; ++z)
+        for (int32_t y = 1; y <= nrRows_; ++y)
+            for (int32_t x = 1; x <= nrCols_; ++x) {
+                const double v = data_[Index(x, y, z)];
+                if (v != 0)
+                    Line(XMLElement("cell", detail::MatXmlValueText(v),
+                                    XMLAttr("ix", std::to_string(x)) +
+                                        XMLAttr("iy", std::to_string(y)) +
+                                        XMLAttr("iz", std::to_string(z))));
+            }
+    Line("</matrix>");
+}
+
+void TMat3D::SaveAsXMLFile(const std::string& FileName, const std::string& ID) const
+{
+    TextFile F;
+    F.Assign(FileName);
+    F.Rewrite();
+    WriteToOpenXMLFile(F, true, ID);
+    F.Close();
+}
+
+void TMat3D::WriteToOpenXMLFile(TextFile& F, bool Header, const std::string& ID) const
+{
+    WriteXmlTo(F, Header, "TMat3D", [&](const detail::TLineSink& line) { WriteXml(line, ID); });
+}
+
+void TMat3D::WriteToXMLStream(TStream& Stream, bool Header, const std::string& ID) const
+{
+    WriteXmlTo(Stream, Header, "TMat3D",
+               [&](const detail::TLineSink& line) { WriteXml(line, ID); });
+}
+
+bool TMat3D::LoadFromXMLFile(const std::string& FileName, const std::string& ID)
+{
+    TextFile F;
+    if (!OpenForReading(F, FileName))
+        return false;
+    const bool ok = ReadFromOpenXMLFile(F, ID);
+    F.Close();
+    return ok;
+}
+
+bool TMat3D::ReadFromOpenXMLFile(TextFile& F, const std::string& ID)
+{
+    return ReadXml({&F, nullptr}, ID);
+}
+
+bool TMat3D::ReadFromXMLStream(TStream& Stream, const std::string& ID)
+{
+    return ReadXml({nullptr, &Stream}, ID);
+}
+
+bool TMat3D::ReadXml(detail::MatXmlInput In, const std::string& ID)
+{
+    const std::string oldID = id_;
+    sizeRejected_ = false;
+    const int32_t result = detail::ReadMatXml(
+        In, 3, ID,
+        [this](std::string found) {
+            id_ = std::move(found);
+            resizePending_ = true;
+            pending_ = {nrCols_, nrRows_, nrPlanes_};
+        },
+        [this](TMatXmlTag tag, const std::string& attributes, const std::string& content) {
+            return ProcessXmlTag(tag, attributes, content);
+        });
+    if (result == 0)
+        return false;
+    resizePending_ = false;
+    if (sizeRejected_) {
+        id_ = oldID;
+        return false;
+    }
+    Changed();
+    return result == 1;
+}
+
+bool TMat3D::ApplyPendingSize()
+{
+    resizePending_ = false;
+    if (!FileSizeAcceptable({pending_[0], pending_[1], pending_[2]}) ||
+        !Resize(pending_[0], pending_[1], pending_[2])) {
+        sizeRejected_ = true;
+        return false;
+    }
+    return true;
+}
+
+int32_t TMat3D::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
+                              const std::string& Content)
+{
+    switch (Tag) {
+    case xmlMatNumCols:
+    case xmlMatNumRows:
+    case xmlMatNumPlanes:
+        pending_[Tag - xmlMatNumCols] = detail::ParseMatXmlCount(Content);
+        return 0;
+    case xmlMatCell: {
+        if (resizePending_ && !ApplyPendingSize())
+            return -1;
+        int32_t pos = 1;
+        SetVal(detail::MatXmlIndex(Attributes, "ix"), detail::MatXmlIndex(Attributes, "iy"),
+               detail::MatXmlIndex(Attributes, "iz"), ScanFPNum(Content, true, 1, pos));
+        return 0;
+    }
+    case xmlMatEnd:
+        if (resizePending_ && !ApplyPendingSize())
+            return -1;
+        return 1;
+    case xmlInvalid:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace orv

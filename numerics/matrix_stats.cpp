@@ -1,0 +1,294 @@
+// TMatrix: statistics of a block, row and column sorts, distance matrices. The statistics
+// that the vectors have are taken from them over a copy of the block, so both agree.
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "numerics/matrix.h"
+#include "numerics/vector.h"
+
+namespace orv {
+
+std::unique_ptr<TVector> TMatrix::BlockVector(int32_t FirstCol, int32_t FirstRow,
+                                              int32_t LastCol, int32_t LastRow) const
+{
+    const int64_t n = (int64_t{LastCol} - FirstCol + 1) * (int64_t{LastRow} - FirstRow + 1);
+    std::unique_ptr<TVector> v;
+    try {
+        if (n > std::numeric_limits<int32_t>::max())
+            throw EORVMatrixError("not enough memory on heap");
+        v = std::make_unique<TVector>(static_cast<int32_t>(n));
+    } catch (const EORVVectorError&) {
+        throw EORVMatrixError("not enough memory on heap");
+    } catch (const std::bad_alloc&) {
+        throw EORVMatrixError("not enough memory on heap");
+    }
+    int32_t k = 0;
+    for (int32_t c = FirstCol; c <= LastCol; ++c)
+        for (int32_t r = FirstRow; r <= LastRow; ++r)
+            v->SetVal(++k, GetVal(c, r));
+    return v;
+}
+
+void TMatrix::MinMax(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
+                     double& Min, double& Max) const noexcept
+{
+    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
+    // From the block's first element, so that values beyond +-1.7e38 are found too.
+    Min = Max = GetVal(FirstCol, FirstRow);
+    for (int32_t r = FirstRow; r <= LastRow; ++r) {
+        const double* row = &data_[Index(FirstCol, r)];
+        for (int32_t c = 0; c <= LastCol - FirstCol; ++c) {
+            if (row[c] < Min)
+                Min = row[c];
+            if (row[c] > Max)
+                Max = row[c];
+        }
+    }
+}
+
+double TMatrix::Sum(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                    int32_t LastRow) const noexcept
+{
+    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
+    double s = 0;
+    for (int32_t c = FirstCol; c <= LastCol; ++c)
+        for (int32_t r = FirstRow; r <= LastRow; ++r)
+            s += data_[Index(c, r)];
+    return s;
+}
+
+void TMatrix::MeanVar(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
+                      double& Mean, double& Variance) const
+{
+    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
+    const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
+    v->MeanVar(1, v->NrElem(), Mean, Variance);
+}
+
+double TMatrix::GeometricMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                              int32_t LastRow) const
+{
+    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
+    const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
+    try {
+        return v->GeometricMean(1, v->NrElem());
+    } catch (const EORVVectorError& e) {
+        throw EORVMatrixError(e.Message());
+    }
+}
+
+double TMatrix::HarmonicMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                             int32_t LastRow) const
+{
+    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
+    const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
+    try {
+        return v->HarmonicMean(1, v->NrElem());
+    } catch (const EORVVectorError& e) {
+        throw EORVMatrixError(e.Message());
+    }
+}
+
+void TMatrix::SkewKurtIntern(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                             int32_t LastRow, double& Skewness, double& Kurtosis,
+                             int32_t& N) const
+{
+    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
+    const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
+    N = v->NrElem();
+    Skewness = Kurtosis = 0;
+    if (N > 3) {
+        int32_t n = 0;
+        v->SkewKurtIntern(1, N, Skewness, Kurtosis, n);
+        return;
+    }
+    // The vectors give 0 below four values; a block has its moments from two values on,
+    // by the same formulas.
+    if (N < 2)
+        return;
+    long double mean = 0;
+    for (int32_t i = 1; i <= N; ++i)
+        mean += v->GetVal(i);
+    mean /= N;
+    long double s2 = 0, s3 = 0, s4 = 0;
+    for (int32_t i = 1; i <= N; ++i) {
+        const long double d = v->GetVal(i) - mean;
+        s2 += d * d;
+        s3 += d * d * d;
+        s4 += d * d * d * d;
+    }
+    const long double sd = std::sqrt(s2 / (N - 1));
+    if (sd == 0)
+        return;
+    Skewness = static_cast<double>(s3 / N / (sd * sd * sd));
+    Kurtosis = static_cast<double>(s4 / N / (sd * sd * sd * sd) - 3);
+}
+
+void TMatrix::SkewKurt(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
+                       double& Skewness, double& Kurtosis) const
+{
+    int32_t n = 0;
+    SkewKurtIntern(FirstCol, FirstRow, LastCol, LastRow, Skewness, Kurtosis, n);
+}
+
+void TMatrix::SkewKurtSample(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                             int32_t LastRow, double& Skewness, double& Kurtosis) const
+{
+    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
+    const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
+    v->SkewKurtSample(1, v->NrElem(), Skewness, Kurtosis);
+}
+
+bool TMatrix::Quartiles(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
+                        double& Q1, double& Q2, double& Q3) const
+{
+    Q1 = Q2 = Q3 = 0;
+    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
+    try {
+        const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
+        return v->Quartiles(1, v->NrElem(), Q1, Q2, Q3);
+    } catch (const EORVMatrixError&) {
+        return false;
+    }
+}
+
+double TMatrix::Percentile(double Prob, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                           int32_t LastRow) const
+{
+    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
+    try {
+        const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
+        return v->Percentile(Prob, 1, v->NrElem());
+    } catch (const EORVMatrixError&) {
+        return 0;
+    }
+}
+
+bool TMatrix::Histogram(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
+                        double FirstBin, double LastBin, double BinWidth, TIntVector* Histo,
+                        int32_t& Underflow, int32_t& Overflow, int32_t& MaxCount) const
+{
+    // A reversed pair contributes nothing; the rest is read with GetVal, 0 outside.
+    const bool empty = LastCol < FirstCol || LastRow < FirstRow;
+    std::unique_ptr<TVector> v;
+    try {
+        v = empty ? std::make_unique<TVector>(1) : BlockVector(FirstCol, FirstRow, LastCol, LastRow);
+    } catch (const EORVMatrixError&) {
+        return false;
+    }
+    return v->Histogram(1, empty ? 0 : v->NrElem(), FirstBin, LastBin, BinWidth, Histo,
+                        Underflow, Overflow, MaxCount);
+}
+
+namespace {
+
+// The comb sort of the lines (rows or columns) First..Last of a matrix by their key
+// elements. Key(i) reads line i's key; Exchange(i, j) swaps two lines and reports it.
+template <class Key, class Exchange>
+void SortLines(int32_t First, int32_t Last, bool Ascending, Key&& key, Exchange&& exchange)
+{
+    auto orderPair = [&](int32_t i, int32_t j) {
+        const double x = key(i);
+        const double y = key(j);
+        const bool outOfOrder = Ascending ? x > y : x < y;
+        if (outOfOrder)
+            exchange(i, j);
+        return outOfOrder;
+    };
+    CombSort(First, Last, Last - First, orderPair, [] {});
+}
+
+}  // namespace
+
+void TMatrix::SortRows(int32_t KeyCol, bool Ascending, int32_t FirstCol, int32_t FirstRow,
+                       int32_t LastCol, int32_t LastRow)
+{
+    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
+    if (LastRow - FirstRow < 1 || KeyCol < 1 || KeyCol > nrCols_)
+        return;
+    const bool keyOutside = KeyCol < FirstCol || KeyCol > LastCol;
+    SortLines(
+        FirstRow, LastRow, Ascending, [&](int32_t r) { return data_[Index(KeyCol, r)]; },
+        [&](int32_t i, int32_t j) {
+            for (int32_t c = FirstCol; c <= LastCol; ++c)
+                std::swap(data_[Index(c, i)], data_[Index(c, j)]);
+            if (keyOutside)  // the key column always travels with its rows
+                std::swap(data_[Index(KeyCol, i)], data_[Index(KeyCol, j)]);
+            SortExchange(2, i, j, FirstCol, LastCol);
+        });
+    Changed();
+}
+
+void TMatrix::SortCols(int32_t KeyRow, bool Ascending, int32_t FirstCol, int32_t FirstRow,
+                       int32_t LastCol, int32_t LastRow)
+{
+    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
+    if (LastCol - FirstCol < 1 || KeyRow < 1 || KeyRow > nrRows_)
+        return;
+    const bool keyOutside = KeyRow < FirstRow || KeyRow > LastRow;
+    SortLines(
+        FirstCol, LastCol, Ascending, [&](int32_t c) { return data_[Index(c, KeyRow)]; },
+        [&](int32_t i, int32_t j) {
+            for (int32_t r = FirstRow; r <= LastRow; ++r)
+                std::swap(data_[Index(i, r)], data_[Index(j, r)]);
+            if (keyOutside)
+                std::swap(data_[Index(i, KeyRow)], data_[Index(j, KeyRow)]);
+            SortExchange(1, i, j, FirstRow, LastRow);
+        });
+    Changed();
+}
+
+int32_t TMatrix::CalcDistMat(TDistMode Mode, TMatrix* DistMat) const
+{
+    if (DistMat == nullptr)
+        return -1;
+    int32_t result = 0;
+    if (DistMat->nrCols_ != DistMat->nrRows_)
+        result = -1;
+    if (DistMat->nrCols_ != nrRows_)
+        result = -2;
+    if (result != 0)
+        return result;
+    // DistMat may be this matrix: the rows are then read from a copy.
+    std::vector<double> copy;
+    const double* x = data_.get();
+    const auto p = static_cast<size_t>(nrCols_);
+    if (DistMat == this) {
+        copy.assign(x, x + p * static_cast<size_t>(nrRows_));
+        x = copy.data();
+    }
+    for (int32_t i = 1; i < nrRows_; ++i) {
+        DistMat->SetVal(i, i, 0);
+        const double* xi = x + static_cast<size_t>(i - 1) * p;
+        for (int32_t j = i + 1; j <= nrRows_; ++j) {
+            const double* xj = x + static_cast<size_t>(j - 1) * p;
+            long double d = 0;
+            if (Mode == dmJaccard) {
+                long double sxy = 0, sxx = 0, syy = 0;
+                for (size_t k = 0; k < p; ++k) {
+                    sxy += static_cast<long double>(xi[k]) * xj[k];
+                    sxx += static_cast<long double>(xi[k]) * xi[k];
+                    syy += static_cast<long double>(xj[k]) * xj[k];
+                }
+                // Two rows of zeros are equal: similarity 1 instead of 0 / 0.
+                const long double den = sxx + syy - sxy;
+                d = den == 0 ? 1 : sxy / den;
+            } else {
+                for (size_t k = 0; k < p; ++k) {
+                    const long double diff = static_cast<long double>(xi[k]) - xj[k];
+                    d += Mode == dmManhattan ? std::fabs(diff) : diff * diff;
+                }
+                if (Mode == dmEuclid)
+                    d = std::sqrt(d);
+            }
+            DistMat->SetVal(i, j, static_cast<double>(d));
+            DistMat->SetVal(j, i, static_cast<double>(d));
+        }
+    }
+    DistMat->SetVal(nrRows_, nrRows_, 0);
+    return 0;
+}
+
+}  // namespace orv

@@ -1,0 +1,489 @@
+#include "numerics/matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "numerics/vector.h"
+
+namespace orv {
+namespace {
+
+using Rows = std::vector<std::vector<double>>;
+
+// A matrix given row by row: element (c, r) is Values[r - 1][c - 1].
+std::unique_ptr<TMatrix> FromRows(const Rows& Values)
+{
+    auto m = std::make_unique<TMatrix>(static_cast<int32_t>(Values[0].size()),
+                                       static_cast<int32_t>(Values.size()));
+    for (size_t r = 0; r < Values.size(); ++r)
+        for (size_t c = 0; c < Values[r].size(); ++c)
+            m->SetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), Values[r][c]);
+    return m;
+}
+
+void ExpectRows(const TMatrix& M, const Rows& Expected, double Tol = 1e-12)
+{
+    ASSERT_EQ(M.NrRows(), static_cast<int32_t>(Expected.size()));
+    ASSERT_EQ(M.NrCols(), static_cast<int32_t>(Expected[0].size()));
+    for (size_t r = 0; r < Expected.size(); ++r)
+        for (size_t c = 0; c < Expected[r].size(); ++c)
+            EXPECT_NEAR(M.GetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1)),
+                        Expected[r][c], Tol)
+                << "at column " << c + 1 << ", row " << r + 1;
+}
+
+int CountChanges(TMatrix& M, const std::function<void()>& Op)
+{
+    int n = 0;
+    M.OnChange = [&n](TObject*) { ++n; };
+    Op();
+    M.OnChange = nullptr;
+    return n;
+}
+
+TEST(Matrix, ConstructionAndAccess)
+{
+    TMatrix m(3, 2);
+    EXPECT_EQ(m.NrCols(), 3);
+    EXPECT_EQ(m.NrRows(), 2);
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(m.GetVal(c, r), 0);
+    EXPECT_EQ(m.GetFPrecis(1), 15);
+    EXPECT_EQ(m.GetFPrecis(2), -1);
+    EXPECT_TRUE(m.ID().empty());
+
+    for (auto [c, r] : {std::pair{0, 5}, {5, -1}}) {
+        try {
+            TMatrix bad(c, r);
+            FAIL() << "no error for " << c << " x " << r;
+        } catch (const EORVMatrixError& e) {
+            EXPECT_EQ(e.Message(), "array dimensions zero or negative");
+        }
+    }
+    EXPECT_THROW(TMatrix(2147483647, 2147483647), EORVMatrixError);
+
+    m.SetVal(2, 1, 7.5);
+    EXPECT_EQ(m.GetVal(2, 1), 7.5);
+    const int events = CountChanges(m, [&] {
+        m.SetVal(0, 1, 1);
+        m.SetVal(4, 1, 1);
+        m.SetVal(1, 3, 1);
+    });
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(m.GetVal(0, 1), 0);
+    EXPECT_EQ(m.GetVal(4, 1), 0);
+    EXPECT_EQ(m.GetVal(1, 3), 0);
+
+    m.SetFPrecis(1, 30);
+    m.SetFPrecis(2, -7);
+    EXPECT_EQ(m.GetFPrecis(0), 25);
+    EXPECT_EQ(m.GetFPrecis(5), -1);
+}
+
+TEST(Matrix, ResizeKeepsTheOverlap)
+{
+    auto m = FromRows({{1, 2}, {3, 4}, {5, 6}});
+    EXPECT_EQ(CountChanges(*m, [&] { EXPECT_TRUE(m->Resize(2, 3)); }), 0);
+    EXPECT_EQ(CountChanges(*m, [&] { EXPECT_FALSE(m->Resize(0, 3)); }), 0);
+    EXPECT_EQ(CountChanges(*m, [&] { EXPECT_FALSE(m->Resize(2147483647, 2147483647)); }), 1);
+    ExpectRows(*m, {{1, 2}, {3, 4}, {5, 6}});
+    EXPECT_EQ(CountChanges(*m, [&] { EXPECT_TRUE(m->Resize(3, 2)); }), 1);
+    ExpectRows(*m, {{1, 2, 0}, {3, 4, 0}});
+}
+
+TEST(Matrix, BulkCopies)
+{
+    auto src = FromRows({{1, 2, 3}, {4, 5, 6}});
+    TMatrix dst(3, 3);
+    // DestCol = NrCols: only the first source column fits.
+    EXPECT_EQ(CountChanges(dst, [&] { dst.CopyFrom(src.get(), 1, 1, 3, 2, 3, 2); }), 2 + 1);
+    ExpectRows(dst, {{0, 0, 0}, {0, 0, 1}, {0, 0, 4}});
+
+    // Overlapping copy within one matrix moves the block as it was.
+    auto m = FromRows({{1, 2, 3, 4}});
+    m->CopyFrom(m.get(), 1, 1, 3, 1, 2, 1);
+    ExpectRows(*m, {{1, 1, 2, 3}});
+
+    TVector v3(3);
+    for (int i = 1; i <= 3; ++i)
+        v3.SetVal(i, 10 * i);
+    TMatrix col(3, 4);
+    EXPECT_EQ(CountChanges(col, [&] { col.CopyFromVec(&v3, 1, 3, 2, 1); }), 3 + 1);
+    ExpectRows(col, {{0, 10, 0}, {0, 20, 0}, {0, 30, 0}, {0, 0, 0}});
+
+    auto row = FromRows({{1, 2, 3, 4, 5}});
+    TVector v2(2), v8(8);
+    row->CopyRowToVec(&v2, 1, 1, 5);
+    EXPECT_EQ(v2.GetVal(1), 1);
+    EXPECT_EQ(v2.GetVal(2), 2);
+    row->CopyRowToVec(&v8, 1, 4, 2);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(v8.GetVal(i), i <= 3 ? i + 1 : 0);
+    src->CopyColToVec(&v2, 3, 2, 1);
+    EXPECT_EQ(v2.GetVal(1), 3);
+    EXPECT_EQ(v2.GetVal(2), 6);
+
+    TMatrix copy(1, 1);
+    EXPECT_EQ(CountChanges(copy, [&] { copy.Clone(src.get()); }), 1 + 6 + 1);
+    ExpectRows(copy, {{1, 2, 3}, {4, 5, 6}});
+    copy.Clone(&copy);
+    ExpectRows(copy, {{1, 2, 3}, {4, 5, 6}});
+}
+
+// How many OnChange calls each operation fires on the matrix it is called on.
+TEST(Matrix, EventContract)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TMatrix&)> op;
+        int events;
+    };
+    const auto other = FromRows({{1, 1}, {1, 1}});
+    const auto wrong = FromRows({{1, 1, 1}});
+    TMatrix product(2, 2);
+    TVector means(2);
+    TIntVector histo(1);
+    const std::vector<Case> cases = {
+        {"Fill", [](TMatrix& m) { m.Fill(3); }, 1},
+        {"SMult", [](TMatrix& m) { m.SMult(2); }, 1},
+        {"Transpose", [](TMatrix& m) { (void)m.Transpose(); }, 1},
+        {"Add same size", [&](TMatrix& m) { (void)m.Add(other.get()); }, 1},
+        {"Add other size", [&](TMatrix& m) { (void)m.Subtract(wrong.get()); }, 0},
+        {"Multiply", [&](TMatrix& m) { (void)m.Multiply(other.get(), &product); }, 1},
+        {"Multiply refused", [&](TMatrix& m) { (void)m.Multiply(wrong.get(), &product); }, 0},
+        {"Invert", [](TMatrix& m) { (void)m.Invert(); }, 1},
+        {"StandardizeColumns", [&](TMatrix& m) { m.StandardizeColumns(&means, nullptr); }, 1},
+        {"SortRows", [](TMatrix& m) { m.SortRows(1, true, 1, 1, 2, 2); }, 1},
+        {"SortRows of one row", [](TMatrix& m) { m.SortRows(1, true, 1, 2, 2, 2); }, 0},
+        {"statistics", [&](TMatrix& m) {
+             double a = 0, b = 0, c = 0;
+             m.MinMax(1, 1, 2, 2, a, b);
+             m.MeanVar(1, 1, 2, 2, a, b);
+             (void)m.Quartiles(1, 1, 2, 2, a, b, c);
+             int32_t u = 0, o = 0, mc = 0;
+             (void)m.Histogram(1, 1, 2, 2, 0, 10, 1, &histo, u, o, mc);
+             (void)m.Determinant();
+             (void)m.Trace();
+         }, 0},
+        {"CalcDistMat", [&](TMatrix& m) { (void)m.CalcDistMat(dmEuclid, &product); }, 0},
+    };
+    for (const Case& c : cases) {
+        auto m = FromRows({{4, 7}, {2, 6}});
+        EXPECT_EQ(CountChanges(*m, [&] { c.op(*m); }), c.events) << c.what;
+    }
+    int productEvents = 0;
+    product.OnChange = [&](TObject*) { ++productEvents; };
+    auto m = FromRows({{4, 7}, {2, 6}});
+    ASSERT_TRUE(m->Multiply(other.get(), &product));
+    EXPECT_EQ(productEvents, 4);
+    auto nonSquare = FromRows({{1, 2}, {3, 4}, {5, 6}});
+    EXPECT_EQ(CountChanges(*nonSquare, [&] { EXPECT_FALSE(nonSquare->Invert()); }), 0);
+}
+
+TEST(Matrix, ElementwiseAndProducts)
+{
+    auto a = FromRows({{1, 2}, {3, 4}});
+    auto b = FromRows({{0.5, -1}, {2, 8}});
+    ASSERT_TRUE(a->Add(b.get()));
+    ExpectRows(*a, {{1.5, 1}, {5, 12}});
+    ASSERT_TRUE(a->Subtract(b.get()));
+    a->SMult(-2);
+    ExpectRows(*a, {{-2, -4}, {-6, -8}});
+    EXPECT_FALSE(a->Add(nullptr));
+
+    // NumPy: P @ Q for the 2 x 3 P and the 3 x 2 Q below.
+    auto p = FromRows({{1.5, -2, 0.25}, {3, 1, -1}});
+    auto q = FromRows({{1, 2}, {0.5, -1}, {4, 3}});
+    TMatrix c(2, 2), big(3, 3);
+    ASSERT_TRUE(p->Multiply(q.get(), &c));
+    ExpectRows(c, {{1.5, 5.75}, {-0.5, 2.0}});
+    EXPECT_FALSE(p->Multiply(q.get(), &big));
+    ExpectRows(big, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+
+    // The product may be written over either factor.
+    auto s = FromRows({{1, 2}, {3, 4}});
+    auto t = FromRows({{0, 1}, {1, 1}});
+    ASSERT_TRUE(s->Multiply(t.get(), s.get()));
+    ExpectRows(*s, {{2, 3}, {4, 7}});
+    auto u = FromRows({{1, 2}, {3, 4}});
+    ASSERT_TRUE(u->Multiply(t.get(), t.get()));
+    ExpectRows(*t, {{2, 3}, {4, 7}});
+
+    auto w = FromRows({{1, 2, 3}, {4, 5, 6}});
+    ASSERT_TRUE(w->Transpose());
+    ExpectRows(*w, {{1, 4}, {2, 5}, {3, 6}});
+    EXPECT_EQ(w->GetVal(1, 3), 3);
+    EXPECT_EQ(w->Trace(), 0);
+    EXPECT_EQ(FromRows({{1, 2}, {3, 4}})->Trace(), 5);
+}
+
+TEST(Matrix, LUdecompositionWithoutRowExchanges)
+{
+    auto m = FromRows({{4, 3}, {6, 3}});
+    TMatrix L(1, 1), U(1, 1);
+    ASSERT_TRUE(m->LUdecomposition(&L, &U));
+    ExpectRows(L, {{1, 0}, {1.5, 1}});
+    ExpectRows(U, {{4, 3}, {0, -1.5}});
+
+    // The factors multiply back to the matrix.
+    auto a = FromRows({{2, -1, 0, 3}, {1, 4, 2, -2}, {0, 3, 5, 1}, {4, 0, -1, 2}});
+    ASSERT_TRUE(a->LUdecomposition(&L, &U));
+    TMatrix back(4, 4);
+    ASSERT_TRUE(L.Multiply(&U, &back));
+    ExpectRows(back, {{2, -1, 0, 3}, {1, 4, 2, -2}, {0, 3, 5, 1}, {4, 0, -1, 2}});
+
+    EXPECT_FALSE(FromRows({{0, 1}, {1, 0}})->LUdecomposition(&L, &U));
+    EXPECT_FALSE(FromRows({{1, 2, 3}})->LUdecomposition(&L, &U));
+    EXPECT_FALSE(m->LUdecomposition(&L, &L));
+    // L may be the matrix itself.
+    ASSERT_TRUE(m->LUdecomposition(m.get(), &U));
+    ExpectRows(*m, {{1, 0}, {1.5, 1}});
+    ExpectRows(U, {{4, 3}, {0, -1.5}});
+}
+
+TEST(Matrix, Determinant)
+{
+    struct Case {
+        Rows rows;
+        double det;  // NumPy's numpy.linalg.det, or by hand
+    };
+    const Case cases[] = {
+        {{{1, 2}, {3, 4}}, -2},
+        {{{0, 1}, {1, 0}}, -1},
+        {{{0, 2, 1}, {1, 1, 1}, {2, 1, 0}}, 2.9999999999999996},
+        {{{2, -1, 0, 3}, {1, 4, 2, -2}, {0, 3, 5, 1}, {4, 0, -1, 2}}, -23.999999999999993},
+        {{{1, 2}, {2, 4}}, 0},
+        {{{1, 2, 3}, {4, 5, 6}}, 0},
+        {{{7}}, 7},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(FromRows(c.rows)->Determinant(), c.det, 1e-12);
+}
+
+TEST(Matrix, Invert)
+{
+    auto m = FromRows({{4, 7}, {2, 6}});
+    ASSERT_TRUE(m->Invert());
+    ExpectRows(*m, {{0.6, -0.7}, {-0.2, 0.4}});
+
+    auto x = FromRows({{0, 1}, {1, 0}});
+    ASSERT_TRUE(x->Invert());
+    ExpectRows(*x, {{0, 1}, {1, 0}});
+
+    // NumPy: numpy.linalg.inv
+    auto a = FromRows({{2, -1, 0, 3}, {1, 4, 2, -2}, {0, 3, 5, 1}, {4, 0, -1, 2}});
+    ASSERT_TRUE(a->Invert());
+    ExpectRows(*a, {{-1.5833333333333337, -0.8333333333333336, 0.5833333333333335, 1.25},
+                    {2.458333333333334, 1.583333333333334, -0.9583333333333335, -1.625},
+                    {-1.916666666666667, -1.166666666666667, 0.9166666666666669, 1.25},
+                    {2.208333333333334, 1.0833333333333337, -0.7083333333333335, -1.3750000000000002}});
+
+    // 20 x 20: sin(7i + 3j) + 5 on the diagonal; NumPy's inverse at three places.
+    const int n = 20;
+    TMatrix g(n, n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            g.SetVal(j, i, std::sin(i * 7 + j * 3) + (i == j ? 5 : 0));
+    TMatrix original(1, 1);
+    original.Clone(&g);
+    EXPECT_NEAR(g.Determinant() / 85217881989667.14, 1, 1e-12);
+    ASSERT_TRUE(g.Invert());
+    EXPECT_NEAR(g.GetVal(1, 1), 0.22612994960377822, 1e-14);
+    EXPECT_NEAR(g.GetVal(7, 5), 0.019105224529683763, 1e-14);
+    EXPECT_NEAR(g.GetVal(20, 20), 0.24086968424961566, 1e-14);
+    TMatrix id(n, n);
+    ASSERT_TRUE(original.Multiply(&g, &id));
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            EXPECT_NEAR(id.GetVal(j, i), i == j ? 1 : 0, 1e-13);
+
+    // Failures leave the matrix as it was.
+    for (const Rows& rows : {Rows{{1, 2}, {0, 0}}, Rows{{1, 2}, {2, 4}}}) {
+        auto s = FromRows(rows);
+        EXPECT_FALSE(s->Invert());
+        ExpectRows(*s, rows, 0);
+    }
+}
+
+TEST(Matrix, Standardize)
+{
+    // NumPy: (M - M.mean(0)) / M.std(0, ddof=1); a constant column is left alone.
+    auto m = FromRows({{1, 10, 5}, {2, 30, 5}, {3, 20, 5}, {10, 0, 5}});
+    TVector means(3), sds(2);
+    m->StandardizeColumns(&means, &sds);
+    ExpectRows(*m, {{-0.7348469228349533, -0.3872983346207417, 5},
+                    {-0.4898979485566356, 1.161895003862225, 5},
+                    {-0.2449489742783178, 0.3872983346207417, 5},
+                    {1.4696938456699067, -1.161895003862225, 5}});
+    EXPECT_NEAR(means.GetVal(1), 4, 1e-15);
+    EXPECT_NEAR(means.GetVal(2), 15, 1e-15);
+    EXPECT_NEAR(means.GetVal(3), 5, 1e-15);
+    EXPECT_NEAR(sds.GetVal(1), 4.08248290463863, 1e-14);
+    EXPECT_NEAR(sds.GetVal(2), 12.909944487358056, 1e-14);
+
+    auto r = FromRows({{1, 2, 3}, {4, 4, 4}});
+    TVector rm(2), rs(2);
+    r->StandardizeRows(&rm, &rs);
+    ExpectRows(*r, {{-1, 0, 1}, {4, 4, 4}});
+    EXPECT_EQ(rm.GetVal(1), 2);
+    EXPECT_EQ(rs.GetVal(1), 1);
+    EXPECT_EQ(rs.GetVal(2), 0);
+}
+
+TEST(Matrix, BlockStatistics)
+{
+    TMatrix zero(3, 3);
+    double lo = 1, hi = 1;
+    zero.MinMax(1, 1, 3, 3, lo, hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 0);
+
+    auto m = FromRows({{4, 3}, {1, 2}});
+    m->MinMax(5, 5, -1, -1, lo, hi);
+    EXPECT_EQ(lo, 1);
+    EXPECT_EQ(hi, 4);
+    auto big = FromRows({{2e38, 3e38}});
+    big->MinMax(1, 1, 2, 1, lo, hi);
+    EXPECT_EQ(lo, 2e38);
+    EXPECT_EQ(hi, 3e38);
+
+    EXPECT_EQ(m->Sum(1, 1, 2, 2), 10);
+    double mean = 0, var = 0;
+    m->MeanVar(1, 1, 1, 2, mean, var);  // column 1: 4, 1
+    EXPECT_EQ(mean, 2.5);
+    EXPECT_EQ(var, 4.5);
+    m->MeanVar(2, 2, 2, 2, mean, var);
+    EXPECT_EQ(var, 1.0);
+
+    double q1 = 0, q2 = 0, q3 = 0;
+    ASSERT_TRUE(m->Quartiles(1, 1, 2, 2, q1, q2, q3));
+    EXPECT_EQ(q1, 1.75);
+    EXPECT_EQ(q2, 2.5);
+    EXPECT_EQ(q3, 3.25);
+    EXPECT_EQ(m->Percentile(50, 1, 1, 2, 2), 2);
+    EXPECT_NEAR(m->Percentile(49.9, 1, 1, 2, 2), 1.996, 1e-12);
+
+    EXPECT_NEAR(m->GeometricMean(1, 1, 2, 2), std::pow(24.0, 0.25), 1e-14);
+    EXPECT_NEAR(m->HarmonicMean(1, 1, 2, 2), 4 / (1 / 4.0 + 1 / 3.0 + 1 + 0.5), 1e-14);
+    auto neg = FromRows({{1, -1}});
+    try {
+        (void)neg->GeometricMean(1, 1, 2, 1);
+        FAIL();
+    } catch (const EORVMatrixError& e) {
+        EXPECT_EQ(e.Message(), "negative argument passed to GeometricMean");
+    }
+    try {
+        (void)neg->HarmonicMean(1, 1, 2, 1);
+        FAIL();
+    } catch (const EORVMatrixError& e) {
+        EXPECT_EQ(e.Message(), "negative or zero argument passed to HarmonicMean");
+    }
+
+    // Three values have moments here: mean 3, sd sqrt(7); skew = (-8 - 1 + 27) / 3 / 7^1.5.
+    auto col = FromRows({{1}, {2}, {6}});
+    double skew = 0, kurt = 0;
+    int32_t n = 0;
+    col->SkewKurtIntern(1, 1, 1, 3, skew, kurt, n);
+    EXPECT_EQ(n, 3);
+    EXPECT_NEAR(skew, 18 / 3.0 / std::pow(7.0, 1.5), 1e-15);
+    EXPECT_NEAR(kurt, (16 + 1 + 81) / 3.0 / 49 - 3, 1e-15);
+    col->SkewKurtSample(1, 1, 1, 3, skew, kurt);
+    EXPECT_EQ(skew, 0);
+    EXPECT_EQ(kurt, 0);
+}
+
+TEST(Matrix, HistogramReadsTheBlockAsGiven)
+{
+    auto m = FromRows({{0.5, 1.5}, {2.5, 9}});
+    TIntVector h(1);
+    int32_t under = 0, over = 0, most = 0;
+    // Columns 1..3 reach past the matrix: the outside column counts as 0 twice.
+    ASSERT_TRUE(m->Histogram(1, 1, 3, 2, 0, 3, 1, &h, under, over, most));
+    EXPECT_EQ(h.NrElem(), 3);
+    EXPECT_EQ(h.GetVal(1), 3);
+    EXPECT_EQ(h.GetVal(2), 1);
+    EXPECT_EQ(h.GetVal(3), 1);
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(most, 3);
+    ASSERT_TRUE(m->Histogram(2, 1, 1, 2, 0, 3, 1, &h, under, over, most));
+    EXPECT_EQ(h.GetVal(1) + h.GetVal(2) + h.GetVal(3) + over + under, 0);
+}
+
+TEST(Matrix, SortRowsAndColumns)
+{
+    auto m = FromRows({{3, 30}, {1, 10}, {2, 20}});
+    std::vector<int> tags = {0, 3, 1, 2};  // side data a holder keeps per row
+    int exchanges = 0;
+    m->OnSortExchange = [&](TObject* sender, uint8_t what, int32_t i, int32_t j, int32_t first,
+                            int32_t last) {
+        EXPECT_EQ(sender, m.get());
+        EXPECT_EQ(what, 2);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(last, 2);
+        std::swap(tags[i], tags[j]);
+        ++exchanges;
+    };
+    EXPECT_EQ(CountChanges(*m, [&] { m->SortRows(1, true, 1, 1, 2, 3); }), 1);
+    ExpectRows(*m, {{1, 10}, {2, 20}, {3, 30}});
+    EXPECT_GT(exchanges, 0);
+    EXPECT_EQ(tags, (std::vector<int>{0, 1, 2, 3}));
+
+    // The key column lies outside the sorted columns and travels with its rows.
+    auto k = FromRows({{1, 'a', 1}, {2, 'b', 3}, {3, 'c', 2}});
+    k->SortRows(3, false, 1, 1, 2, 3);
+    ExpectRows(*k, {{2, 'b', 3}, {3, 'c', 2}, {1, 'a', 1}});
+    // A key outside the matrix sorts nothing.
+    EXPECT_EQ(CountChanges(*k, [&] { k->SortRows(4, true, 1, 1, 3, 3); }), 0);
+
+    auto c = FromRows({{3, 1, 2}, {30, 10, 20}});
+    std::vector<int> what;
+    c->OnSortExchange = [&](TObject*, uint8_t w, int32_t, int32_t, int32_t first, int32_t last) {
+        what.push_back(w * 100 + first * 10 + last);
+    };
+    c->SortCols(1, true, 1, 1, 3, 2);
+    ExpectRows(*c, {{1, 2, 3}, {10, 20, 30}});
+    ASSERT_FALSE(what.empty());
+    for (int w : what)
+        EXPECT_EQ(w, 112);
+}
+
+TEST(Matrix, CalcDistMat)
+{
+    auto m = FromRows({{0, 0}, {3, 4}});
+    struct Case {
+        int32_t cols, rows, result;
+    };
+    for (const Case& c : {Case{2, 2, 0}, Case{3, 3, -2}, Case{2, 3, -1}, Case{3, 2, -2}}) {
+        TMatrix d(c.cols, c.rows);
+        EXPECT_EQ(m->CalcDistMat(dmEuclid, &d), c.result);
+        if (c.result == 0)
+            ExpectRows(d, {{0, 5}, {5, 0}});
+    }
+    struct ModeCase {
+        TDistMode mode;
+        Rows rows;
+        double off;
+    };
+    const ModeCase modes[] = {
+        {dmJaccard, {{1, 1}, {1, 0}}, 0.5},
+        {dmJaccard, {{0, 0}, {0, 0}}, 1},
+        {dmManhattan, {{1, -2}, {4, 2}}, 7},
+        {dmEuclidSqr, {{0, 0}, {3, 4}}, 25},
+    };
+    for (const ModeCase& c : modes) {
+        TMatrix d(2, 2);
+        ASSERT_EQ(FromRows(c.rows)->CalcDistMat(c.mode, &d), 0);
+        ExpectRows(d, {{0, c.off}, {c.off, 0}});
+    }
+    // The distance matrix may be the data matrix itself.
+    auto self = FromRows({{0, 0}, {3, 4}});
+    ASSERT_EQ(self->CalcDistMat(dmEuclid, self.get()), 0);
+    ExpectRows(*self, {{0, 5}, {5, 0}});
+}
+
+}  // namespace
+}  // namespace orv
