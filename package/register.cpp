@@ -1,6 +1,7 @@
 #include "package/register.h"
 
 #include "foundation/dstruct.h"
+#include "numerics/fourier.h"
 
 namespace orv {
 
@@ -12,6 +13,7 @@ namespace {
 void RegisterUnits()
 {
     RegisterDstruct();
+    RegisterFourier();
 }
 
 bool registered = false;
