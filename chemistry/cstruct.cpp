@@ -59,6 +59,45 @@ int32_t CountBonds(const CTElem& E)
     return n;
 }
 
+// Standard valences for the hydrogen count; elements not listed have none.
+struct TValence {
+    uint8_t AtNum, Valence;
+};
+constexpr TValence Valences[] = {{1, 1}, {5, 3}, {6, 4}, {7, 3}, {8, 2}, {9, 1}, {14, 4},
+                                 {15, 3}, {16, 2}, {17, 1}, {32, 4}, {35, 1}, {53, 1}};
+
+int32_t ValenceOf(int32_t AtNum)
+{
+    for (const TValence& v : Valences)
+        if (v.AtNum == AtNum)
+            return v.Valence;
+    return 0;
+}
+
+// Elements written first in a formula, in this order.
+constexpr uint8_t FormulaOrder[] = {6, 1, 7, 8, 16, 15, 9, 17, 35, 53};
+
+// Elements of the fragment codes, index 1..15; index 15 is an atom without element ("RR").
+struct TFragElem {
+    uint8_t AtNum;
+    const char* Symbol;
+};
+constexpr TFragElem FragElems[16] = {{255, ""}, {1, "H"}, {5, "B"}, {6, "C"}, {7, "N"},
+                                     {8, "O"}, {9, "F"}, {14, "Si"}, {15, "P"}, {16, "S"},
+                                     {17, "Cl"}, {33, "As"}, {35, "Br"}, {50, "Sn"}, {53, "I"},
+                                     {0, "RR"}};
+
+// Fragment index of an element, 0 when it has none.
+int32_t FragIndex(int32_t AtNum)
+{
+    for (int32_t k = 1; k <= 15; ++k)
+        if (FragElems[k].AtNum == AtNum)
+            return k;
+    return 0;
+}
+
+constexpr char BondChars[4] = {'4', '1', '2', '3'};
+
 }  // namespace
 
 void ClearCTElem(CTElem& Rec)
@@ -767,6 +806,308 @@ int32_t TCTab::StripfromChains()
         ClearCTElem(Atoms_[1]);
     }
     return NAtoms_;
+}
+
+// ---- formulas and fragment codes ------------------------------------------------------
+
+int32_t TCTab::NrHAtoms(int32_t I) const
+{
+    const CTElem* e = Atom(I);
+    if (!e || e->AtNum == 1)
+        return 0;
+    const int32_t nb = CountBonds(*e);
+    int32_t h = 0, sum = 0, aromatic = 0;
+    for (int32_t s = 1; s <= nb; ++s) {
+        const CTElem* n = Atom(e->ConnTo[s]);
+        if (n && n->AtNum == 1)
+            ++h;
+        sum += e->TypConn[s] == 4 ? 1 : e->TypConn[s];
+        if (e->TypConn[s] == 4)
+            aromatic = 1;
+    }
+    const int32_t v = ValenceOf(e->AtNum);
+    if (v > sum + aromatic)
+        return v - sum - aromatic + h + e->Charge;
+    if (e->AtNum == 7) {
+        for (int32_t s = 1; s <= nb; ++s) {
+            const CTElem* n = Atom(e->ConnTo[s]);
+            if (e->TypConn[s] == 3 && n && n->AtNum == 6 && CountBonds(*n) == 1)
+                return -1;  // isonitrile: its carbon is counted one hydrogen too many
+        }
+    }
+    if (e->AtNum == 15 && sum == 4)
+        return h + 1;
+    return h;
+}
+
+int32_t TCTab::CalcMissingH() const
+{
+    int32_t h = 0;
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        h += NrHAtoms(i);
+    return h;
+}
+
+bool TCTab::CalcMolecularFormula(TFormulaRec& Formula) const
+{
+    struct TPart {
+        uint8_t AtNum, AtWgt;
+        int32_t Count;
+    };
+    TPart parts[MaxFormulaParts];
+    int32_t nParts = 0;
+    bool fits = true;
+    auto add = [&](uint8_t atNum, uint8_t atWgt, int32_t count) {
+        for (int32_t p = 0; p < nParts; ++p) {
+            if (parts[p].AtNum == atNum && parts[p].AtWgt == atWgt) {
+                parts[p].Count += count;
+                return;
+            }
+        }
+        if (nParts == MaxFormulaParts)
+            fits = false;
+        else
+            parts[nParts++] = {atNum, atWgt, count};
+    };
+    const int32_t h = CalcMissingH();
+    if (h > 0)
+        add(1, 1, h);
+    for (int32_t i = 1; i <= NAtoms_; ++i) {
+        const CTElem& e = Atoms_[i];
+        if (e.AtNum == 1) {
+            // A hydrogen atom is counted through its neighbour, unless it has no neighbour
+            // of another element (H2, H+, D2).
+            bool bonded = false;
+            for (int32_t s = 1; s <= MaxConn && !bonded; ++s) {
+                const CTElem* n = Atom(e.ConnTo[s]);
+                bonded = n && n->AtNum != 1;
+            }
+            if (bonded)
+                continue;
+        }
+        add(e.AtNum, e.AtWeight, 1);
+    }
+    // A count must fit its byte; a wrapped count would be a wrong formula.
+    for (int32_t p = 0; p < nParts; ++p)
+        fits = fits && parts[p].Count <= 255;
+    if (!fits)
+        return false;
+
+    TFormulaRec f;
+    bool taken[MaxFormulaParts] = {};
+    auto append = [&](int32_t p) {
+        ++f.NumAtoms;
+        f.AtNum[f.NumAtoms] = parts[p].AtNum;
+        f.AtWgt[f.NumAtoms] = parts[p].AtWgt;
+        f.AtCnt[f.NumAtoms] = static_cast<uint8_t>(parts[p].Count);
+        taken[p] = true;
+    };
+    for (const uint8_t z : FormulaOrder)
+        for (int32_t p = 0; p < nParts; ++p)
+            if (parts[p].AtNum == z)
+                append(p);
+    for (int32_t p = 0; p < nParts; ++p)
+        if (!taken[p])
+            append(p);
+    Formula = f;
+    return true;
+}
+
+double TCTab::CalcChemMolWeight() const
+{
+    double w = ChemAtWeight(1) * CalcMissingH();
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        if (Atoms_[i].AtNum != 1)
+            w += ChemAtWeight(Atoms_[i].AtNum);
+    return w;
+}
+
+int32_t TCTab::FragmentCode(int32_t I, int32_t& OuterBonds) const
+{
+    OuterBonds = 0;
+    const CTElem* e = Atom(I);
+    const int32_t central = e ? FragIndex(e->AtNum) : 0;
+    if (central == 0)
+        return -1;
+    const int32_t nb = CountBonds(*e);
+    int32_t desc[MaxConn] = {};
+    bool valid = true;
+    for (int32_t s = 1; s <= nb; ++s) {
+        const CTElem n = GetAtomEntries(e->ConnTo[s]);
+        OuterBonds += CountBonds(n) - 1;
+        const int32_t k = FragIndex(n.AtNum);
+        if (k == 0)
+            valid = false;
+        desc[s - 1] = k * 4 + e->TypConn[s] % 4;
+    }
+    if (!valid)
+        return -1;
+    if (nb > 4)
+        return -2;
+    std::sort(desc, desc + nb, [](int32_t a, int32_t b) { return a > b; });
+    int32_t code = central;
+    for (int32_t k = 1; k <= nb; ++k)
+        code |= desc[k - 1] << (6 * k - 2);
+    return code;
+}
+
+std::string FragmentStr(int32_t Code)
+{
+    if (Code < 0)
+        return "ERROR";
+    std::string text = FragElems[Code & 15].Symbol;
+    uint32_t rest = static_cast<uint32_t>(Code) >> 4;
+    for (int32_t k = 0; k < 4 && rest != 0; ++k, rest >>= 6) {
+        text += BondChars[rest & 3];
+        text += FragElems[(rest >> 2) & 15].Symbol;
+    }
+    return text;
+}
+
+int32_t TCTab::FragmentCount(FrgType Kind) const
+{
+    // Views of the leading occupied slots of atom i and of its neighbours.
+    auto nbonds = [&](int32_t i) { return GetNBonds(i); };
+    auto elem = [&](int32_t i) { return static_cast<int32_t>(GetAtNum(i)); };
+    auto hasDoubleO = [&](int32_t i) {
+        const CTElem* e = Atom(i);
+        for (int32_t s = 1; e && s <= CountBonds(*e); ++s)
+            if (e->TypConn[s] == 2 && elem(e->ConnTo[s]) == 8)
+                return true;
+        return false;
+    };
+    auto doubleOCount = [&](int32_t i) {
+        int32_t n = 0;
+        const CTElem* e = Atom(i);
+        for (int32_t s = 1; e && s <= CountBonds(*e); ++s)
+            n += e->TypConn[s] == 2 && elem(e->ConnTo[s]) == 8;
+        return n;
+    };
+    // Single bonds of i to an element, each neighbour tested by Fits.
+    auto singleTo = [&](int32_t i, int32_t atNum, auto fits) {
+        int32_t n = 0;
+        const CTElem* e = Atom(i);
+        for (int32_t s = 1; e && s <= CountBonds(*e); ++s)
+            n += e->TypConn[s] == 1 && elem(e->ConnTo[s]) == atNum && fits(e->ConnTo[s]);
+        return n;
+    };
+    auto any = [](int32_t) { return true; };
+    auto hasAromatic = [&](int32_t i) {
+        const CTElem* e = Atom(i);
+        for (int32_t s = 1; e && s <= MaxConn; ++s)
+            if (e->TypConn[s] == 4)
+                return true;
+        return false;
+    };
+    auto carbonyl = [&](int32_t i) { return elem(i) == 6 && hasDoubleO(i); };
+    // Every bond of i is single, to a neighbour that is neither N nor a carbonyl carbon.
+    auto plainAmineBonds = [&](int32_t i) {
+        const CTElem& e = Atoms_[i];
+        for (int32_t s = 1; s <= CountBonds(e); ++s) {
+            const int32_t n = e.ConnTo[s];
+            if (e.TypConn[s] != 1 || elem(n) == 7 || carbonyl(n))
+                return false;
+        }
+        return true;
+    };
+    auto bondsOfType = [&](uint8_t type, bool carbonsOnly) {
+        int32_t n = 0;
+        for (int32_t i = 1; i <= NAtoms_; ++i) {
+            const CTElem& e = Atoms_[i];
+            if (carbonsOnly && e.AtNum != 6)
+                continue;
+            for (int32_t s = 1; s <= CountBonds(e); ++s)
+                n += e.TypConn[s] == type && (!carbonsOnly || elem(e.ConnTo[s]) == 6);
+        }
+        return n / 2;
+    };
+
+    switch (Kind) {
+    case NSglBnd: return bondsOfType(1, false);
+    case NCCSgl: return bondsOfType(1, true);
+    case NDblBnd: return bondsOfType(2, false);
+    case NCCDbl: return bondsOfType(2, true);
+    case NTrplBnd: return bondsOfType(3, false);
+    case NCCTrpl: return bondsOfType(3, true);
+    case NAroBnd: return bondsOfType(4, false);
+    default: break;
+    }
+
+    int32_t count = 0;
+    for (int32_t i = 1; i <= NAtoms_; ++i) {
+        const CTElem& e = Atoms_[i];
+        const int32_t z = e.AtNum;
+        const int32_t nb = CountBonds(e);
+        bool hit = false;
+        switch (Kind) {
+        case NBranch: hit = nb > 2; break;
+        case XCnt: hit = z == 17 || z == 35; break;
+        case COOH:
+            hit = z == 6 && nb == 3 && hasDoubleO(i)
+                && singleTo(i, 8, [&](int32_t o) { return nbonds(o) == 1; }) > 0;
+            break;
+        case COO:
+            hit = z == 6 && nb == 3 && hasDoubleO(i)
+                && singleTo(i, 8, [&](int32_t o) { return nbonds(o) > 1; }) > 0;
+            break;
+        case NO2:
+            hit = z == 7 && nb == 3
+                && (doubleOCount(i) >= 2
+                    || (doubleOCount(i) >= 1 && singleTo(i, 8, any) > 0 && e.Charge == 1));
+            break;
+        case AnyCO: hit = z == 6 && nb <= 3 && hasDoubleO(i); break;
+        case AroCl: hit = z == 17 && hasAromatic(e.ConnTo[1]); break;
+        case AroBr: hit = z == 35 && hasAromatic(e.ConnTo[1]); break;
+        case AnyOH: hit = z == 8 && nb == 1 && e.TypConn[1] == 1; break;
+        case PhOH:
+            hit = z == 8 && nb == 1 && e.TypConn[1] == 1 && elem(e.ConnTo[1]) == 6
+                && hasAromatic(e.ConnTo[1]);
+            break;
+        case NH2: hit = z == 7 && nb == 1 && plainAmineBonds(i); break;
+        case NHR: hit = z == 7 && nb == 2 && plainAmineBonds(i); break;
+        case NR2: hit = z == 7 && nb == 3 && plainAmineBonds(i); break;
+        case NCON: hit = z == 6 && nb == 3 && hasDoubleO(i) && singleTo(i, 7, any) == 2; break;
+        case CN:
+            hit = z == 6 && nb == 2
+                && ((e.TypConn[1] == 3 && elem(e.ConnTo[1]) == 7)
+                    || (e.TypConn[2] == 3 && elem(e.ConnTo[2]) == 7));
+            break;
+        case CONR2:
+            hit = z == 6 && nb == 3 && doubleOCount(i) == 1 && singleTo(i, 7, any) == 1;
+            break;
+        case CHO:
+            hit = z == 6 && nb <= 2 && hasDoubleO(i)
+                && !(e.TypConn[1] == 2 && e.TypConn[2] == 2);
+            break;
+        case COX:
+            hit = z == 6 && nb <= 3 && hasDoubleO(i)
+                && std::any_of(&e.ConnTo[1], &e.ConnTo[1] + nb, [&](uint8_t n) {
+                       const int32_t x = elem(n);
+                       return x == 17 || x == 35 || x == 53;
+                   });
+            break;
+        case AnySO: hit = z == 16 && nb <= 3 && hasDoubleO(i); break;
+        case OCH3:
+            hit = z == 8 && nb == 2
+                && ((elem(e.ConnTo[1]) == 6 && nbonds(e.ConnTo[1]) == 1)
+                    || (elem(e.ConnTo[2]) == 6 && nbonds(e.ConnTo[2]) == 1));
+            break;
+        case NO: hit = z == 7 && nb == 2 && hasDoubleO(i); break;
+        case NNH2:
+            if (z == 7 && nb == 2) {
+                // A terminal nitrogen whose own first bond is below triple, behind a single bond.
+                auto terminalN = [&](int32_t n) {
+                    return elem(n) == 7 && nbonds(n) == 1 && GetTypConn(n, 1) < 3;
+                };
+                count += e.TypConn[1] == 1 && terminalN(e.ConnTo[2]);
+                count += e.TypConn[2] == 1 && terminalN(e.ConnTo[1]);
+            }
+            break;
+        default: return 0;
+        }
+        count += hit;
+    }
+    return count;
 }
 
 // ---- geometry and templates -----------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "chemistry/array1.h"
+#include "chemistry/cform.h"
 #include "rtl/object.h"
 
 namespace orv {
@@ -59,6 +60,17 @@ struct AtListType {
     int32_t Count = 0;
     TArray1<int32_t, MaxAtoms> Atoms;
 };
+
+// Groups and bond kinds counted by TCTab::FragmentCount.
+enum FrgType : uint8_t {
+    NSglBnd, NCCSgl, NDblBnd, NCCDbl, NTrplBnd, NCCTrpl, NAroBnd, NBranch, XCnt, COOH,
+    COO, NO2, AnyCO, AroCl, AroBr, AnyOH, PhOH, NH2, NHR, NR2,
+    NCON, CN, CONR2, CHO, COX, AnySO, OCH3, NO, NNH2
+};
+
+// Text of a fragment code (TCTab::FragmentCode): the central symbol, then bond character
+// ("4" aromatic, "1", "2", "3") and symbol of each neighbour; "ERROR" for a negative code.
+std::string FragmentStr(int32_t Code);
 
 // Rings: the atoms in path order, the closing bond from the last back to the first.
 inline constexpr int32_t MaxRingSize = 64;
@@ -178,6 +190,25 @@ public:
     // Deletes chain atoms pass by pass until only ring systems and the chains joining them
     // are left; a single atom left over is dropped as well. The result is NAtoms.
     int32_t StripfromChains();
+
+    // Formulas and fragment codes. Charges are real charges (-3..+3).
+    // Hydrogens of atom I: those its free valence leaves (plus its charge) and the hydrogen
+    // atoms bonded to it; an isonitrile nitrogen gives -1 for its carbon's extra hydrogen.
+    int32_t NrHAtoms(int32_t I) const;
+    // NrHAtoms summed over all atoms.
+    int32_t CalcMissingH() const;
+    // The formula, C, H, N, O, S, P, F, Cl, Br, I first, isotopes as parts of their own;
+    // hydrogen atoms bonded to no other element count as parts of their own mass number.
+    // False, Formula untouched, when more than MaxFormulaParts parts or a count above 255
+    // would be needed.
+    [[nodiscard]] bool CalcMolecularFormula(TFormulaRec& Formula) const;
+    // Molecular weight from average atomic weights, hydrogens included.
+    double CalcChemMolWeight() const;
+    // Code of atom I with its neighbours and bond types; OuterBonds := the bonds leaving that
+    // fragment. -1 for an element outside the fragment table, -2 for more than four bonds.
+    int32_t FragmentCode(int32_t I, int32_t& OuterBonds) const;
+    // Count of one group or bond kind; 0 for a value beyond NNH2.
+    int32_t FragmentCount(FrgType Kind) const;
 
     // Mean of each coordinate; all 0.0 for an empty table.
     void CalcMolCenter(double& X, double& Y, double& Z) const;
