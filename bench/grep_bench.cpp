@@ -1,0 +1,103 @@
+// TGrep and SearchAndReplace on a 10 MB text against std::regex on equivalent patterns.
+#include <benchmark/benchmark.h>
+
+#include <regex>
+#include <string>
+
+#include "foundation/streams.h"
+#include "foundation/stringl.h"
+#include "rtl/stream.h"
+
+namespace {
+
+const std::string& Text()
+{
+    static const std::string text = [] {
+        std::string t;
+        t.reserve(10 << 20);
+        uint32_t s = 12345;
+        while (t.size() < (10u << 20)) {
+            s = s * 1664525u + 1013904223u;
+            const uint32_t r = s >> 24;
+            t += r < 20 ? ' ' : (r < 30 ? static_cast<char>('0' + r % 10) : static_cast<char>('a' + r % 26));
+        }
+        t += " needle42";
+        return t;
+    }();
+    return text;
+}
+
+void BM_GrepLiteral(benchmark::State& state)
+{
+    orv::TGrep g;
+    g.SetRegExp("needle");
+    int32_t pos = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g.MatchString(Text(), pos));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Text().size()));
+}
+
+void BM_StdRegexLiteral(benchmark::State& state)
+{
+    const std::regex re("needle");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::regex_search(Text(), re));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Text().size()));
+}
+
+void BM_GrepSetRun(benchmark::State& state)
+{
+    orv::TGrep g;
+    g.SetRegExp("e[0-9]+$");
+    int32_t pos = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g.MatchString(Text(), pos));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Text().size()));
+}
+
+void BM_StdRegexSetRun(benchmark::State& state)
+{
+    const std::regex re("e[0-9]+$");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::regex_search(Text(), re));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Text().size()));
+}
+
+// 'a*a*a*a*a*b' against a run of 'a' without a 'b': exponential for a plain backtracker.
+void BM_GrepPathological(benchmark::State& state)
+{
+    const std::string run(static_cast<size_t>(state.range(0)), 'a');
+    orv::TGrep g;
+    g.SetRegExp("a*a*a*a*a*b");
+    int32_t pos = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g.MatchString(run, pos));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SearchAndReplace(benchmark::State& state)
+{
+    orv::TMemoryStream in, out;
+    in.WriteBuffer(Text().data(), static_cast<int64_t>(Text().size()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orv::SearchAndReplace(in, out, "[0-9]+", "<@1>", false, 0, 0, ""));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Text().size()));
+}
+
+void BM_StdRegexReplace(benchmark::State& state)
+{
+    const std::regex re("[0-9]+");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::regex_replace(Text(), re, "<$&>"));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Text().size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_GrepLiteral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdRegexLiteral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrepSetRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdRegexSetRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrepPathological)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAndReplace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdRegexReplace)->Unit(benchmark::kMillisecond);
