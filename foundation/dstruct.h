@@ -3,6 +3,7 @@
 // base-85 text coding of streams and a generator of k-element combinations.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -257,6 +258,9 @@ private:
     std::vector<int32_t> sortOrder_;  // index 1..allocRows_ (entry 0 unused)
     std::vector<uint8_t> rowAttr_;    // per stored row, index 0 = row 1
     std::vector<uint8_t> colAttr_;    // index 0 = column 1
+    // For each text length, the first block that may still take such a text: free space
+    // only shrinks between compactions, so the blocks before it never will.
+    std::array<uint32_t, 256> roomFrom_{};
 };
 
 // ---------------------------------------------------------------------------------------

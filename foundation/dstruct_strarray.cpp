@@ -45,7 +45,9 @@ enum StrArrayTag : int32_t { tagNumCols, tagNumRows, tagCell, tagEnd, tagDummy }
 // The number behind 'Name="' in the attribute text (ScanDecimal), -1 when Name is absent.
 int32_t AttributeNumber(std::string_view Attributes, std::string_view Name)
 {
-    const int32_t at = NumberedPos(std::string(Name) + "=\"", Attributes, 1, 1, true);
+    std::string key(Name);
+    key += "=\"";
+    const int32_t at = NumberedPos(key, Attributes, 1, 1, true);
     if (at == 0)
         return -1;
     int32_t pos = at + static_cast<int32_t>(Name.size()) + 2;
@@ -111,9 +113,10 @@ std::string_view TStringArray::TextAt(uint32_t H) const
 uint32_t TStringArray::StoreText(std::string_view S)
 {
     const auto len = static_cast<int32_t>(S.size());
-    size_t k = 0;
+    size_t k = roomFrom_[S.size()];
     while (k < blocks_.size() && kBlockSize - blockFill_[k] <= len)
         ++k;
+    roomFrom_[S.size()] = static_cast<uint32_t>(k);
     if (k == blocks_.size()) {
         if (blocks_.size() >= static_cast<size_t>(kMaxBlocks))
             throw EORVDStructError("DSTRUCT: TStringArray - not enough memory on heap");
@@ -353,6 +356,7 @@ void TStringArray::Clear()
     std::fill(colAttr_.begin(), colAttr_.end(), 0);
     blocks_.resize(1);
     blockFill_.assign(1, 1);
+    roomFrom_.fill(0);
 }
 
 void TStringArray::Fill(std::string_view S)
@@ -531,6 +535,7 @@ void TStringArray::GarbageCollection()
     }
     blocks_ = std::move(fresh);
     blockFill_ = std::move(fill);
+    roomFrom_.fill(0);
 }
 
 // ---- XML file --------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -47,6 +48,19 @@ public:
 private:
     TextFile& file_;
 };
+
+// The parts joined into one text.
+std::string Concat(std::initializer_list<std::string_view> Parts)
+{
+    size_t n = 0;
+    for (auto p : Parts)
+        n += p.size();
+    std::string r;
+    r.reserve(n);
+    for (auto p : Parts)
+        r.append(p);
+    return r;
+}
 
 // True when Text ends with Tail, ASCII case ignored (Tail already lower-case).
 bool EndsWithLower(std::string_view Text, std::string_view Tail)
@@ -114,18 +128,18 @@ ParsedTag ParseTag(std::string_view Tag)
 template <class Source>
 bool ReadContent(Source& In, std::string_view Name, std::string& Content)
 {
-    const std::string endTag = "</" + std::string(Name) + ">";
+    const std::string endTag = Concat({"</", Name, ">"});
     std::string raw;
     uint8_t b = 0;
     while (In.Get(b)) {
         raw.push_back(static_cast<char>(b));
         if (b == '>' && EndsWithLower(raw, endTag)) {
             raw.resize(raw.size() - endTag.size());
-            Content = XMLUnescape(raw);
+            Content = raw.find('&') == std::string::npos ? std::move(raw) : XMLUnescape(raw);
             return true;
         }
     }
-    Content = XMLUnescape(raw);
+    Content = raw.find('&') == std::string::npos ? std::move(raw) : XMLUnescape(raw);
     return false;
 }
 
@@ -134,7 +148,7 @@ int32_t TagIndexInList(std::string_view Name, std::span<const std::string_view> 
     if (TagList.empty())
         return -1;
     for (size_t i = 0; i + 1 < TagList.size(); ++i)
-        if (LowerCase(TagList[i]) == Name)
+        if (CompareText(TagList[i], Name) == 0)
             return static_cast<int32_t>(i);
     return static_cast<int32_t>(TagList.size() - 1);
 }
@@ -271,7 +285,7 @@ void WritePreambleLines(Writer&& WriteLn, bool WithDeclaration, std::string_view
     if (WithDeclaration)
         WriteLn(kXMLDeclaration);
     WriteLn("");
-    WriteLn("<!-- " + std::string(ClassLabel) + " / Orvikon -->");
+    WriteLn(Concat({"<!-- ", ClassLabel, " / Orvikon -->"}));
 }
 
 std::array<int32_t, 10> gScriptMarks{};
@@ -323,26 +337,54 @@ std::string ReadStreamUntilTagList(TStream& Stream, std::span<const std::string_
 
 std::string ReadLnStream(TStream& Stream, bool& EndOfStream, int32_t Mode)
 {
-    StreamBytes in(Stream);
     std::string line;
     EndOfStream = false;
     uint8_t prev = 0;
+    auto endsLine = [Mode](uint8_t b, uint8_t before) {
+        return (Mode == 0 && b == '\n') || (Mode == 1 && b == '\r') ||
+               (Mode == 2 && (b == '\r' || b == '\n')) ||
+               (Mode == 3 && b == '\r' && before == '\n') ||
+               (Mode == 4 && b == '\n' && before == '\r');
+    };
+    if (auto* file = dynamic_cast<TFileStream*>(&Stream)) {
+        // The same rule over the file's buffer: runs of text bytes are taken at once.
+        for (;;) {
+            const std::span<const uint8_t> window = file->ReadAhead();
+            if (window.empty()) {
+                EndOfStream = true;
+                return line;
+            }
+            size_t i = 0;
+            while (i < window.size()) {
+                size_t j = i;
+                while (j < window.size() && window[j] >= 32)
+                    ++j;
+                if (j > i) {
+                    line.append(reinterpret_cast<const char*>(window.data()) + i, j - i);
+                    prev = window[j - 1];
+                    i = j;
+                    continue;
+                }
+                const uint8_t b = window[i++];
+                if (endsLine(b, prev)) {
+                    file->Consume(static_cast<int64_t>(i));
+                    return line;
+                }
+                prev = b;
+            }
+            file->Consume(static_cast<int64_t>(i));
+        }
+    }
     uint8_t b = 0;
     for (;;) {
-        if (!in.Get(b)) {
+        if (Stream.Read(&b, 1) != 1) {
             EndOfStream = true;
             return line;
         }
-        if (b >= 32) {
+        if (b >= 32)
             line.push_back(static_cast<char>(b));
-        } else {
-            const bool ends = (Mode == 0 && b == '\n') || (Mode == 1 && b == '\r') ||
-                              (Mode == 2 && (b == '\r' || b == '\n')) ||
-                              (Mode == 3 && b == '\r' && prev == '\n') ||
-                              (Mode == 4 && b == '\n' && prev == '\r');
-            if (ends)
-                return line;
-        }
+        else if (endsLine(b, prev))
+            return line;
         prev = b;
     }
 }
@@ -530,30 +572,22 @@ std::string XMLUnescape(std::string_view S)
 
 std::string XMLAttr(std::string_view Name, std::string_view Value)
 {
-    return " " + std::string(Name) + "=\"" + XMLEscapeAttr(Value) + "\"";
+    return Concat({" ", Name, "=\"", XMLEscapeAttr(Value), "\""});
 }
 
 std::string XMLElement(std::string_view Name, std::string_view Text, std::string_view Attrs)
 {
-    std::string r = "<" + std::string(Name);
-    r += Attrs;
-    r += '>';
-    r += XMLEscapeText(Text);
-    r += "</";
-    r += Name;
-    r += '>';
-    return r;
+    return Concat({"<", Name, Attrs, ">", XMLEscapeText(Text), "</", Name, ">"});
 }
 
 std::string XMLEmptyElement(std::string_view Name, std::string_view Attrs)
 {
-    return "<" + std::string(Name) + std::string(Attrs) + " />";
+    return Concat({"<", Name, Attrs, " />"});
 }
 
 std::string XMLRootTag(std::string_view Root, std::string_view Vers, std::string_view Attrs)
 {
-    return "<" + std::string(Root) + XMLAttr("sig", kXMLSignature) + XMLAttr("vers", Vers) +
-           std::string(Attrs) + ">";
+    return Concat({"<", Root, XMLAttr("sig", kXMLSignature), XMLAttr("vers", Vers), Attrs, ">"});
 }
 
 void WriteXMLPreamble(TextFile& F, bool WithDeclaration, std::string_view ClassLabel)
@@ -586,7 +620,7 @@ bool IsXMLRootLine(std::string_view Line, std::string_view Root, std::string_vie
                    const TXMLRootTest& Extra)
 {
     const std::string lower = LowerCase(Line);
-    if (lower.find("<" + LowerCase(Root)) == std::string::npos ||
+    if (lower.find(Concat({"<", LowerCase(Root)})) == std::string::npos ||
         lower.find(LowerCase(kXMLSignature)) == std::string::npos)
         return false;
     if (!ID.empty() && LowerCase(XMLRootID(Line)) != LowerCase(ID))

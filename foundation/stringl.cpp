@@ -85,23 +85,19 @@ int32_t NumberedPos(std::string_view SubStr, std::string_view S, int32_t StartPo
 {
     if (N < 1 || SubStr.empty())
         return 0;
-    std::string sub, text;
-    if (IgnoreCase) {
-        sub = LowerAscii(SubStr);
-        text = LowerAscii(S);
-        SubStr = sub;
-        S = text;
-    }
-    size_t from = static_cast<size_t>(std::max(StartPos, 1) - 1);
-    for (int32_t found = 0; from <= S.size();) {
-        const size_t at = S.find(SubStr, from);
-        if (at == std::string_view::npos)
+    auto same = [IgnoreCase](char a, char b) {
+        return IgnoreCase ? LowerCaseChar(a) == LowerCaseChar(b) : a == b;
+    };
+    auto from = S.begin() + std::min<size_t>(static_cast<size_t>(std::max(StartPos, 1) - 1),
+                                             S.size());
+    for (int32_t found = 0;;) {
+        const auto at = std::search(from, S.end(), SubStr.begin(), SubStr.end(), same);
+        if (at == S.end())
             return 0;
         if (++found == N)
-            return static_cast<int32_t>(at + 1);
-        from = at + SubStr.size();
+            return static_cast<int32_t>(at - S.begin() + 1);
+        from = at + static_cast<std::ptrdiff_t>(SubStr.size());
     }
-    return 0;
 }
 
 std::string StripLTBlanks(std::string_view S)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,16 @@ public:
         }
         return PeekByteSlow(B);
     }
+
+    // The bytes buffered behind the position (the buffer is filled when empty); empty at
+    // the end of the file. Consume(N) moves the position over N of them.
+    std::span<const uint8_t> ReadAhead()
+    {
+        if ((mode_ != bmRead || cur_ == len_) && !FillBuffer())
+            return {};
+        return {buf_.get() + cur_, static_cast<size_t>(len_ - cur_)};
+    }
+    void Consume(int64_t N) { cur_ += N; }
 
 private:
     enum BufMode : uint8_t { bmNone, bmRead, bmWrite };

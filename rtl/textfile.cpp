@@ -224,7 +224,7 @@ char TextFile::Read()
     return c;
 }
 
-bool TextFile::ReadChar(char& C)
+bool TextFile::ReadCharSlow(char& C)
 {
     if (!Ready(uInput))
         return false;

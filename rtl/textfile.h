@@ -69,7 +69,15 @@ public:
     // The next character as it stands (CR and LF included); #26 at the end of the file.
     char Read();
     // The next character into C; false (C unchanged) at the end of the file.
-    [[nodiscard]] bool ReadChar(char& C);
+    [[nodiscard]] bool ReadChar(char& C)
+    {
+        uint8_t b = 0;
+        if (stream_ && input_ && ioRes_ == 0 && stream_->ReadByte(b)) {
+            C = static_cast<char>(b);
+            return true;
+        }
+        return ReadCharSlow(C);
+    }
     // Whitespace-separated numbers: characters up to the blank (line ends and tabs
     // included) are skipped and the number runs to the next of them. A text that is no
     // number is error 106; at the end of the file the value is 0. ReadInteger takes an
@@ -106,6 +114,7 @@ private:
     void Fail(int32_t Code);
     void Open(uint16_t Mode, bool Input, bool AtEnd);
     std::string ReadToken();
+    bool ReadCharSlow(char& C);
 
     std::string name_;
     bool assigned_ = false;

@@ -112,6 +112,41 @@ TEST(Streams, ReadLnStreamModes)
     }
 }
 
+TEST(Streams, ReadLnStreamOnAFileAcrossBufferRefills)
+{
+    // The CR of a CR LF pair is the last byte of the first 64 KiB buffer, the LF the first
+    // of the next: mode 4 must still see the pair; the file path agrees with memory streams.
+    const std::string first(65535 - 3, 'a');
+    const std::string bytes = "x\r\n" + first + "\r\n" + std::string(70000, 'b') + "\tc\r\nd";
+    const auto path = (std::filesystem::temp_directory_path() /
+                       ("orv_readln_" + std::to_string(::getpid()) + ".txt")).string();
+    {
+        orv::TFileStream f(path, orv::fmCreate);
+        f.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    }
+    for (int32_t mode : {0, 2, 4}) {
+        orv::TFileStream f(path, orv::fmOpenRead);
+        auto m = StreamOf(bytes);
+        for (;;) {
+            bool endFile = false, endMemory = false;
+            const std::string line = orv::ReadLnStream(f, endFile, mode);
+            ASSERT_EQ(line, orv::ReadLnStream(m, endMemory, mode)) << mode;
+            ASSERT_EQ(endFile, endMemory) << mode;
+            EXPECT_EQ(f.Position(), m.Position()) << mode;
+            if (endFile)
+                break;
+        }
+    }
+    orv::TFileStream f(path, orv::fmOpenRead);
+    bool end = false;
+    EXPECT_EQ(orv::ReadLnStream(f, end, 4), "x");
+    EXPECT_EQ(orv::ReadLnStream(f, end, 4), first);
+    EXPECT_EQ(orv::ReadLnStream(f, end, 4), std::string(70000, 'b') + "c");
+    EXPECT_EQ(orv::ReadLnStream(f, end, 4), "d");
+    EXPECT_TRUE(end);
+    std::filesystem::remove(path);
+}
+
 TEST(Streams, WriteStringAndLines)
 {
     orv::TMemoryStream m;

@@ -1,0 +1,127 @@
+// The byte-wise readers against plain C++ line loops on the same files: ReadLnStream over a
+// 50 MB text file against std::getline, and loading a string-array XML file of 10^5 rows
+// against a std::getline loop over the same file.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/dstruct.h"
+#include "foundation/streams.h"
+#include "rtl/stream.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string TempPath(const char* name)
+{
+    return (fs::temp_directory_path() / ("orv_bench_" + std::to_string(::getpid()) + name))
+        .string();
+}
+
+// About 50 MB of CR LF lines of 20..60 characters.
+const std::string& LinesFile()
+{
+    static const std::string path = [] {
+        const std::string p = TempPath("_lines.txt");
+        std::ofstream out(p, std::ios::binary);
+        uint32_t x = 7;
+        std::string line;
+        for (size_t total = 0; total < (size_t{50} << 20); total += line.size() + 2) {
+            x = x * 1664525u + 1013904223u;
+            line.assign(20 + (x >> 26), static_cast<char>('a' + (x >> 8) % 26));
+            out << line << "\r\n";
+        }
+        return p;
+    }();
+    return path;
+}
+
+const std::string& StringArrayFile()
+{
+    static const std::string path = [] {
+        const std::string p = TempPath("_strarray.xml");
+        orv::TStringArray a(3, 100000, 1024);
+        for (int32_t r = 1; r <= a.NrRows(); ++r)
+            for (int32_t c = 0; c <= 3; ++c)
+                a.SetString(c, r, "cell " + std::to_string(r) + "/" + std::to_string(c));
+        a.SaveAsXMLFile(p, "bench");
+        return p;
+    }();
+    return path;
+}
+
+size_t GetlineCount(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    size_t n = 0;
+    while (std::getline(in, line))
+        n += line.size();
+    return n;
+}
+
+template <class Ours>
+void Compare(benchmark::State& state, const std::string& path, Ours&& ours, const char* refName)
+{
+    double oursMs = 0, refMs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(ours());
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(GetlineCount(path));
+        const auto t2 = Clock::now();
+        oursMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        refMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double iters = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = oursMs / iters;
+    state.counters[refName] = refMs / iters;
+    state.counters["ratio"] = oursMs / refMs;
+}
+
+void BM_ReadLnStreamVsGetline(benchmark::State& state)
+{
+    const std::string& path = LinesFile();
+    Compare(state, path, [&] {
+        orv::TFileStream f(path, orv::fmOpenRead);
+        size_t n = 0;
+        for (bool end = false; !end;)
+            n += orv::ReadLnStream(f, end, 0).size();
+        return n;
+    }, "getline_ms");
+}
+
+void BM_StringArrayXMLLoadVsGetline(benchmark::State& state)
+{
+    const std::string& path = StringArrayFile();
+    orv::TStringArray a(1, 1, 1024);
+    Compare(state, path, [&] {
+        if (!a.LoadFromXMLFile(path, "bench"))
+            state.SkipWithError("the string array did not load");
+        return a.NrRows();
+    }, "getline_ms");
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadLnStreamVsGetline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringArrayXMLLoadVsGetline)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    fs::remove(TempPath("_lines.txt"), ec);
+    fs::remove(TempPath("_strarray.xml"), ec);
+    return 0;
+}
