@@ -47,6 +47,29 @@ public:
     virtual const TMethodTable* Methods() const { return nullptr; }
 };
 
+// A designer host of our own, for hosts and tests that drive property editors: the form
+// being designed, its methods, and a count of modifications.
+class TDesignerHost : public IDesigner {
+public:
+    explicit TDesignerHost(TComponent* Root) : root_(Root) {}
+    void Modified() override
+    {
+        ++modifications_;
+        if (OnModified)
+            OnModified();
+    }
+    TComponent* Root() const override { return root_; }
+    const TMethodTable* Methods() const override { return &MethodTable; }
+    int Modifications() const { return modifications_; }
+
+    TMethodTable MethodTable;
+    std::function<void()> OnModified;
+
+private:
+    TComponent* root_;
+    int modifications_ = 0;
+};
+
 // Edits one published property of one object. The base serves every kind but sub-objects.
 class TPropertyEditor {
 public:

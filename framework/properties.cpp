@@ -17,6 +17,11 @@ TColorEdition ColorEditionOf(TEdition Edition)
     return Edition == edClx ? ceClx : ceVcl;
 }
 
+bool IsDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 [[noreturn]] void Reject(const TPropInfo& Prop, std::string_view Text, std::string_view what)
 {
     throw EConvertError("'" + std::string(Text) + "' is not " + std::string(what) + " for property " + Prop.Name);
@@ -249,19 +254,29 @@ long double FloatFromText(const TPropInfo& Prop, std::string_view Text)
     if (CompareText(Text, "NAN") == 0)
         return std::numeric_limits<long double>::quiet_NaN();
     std::string_view body = !Text.empty() && Text[0] == '+' ? Text.substr(1) : Text;
-    long double v = 0;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
     // from_chars alone would take "inf" and "nan": only digits may start a number here.
-    bool startsWell = !body.empty() && (std::isdigit(static_cast<unsigned char>(body[0])) || body[0] == '.' ||
-                                        (body[0] == '-' && body.size() > 1));
-    if (!startsWell || ec == std::errc::invalid_argument || end != body.data() + body.size())
+    std::string_view digits = !body.empty() && body[0] == '-' ? body.substr(1) : body;
+    if (digits.empty() || !(IsDecimalDigit(digits[0]) || digits[0] == '.'))
         Reject(Prop, Text, "a valid floating-point value");
-    if (ec == std::errc::result_out_of_range)
-        throw EConvertError("Value " + std::string(Text) + " is out of range for property " + Prop.Name);
-    long double limit = Prop.FloatType == ftSingle   ? std::numeric_limits<float>::max()
-                        : Prop.FloatType == ftDouble ? std::numeric_limits<double>::max()
-                                                     : std::numeric_limits<long double>::max();
-    if (std::fabs(v) > limit)
+    // Parsed in the property's own type, so that the value is rounded once.
+    long double v = 0;
+    std::from_chars_result r{};
+    auto parse = [&](auto& x) {
+        r = std::from_chars(body.data(), body.data() + body.size(), x);
+        v = x;
+    };
+    if (Prop.FloatType == ftSingle) {
+        float x = 0;
+        parse(x);
+    } else if (Prop.FloatType == ftDouble) {
+        double x = 0;
+        parse(x);
+    } else {
+        parse(v);
+    }
+    if (r.ec == std::errc::invalid_argument || r.ptr != body.data() + body.size())
+        Reject(Prop, Text, "a valid floating-point value");
+    if (r.ec == std::errc::result_out_of_range)
         throw EConvertError("Value " + std::string(Text) + " is out of range for property " + Prop.Name);
     return v;
 }

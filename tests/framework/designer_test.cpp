@@ -7,21 +7,6 @@
 namespace orv::test {
 namespace {
 
-// A designer host of our own: counts modifications and offers a form and its methods.
-class TTestDesigner : public IDesigner {
-public:
-    explicit TTestDesigner(TComponent* root) : root_(root) {}
-    void Modified() override { ++Modifications; }
-    TComponent* Root() const override { return root_; }
-    const TMethodTable* Methods() const override { return &MethodTable; }
-
-    int Modifications = 0;
-    TMethodTable MethodTable;
-
-private:
-    TComponent* root_;
-};
-
 // An editor with a dialog, as a unit registers for its own sub-object type: Edit plays the
 // dialog's OK and writes the result through the object's setters.
 class TTestFontProperty : public TClassProperty {
@@ -68,7 +53,7 @@ std::unique_ptr<TPropertyEditor> EditorOf(IDesigner& d, TPersistent& obj, const 
 TEST(Designer, InspectorListsEveryPublishedProperty)
 {
     TTestComp form(nullptr);
-    TTestDesigner designer(&form);
+    TDesignerHost designer(&form);
     auto editors = GetComponentProperties(&designer, form);
     ASSERT_EQ(editors.size(), form.ClassInfo().Properties().size());
     EXPECT_EQ(editors[0]->GetName(), "Name");
@@ -102,7 +87,7 @@ TEST(Designer, ValuesAreSetAsTextAndReportedToTheDesigner)
     TTestComp& other = MakeOwned<TTestComp>(form);
     other.SetName("Other");
     MakeOwned<TComponent>(form).SetName("Plain");
-    TTestDesigner designer(&form);
+    TDesignerHost designer(&form);
     designer.MethodTable.Add("FormClick", TTestNotify([](TObject*) {}));
 
     EditorOf(designer, form, "Count")->SetValue("12");
@@ -113,7 +98,7 @@ TEST(Designer, ValuesAreSetAsTextAndReportedToTheDesigner)
     EXPECT_EQ(form.styles, TTestStyles{tsItalic});
     EXPECT_EQ(form.Link(), &other);
     EXPECT_EQ(EditorOf(designer, form, "OnClick")->GetValue(), "FormClick");
-    EXPECT_EQ(designer.Modifications, 4);
+    EXPECT_EQ(designer.Modifications(), 4);
 
     EXPECT_EQ(EditorOf(designer, form, "Link")->GetValues(), (std::vector<std::string>{"Form1", "Other"}));
     EXPECT_EQ(EditorOf(designer, form, "Shape")->GetValues(),
@@ -121,7 +106,7 @@ TEST(Designer, ValuesAreSetAsTextAndReportedToTheDesigner)
     EXPECT_THROW(EditorOf(designer, form, "Link")->SetValue("Plain"), EConvertError);
     EXPECT_THROW(EditorOf(designer, form, "Count")->SetValue("many"), EConvertError);
     EXPECT_THROW(EditorOf(designer, form, "OnClick")->SetValue("Nothing"), EConvertError);
-    EXPECT_EQ(designer.Modifications, 4);
+    EXPECT_EQ(designer.Modifications(), 4);
     EXPECT_EQ(form.Link(), &other);
 
     // A value list steps to its next value on Edit, wrapping round.
@@ -136,7 +121,7 @@ TEST(Designer, ValuesAreSetAsTextAndReportedToTheDesigner)
 TEST(Designer, SubPropertiesEditTheSubObjectInPlace)
 {
     TTestComp form(nullptr);
-    TTestDesigner designer(&form);
+    TDesignerHost designer(&form);
     auto font = EditorOf(designer, form, "Font");
     std::vector<std::unique_ptr<TPropertyEditor>> subs;
     font->GetProperties([&](std::unique_ptr<TPropertyEditor> e) { subs.push_back(std::move(e)); });
@@ -146,7 +131,7 @@ TEST(Designer, SubPropertiesEditTheSubObjectInPlace)
     subs[2]->SetValue("clRed");
     EXPECT_EQ(form.Font()->Size(), 14);
     EXPECT_EQ(form.Font()->Color(), clRed);
-    EXPECT_EQ(designer.Modifications, 2);
+    EXPECT_EQ(designer.Modifications(), 2);
 }
 
 TEST(Designer, RegisteredEditorsServeTheirClassTypeAndComponents)
@@ -157,7 +142,7 @@ TEST(Designer, RegisteredEditorsServeTheirClassTypeAndComponents)
                            PropertyEditorClass<TCaptionFontProperty>());
     TTestComp form(nullptr);
     TFontHolder holder(nullptr);
-    TTestDesigner designer(&form);
+    TDesignerHost designer(&form);
 
     auto edit = EditorOf(designer, form, "Font");
     ASSERT_NE(dynamic_cast<TTestFontProperty*>(edit.get()), nullptr);
@@ -165,7 +150,7 @@ TEST(Designer, RegisteredEditorsServeTheirClassTypeAndComponents)
     edit->Edit();
     EXPECT_EQ(form.Font()->Name(), "Dialog Font");
     EXPECT_EQ(form.Font()->Style(), TTestStyles{tsBold});
-    EXPECT_EQ(designer.Modifications, 1);
+    EXPECT_EQ(designer.Modifications(), 1);
 
     // Not a TTestComp: the plain class editor; a registration naming the property wins.
     auto plain = EditorOf(designer, holder, "Font");

@@ -168,6 +168,8 @@ TEST(Properties, BadTextIsRejectedNamingTheProperty)
         {"Color", "clPink", "'clPink' is not a valid colour for property Color"},
         {"Ratio", "1,5", "'1,5' is not a valid floating-point value for property Ratio"},
         {"Ratio", "nanx", "'nanx' is not a valid floating-point value for property Ratio"},
+        {"Ratio", "-nan", "'-nan' is not a valid floating-point value for property Ratio"},
+        {"Ratio", "-", "'-' is not a valid floating-point value for property Ratio"},
         {"Single", "1e39", "Value 1e39 is out of range for property Single"},
         {"Ratio", "1e99999", "Value 1e99999 is out of range for property Ratio"},
         {"ReadOnlyCount", "1", "Property ReadOnlyCount cannot be set from a text"},
