@@ -144,7 +144,42 @@ TPixelFormat TCanvas::SurfaceFormat() const
 bool TCanvas::PainterCanDraw() const
 {
     const TPixelFormat f = owner_->PixelFormat();
-    return f != pf15bit && f != pf16bit && !owner_->Image().isNull();
+    return f != pf15bit && f != pf16bit && !owner_->image_.isNull();
+}
+
+// One painter stays open on the image between calls (opening one costs more than most
+// primitives); the bitmap closes it before it replaces or hands out its image.
+QPainter& TCanvas::Painter(const TRect& clip)
+{
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(&owner_->image_);
+        painterClip_ = {};
+    }
+    if (painter_->compositionMode() != QPainter::CompositionMode_SourceOver)
+        painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // Setting a clip costs; the whole image needs none.
+    const TRect whole{0, 0, owner_->image_.width(), owner_->image_.height()};
+    if (clip != painterClip_) {
+        if (clip == whole) painter_->setClipping(false);
+        else painter_->setClipRect(QRect(clip.Left, clip.Top, static_cast<int>(clip.Width()), static_cast<int>(clip.Height())));
+        painterClip_ = clip;
+    }
+    return *painter_;
+}
+
+void TCanvas::EndPainting()
+{
+    painter_.reset();
+}
+
+const TCanvas::TQtFont& TCanvas::QtFont()
+{
+    const TFont& font = Font();
+    if (!qtFont_ || qtFont_->Name != font.Name() || qtFont_->Height != font.Height() || qtFont_->Style != font.Style()) {
+        const QFont f = QtFontOf(font);
+        qtFont_ = std::make_unique<TQtFont>(TQtFont{font.Name(), font.Height(), font.Style(), f, QFontMetrics(f)});
+    }
+    return *qtFont_;
 }
 
 void TCanvas::LineTo(int32_t x, int32_t y)
@@ -160,9 +195,7 @@ void TCanvas::LineTo(int32_t x, int32_t y)
         return;
     }
     if (penPos_ != TPoint{x, y}) {
-        QPainter p(&owner_->Image());
-        const TRect clip = ClipRect();
-        p.setClipRect(QRect(clip.Left, clip.Top, static_cast<int>(clip.Width()), static_cast<int>(clip.Height())));
+        QPainter& p = Painter(ClipRect());
         // A cosmetic pen with a flat cap leaves out the pixel at the right or bottom end of
         // a line whichever way it runs; a line running left or up is drawn one pixel on
         // from its end to its start, which leaves out the end as the VCL line does.
@@ -192,9 +225,7 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         raster::TRasterCanvas::Rectangle(x1, y1, x2, y2);
         return;
     }
-    QPainter p(&owner_->Image());
-    const TRect clip = ClipRect();
-    p.setClipRect(QRect(clip.Left, clip.Top, static_cast<int>(clip.Width()), static_cast<int>(clip.Height())));
+    QPainter& p = Painter(ClipRect());
     auto fill = [&](int64_t l, int64_t t, int64_t rr, int64_t b, const QColor& c) {
         if (rr > l && b > t) p.fillRect(QRect(int(l), int(t), int(rr - l), int(b - t)), c);
     };
@@ -207,11 +238,20 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     }
     if (r.IsEmpty()) return;
     const QColor c = QColorOf(ToRGB(pen.Color()));
+    if (r.Width() >= 3 && r.Height() >= 3) {
+        // An aliased cosmetic pen outlines a QRect one pixel wider and higher than it is.
+        // Pens and brushes are set only when they change: setting them costs as much as a
+        // small rectangle.
+        if (p.pen().color() != c || p.pen().widthF() != 0 || p.pen().capStyle() != Qt::SquareCap) p.setPen(QPen(c, 0));
+        if (!fillIt) p.setBrush(Qt::NoBrush);
+        else if (p.brush().style() != Qt::SolidPattern || p.brush().color() != brush) p.setBrush(brush);
+        p.drawRect(QRect(r.Left, r.Top, static_cast<int>(r.Width()) - 1, static_cast<int>(r.Height()) - 1));
+        return;
+    }
     fill(r.Left, r.Top, r.Right, int64_t{r.Top} + 1, c);
     fill(r.Left, int64_t{r.Bottom} - 1, r.Right, r.Bottom, c);
     fill(r.Left, int64_t{r.Top} + 1, int64_t{r.Left} + 1, int64_t{r.Bottom} - 1, c);
     fill(int64_t{r.Right} - 1, int64_t{r.Top} + 1, r.Right, int64_t{r.Bottom} - 1, c);
-    if (fillIt) fill(int64_t{r.Left} + 1, int64_t{r.Top} + 1, int64_t{r.Right} - 1, int64_t{r.Bottom} - 1, brush);
 }
 
 void TCanvas::FillRect(const TRect& r)
@@ -222,7 +262,7 @@ void TCanvas::FillRect(const TRect& r)
     }
     const TRect box = IntersectRect(NormalizedRect(r), ClipRect());
     if (box.IsEmpty()) return;
-    QPainter p(&owner_->Image());
+    QPainter& p = Painter(box);
     p.fillRect(QRect(box.Left, box.Top, static_cast<int>(box.Width()), static_cast<int>(box.Height())),
                QColorOf(ToRGB(Brush().Color())));
 }
@@ -243,9 +283,7 @@ void TCanvas::Draw(int32_t x, int32_t y, const orv::TBitmap& bitmap)
     // Both editions keep 0xFFRRGGBB pixels, so any bitmap reads as an RGB32 image.
     const QImage source(reinterpret_cast<const uchar*>(src.Bits), src.Width, src.Height,
                         static_cast<qsizetype>(src.Stride * 4), QImage::Format_RGB32);
-    QPainter p(&owner_->Image());
-    const TRect clip = ClipRect();
-    p.setClipRect(QRect(clip.Left, clip.Top, static_cast<int>(clip.Width()), static_cast<int>(clip.Height())));
+    QPainter& p = Painter(ClipRect());
     p.setCompositionMode(mode);
     p.drawImage(QPoint(x, y), source);
 }
@@ -258,8 +296,8 @@ void TCanvas::DrawPoint(int32_t x, int32_t y)
 TSize TCanvas::MeasureTextOf(const std::string& text)
 {
     if (!HasGuiApplication()) return raster::TRasterCanvas::MeasureTextOf(text);
-    const QFontMetrics fm(QtFontOf(Font()));
-    return {fm.horizontalAdvance(QtTextOf(Font(), text)), fm.ascent() + fm.descent()};
+    const TQtFont& f = QtFont();
+    return {f.Metrics.horizontalAdvance(QtTextOf(Font(), text)), f.Metrics.ascent() + f.Metrics.descent()};
 }
 
 void TCanvas::RenderTextOf(raster::TRasterizer& raster, int64_t x, int64_t y, const std::string& text)
@@ -270,16 +308,29 @@ void TCanvas::RenderTextOf(raster::TRasterizer& raster, int64_t x, int64_t y, co
     }
     const TRect clip = raster.Clip();
     if (clip.IsEmpty() || !InPainterRange(x) || !InPainterRange(y)) return;
-    QPainter p(&owner_->Image());
-    p.setClipRect(QRect(clip.Left, clip.Top, static_cast<int>(clip.Width()), static_cast<int>(clip.Height())));
-    const QFont font = QtFontOf(Font());
-    p.setFont(font);
+    const TQtFont& f = QtFont();
+    QPainter& p = Painter(clip);
+    p.setFont(f.Font);
     p.setPen(QColorOf(ToRGB(Font().Color())));
     // Qt places text by its baseline; the canvas by the top of the cell.
-    p.drawText(QPoint(static_cast<int>(x), static_cast<int>(y) + QFontMetrics(font).ascent()), QtTextOf(Font(), text));
+    p.drawText(QPoint(static_cast<int>(x), static_cast<int>(y) + f.Metrics.ascent()), QtTextOf(Font(), text));
 }
 
 // ---- TBitmap
+
+TBitmap::~TBitmap() = default;
+
+QImage& TBitmap::Image()
+{
+    canvas_->EndPainting();
+    return image_;
+}
+
+const QImage& TBitmap::Image() const
+{
+    canvas_->EndPainting();
+    return image_;
+}
 
 TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
 
@@ -300,6 +351,7 @@ void TBitmap::SetSize(int32_t width, int32_t height)
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == image_.width() && height == image_.height()) return;
+    canvas_->EndPainting();
     QImage next;
     if (width > 0 && height > 0) {
         next = QImage(width, height, QImage::Format_RGB32);
@@ -338,6 +390,7 @@ void TBitmap::LoadFromFile(const std::string& fileName)
         for (int y = 0; y < decoded.Height; ++y)
             std::memcpy(image.scanLine(y), decoded.Pixels.data() + static_cast<size_t>(y) * decoded.Width,
                         static_cast<size_t>(decoded.Width) * 4);
+        canvas_->EndPainting();
         image_ = std::move(image);
         format_ = decoded.Format;
         return;
@@ -358,12 +411,14 @@ void TBitmap::LoadFromFile(const std::string& fileName)
     }
     QImage converted = read.convertToFormat(QImage::Format_RGB32);
     if (converted.isNull()) throw EInvalidGraphic("Out of memory for picture file \"" + fileName + "\"");
+    canvas_->EndPainting();
     image_ = std::move(converted);
     format_ = format;
 }
 
 void TBitmap::SaveToFile(const std::string& fileName) const
 {
+    canvas_->EndPainting();
     QImageWriter writer(QString::fromLocal8Bit(fileName.c_str()), "bmp");
     if (!writer.write(image_))
         throw EInvalidGraphic("Cannot create file \"" + fileName + "\": " + writer.errorString().toStdString());

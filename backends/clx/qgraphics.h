@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 
 #include "backends/vcl/rastercanvas.h"
 #include "framework/canvas.h"
@@ -42,15 +45,31 @@ protected:
     void RenderTextOf(raster::TRasterizer& raster, int64_t x, int64_t y, const std::string& text) override;
 
 private:
+    friend class TBitmap;
+    struct TQtFont {
+        std::string Name;
+        int32_t Height;
+        TFontStyles Style;
+        QFont Font;
+        QFontMetrics Metrics;
+    };
+
     bool PainterCanDraw() const;
+    QPainter& Painter(const TRect& clip);
+    void EndPainting();
+    const TQtFont& QtFont();
 
     TBitmap* owner_;
+    std::unique_ptr<QPainter> painter_;
+    TRect painterClip_;
+    std::unique_ptr<TQtFont> qtFont_;
 };
 
 class TBitmap : public orv::TBitmap {
 public:
     TBitmap();
     TBitmap(int32_t width, int32_t height);
+    ~TBitmap() override;
 
     int32_t Width() const override { return image_.width(); }
     int32_t Height() const override { return image_.height(); }
@@ -66,10 +85,12 @@ public:
     void SaveToFile(const std::string& fileName) const override;
 
     TPixelSurface Surface() const override;
-    QImage& Image() { return image_; }
-    const QImage& Image() const { return image_; }
+    // The image, with the canvas's painting finished.
+    QImage& Image();
+    const QImage& Image() const;
 
 private:
+    friend class TCanvas;
     mutable QImage image_;
     TPixelFormat format_ = pfDevice;
     std::unique_ptr<TCanvas> canvas_;
