@@ -233,6 +233,24 @@ TEST_F(FormFile, FixtureFileReads)
     EXPECT_EQ(gauge.color, clYellow);
 }
 
+TEST_F(FormFile, FilesAndStreamsCarryTheSameText)
+{
+    auto root = MakeSample();
+    const std::string name = ::testing::TempDir() + "/formfile_sample.txt";
+    WriteComponentFile(name, *root);
+    TMemoryStream stored;
+    stored.LoadFromFile(name);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored.Memory()), static_cast<size_t>(stored.Size())), kSampleText);
+    auto read = ReadComponentFile(name);
+    EXPECT_EQ(WriteComponentText(*read), kSampleText);
+    TMemoryStream stream;
+    stream.WriteBuffer("xx", 2);  // the reader starts at the stream's position
+    WriteComponentStream(stream, *root);
+    stream.SetPosition(2);
+    EXPECT_EQ(WriteComponentText(*ReadComponentStream(stream)), kSampleText);
+    EXPECT_THROW(auto missing = ReadComponentFile(name + ".missing"), EFOpenError);
+}
+
 TEST_F(FormFile, ReferencesToComponentsOutsideTheFile)
 {
     TTestComp other(nullptr);
@@ -297,6 +315,12 @@ TEST_F(FormFile, ReadIntoAnExistingRoot)
     EXPECT_EQ(form.Count(), 9);
     EXPECT_EQ(form.loadedCalls, 1);
     ASSERT_EQ(form.ComponentCount(), 1);
+    // A component already there under the file's name is filled in place.
+    TComponent* ok = form.Components(0);
+    ReadComponentTextInto(form, "object Dialog: TTestComp\n object Ok: TTestComp\n  Count = 3\n end\nend\n");
+    ASSERT_EQ(form.ComponentCount(), 1);
+    EXPECT_EQ(form.Components(0), ok);
+    EXPECT_EQ(dynamic_cast<TTestComp&>(*ok).Count(), 3);
 
     // A failing load removes what it created; the component made before stays.
     int live = TTestComp::Live;

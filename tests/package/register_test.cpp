@@ -25,6 +25,10 @@ TEST(Package, PalettePageListsCreatableComponents)
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->ClassName(), info->Name());
     }
+    // The package's non-visual components registered so far.
+    for (const char* name : {"TRLEncoder"})
+        EXPECT_NE(std::find_if(page.begin(), page.end(), [&](const TClassInfo* c) { return c->Name() == name; }), page.end())
+            << name;
     std::vector<std::string> pages = PalettePages();
     EXPECT_NE(std::find(pages.begin(), pages.end(), "ORV"), pages.end());
 }
