@@ -1,0 +1,295 @@
+// TMatrix against references on the same data in the same run: Multiply against BLAS dgemm,
+// Invert against LAPACK dgetrf + dgetri, Determinant against dgetrf (200 and 1000), SortRows
+// of 10^6 rows against std::sort of the rows, and reading a 1000 x 1000 XML file against a
+// bare from_chars scan of the same text. Each reports our time, the reference's and their
+// ratio (ours / reference; below 1 means faster). Without BLAS/LAPACK at build time the
+// benchmarks that need them skip with a message. OpenBLAS runs on one thread.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "numerics/matrix.h"
+#include "rtl/stream.h"
+
+#if ORV_HAVE_LAPACK
+extern "C" {
+void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
+            const double* alpha, const double* a, const int* lda, const double* b,
+            const int* ldb, const double* beta, double* c, const int* ldc);
+void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
+void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* work,
+             const int* lwork, int* info);
+void openblas_set_num_threads(int n);
+}
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void Report(benchmark::State& state, double ours, double ref, const char* refName)
+{
+    const double iters = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / iters;
+    state.counters[refName] = ref / iters;
+    state.counters["ratio"] = ours / ref;
+}
+
+// Values in [-1, 1) from a frozen LCG, plus n on the diagonal so the matrix is regular.
+std::vector<double> TestValues(int32_t n, bool Diagonal)
+{
+    std::vector<double> v(static_cast<size_t>(n) * static_cast<size_t>(n));
+    uint32_t x = 2024;
+    for (double& d : v) {
+        x = x * 1664525u + 1013904223u;
+        d = x / 4294967296.0 * 2 - 1;
+    }
+    if (Diagonal)
+        for (int32_t i = 0; i < n; ++i)
+            v[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(i)] += n;
+    return v;
+}
+
+void Load(orv::TMatrix& m, const std::vector<double>& v)
+{
+    const int32_t n = m.NrCols();
+    for (int32_t r = 1; r <= m.NrRows(); ++r)
+        for (int32_t c = 1; c <= n; ++c)
+            m.SetVal(c, r, v[static_cast<size_t>(r - 1) * static_cast<size_t>(n) +
+                             static_cast<size_t>(c - 1)]);
+}
+
+#if ORV_HAVE_LAPACK
+
+// One thread, as our routines use: the comparison is per core, and OpenBLAS's threads only
+// fight over a loaded machine.
+void SingleThreaded()
+{
+    static const bool once = (openblas_set_num_threads(1), true);
+    (void)once;
+}
+
+// The row-major block of our matrix is the column-major transpose for LAPACK; for the
+// product C = A B that gives C^T = B^T A^T, so dgemm gets B before A.
+void BM_MultiplyVsDgemm(benchmark::State& state)
+{
+    SingleThreaded();
+    const auto n = static_cast<int32_t>(state.range(0));
+    const std::vector<double> a = TestValues(n, false), b = TestValues(n, true);
+    orv::TMatrix A(n, n), B(n, n), C(n, n);
+    Load(A, a);
+    Load(B, b);
+    std::vector<double> c(a.size());
+    double ours = 0, ref = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        (void)A.Multiply(&B, &C);
+        const auto t1 = Clock::now();
+        const double one = 1, zero = 0;
+        dgemm_("N", "N", &n, &n, &n, &one, b.data(), &n, a.data(), &n, &zero, c.data(), &n);
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(c.data());
+        ours += Milliseconds(t0, t1);
+        ref += Milliseconds(t1, t2);
+    }
+    if (std::fabs(C.GetVal(n, n) - c.back()) > 1e-9 * n) {
+        state.SkipWithError("Multiply differs from dgemm");
+        return;
+    }
+    Report(state, ours, ref, "dgemm_ms");
+}
+
+void BM_InvertVsDgetri(benchmark::State& state)
+{
+    SingleThreaded();
+    const auto n = static_cast<int32_t>(state.range(0));
+    const std::vector<double> a = TestValues(n, true);
+    orv::TMatrix A(n, n);
+    std::vector<double> lu;
+    std::vector<int> ipiv(static_cast<size_t>(n));
+    std::vector<double> work(static_cast<size_t>(n) * 64);
+    const int lwork = static_cast<int>(work.size());
+    double ours = 0, ref = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Load(A, a);
+        lu = a;
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        const bool ok = A.Invert();
+        const auto t1 = Clock::now();
+        int info = 0;
+        dgetrf_(&n, &n, lu.data(), &n, ipiv.data(), &info);
+        dgetri_(&n, lu.data(), &n, ipiv.data(), work.data(), &lwork, &info);
+        const auto t2 = Clock::now();
+        if (!ok || info != 0) {
+            state.SkipWithError("inversion failed");
+            return;
+        }
+        ours += Milliseconds(t0, t1);
+        ref += Milliseconds(t1, t2);
+    }
+    if (std::fabs(A.GetVal(1, 1) - lu[0]) > 1e-12) {
+        state.SkipWithError("Invert differs from dgetri");
+        return;
+    }
+    Report(state, ours, ref, "dgetri_ms");
+}
+
+void BM_DeterminantVsDgetrf(benchmark::State& state)
+{
+    SingleThreaded();
+    const auto n = static_cast<int32_t>(state.range(0));
+    const std::vector<double> a = TestValues(n, true);
+    orv::TMatrix A(n, n);
+    Load(A, a);
+    std::vector<double> lu;
+    std::vector<int> ipiv(static_cast<size_t>(n));
+    double ours = 0, ref = 0, det = 0, refLogDet = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lu = a;
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        det = A.Determinant();
+        const auto t1 = Clock::now();
+        int info = 0;
+        dgetrf_(&n, &n, lu.data(), &n, ipiv.data(), &info);
+        refLogDet = 0;
+        for (int32_t i = 0; i < n; ++i)
+            refLogDet += std::log(std::fabs(lu[static_cast<size_t>(i) * static_cast<size_t>(n + 1)]));
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(det);
+        ours += Milliseconds(t0, t1);
+        ref += Milliseconds(t1, t2);
+    }
+    if (std::isfinite(det) && std::fabs(std::log(std::fabs(det)) - refLogDet) > 1e-9 * n) {
+        state.SkipWithError("Determinant differs from dgetrf");
+        return;
+    }
+    Report(state, ours, ref, "dgetrf_ms");
+}
+
+#else
+
+void SkipWithoutLapack(benchmark::State& state)
+{
+    state.SkipWithError("BLAS/LAPACK not found at build time: no reference (tools/install-deps --bench)");
+    for (auto _ : state) {
+    }
+}
+void BM_MultiplyVsDgemm(benchmark::State& state) { SkipWithoutLapack(state); }
+void BM_InvertVsDgetri(benchmark::State& state) { SkipWithoutLapack(state); }
+void BM_DeterminantVsDgetrf(benchmark::State& state) { SkipWithoutLapack(state); }
+
+#endif
+
+void BM_SortRowsVsStdSort(benchmark::State& state)
+{
+    constexpr int32_t kRows = 1000000;
+    std::vector<std::array<double, 2>> rows(kRows);
+    uint32_t x = 99;
+    for (int32_t i = 0; i < kRows; ++i) {
+        x = x * 1664525u + 1013904223u;
+        rows[static_cast<size_t>(i)] = {x / 4294967296.0, static_cast<double>(i)};
+    }
+    orv::TMatrix m(2, kRows);
+    std::vector<std::array<double, 2>> b;
+    double ours = 0, ref = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int32_t r = 1; r <= kRows; ++r) {
+            m.SetVal(1, r, rows[static_cast<size_t>(r - 1)][0]);
+            m.SetVal(2, r, rows[static_cast<size_t>(r - 1)][1]);
+        }
+        b = rows;
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        m.SortRows(1, true, 1, 1, 2, kRows);
+        const auto t1 = Clock::now();
+        std::sort(b.begin(), b.end(), [](const auto& p, const auto& q) { return p[0] < q[0]; });
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(b.data());
+        ours += Milliseconds(t0, t1);
+        ref += Milliseconds(t1, t2);
+    }
+    for (int32_t r = 1; r <= kRows; r += 997)
+        if (m.GetVal(1, r) != b[static_cast<size_t>(r - 1)][0]) {
+            state.SkipWithError("SortRows differs from std::sort");
+            return;
+        }
+    Report(state, ours, ref, "std_sort_ms");
+}
+
+// The reference reads the same text with from_chars: the cell lines' two indices and value.
+double ScanCells(std::string_view text, std::vector<double>& block, int32_t n)
+{
+    double sum = 0;
+    size_t at = 0;
+    while ((at = text.find("<cell ix=\"", at)) != std::string_view::npos) {
+        const char* p = text.data() + at + 10;
+        const char* end = text.data() + text.size();
+        int ix = 0, iy = 0;
+        double v = 0;
+        p = std::from_chars(p, end, ix).ptr + 6;  // '" iy="'
+        p = std::from_chars(p, end, iy).ptr + 2;  // '">'
+        p = std::from_chars(p, end, v).ptr;
+        block[static_cast<size_t>(iy - 1) * static_cast<size_t>(n) + static_cast<size_t>(ix - 1)] = v;
+        sum += v;
+        at = static_cast<size_t>(p - text.data());
+    }
+    return sum;
+}
+
+void BM_LoadXmlVsFromChars(benchmark::State& state)
+{
+    constexpr int32_t n = 1000;
+    orv::TMatrix m(n, n);
+    Load(m, TestValues(n, true));
+    orv::TMemoryStream file;
+    m.WriteToXMLStream(file, true, "bench");
+    const std::string_view text(reinterpret_cast<const char*>(file.Memory()),
+                                static_cast<size_t>(file.Size()));
+    orv::TMatrix back(1, 1);
+    std::vector<double> block(static_cast<size_t>(n) * n);
+    double ours = 0, ref = 0;
+    for (auto _ : state) {
+        file.SetPosition(0);
+        const auto t0 = Clock::now();
+        const bool ok = back.ReadFromXMLStream(file, "bench");
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(ScanCells(text, block, n));
+        const auto t2 = Clock::now();
+        if (!ok) {
+            state.SkipWithError("ReadFromXMLStream failed");
+            return;
+        }
+        ours += Milliseconds(t0, t1);
+        ref += Milliseconds(t1, t2);
+    }
+    if (back.GetVal(n, n) != m.GetVal(n, n) || block.back() != m.GetVal(n, n)) {
+        state.SkipWithError("the loaded matrix differs");
+        return;
+    }
+    Report(state, ours, ref, "from_chars_ms");
+}
+
+}  // namespace
+
+BENCHMARK(BM_MultiplyVsDgemm)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InvertVsDgetri)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeterminantVsDgetrf)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortRowsVsStdSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadXmlVsFromChars)->Unit(benchmark::kMillisecond);
