@@ -8,6 +8,7 @@
 
 #include "chemistry/cdata.h"
 #include "foundation/univconst.h"
+#include "rtl/stringlist.h"
 
 namespace orv {
 
@@ -1108,6 +1109,212 @@ int32_t TCTab::FragmentCount(FrgType Kind) const
         count += hit;
     }
     return count;
+}
+
+// ---- comparison and substructure search -----------------------------------------------
+
+uint16_t TCTab::CompareWith(const TCTab& Other) const
+{
+    uint16_t mask = 0;
+    if (NAtoms_ != Other.NAtoms_)
+        mask |= 1;
+    if (UpperCase(MolName) != UpperCase(Other.MolName))
+        mask |= 2;
+    if (UserByte != Other.UserByte)
+        mask |= 4;
+    if (CASNr != Other.CASNr)
+        mask |= 8;
+    for (int32_t i = 1; i <= MaxAtoms; ++i) {
+        const CTElem a = GetAtomEntries(i), b = Other.GetAtomEntries(i);
+        if (a.AtNum != b.AtNum)
+            mask |= 16;
+        if (a.AtWeight != b.AtWeight)
+            mask |= 32;
+        if (a.AtFlag != b.AtFlag)
+            mask |= 64;
+        if (a.Attrib != b.Attrib)
+            mask |= 128;
+        if (a.Charge != b.Charge)
+            mask |= 256;
+        for (int32_t c = 1; c <= 3; ++c)
+            if (a.Coords[c] != b.Coords[c])
+                mask |= static_cast<uint16_t>(512 << (c - 1));
+        if (a.ConnTo != b.ConnTo)
+            mask |= 4096;
+        if (a.TypConn != b.TypConn)
+            mask |= 8192;
+    }
+    return mask;
+}
+
+bool TCTab::SumForContained(const TCTab& SubStruc) const
+{
+    if (SubStruc.NAtoms_ > NAtoms_)
+        return false;
+    constexpr int32_t MaxEntries = 30;
+    int32_t element[MaxEntries] = {}, count[MaxEntries] = {}, used = 0;
+    auto tally = [&](uint8_t atNum, int32_t delta) {
+        for (int32_t k = 0; k < used; ++k) {
+            if (element[k] == atNum) {
+                count[k] += delta;
+                return;
+            }
+        }
+        if (used < MaxEntries) {
+            element[used] = atNum;
+            count[used++] = delta;
+        }
+    };
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        tally(Atoms_[i].AtNum, 1);
+    for (int32_t i = 1; i <= SubStruc.NAtoms_; ++i)
+        tally(SubStruc.Atoms_[i].AtNum, -1);
+    for (int32_t k = 0; k < used; ++k)
+        if (count[k] < 0)
+            return false;
+    return true;
+}
+
+int32_t TCTab::IndependentRings() const
+{
+    int32_t bonds = 0, parts = 0;
+    int32_t part[MaxAtoms + 1] = {};
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        bonds += CountBonds(Atoms_[i]);
+    // Parts by repeated relabelling: small tables, and one-sided bonds join as well.
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        part[i] = i;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int32_t i = 1; i <= NAtoms_; ++i) {
+            for (int32_t s = 1; s <= MaxConn; ++s) {
+                const int32_t n = Atoms_[i].ConnTo[s];
+                if (!ValidAtom(n) || part[n] == part[i])
+                    continue;
+                part[i] = part[n] = std::min(part[i], part[n]);
+                changed = true;
+            }
+        }
+    }
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        parts += part[i] == i;
+    return bonds / 2 - NAtoms_ + parts;
+}
+
+namespace {
+
+// One search: query atoms are mapped in a depth-first order from an anchor in each part
+// of the query, each onto a free neighbour of its parent's target (a part's first atom
+// onto any free target atom), with full backtracking.
+struct TSubSearch {
+    const TCTab& Target;
+    const TCTab& Query;
+    bool CheckBondTypes;
+    int32_t Order[MaxAtoms + 1] = {};  // query atoms in the order they are mapped
+    int32_t Parent[MaxAtoms + 1] = {};  // per query atom; 0 for the first atom of a part
+    int32_t Map[MaxAtoms + 1] = {};  // query atom -> target atom
+    bool TUsed[MaxAtoms + 1] = {};
+    int32_t NOrder = 0;
+
+    bool Compatible(int32_t q, int32_t t) const
+    {
+        if (Query.GetAtNum(q) != Target.GetAtNum(t))
+            return false;
+        const uint8_t attrib = Query.GetAttrib(q);
+        if ((Target.GetAttrib(t) & attrib) != attrib)
+            return false;
+        if (Query.GetNBonds(q) > Target.GetNBonds(t))
+            return false;
+        // Every bond to a query atom mapped before (the parent and ring closures) must be
+        // a bond here, of the same type when asked.
+        for (int32_t s = 1; s <= Query.GetNBonds(q); ++s) {
+            const int32_t n = Query.GetConnTo(q, s);
+            if (n < 1 || n > Query.NAtoms() || Map[n] == 0)
+                continue;
+            const uint8_t type = Target.CheckConnect(Map[n], t);
+            if (type == 0)
+                return false;
+            if (CheckBondTypes && type != Query.CheckConnect(n, q))
+                return false;
+        }
+        return true;
+    }
+
+    bool Extend(int32_t k)
+    {
+        if (k > NOrder)
+            return true;
+        const int32_t q = Order[k];
+        auto tryTarget = [&](int32_t t) {
+            if (t < 1 || t > Target.NAtoms() || TUsed[t] || !Compatible(q, t))
+                return false;
+            Map[q] = t;
+            TUsed[t] = true;
+            if (Extend(k + 1))
+                return true;
+            Map[q] = 0;
+            TUsed[t] = false;
+            return false;
+        };
+        if (Parent[q] == 0) {
+            for (int32_t t = 1; t <= Target.NAtoms(); ++t)
+                if (tryTarget(t))
+                    return true;
+            return false;
+        }
+        const int32_t pt = Map[Parent[q]];
+        for (int32_t s = 1; s <= Target.GetNBonds(pt); ++s)
+            if (tryTarget(Target.GetConnTo(pt, s)))
+                return true;
+        return false;
+    }
+
+    void BuildOrder()
+    {
+        bool seen[MaxAtoms + 1] = {};
+        const int32_t n = Query.NAtoms();
+        while (NOrder < n) {
+            // The anchor of the next part: its first atom that is not carbon, else its first.
+            int32_t root = 0;
+            for (int32_t q = 1; q <= n && root == 0; ++q)
+                if (!seen[q] && Query.GetAtNum(q) != 6)
+                    root = q;
+            for (int32_t q = 1; q <= n && root == 0; ++q)
+                if (!seen[q])
+                    root = q;
+            Visit(root, 0, seen);
+        }
+    }
+
+    void Visit(int32_t q, int32_t parent, bool* seen)
+    {
+        seen[q] = true;
+        Order[++NOrder] = q;
+        Parent[q] = parent;
+        for (int32_t s = 1; s <= Query.GetNBonds(q); ++s) {
+            const int32_t c = Query.GetConnTo(q, s);
+            if (c >= 1 && c <= Query.NAtoms() && !seen[c])
+                Visit(c, q, seen);
+        }
+    }
+};
+
+}  // namespace
+
+bool TCTab::SearchSubStruc(const TCTab& SubStruc, std::array<uint8_t, MaxAtoms>& AtomMap,
+                           bool CheckBondTypes) const
+{
+    AtomMap.fill(0);
+    if (SubStruc.NAtoms_ == 0 || !SumForContained(SubStruc)
+        || IndependentRings() < SubStruc.IndependentRings())
+        return false;
+    const auto search = std::make_unique<TSubSearch>(TSubSearch{*this, SubStruc, CheckBondTypes});
+    search->BuildOrder();
+    if (!search->Extend(1))
+        return false;
+    for (int32_t t = 1; t <= NAtoms_; ++t)
+        AtomMap[t - 1] = search->TUsed[t] ? 1 : 0;
+    return true;
 }
 
 // ---- geometry and templates -----------------------------------------------------------

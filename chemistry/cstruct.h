@@ -4,6 +4,7 @@
 // geometric queries and the atom template query. Nothing is raised: bad indices are ignored.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -210,6 +211,21 @@ public:
     // Count of one group or bond kind; 0 for a value beyond NNH2.
     int32_t FragmentCount(FrgType Kind) const;
 
+    // Comparison and substructure search.
+    // Bit mask of the fields in which Other differs: 1 NAtoms, 2 MolName (ignoring case),
+    // 4 UserByte, 8 CASNr, then over all 63 slots 16 AtNum, 32 AtWeight, 64 AtFlag,
+    // 128 Attrib, 256 Charge, 512/1024/2048 x/y/z, 4096 ConnTo, 8192 TypConn.
+    uint16_t CompareWith(const TCTab& Other) const;
+    // True when every element occurs here at least as often as in SubStruc (up to 30
+    // elements are counted).
+    bool SumForContained(const TCTab& SubStruc) const;
+    // True when every atom of SubStruc maps onto its own atom of this table, of the same
+    // element and with all the query atom's Attrib bits, so that every query bond is a bond
+    // here (of the same type when CheckBondTypes). AtomMap[t - 1] is 1 for each target atom t
+    // of the match and 0 otherwise. An empty query matches nothing.
+    [[nodiscard]] bool SearchSubStruc(const TCTab& SubStruc, std::array<uint8_t, MaxAtoms>& AtomMap,
+                                      bool CheckBondTypes) const;
+
     // Mean of each coordinate; all 0.0 for an empty table.
     void CalcMolCenter(double& X, double& Y, double& Z) const;
     // Extents and means of x and y; the result is the mean 2D bond length (0 without bonds).
@@ -234,6 +250,9 @@ private:
     const CTElem* Atom(int32_t I) const { return ValidAtom(I) ? &Atoms_[I] : nullptr; }
     // Copies the topology, element data and coordinates of Src into Dst, not DispInfo.
     static void CopyAtomData(const CTElem& Src, CTElem& Dst);
+
+    // Bonds - atoms + connected parts: the number of independent rings.
+    int32_t IndependentRings() const;
 
     struct TRingSearch;
     void SearchRingPath(uint16_t From, uint16_t Cur, TRingSearch& S);
