@@ -36,6 +36,12 @@
 // functions, data members (fields read or written directly) or lambdas taking the object;
 // nullptr as setter makes a property read-only (a read-only sub-object is still filled).
 // A property without Default() has no declared default and is always stored.
+//
+// Inherited members may be published by a descendant (.Property("Align", &TControl::Align,
+// &TControl::SetAlign) in a TClassBuilder<TRChart>), and a property published again keeps
+// its inherited place with the new declaration. So a base class whose descendants publish
+// different sets (the two editions of a control) publishes nothing itself, and each
+// concrete class lists what it publishes.
 #pragma once
 
 #include "framework/colors.h"

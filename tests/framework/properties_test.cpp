@@ -35,6 +35,37 @@ TEST(ClassInfo, InheritedPropertiesComeFirstInDeclaredOrder)
     EXPECT_FALSE(TTestFont::StaticClassInfo().CanCreate());
 }
 
+// A descendant publishes an inherited member again with another default, and one more.
+class TRedeclared : public TTestComp {
+public:
+    using TTestComp::TTestComp;
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo()
+    {
+        static const TClassInfo info(TClassBuilder<TRedeclared>("TRedeclared", TTestComp::StaticClassInfo())
+                                         .Property("Count", &TTestComp::Count, &TTestComp::SetCount)
+                                         .Default(7)
+                                         .Property("Extra", &TRedeclared::extra, &TRedeclared::extra));
+        return info;
+    }
+    int16_t extra = 0;
+};
+
+TEST(ClassInfo, RedeclaredPropertiesKeepTheirPlace)
+{
+    TRedeclared r(nullptr);
+    const TClassInfo& info = r.ClassInfo();
+    std::vector<std::string> names = PropNames(info);
+    ASSERT_EQ(names.size(), TTestComp::StaticClassInfo().Properties().size() + 1);
+    EXPECT_EQ(names[6], "Count");
+    EXPECT_EQ(names.back(), "Extra");
+    EXPECT_EQ(info.FindProperty("Count")->OrdDefault, 7);
+    EXPECT_EQ(TTestComp::StaticClassInfo().FindProperty("Count")->OrdDefault, 5);
+    EXPECT_TRUE(info.FindProperty("Count")->IsStored(r));  // 5 is no longer the default
+    r.SetCount(7);
+    EXPECT_FALSE(info.FindProperty("Count")->IsStored(r));
+}
+
 TEST(ClassInfo, KindsAndRangesFollowTheGetterType)
 {
     const TClassInfo& info = TTestComp::StaticClassInfo();
