@@ -606,12 +606,9 @@ bool TStringArray::ReadFromOpenXMLFile(TextFile& F, std::string_view DataID)
 bool TStringArray::LoadFromXMLFile(const std::string& FileName, std::string_view DataID)
 {
     TextFile f;
-    f.SetIOCheck(false);
     f.Assign(FileName);
-    f.Reset();
-    if (f.IOResult() != 0)
+    if (!f.TryReset())
         return false;
-    f.SetIOCheck(true);
     const bool ok = ReadFromOpenXMLFile(f, DataID);
     f.Close();
     return ok;

@@ -160,6 +160,30 @@ void TextFile::Append()
     Open(fmOpenWrite, false, true);
 }
 
+bool TextFile::TryOpen(void (TextFile::*Opener)())
+{
+    const bool check = ioCheck_;
+    ioCheck_ = false;
+    (this->*Opener)();
+    ioCheck_ = check;
+    return IOResult() == 0 && stream_ != nullptr;
+}
+
+bool TextFile::TryReset()
+{
+    return TryOpen(&TextFile::Reset);
+}
+
+bool TextFile::TryRewrite()
+{
+    return TryOpen(&TextFile::Rewrite);
+}
+
+bool TextFile::TryAppend()
+{
+    return TryOpen(&TextFile::Append);
+}
+
 void TextFile::Flush()
 {
     if (!Ready(uOutput))

@@ -57,6 +57,11 @@ public:
     void Rewrite();
     // Opens an existing file for writing at its end.
     void Append();
+    // Reset, Rewrite and Append that never raise: false when the file could not be opened
+    // (the error is not kept for IOResult).
+    [[nodiscard]] bool TryReset();
+    [[nodiscard]] bool TryRewrite();
+    [[nodiscard]] bool TryAppend();
     // Writes pending output and closes; 103 when the file is not open.
     void Close();
     // Writes pending output to the system.
@@ -113,6 +118,7 @@ private:
     [[nodiscard]] bool Pending() const { return ioRes_ != 0; }
     void Fail(int32_t Code);
     void Open(uint16_t Mode, bool Input, bool AtEnd);
+    bool TryOpen(void (TextFile::*Opener)());
     std::string ReadToken();
     bool ReadCharSlow(char& C);
 

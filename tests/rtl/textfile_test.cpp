@@ -185,6 +185,27 @@ TEST_F(TextFileTest, UncheckedErrorsWaitForIOResult)
     EXPECT_EQ(Slurp("missing.txt"), "ok\r\n");
 }
 
+TEST_F(TextFileTest, TryOpenersNeverRaise)
+{
+    orv::TextFile f;
+    f.Assign(Path("missing.txt"));
+    EXPECT_FALSE(f.TryReset());
+    EXPECT_FALSE(f.TryAppend());
+    EXPECT_TRUE(f.IOCheck());  // checking is on again
+    EXPECT_EQ(f.IOResult(), 0);
+    f.Assign(Path("no/dir/x.txt"));
+    EXPECT_FALSE(f.TryRewrite());
+    f.Assign(Path("new.txt"));
+    ASSERT_TRUE(f.TryRewrite());
+    f.WriteLn("a");
+    f.Close();
+    EXPECT_TRUE(f.TryAppend());
+    f.Close();
+    EXPECT_TRUE(f.TryReset());
+    EXPECT_EQ(f.ReadLn(), "a");
+    f.Close();
+}
+
 TEST_F(TextFileTest, FullDiskIsAWriteError)
 {
     if (!fs::exists("/dev/full"))
