@@ -2,6 +2,7 @@
 
 #include "foundation/dstruct.h"
 #include "numerics/fourier.h"
+#include "numerics/kohonen.h"
 
 namespace orv {
 
@@ -14,6 +15,7 @@ void RegisterUnits()
 {
     RegisterDstruct();
     RegisterFourier();
+    RegisterKohonen();
 }
 
 bool registered = false;
