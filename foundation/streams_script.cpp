@@ -190,9 +190,15 @@ private:
             const int32_t k = num(), n = num();
             if (!InRange(k, 0, 9))
                 break;
-            const int32_t c = ++counters_[static_cast<size_t>(k)];
-            if ((n == 0 || n > c) && Pos() + 1 < Size())
-                line_ = labels_[static_cast<size_t>(k)] + 1;  // an undefined label gives line 0
+            const size_t ix = static_cast<size_t>(k);
+            const int32_t c = ++counters_[ix];
+            // An endless loop runs until the input reaches its last byte; a pass that did not
+            // move the input beyond where the previous pass left it could repeat forever, so
+            // the loop ends there instead of hanging.
+            const bool stuck = n == 0 && c > 1 && Pos() <= loopPos_[ix];
+            loopPos_[ix] = std::max(loopPos_[ix], Pos());
+            if ((n == 0 || n > c) && !stuck && Pos() + 1 < Size())
+                line_ = labels_[ix] + 1;  // an undefined label gives line 0
             break;
         }
         case cmIfFound:
@@ -294,6 +300,7 @@ private:
     std::array<uint8_t, 256> table_{};
     std::array<int32_t, 10> labels_{};
     std::array<int32_t, 10> counters_{};
+    std::array<int64_t, 10> loopPos_{};  // furthest input position at each loop
     bool found_ = false;
     int32_t line_ = 0;
 };

@@ -342,16 +342,19 @@ public:
     }
 
 private:
+    // Whether the literal of t stands at p.
+    bool LiteralAt(const TGrepToken& t, int32_t p) const
+    {
+        return t.CharCount == 0 ||
+               (p + t.CharCount - 1 <= len_ &&
+                std::memcmp(text_.data() + (p - 1), t.Chars.data() + 1, static_cast<size_t>(t.CharCount)) == 0);
+    }
+
     // End of one occurrence of the unit of a repetition token at p, or -1.
     int32_t UnitEnd(const TGrepToken& t, int32_t p) const
     {
-        if (t.CharCount > 0) {
-            if (p + t.CharCount - 1 > len_)
-                return -1;
-            return std::memcmp(text_.data() + p - 1, t.Chars.data() + 1, static_cast<size_t>(t.CharCount)) == 0
-                       ? p + t.CharCount
-                       : -1;
-        }
+        if (t.CharCount > 0)
+            return LiteralAt(t, p) ? p + t.CharCount : -1;
         if (p > len_)
             return -1;
         if (t.CharCount == 0)
@@ -365,8 +368,7 @@ private:
     {
         switch (t.Action) {
         case taNormal:
-            if (p + t.CharCount - 1 <= len_ &&
-                std::memcmp(text_.data() + p - 1, t.Chars.data() + 1, static_cast<size_t>(t.CharCount)) == 0)
+            if (LiteralAt(t, p))
                 fn(p + t.CharCount);
             break;
         case taAnyByte:
@@ -488,6 +490,8 @@ bool TGrep::MatchString(std::string_view Text, int32_t& MatchPos)
         Text = lowered;
     }
     const int32_t start = StartPos < 1 ? 1 : StartPos;  // positions begin at 1
+    if (start > len + 1)
+        return false;  // no part of a match could lie in the text
     Matcher m(*this, Text, start);
     for (int32_t p = start;; ++p) {
         if (m.Match(1, p)) {

@@ -582,7 +582,7 @@ void TRasterizer::ArcShape(TRect r, TPoint start, TPoint end, TArcKind kind, con
     const auto [ex, ey] = onEllipse(sector.Start + sector.Sweep);
     const auto [mx, my] = onEllipse(sector.Start + sector.Sweep / 2.0);
     const bool full = sector.Sweep >= 2.0 * std::numbers::pi - 1e-12;
-    auto side = [&](double x, double y) { return (ex - sx) * (y - sy) - (ey - sy) * (x - sx); };
+    auto side = [sx = sx, sy = sy, ex = ex, ey = ey](double x, double y) { return (ex - sx) * (y - sy) - (ey - sy) * (x - sx); };
     const double arcSide = side(mx, my);
     FillRegion(r, style, [&](const TRect& box, int64_t x, int64_t y) {
         if (!TEllipseGeom(box).Contains(x, y)) return false;

@@ -49,6 +49,7 @@ TEST(ConversionScript, Table)
         {"copyrel keeps the last byte", "0123456789", {"copyrel 100"}, "012345678", 9},
         {"endpos", "0123456789", {"endpos"}, "", 9},
         {"counted loop", "0123456789", {"label 1", "copyrel 1", "loop 1 3"}, "012", 3},
+        {"endless loop without progress ends", "0123456789", {"label 1", "insert x", "loop 1 0"}, "xx", 0},
         {"endless loop stops at the last byte", "0123456789", {"label 1", "copyrel 1", "loop 1 0"}, "012345678", 9},
         {"find fails: position kept, iffound skipped", "abcdef", {"incpos 2", "find xyz", "iffound", "insert F", "endif", "ifnotfound", "insert N", "endif"}, "N", 2},
         {"nested block skipped with its parent", "abc", {"find b", "ifnotfound", "iffound", "insert X", "endif", "insert Y", "endif", "insert Z"}, "Z", 2},

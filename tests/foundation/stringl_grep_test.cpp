@@ -43,6 +43,9 @@ const MatchCase kMatches[] = {
     {"(a.b)", "xa.b", 1, true, 2, 4, {2}},  // a group is literal text
     {"a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 1, false, 0, 0, {}},
     {"x*", "", 1, true, 1, 0, {1}},
+    {"(", "", 1, true, 1, 0, {1}},         // an unclosed empty group matches the empty text
+    {"x*", "ab", 3, true, 3, 2, {3}},      // the end of the text still matches
+    {"x*", "ab", 4, false, 0, 0, {}},      // a start beyond it finds nothing
     {"$x", "", 1, false, 0, 0, {}},  // error 1: nothing compiled
 };
 
