@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "backends/vcl/graphics.h"
+#include "charts/markpaint.h"
 #include "chemistry/cdata.h"
 #include "foundation/dstruct.h"
 #include "foundation/math1.h"
@@ -134,6 +136,15 @@ int main(int argc, char** argv)
                 static_cast<unsigned>(orv::ColorToRGB(orv::clBtnFace)),
                 orv::ColorToString(orv::clx::clBtnFace, orv::ceClx).c_str(),
                 orv::ColorToString(orv::StringToColor("$00FF8000")).c_str());
+
+    // Markpaint: the 48 mark types and the character mark 'A', as the charts draw them.
+    orv::vcl::TBitmap sheet(7 * 18, 7 * 18);
+    sheet.Canvas().Pen().SetColor(orv::clNavy);
+    for (int type = 0; type <= 48; ++type)
+        orv::DrawMark(sheet.Canvas(), static_cast<uint8_t>(type < 48 ? type : 'A'), (type % 7) * 18 + 9,
+                      (type / 7) * 18 + 9, nullptr);
+    sheet.SaveToFile(out + "/marks.bmp");
+    std::printf("mark types 0..47 and 'A' drawn to %s/marks.bmp\n", out.c_str());
 
     // Component model: the palette page "ORV", a component made by its class name, stored in
     // a form file and read back.
