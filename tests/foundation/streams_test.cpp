@@ -301,6 +301,43 @@ TEST(Streams, TagReaderCases)
     }
 }
 
+TEST(Streams, TagReaderOnGarbageAlwaysAdvancesAndEnds)
+{
+    // Random texts over the characters that matter to the reader: every call either
+    // consumes input or reports the end, and the attribute scanner never fails to stop.
+    const char alphabet[] = "<>/\"= &;axAX\r\n!?";
+    uint32_t x = 12345;
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int n = 1 + round % 97;
+        for (int i = 0; i < n; ++i) {
+            x = x * 1664525u + 1013904223u;
+            text.push_back(alphabet[(x >> 24) % (sizeof alphabet - 1)]);
+        }
+        auto s = StreamOf(text);
+        int calls = 0;
+        for (;;) {
+            const int64_t before = s.Position();
+            const TagResult r = NextTag(s);
+            ASSERT_GE(r.index, 0);
+            ASSERT_LE(r.index, 4);
+            (void)orv::ScanForXMLAttrib(r.attributes, "a");
+            if (s.Position() == before) {
+                EXPECT_EQ(r.index, 4) << text;
+                break;
+            }
+            ASSERT_LE(++calls, n) << text;
+        }
+        auto t = StreamOf(text);
+        std::string attributes, content;
+        const int32_t found = orv::ScanStreamForXMLTag(t, "a", attributes, content);
+        EXPECT_TRUE(found == 0 || found == -1 || found == -2) << text;
+        auto u = StreamOf(text);
+        (void)orv::FindXMLRoot(u, "a", "");
+        EXPECT_EQ(u.Position(), u.Size());  // no root line: read to the end
+    }
+}
+
 TEST(Streams, ScanForXMLAttrib)
 {
     struct Case {
