@@ -548,7 +548,7 @@ public:
     {
         for (size_t i = 0; i < loaded_.size(); ++i) {
             TComponent* c = loaded_[i];
-            AtLine(lines[i], [&] { c->Loaded(); });
+            AtLine(i < lines.size() ? lines[i] : 0, [&] { c->Loaded(); });
             c->SetLoading(false);  // also for an override that skipped the base
         }
     }
@@ -557,9 +557,6 @@ public:
     const std::vector<TComponent*>& Loaded() const { return loaded_; }
     const std::vector<TComponent*>& CreatedInRoot() const { return createdInRoot_; }
     TEdition Edition() const { return edition_; }
-
-    // The object line of each loaded component, in the same order, for Loaded's errors.
-    std::vector<int> lines;
 
 private:
     template <class F>
@@ -850,14 +847,16 @@ private:
     std::string out_;
 };
 
-// Reads the lines of a parse tree into a loader-created or given root.
+// Loads a parse tree into a root made by the reader or given by the caller.
 void LoadTree(TLoader& loader, TComponent& root, const TObjectNode& tree)
 {
     loader.SetRoot(&root);
-    CollectLines(tree, loader.lines);
+    // The object line of each component in creation order, for errors raised by Loaded.
+    std::vector<int> lines;
+    CollectLines(tree, lines);
     loader.ReadObject(root, tree, 1);
     loader.ResolveFixups();
-    loader.CallLoaded(loader.lines);
+    loader.CallLoaded(lines);
 }
 
 }  // namespace
