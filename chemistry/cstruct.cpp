@@ -663,22 +663,28 @@ void TCTab::SearchRingPath(uint16_t From, uint16_t Cur, TRingSearch& S)
 
 int32_t TCTab::SmallestRingBound(int32_t Start) const
 {
-    bool adj[MaxAtoms + 1][MaxAtoms + 1] = {};
+    // Neighbours taken both ways, so that one-sided bonds count as well.
+    uint8_t nbr[MaxAtoms + 1][MaxAtoms];
+    int32_t deg[MaxAtoms + 1] = {};
     for (int32_t i = 1; i <= NAtoms_; ++i) {
         for (int32_t s = 1; s <= MaxConn; ++s) {
             const int32_t n = Atoms_[i].ConnTo[s];
-            if (ValidAtom(n) && n != i)
-                adj[i][n] = adj[n][i] = true;
+            if (!ValidAtom(n) || n == i)
+                continue;
+            if (deg[i] < MaxAtoms)
+                nbr[i][deg[i]++] = static_cast<uint8_t>(n);
+            if (!Lists(Atoms_[n], i) && deg[n] < MaxAtoms)
+                nbr[n][deg[n]++] = static_cast<uint8_t>(i);
         }
     }
     // Breadth-first from Start, each atom labelled by the neighbour of Start it hangs from:
     // an edge between two branches closes the shortest ring through Start.
     int32_t dist[MaxAtoms + 1] = {}, branch[MaxAtoms + 1] = {}, queue[MaxAtoms] = {};
     int32_t head = 0, tail = 0, best = 0;
-    dist[Start] = 0;
     branch[Start] = Start;
-    for (int32_t v = 1; v <= NAtoms_; ++v) {
-        if (adj[Start][v]) {
+    for (int32_t k = 0; k < deg[Start]; ++k) {
+        const int32_t v = nbr[Start][k];
+        if (branch[v] == 0) {
             dist[v] = 1;
             branch[v] = v;
             queue[tail++] = v;
@@ -686,8 +692,9 @@ int32_t TCTab::SmallestRingBound(int32_t Start) const
     }
     while (head < tail) {
         const int32_t u = queue[head++];
-        for (int32_t w = 1; w <= NAtoms_; ++w) {
-            if (!adj[u][w] || w == Start)
+        for (int32_t k = 0; k < deg[u]; ++k) {
+            const int32_t w = nbr[u][k];
+            if (w == Start)
                 continue;
             if (branch[w] == 0) {
                 dist[w] = dist[u] + 1;
