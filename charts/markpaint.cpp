@@ -238,7 +238,7 @@ void DrawMarkGlyph(TCanvas& canvas, uint8_t glyph, int32_t x, int32_t y)
     if (glyph < 1 || glyph > MarkGlyphTable.size()) return;
     const TMarkGlyph& rows = MarkGlyphTable[glyph - 1];
     const TColor color = canvas.Pen().Color();
-    const TPixelSurface surface = canvas.Surface();
+    TPixelSurface surface = canvas.Surface();
     const TRect clip = canvas.ClipRect();
     const bool inside = surface.Bits != nullptr && int64_t{x} - 3 >= clip.Left && int64_t{x} + 3 < clip.Right &&
                         int64_t{y} - 3 >= clip.Top && int64_t{y} + 3 < clip.Bottom;
@@ -258,7 +258,10 @@ void DrawMarkGlyph(TCanvas& canvas, uint8_t glyph, int32_t x, int32_t y)
                 continue;
             }
             canvas.SetPixel(px, py, color);
-            if (inside) stored = &surface.Row(py)[px];
+            if (!inside) continue;
+            // Taken after the write, which may have moved a shared picture's pixels.
+            surface = canvas.Surface();
+            stored = &surface.Row(py)[px];
         }
     }
 }
