@@ -1,12 +1,13 @@
-// The byte-wise readers against plain C++ line loops on the same files: ReadLnStream over a
-// 50 MB text file against std::getline, and loading a string-array XML file of 10^5 rows
-// against a std::getline loop over the same file.
+// The byte-wise readers against plain C++ loops on the same data: ReadLnStream over a
+// 50 MB text file against std::getline, loading a string-array XML file of 10^5 rows
+// against a std::getline loop over the same file, and ReadStreamUntil against memmem.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,8 +111,37 @@ void BM_StringArrayXMLLoadVsGetline(benchmark::State& state)
     }, "getline_ms");
 }
 
+// ReadStreamUntil over 16 MB of a memory stream whose delimiter stands at its end, against
+// memmem over the same bytes: the search compares only what each new byte can change.
+void BM_ReadStreamUntilVsMemmem(benchmark::State& state)
+{
+    std::string bytes(size_t{16} << 20, 'x');
+    bytes.replace(bytes.size() - 7, 7, "</cell>");
+    orv::TMemoryStream m;
+    m.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    double oursMs = 0, refMs = 0;
+    for (auto _ : state) {
+        m.SetPosition(0);
+        int32_t status = 0;
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(orv::ReadStreamUntil(m, "</CELL>", status).size());
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(::memmem(bytes.data(), bytes.size(), "</cell>", 7));
+        const auto t2 = Clock::now();
+        if (status != 0)
+            state.SkipWithError("the delimiter was not found");
+        oursMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        refMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double iters = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = oursMs / iters;
+    state.counters["memmem_ms"] = refMs / iters;
+    state.counters["ratio"] = oursMs / refMs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadStreamUntilVsMemmem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLnStreamVsGetline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringArrayXMLLoadVsGetline)->Unit(benchmark::kMillisecond);
 

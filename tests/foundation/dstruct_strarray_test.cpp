@@ -77,6 +77,7 @@ TEST(StringArray, NewArrayAndRanges)
     a.SetString(1, 1, std::string(300, 'q'));
     EXPECT_EQ(a.GetString(1, 1), std::string(255, 'q'));
     EXPECT_THROW(orv::TStringArray(0, 5, 1), orv::EORVDStructError);
+    EXPECT_THROW(orv::TStringArray(1000, 2000000000, 1), orv::EORVDStructError);  // too large
     try {
         orv::TStringArray bad(3, -1, 1);
     } catch (const orv::EORVDStructError& e) {
