@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "framework/component.h"
+#include "numerics/math2.h"
 #include "rtl/exception.h"
 
 namespace orv {
@@ -29,13 +30,6 @@ class TMat3D;
 class TVector;
 class TStream;
 class TextFile;
-
-// The exception class of the Math2 routines; raised here by a training schedule of zero
-// steps.
-class EORVMath2Error : public Exception {
-public:
-    using Exception::Exception;
-};
 
 // Called once per training pass with the share of the schedule done, in percent.
 using TKHFeedbackEvent = std::function<void(TObject* Sender, double PercentDone)>;
