@@ -1,11 +1,16 @@
 #include "numerics/fourier.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <new>
 #include <numbers>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "framework/properties.h"
 #include "framework/registry.h"
@@ -28,6 +33,9 @@ bool IsValidSize(int32_t N)
     return N >= 1 && N <= TFastFourier::MaxSpectrumSize && (N & (N - 1)) == 0;
 }
 
+// The largest size whose twiddles are kept between transforms (16 MB of them).
+constexpr int32_t kMaxTableSize = 1 << 20;
+
 // A zero-filled buffer of 2N doubles, or nullptr when the allocation fails.
 std::unique_ptr<double[]> AllocSamples(int32_t N)
 {
@@ -38,23 +46,31 @@ std::unique_ptr<double[]> AllocSamples(int32_t N)
     }
 }
 
+// Room for the twiddles of all stages of size N, or nullptr.
+std::unique_ptr<double[]> AllocTwiddles(int32_t N)
+{
+    if (N < 2 || N > kMaxTableSize)
+        return nullptr;
+    try {
+        return std::make_unique_for_overwrite<double[]>(2 * static_cast<size_t>(N));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 // ---- transform ------------------------------------------------------------------------
 //
 // The butterflies are the classic in-place radix-2 ones with twiddles from the sine
 // recurrence. Only their order differs from the textbook loop: a butterfly of stage h
-// reads the two outputs of stage h/2 in its own block of 2h samples, so the small stages
-// run block by block while a block is in cache, and the large ones sweep the buffer with
-// a chunk of twiddles at a time. Every butterfly computes the same operations on the same
-// values as in the textbook order, so the results are identical.
+// reads the two outputs of stage h/2 in its own block of 2h samples, so two stages are
+// done at once on each group of 4h samples (while it is in registers), the small stages
+// block by block while a block is in cache. Every butterfly computes the same operations
+// on the same values as in the textbook order, so the results are identical. Twiddles are
+// pairs (wr, wi) of doubles; a table holds those of every stage, stage h at pairs
+// h - 1 .. 2h - 2.
 
-// Samples per cache block, and the size of the twiddle table on the stack: the stages up
-// to kBlock/2 need kBlock - 1 twiddles in all.
+// Samples per cache block; also the twiddle pairs of a chunk on the stack.
 constexpr size_t kBlock = 1024;
-
-struct TTwiddle {
-    double wr;
-    double wi;
-};
 
 // The recurrence of one stage: wpr = -2 sin^2(theta/2), wpi = sin theta with theta =
 // Direction 2 pi / (2h), both held as doubles, as are wr and wi between steps.
@@ -68,88 +84,236 @@ struct TTwiddleStep {
         wpr = static_cast<double>(-2 * half * half);
         wpi = static_cast<double>(std::sin(static_cast<long double>(theta)));
     }
-    TTwiddle Next(TTwiddle w) const
-    {
-        const long double wr = w.wr;
-        const long double wi = w.wi;
-        return {static_cast<double>(wr * wpr - wi * wpi + wr), static_cast<double>(wi * wpr + wr * wpi + wi)};
-    }
 };
 
-// Count twiddles of a stage from W on; W becomes the twiddle after the last.
-void FillTwiddles(const TTwiddleStep& Step, TTwiddle& W, TTwiddle* Out, size_t Count)
+// Count twiddles of a stage from (Wr, Wi) on; (Wr, Wi) becomes the twiddle after the last.
+void FillTwiddles(const TTwiddleStep& Step, double& Wr, double& Wi, double* Out, size_t Count)
 {
     for (size_t t = 0; t < Count; ++t) {
-        Out[t] = W;
-        W = Step.Next(W);
+        Out[2 * t] = Wr;
+        Out[2 * t + 1] = Wi;
+        const long double wr = Wr, wi = Wi;
+        Wr = static_cast<double>(wr * Step.wpr - wi * Step.wpi + wr);
+        Wi = static_cast<double>(wi * Step.wpr + wr * Step.wpi + wi);
     }
 }
 
-// The butterflies of one block: pairs (P[t], Q[t]) with twiddles Tw[t], t < Count.
-inline void Butterflies(double* __restrict P, double* __restrict Q, const TTwiddle* __restrict Tw, size_t Count)
+// Going backwards (Direction -1) negates theta and wpi, and so exactly every wi: the
+// table of the forward direction serves both, with Conj set.
+void FillTwiddleTable(double* Table, size_t N)
 {
-    for (size_t t = 0; t < Count; ++t) {
-        const double wr = Tw[t].wr;
-        const double wi = Tw[t].wi;
-        const double qr = Q[2 * t];
-        const double qi = Q[2 * t + 1];
-        const double tr = wr * qr - wi * qi;
-        const double ti = wr * qi + wi * qr;
-        const double pr = P[2 * t];
-        const double pi = P[2 * t + 1];
-        Q[2 * t] = pr - tr;
-        Q[2 * t + 1] = pi - ti;
-        P[2 * t] = pr + tr;
-        P[2 * t + 1] = pi + ti;
+    for (size_t h = 1; h < N; h *= 2) {
+        double wr = 1.0, wi = 0.0;
+        FillTwiddles(TTwiddleStep(1, h), wr, wi, Table + 2 * (h - 1), h);
     }
 }
+
+#if defined(__SSE2__)
+using TCplx = __m128d;  // (re, im)
+
+inline TCplx LoadC(const double* P)
+{
+    return _mm_loadu_pd(P);
+}
+
+inline void StoreC(double* P, TCplx V)
+{
+    _mm_storeu_pd(P, V);
+}
+
+// (wr qr - wi qi, wr qi + wi qr): the subtraction as the addition of the negated product,
+// which rounds the same.
+template <bool Conj>
+inline TCplx Twiddled(const double* W, TCplx Q)
+{
+    const __m128d w = _mm_loadu_pd(W);
+    const __m128d wr = _mm_unpacklo_pd(w, w);
+    __m128d wi = _mm_unpackhi_pd(w, w);
+    if constexpr (Conj)
+        wi = _mm_xor_pd(wi, _mm_set1_pd(-0.0));
+    const __m128d swapped = _mm_shuffle_pd(Q, Q, 1);
+    const __m128d cross = _mm_xor_pd(_mm_mul_pd(wi, swapped), _mm_set_pd(0.0, -0.0));
+    return _mm_add_pd(_mm_mul_pd(wr, Q), cross);
+}
+
+inline void Butterfly(TCplx& P, TCplx& Q, TCplx T)
+{
+    Q = _mm_sub_pd(P, T);
+    P = _mm_add_pd(P, T);
+}
+#else
+struct TCplx {
+    double re, im;
+};
+
+inline TCplx LoadC(const double* P)
+{
+    return {P[0], P[1]};
+}
+
+inline void StoreC(double* P, TCplx V)
+{
+    P[0] = V.re;
+    P[1] = V.im;
+}
+
+template <bool Conj>
+inline TCplx Twiddled(const double* W, TCplx Q)
+{
+    const double wr = W[0];
+    const double wi = Conj ? -W[1] : W[1];
+    return {wr * Q.re - wi * Q.im, wr * Q.im + wi * Q.re};
+}
+
+inline void Butterfly(TCplx& P, TCplx& Q, TCplx T)
+{
+    Q = {P.re - T.re, P.im - T.im};
+    P = {P.re + T.re, P.im + T.im};
+}
+#endif
+
+// One stage on a group of 2h samples: pairs (P[t], Q[t]) with twiddles Tw[t], t < Count.
+template <bool Conj>
+inline void OneStage(double* P, double* Q, const double* Tw, size_t Count)
+{
+    for (size_t t = 0; t < Count; ++t) {
+        TCplx p = LoadC(P + 2 * t), q;
+        Butterfly(p, q, Twiddled<Conj>(Tw + 2 * t, LoadC(Q + 2 * t)));
+        StoreC(P + 2 * t, p);
+        StoreC(Q + 2 * t, q);
+    }
+}
+
+// Stages h and 2h on the groups of 4h samples in A[0 .. Count): T1 holds the twiddles of
+// stage h, T2 those of stage 2h.
+template <bool Conj>
+void TwoStages(double* A, size_t Count, size_t h, const double* T1, const double* T2)
+{
+    for (size_t s = 0; s < Count; s += 4 * h) {
+        double* q0 = A + 2 * s;
+        double* q1 = q0 + 2 * h;
+        double* q2 = q1 + 2 * h;
+        double* q3 = q2 + 2 * h;
+        for (size_t t = 0; t < h; ++t) {
+            TCplx x0 = LoadC(q0 + 2 * t), x1, x2 = LoadC(q2 + 2 * t), x3;
+            Butterfly(x0, x1, Twiddled<Conj>(T1 + 2 * t, LoadC(q1 + 2 * t)));
+            Butterfly(x2, x3, Twiddled<Conj>(T1 + 2 * t, LoadC(q3 + 2 * t)));
+            TCplx y2, y3;
+            Butterfly(x0, y2, Twiddled<Conj>(T2 + 2 * t, x2));
+            Butterfly(x1, y3, Twiddled<Conj>(T2 + 2 * (t + h), x3));
+            StoreC(q0 + 2 * t, x0);
+            StoreC(q1 + 2 * t, x1);
+            StoreC(q2 + 2 * t, y2);
+            StoreC(q3 + 2 * t, y3);
+        }
+    }
+}
+
+// The stages h = From, 2 From, ... below To over groups in A[0 .. Count), two at a time.
+template <bool Conj>
+void StagesFromTable(double* A, size_t Count, size_t From, size_t To, const double* Table)
+{
+    size_t h = From;
+    for (; 2 * h < To; h *= 4)
+        TwoStages<Conj>(A, Count, h, Table + 2 * (h - 1), Table + 2 * (2 * h - 1));
+    if (h < To)
+        for (size_t s = 0; s < Count; s += 2 * h)
+            OneStage<Conj>(A + 2 * s, A + 2 * (s + h), Table + 2 * (h - 1), h);
+}
+
+template <bool Conj>
+void ButterfliesFromTable(double* A, size_t N, const double* Table)
+{
+    const size_t block = std::min(N, kBlock);
+    for (size_t b = 0; b < N; b += block)
+        StagesFromTable<Conj>(A + 2 * b, block, 1, block, Table);
+    StagesFromTable<Conj>(A, N, block, N, Table);
+}
+
+// Without a table: the small stages from a table of kBlock - 1 twiddles on the stack, the
+// large ones with a chunk of kBlock twiddles at a time, over every group of the stage.
+void ButterfliesComputed(double* A, size_t N, int32_t Direction)
+{
+    double table[2 * kBlock];
+    const size_t block = std::min(N, kBlock);
+    for (size_t h = 1; h < block; h *= 2) {
+        double wr = 1.0, wi = 0.0;
+        FillTwiddles(TTwiddleStep(Direction, h), wr, wi, table + 2 * (h - 1), h);
+    }
+    for (size_t b = 0; b < N; b += block)
+        StagesFromTable<false>(A + 2 * b, block, 1, block, table);
+    for (size_t h = block; h < N; h *= 2) {
+        const TTwiddleStep step(Direction, h);
+        double wr = 1.0, wi = 0.0;
+        for (size_t t0 = 0; t0 < h; t0 += kBlock) {
+            FillTwiddles(step, wr, wi, table, kBlock);
+            for (size_t s = 0; s < N; s += 2 * h)
+                OneStage<false>(A + 2 * (s + t0), A + 2 * (s + h + t0), table, kBlock);
+        }
+    }
+}
+
+// The bit of Bits bits reversed.
+size_t ReverseBits(size_t X, unsigned Bits)
+{
+    size_t r = 0;
+    for (unsigned b = 0; b < Bits; ++b, X >>= 1)
+        r = (r << 1) | (X & 1);
+    return r;
+}
+
+void SwapSamples(double* A, size_t I, size_t J)
+{
+    std::swap(A[2 * I], A[2 * J]);
+    std::swap(A[2 * I + 1], A[2 * J + 1]);
+}
+
+// Sample i goes to the bit-reversed place. An index is (a, b, c) with a and c of kTileBits
+// bits each; reversal maps it to (rev c, rev b, rev a), so the 2^kTileBits x 2^kTileBits
+// tile of the middle part b is exchanged with the transposed tile of rev b, both small
+// enough for the cache.
+constexpr unsigned kTileBits = 3;
 
 void BitReverse(double* A, size_t N)
 {
-    size_t j = 0;
-    for (size_t i = 0; i < N; ++i) {
-        if (j > i) {
-            std::swap(A[2 * i], A[2 * j]);
-            std::swap(A[2 * i + 1], A[2 * j + 1]);
+    const unsigned m = static_cast<unsigned>(std::countr_zero(N));
+    if (m < 2 * kTileBits) {
+        for (size_t i = 0; i < N; ++i) {
+            const size_t j = ReverseBits(i, m);
+            if (j > i)
+                SwapSamples(A, i, j);
         }
-        size_t m = N >> 1;
-        while (m >= 1 && j >= m) {
-            j -= m;
-            m >>= 1;
-        }
-        j += m;
+        return;
+    }
+    constexpr size_t tile = size_t{1} << kTileBits;
+    size_t rev[tile];
+    for (size_t i = 0; i < tile; ++i)
+        rev[i] = ReverseBits(i, kTileBits);
+    const unsigned midBits = m - 2 * kTileBits;
+    const unsigned highShift = m - kTileBits;
+    for (size_t b = 0; b < (size_t{1} << midBits); ++b) {
+        const size_t rb = ReverseBits(b, midBits);
+        if (rb < b)
+            continue;
+        for (size_t a = 0; a < tile; ++a)
+            for (size_t c = 0; c < tile; ++c) {
+                const size_t i = (a << highShift) | (b << kTileBits) | c;
+                const size_t j = (rev[c] << highShift) | (rb << kTileBits) | rev[a];
+                if (rb != b || j > i)
+                    SwapSamples(A, i, j);
+            }
     }
 }
 
-void RadixTwoFFT(double* A, size_t N, int32_t Direction)
+void RadixTwoFFT(double* A, size_t N, int32_t Direction, const double* Table)
 {
     BitReverse(A, N);
-
-    TTwiddle table[kBlock];
-    // Small stages, h = 1 .. min(N, kBlock)/2: the twiddles of stage h at table[h - 1 ..].
-    const size_t block = std::min(N, kBlock);
-    for (size_t h = 1; h < block; h *= 2) {
-        TTwiddle w{1.0, 0.0};
-        FillTwiddles(TTwiddleStep(Direction, h), w, table + h - 1, h);
-    }
-    for (size_t b = 0; b < N; b += block) {
-        double* blk = A + 2 * b;
-        for (size_t h = 1; h < block; h *= 2)
-            for (size_t s = 0; s < block; s += 2 * h)
-                Butterflies(blk + 2 * s, blk + 2 * (s + h), table + h - 1, h);
-    }
-
-    // Large stages: a chunk of kBlock twiddles at a time, over every block of the stage.
-    for (size_t h = block; h < N; h *= 2) {
-        const TTwiddleStep step(Direction, h);
-        TTwiddle w{1.0, 0.0};
-        for (size_t t0 = 0; t0 < h; t0 += kBlock) {
-            FillTwiddles(step, w, table, kBlock);
-            for (size_t s = 0; s < N; s += 2 * h)
-                Butterflies(A + 2 * (s + t0), A + 2 * (s + h + t0), table, kBlock);
-        }
-    }
-
+    if (Table != nullptr && Direction == 1)
+        ButterfliesFromTable<false>(A, N, Table);
+    else if (Table != nullptr && Direction == -1)
+        ButterfliesFromTable<true>(A, N, Table);
+    else
+        ButterfliesComputed(A, N, Direction);
     if (Direction < 0) {
         const double n = static_cast<double>(N);
         for (size_t i = 0; i < 2 * N; ++i)
@@ -167,6 +331,7 @@ TFastFourier::TFastFourier(TComponent* AOwner) : TComponent(AOwner)
     data_ = AllocSamples(numData_);
     if (!data_)
         throw EQubrinError(kNoMemory);
+    twiddles_ = AllocTwiddles(numData_);
 }
 
 TFastFourier::~TFastFourier() = default;
@@ -193,11 +358,14 @@ void TFastFourier::SetSpectrumSize(int32_t N)
     if (!IsValidSize(N))
         throw EQubrinError(kBadLength);
     data_.reset();
+    twiddles_.reset();
+    twiddlesReady_ = false;
     numData_ = N;
     maxValid_ = false;
     data_ = AllocSamples(N);
     if (!data_)
         throw EQubrinError(kNoMemory);
+    twiddles_ = AllocTwiddles(N);
 }
 
 void TFastFourier::SetWeightingWindow(TFastFourierWgtWin W)
@@ -316,7 +484,12 @@ void TFastFourier::DoFFT(int32_t Direction)
 {
     if (!data_)
         return;
-    RadixTwoFFT(data_.get(), static_cast<size_t>(numData_), Direction);
+    const bool tabled = twiddles_ && (Direction == 1 || Direction == -1);
+    if (tabled && !twiddlesReady_) {
+        FillTwiddleTable(twiddles_.get(), static_cast<size_t>(numData_));
+        twiddlesReady_ = true;
+    }
+    RadixTwoFFT(data_.get(), static_cast<size_t>(numData_), Direction, tabled ? twiddles_.get() : nullptr);
     maxValid_ = false;
 }
 

@@ -117,6 +117,10 @@ private:
 
     int32_t numData_ = 0;
     std::unique_ptr<double[]> data_;  // 2N doubles: real, imaginary of samples 1..N
+    // The twiddles of every stage, computed at the first transform of this size; none for
+    // sizes above 2^20 or when memory is short (they are then computed in each transform).
+    std::unique_ptr<double[]> twiddles_;
+    bool twiddlesReady_ = false;
     TFastFourierWgtWin window_ = fwRectangle;
     bool maxValid_ = false;
     double maxReal_ = 0;

@@ -294,6 +294,26 @@ TEST(FastFourier, LargeSpectrumKeepsItsEnergy)
     EXPECT_NEAR(static_cast<double>(spec / n / energy), 1.0, 1e-13);
 }
 
+// Above 2^20 samples the twiddles are not kept between transforms; the results follow
+// the same recurrence. An impulse at sample 2 gives X(k) = e^{+2 pi i k/N}.
+TEST(FastFourier, SizesAbove2To20TransformAndReturn)
+{
+    const int32_t n = 1 << 21;
+    TFastFourier fft(nullptr);
+    fft.SetSpectrumSize(n);
+    fft.SetRealVal(2, 1.0);
+    fft.Transform();
+    for (int32_t k : {0, 1, 1000, n / 4, n / 2, n - 1}) {
+        const double angle = 2 * kPi * k / n;
+        EXPECT_NEAR(fft.GetRealVal(k + 1), std::cos(angle), 1e-9) << k;
+        EXPECT_NEAR(fft.GetImagVal(k + 1), std::sin(angle), 1e-9) << k;
+    }
+    fft.InverseTransform();
+    EXPECT_NEAR(fft.GetRealVal(2), 1.0, 1e-12);
+    EXPECT_NEAR(fft.GetRealVal(1), 0.0, 1e-12);
+    EXPECT_NEAR(fft.GetImagVal(n), 0.0, 1e-12);
+}
+
 TEST(FastFourier, UnitImpulseGivesAFlatSpectrum)
 {
     const int32_t n = 16;
