@@ -1,6 +1,7 @@
 // Matrix: TMatrix, the two-dimensional array of doubles addressed (column, row) from 1, with
 // its algebra, block statistics, row and column sorts, distance matrices and its XML,
-// plain-text and binary stream files; TMat3D, the three-dimensional array with its XML file.
+// plain-text and binary stream files; TMat3D, the three-dimensional array with its XML file;
+// TIntMatrix, the dense or sparse integer matrix with its files.
 // Reading outside the dimensions gives 0, writing there is ignored; block arguments are
 // clamped to the dimensions and exchanged when reversed unless an operation says otherwise.
 #pragma once
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/math1.h"
 #include "rtl/exception.h"
@@ -100,6 +102,8 @@ using TLineSink = std::function<void(std::string_view Line)>;
 
 class TMatrix : public TObject {
 public:
+    using ElemType = double;
+
     // A Cols x Rows matrix of zeros. Cols or Rows below 1 raise "array dimensions zero or
     // negative", a block that cannot be had "not enough memory on heap".
     TMatrix(int32_t Cols, int32_t Rows);
@@ -341,6 +345,166 @@ private:
     bool sizeRejected_ = false;
     std::array<int32_t, 3> pending_ = {0, 0, 0};
     detail::ZeroBlock<double> data_;
+};
+
+// A Cols x Rows matrix of 32-bit integers addressed (column, row) from 1, dense (one block)
+// or sparse (sorted (column, row, value) triples; what is not stored reads 0). Its integer
+// arithmetic wraps modulo 2^32.
+class TIntMatrix : public TObject {
+public:
+    using ElemType = int32_t;
+
+    struct TSparseElem {
+        int32_t Col;
+        int32_t Row;
+        int32_t Value;
+    };
+
+    // Dense: Cols or Rows below 1 raise "array dimensions zero or negative".
+    TIntMatrix(int32_t Cols, int32_t Rows);
+    // Sparse, empty, 0 x 0; its store grows by AllocBy triples (at least 1).
+    explicit TIntMatrix(int32_t AllocBy);
+    ~TIntMatrix() override;
+    TIntMatrix(const TIntMatrix&) = delete;
+    TIntMatrix& operator=(const TIntMatrix&) = delete;
+
+    int32_t NrCols() const noexcept { return nrCols_; }
+    int32_t NrRows() const noexcept { return nrRows_; }
+    const std::string& ID() const noexcept { return id_; }
+    void SetID(std::string Value) { id_ = std::move(Value); }
+    bool IsSparse() const noexcept { return isSparse_; }
+    int32_t Capacity() const noexcept { return capacity_; }
+    int32_t AllocBy() const noexcept { return allocBy_; }
+    int32_t NrSparseElem() const noexcept { return static_cast<int32_t>(sparse_.size()); }
+    int32_t MinCol() const noexcept { return minCol_; }
+    int32_t MaxCol() const noexcept { return maxCol_; }
+    int32_t MinRow() const noexcept { return minRow_; }
+    int32_t MaxRow() const noexcept { return maxRow_; }
+    // Triple Ix (from 1) of the sparse store, in store order.
+    TSparseElem SparseElem(int32_t Ix) const noexcept;
+
+    // Sparse to dense at the size of the bounds ("not enough memory on heap" when that
+    // cannot be had; the matrix then stays sparse); dense to sparse keeps the non-zeros.
+    void SparseToArray();
+    void ArrayToSparse(int32_t AllocBy);
+
+    int32_t GetVal(int32_t Col, int32_t Row) const noexcept;
+    // Dense: ignored outside. Sparse: a column or row below 1 is ignored; otherwise the
+    // triple is replaced or inserted and the dimensions follow the bounds.
+    void SetVal(int32_t Col, int32_t Row, int32_t Value);
+    void Fill(int32_t Value);
+    // True exactly when a new dense block was put in place (the same dimensions: false).
+    // Sparse: sets the dimensions and drops the triples outside; false, no event.
+    [[nodiscard]] bool Resize(int32_t NewCols, int32_t NewRows);
+
+    void CopyRowToVec(TIntVector* Vec, int32_t Row, int32_t LoCol, int32_t HiCol) const;
+    void CopyColToVec(TIntVector* Vec, int32_t Col, int32_t LoRow, int32_t HiRow) const;
+    // Nothing for a null Source or one of the other storage form; ID is not copied.
+    void Clone(const TIntMatrix* Source);
+    void CopyFrom(const TIntMatrix* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                  int32_t HiRow, int32_t DestCol, int32_t DestRow);
+    [[nodiscard]] bool Transpose();
+
+    // Statistics; the dense-only ones give 0 or false for a sparse matrix. The sparse forms
+    // of Sum and MinMax go over the stored triples in the range (not clamped), MeanVar and
+    // the moments count the unstored elements of the clamped range as 0.
+    int32_t Sum(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const noexcept;
+    int32_t Trace() const noexcept;
+    void MeanVar(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Mean,
+                 double& Variance) const;
+    double GeometricMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+    double HarmonicMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+    void SkewKurt(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                  double& Kurt) const;
+    void SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                        double& Skew, double& Kurt) const;
+    [[nodiscard]] bool Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                                 double& Q1, double& Q2, double& Q3) const;
+    double Percentile(double Prob, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                      int32_t HiRow) const;
+    // A range without stored triples of a sparse matrix gives 2147483647 and -2147483647.
+    void MinMax(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, int32_t& Min,
+                int32_t& Max) const noexcept;
+
+    [[nodiscard]] bool Add(const TIntMatrix* Other);
+    [[nodiscard]] bool Subtract(const TIntMatrix* Other);
+    void SMult(int32_t Factor);
+    [[nodiscard]] bool Multiply(const TIntMatrix* B, TIntMatrix* C);
+    void SortRows(int32_t KeyCol, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                  int32_t HiRow);
+    void SortCols(int32_t KeyRow, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                  int32_t HiRow);
+
+    void Changed();
+    void SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first,
+                      int32_t last);
+
+    // Files: the same forms as TMatrix with integers (the binary form with 32-bit values),
+    // and the sparse-matrix text file.
+    void SaveAsXMLFile(const std::string& FileName, const std::string& ID) const;
+    void WriteToOpenXMLFile(TextFile& F, bool Header, const std::string& ID) const;
+    void WriteToXMLStream(TStream& Stream, bool Header, const std::string& ID) const;
+    [[nodiscard]] bool LoadFromXMLFile(const std::string& FileName, const std::string& ID);
+    [[nodiscard]] bool ReadFromOpenXMLFile(TextFile& F, const std::string& ID);
+    [[nodiscard]] bool ReadFromXMLStream(TStream& Stream, const std::string& ID);
+    int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
+                          const std::string& Content);
+    [[nodiscard]] bool StoreOnFile(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                                   const std::string& FileName) const;
+    [[nodiscard]] bool LoadFromFile(const std::string& FileName, bool Adjust);
+    void SaveToStream(TStream& Stream, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                      int32_t HiRow) const;
+    void SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t LoCol, int32_t LoRow,
+                      int32_t HiCol, int32_t HiRow) const;
+    [[nodiscard]] bool LoadFromStream(TStream* Stream, bool Adjust);
+    // False for a dense matrix, whose file is then left untouched.
+    [[nodiscard]] bool StoreSparseMat(const std::string& FileName) const;
+    [[nodiscard]] bool LoadSparseMat(const std::string& FileName);
+
+    TNotifyEvent OnChange;
+    TSortExchgEvent OnSortExchange;
+
+private:
+    size_t Index(int32_t Col, int32_t Row) const noexcept
+    {
+        return static_cast<size_t>(Row - 1) * static_cast<size_t>(nrCols_) +
+               static_cast<size_t>(Col - 1);
+    }
+    bool InsideDense(int32_t Col, int32_t Row) const noexcept
+    {
+        return Col >= 1 && Col <= nrCols_ && Row >= 1 && Row <= nrRows_;
+    }
+    // The lower-bound place (from 0) of (Col, Row) among the triples.
+    size_t LowerBound(int32_t Col, int32_t Row) const noexcept;
+    void ClearSparse(int32_t AllocBy);
+    // Makes room for one more triple, growing by AllocBy.
+    void Reserve(size_t Count);
+    void ClampRange(int32_t& LoCol, int32_t& LoRow, int32_t& HiCol, int32_t& HiRow) const noexcept;
+    std::unique_ptr<TIntVector> RangeVector(int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                                            int32_t HiRow) const;
+    // Sum, count and the central sums of the clamped range, unstored elements as 0.
+    struct RangeMoments;
+    RangeMoments Moments(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+    bool ApplyPendingSize();
+    void WriteXml(const detail::TLineSink& Line, const std::string& ID) const;
+    bool ReadXml(detail::MatXmlInput In, const std::string& ID);
+
+    int32_t nrCols_ = 0;
+    int32_t nrRows_ = 0;
+    std::string id_;
+    bool resizePending_ = false;
+    bool sizeRejected_ = false;
+    int32_t pendingCols_ = 0;
+    int32_t pendingRows_ = 0;
+    bool isSparse_ = false;
+    int32_t capacity_ = 0;
+    int32_t allocBy_ = 1;
+    int32_t minCol_ = 2147483647;
+    int32_t maxCol_ = 1;
+    int32_t minRow_ = 2147483647;
+    int32_t maxRow_ = 1;
+    std::vector<TSparseElem> sparse_;  // sorted by (Col, Row)
+    detail::ZeroBlock<int32_t> dense_;
 };
 
 }  // namespace orv

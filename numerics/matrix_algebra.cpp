@@ -2,6 +2,7 @@
 // determinant, inversion and standardisation.
 #include <cmath>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,34 @@ void TMatrix::SMult(double X)
     Changed();
 }
 
+namespace {
+
+// The product of the row-major blocks A (n columns, rows rows) and B (m columns, n rows),
+// row by row: each row is finished before Store(c, r, value) writes it, so the target may
+// be A itself. Every sum runs over k in ascending order, as the plain loop does (doubles
+// in a double, integers wrapping in 32 bits); the loop order only lets the columns go side
+// by side.
+template <class E, class Store>
+void MultiplyBlocks(const E* A, const E* B, size_t n, size_t m, int32_t rows, Store&& store)
+{
+    using Acc = std::conditional_t<std::is_integral_v<E>, uint32_t, double>;
+    std::vector<Acc> row(m);
+    for (int32_t r = 1; r <= rows; ++r) {
+        const E* a = A + static_cast<size_t>(r - 1) * n;
+        std::fill(row.begin(), row.end(), Acc{});
+        for (size_t k = 0; k < n; ++k) {
+            const auto ak = static_cast<Acc>(a[k]);
+            const E* bk = B + k * m;
+            for (size_t c = 0; c < m; ++c)
+                row[c] += ak * static_cast<Acc>(bk[c]);
+        }
+        for (size_t c = 0; c < m; ++c)
+            store(static_cast<int32_t>(c + 1), r, static_cast<E>(row[c]));
+    }
+}
+
+}  // namespace
+
 bool TMatrix::Multiply(const TMatrix* B, TMatrix* C)
 {
     if (B == nullptr || C == nullptr || B->nrRows_ != nrCols_ || C->nrCols_ != B->nrCols_ ||
@@ -47,29 +76,34 @@ bool TMatrix::Multiply(const TMatrix* B, TMatrix* C)
         return false;
     const auto n = static_cast<size_t>(nrCols_);
     const auto m = static_cast<size_t>(B->nrCols_);
-    // Each row of the product is finished before it is written, so C may be this matrix;
-    // when C is B, B is read from a copy.
+    // When C is B, B is read from a copy.
     std::vector<double> bCopy;
     const double* b = B->data_.get();
     if (C == B) {
         bCopy.assign(b, b + n * m);
         b = bCopy.data();
     }
-    std::vector<double> row(m);
-    for (int32_t r = 1; r <= nrRows_; ++r) {
-        const double* a = &data_[static_cast<size_t>(r - 1) * n];
-        // Every sum runs over k in ascending order in a double, as the plain loop does;
-        // the loop order only lets the columns go side by side.
-        std::fill(row.begin(), row.end(), 0.0);
-        for (size_t k = 0; k < n; ++k) {
-            const double ak = a[k];
-            const double* bk = b + k * m;
-            for (size_t c = 0; c < m; ++c)
-                row[c] += ak * bk[c];
-        }
-        for (size_t c = 0; c < m; ++c)
-            C->SetVal(static_cast<int32_t>(c + 1), r, row[c]);
+    MultiplyBlocks(data_.get(), b, n, m, nrRows_,
+                   [C](int32_t c, int32_t r, double x) { C->SetVal(c, r, x); });
+    Changed();
+    return true;
+}
+
+bool TIntMatrix::Multiply(const TIntMatrix* B, TIntMatrix* C)
+{
+    if (B == nullptr || C == nullptr || isSparse_ || B->isSparse_ || B->nrRows_ != nrCols_ ||
+        C->nrCols_ != B->nrCols_ || C->nrRows_ != nrRows_)
+        return false;
+    const auto n = static_cast<size_t>(nrCols_);
+    const auto m = static_cast<size_t>(B->nrCols_);
+    std::vector<int32_t> bCopy;
+    const int32_t* b = B->dense_.get();
+    if (C == B) {
+        bCopy.assign(b, b + n * m);
+        b = bCopy.data();
     }
+    MultiplyBlocks(dense_.get(), b, n, m, nrRows_,
+                   [C](int32_t c, int32_t r, int32_t x) { C->SetVal(c, r, x); });
     Changed();
     return true;
 }

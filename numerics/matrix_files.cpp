@@ -331,13 +331,18 @@ int32_t TMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
     }
 }
 
-// ---- TMatrix: plain text ---------------------------------------------------------------
+// ---- Block files of TMatrix and TIntMatrix ---------------------------------------------
 
-bool TMatrix::StoreOnFile(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
-                          const std::string& FileName) const
+namespace {
+
+// The plain-text block: the bounds as given (see FileBounds), then one line per row with
+// each value's text followed by a blank.
+template <class M, class ValueText>
+bool StoreBlockText(const M& m, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                    int32_t LastRow, const std::string& FileName, ValueText&& valueText)
 {
-    FileBounds(FirstCol, LastCol, nrCols_);
-    FileBounds(FirstRow, LastRow, nrRows_);
+    FileBounds(FirstCol, LastCol, m.NrCols());
+    FileBounds(FirstRow, LastRow, m.NrRows());
     TextFile F;
     if (!OpenForWriting(F, FileName))
         return false;
@@ -347,8 +352,7 @@ bool TMatrix::StoreOnFile(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, i
     for (int64_t r = FirstRow; r <= LastRow; ++r) {
         line.clear();
         for (int64_t c = FirstCol; c <= LastCol; ++c) {
-            line += Str(GetVal(static_cast<int32_t>(c), static_cast<int32_t>(r)), fPrecis_[0],
-                        fPrecis_[1]);
+            line += valueText(m.GetVal(static_cast<int32_t>(c), static_cast<int32_t>(r)));
             line += ' ';
         }
         F.WriteLn(line);
@@ -357,60 +361,146 @@ bool TMatrix::StoreOnFile(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, i
     return true;
 }
 
-bool TMatrix::LoadFromFile(const std::string& FileName, bool AdjustSize)
+// Reads the plain-text block; ReadValue(F, value) reads one value and tells whether it was
+// a number (a value that is none is skipped).
+template <class M, class ReadValue>
+bool LoadBlockText(M& m, const std::string& FileName, bool AdjustSize, ReadValue&& readValue)
 {
     TextFile F;
     if (!OpenForReading(F, FileName))
         return false;
-    const int32_t firstRow = F.ReadInteger();
+    const int32_t firstRow = F.ReadInteger();  // a malformed header raises
     const int32_t lastRow = F.ReadInteger();
     const int32_t firstCol = F.ReadInteger();
     const int32_t lastCol = F.ReadInteger();
     if (AdjustSize) {
         if (!FileSizeAcceptable({lastCol, lastRow}))
             return false;  // a damaged header: nothing changes
-        (void)Resize(lastCol, lastRow);
+        (void)m.Resize(lastCol, lastRow);
     }
-    const bool fits = lastRow <= nrRows_ && lastCol <= nrCols_;
+    const bool fits = lastRow <= m.NrRows() && lastCol <= m.NrCols();
     if (fits) {
-        F.SetIOCheck(false);  // a value that is no number is skipped
+        F.SetIOCheck(false);
         for (int64_t r = firstRow; r <= lastRow; ++r)
             for (int64_t c = firstCol; c <= lastCol; ++c) {
-                const bool atEnd = F.Eof();
-                const long double v = atEnd ? 0 : F.ReadReal();
-                if (atEnd) {
+                if (F.Eof()) {
                     // Past the end every value reads as 0: store those of the rest of the
                     // block that lie inside, without walking the positions outside.
                     for (int64_t rr = std::max<int64_t>(r, 1); rr <= lastRow; ++rr)
                         for (int64_t cc = std::max<int64_t>(rr == r ? c : firstCol, 1);
                              cc <= lastCol; ++cc)
-                            SetVal(static_cast<int32_t>(cc), static_cast<int32_t>(rr), 0);
+                            m.SetVal(static_cast<int32_t>(cc), static_cast<int32_t>(rr), 0);
                     r = lastRow;
                     break;
                 }
-                if (F.IOResult() == 0 && c >= 1 && r >= 1)
-                    SetVal(static_cast<int32_t>(c), static_cast<int32_t>(r),
-                           static_cast<double>(v));
+                typename M::ElemType v{};
+                const bool ok = readValue(F, v);
+                if (F.IOResult() == 0 && ok && c >= 1 && r >= 1)
+                    m.SetVal(static_cast<int32_t>(c), static_cast<int32_t>(r), v);
             }
         F.SetIOCheck(true);
     }
     F.Close();
-    Changed();
+    m.Changed();
     return fits;
 }
 
-// ---- TMatrix: binary stream ------------------------------------------------------------
+template <class M, class WriteValue>
+void SaveBlockStream(const M& m, TStream& Stream, int32_t FirstCol, int32_t FirstRow,
+                     int32_t LastCol, int32_t LastRow, WriteValue&& writeValue)
+{
+    FileBounds(FirstCol, LastCol, m.NrCols());
+    FileBounds(FirstRow, LastRow, m.NrRows());
+    for (int32_t bound : {FirstRow, LastRow, FirstCol, LastCol})
+        writeValue(Stream, bound);
+    for (int64_t r = FirstRow; r <= LastRow; ++r)
+        for (int64_t c = FirstCol; c <= LastCol; ++c)
+            writeValue(Stream, m.GetVal(static_cast<int32_t>(c), static_cast<int32_t>(r)));
+}
+
+// Reads the binary block; ReadBound(Stream, bound) and ReadValue(Stream, value) read one
+// item of ItemSize bytes and tell whether it was there (and, for a bound, in range).
+template <class M, class ReadBound, class ReadValue>
+bool LoadBlockStream(M& m, TStream* Stream, bool AdjustSize, int64_t ItemSize,
+                     ReadBound&& readBound, ReadValue&& readValue)
+{
+    if (Stream == nullptr)
+        return false;
+    int32_t bounds[4] = {};  // FirstRow, LastRow, FirstCol, LastCol
+    for (int32_t& b : bounds)
+        if (!readBound(*Stream, b))
+            return false;
+    const auto [firstRow, lastRow, firstCol, lastCol] = bounds;
+    const int64_t count = (firstRow > lastRow || firstCol > lastCol)
+                              ? 0
+                              : (int64_t{lastRow} - firstRow + 1) * (int64_t{lastCol} - firstCol + 1);
+    if (AdjustSize) {
+        // A size the stream cannot fill is taken for damage, before anything is allocated.
+        const int64_t left = Stream->Size() - Stream->Position();
+        if (!FileSizeAcceptable({lastCol, lastRow}) || count > left / ItemSize)
+            return false;
+        (void)m.Resize(lastCol, lastRow);
+    }
+    bool ok = lastRow <= m.NrRows() && lastCol <= m.NrCols();
+    if (ok) {
+        for (int64_t r = firstRow; r <= lastRow && ok; ++r)
+            for (int64_t c = firstCol; c <= lastCol; ++c) {
+                typename M::ElemType v{};
+                if (!readValue(*Stream, v)) {  // every later read fails as well
+                    ok = false;
+                    break;
+                }
+                if (c >= 1 && r >= 1)
+                    m.SetVal(static_cast<int32_t>(c), static_cast<int32_t>(r), v);
+            }
+    }
+    m.Changed();
+    return ok;
+}
+
+bool ReadExtendedBound(TStream& Stream, int32_t& Bound)
+{
+    bool error = false;
+    const long double x = ReadExtendedFromStream(Stream, error);
+    return !error && StreamBound(x, Bound);
+}
+
+bool ReadExtendedValue(TStream& Stream, double& Value)
+{
+    bool error = false;
+    Value = static_cast<double>(ReadExtendedFromStream(Stream, error));
+    return !error;
+}
+
+bool ReadLongint(TStream& Stream, int32_t& Value)
+{
+    bool error = false;
+    Value = ReadLongintFromStream(Stream, error);
+    return !error;
+}
+
+}  // namespace
+
+bool TMatrix::StoreOnFile(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
+                          const std::string& FileName) const
+{
+    return StoreBlockText(*this, FirstCol, FirstRow, LastCol, LastRow, FileName,
+                          [this](double v) { return Str(v, fPrecis_[0], fPrecis_[1]); });
+}
+
+bool TMatrix::LoadFromFile(const std::string& FileName, bool AdjustSize)
+{
+    return LoadBlockText(*this, FileName, AdjustSize, [](TextFile& F, double& v) {
+        v = static_cast<double>(F.ReadReal());
+        return true;
+    });
+}
 
 void TMatrix::SaveToStream(TStream& Stream, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
                            int32_t LastRow) const
 {
-    FileBounds(FirstCol, LastCol, nrCols_);
-    FileBounds(FirstRow, LastRow, nrRows_);
-    for (int32_t bound : {FirstRow, LastRow, FirstCol, LastCol})
-        WriteExtendedToStream(Stream, bound);
-    for (int64_t r = FirstRow; r <= LastRow; ++r)
-        for (int64_t c = FirstCol; c <= LastCol; ++c)
-            WriteExtendedToStream(Stream, GetVal(static_cast<int32_t>(c), static_cast<int32_t>(r)));
+    SaveBlockStream(*this, Stream, FirstCol, FirstRow, LastCol, LastRow,
+                    [](TStream& s, long double v) { WriteExtendedToStream(s, v); });
 }
 
 void TMatrix::SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t FirstCol,
@@ -423,42 +513,43 @@ void TMatrix::SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t First
 
 bool TMatrix::LoadFromStream(TStream* Stream, bool AdjustSize)
 {
-    if (Stream == nullptr)
-        return false;
-    int32_t bounds[4] = {};  // FirstRow, LastRow, FirstCol, LastCol
-    for (int32_t& b : bounds) {
-        bool error = false;
-        const long double x = ReadExtendedFromStream(*Stream, error);
-        if (error || !StreamBound(x, b))
-            return false;
-    }
-    const auto [firstRow, lastRow, firstCol, lastCol] = bounds;
-    const int64_t count = (firstRow > lastRow || firstCol > lastCol)
-                              ? 0
-                              : (int64_t{lastRow} - firstRow + 1) * (int64_t{lastCol} - firstCol + 1);
-    if (AdjustSize) {
-        // A size the stream cannot fill is taken for damage, before anything is allocated.
-        const int64_t left = Stream->Size() - Stream->Position();
-        if (!FileSizeAcceptable({lastCol, lastRow}) || count > left / kExtendedSize)
-            return false;
-        (void)Resize(lastCol, lastRow);
-    }
-    bool ok = lastRow <= nrRows_ && lastCol <= nrCols_;
-    if (ok) {
-        for (int64_t r = firstRow; r <= lastRow && ok; ++r)
-            for (int64_t c = firstCol; c <= lastCol; ++c) {
-                bool error = false;
-                const long double x = ReadExtendedFromStream(*Stream, error);
-                if (error) {  // every later read fails as well
-                    ok = false;
-                    break;
-                }
-                if (c >= 1 && r >= 1)
-                    SetVal(static_cast<int32_t>(c), static_cast<int32_t>(r), static_cast<double>(x));
-            }
-    }
-    Changed();
-    return ok;
+    return LoadBlockStream(*this, Stream, AdjustSize, kExtendedSize, ReadExtendedBound,
+                           ReadExtendedValue);
+}
+
+bool TIntMatrix::StoreOnFile(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                             const std::string& FileName) const
+{
+    return StoreBlockText(*this, LoCol, LoRow, HiCol, HiRow, FileName,
+                          [](int32_t v) { return std::to_string(v); });
+}
+
+bool TIntMatrix::LoadFromFile(const std::string& FileName, bool Adjust)
+{
+    return LoadBlockText(*this, FileName, Adjust, [](TextFile& F, int32_t& v) {
+        v = F.ReadInteger();
+        return true;
+    });
+}
+
+void TIntMatrix::SaveToStream(TStream& Stream, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                              int32_t HiRow) const
+{
+    SaveBlockStream(*this, Stream, LoCol, LoRow, HiCol, HiRow,
+                    [](TStream& s, int32_t v) { WriteLongintToStream(s, v); });
+}
+
+void TIntMatrix::SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t LoCol,
+                              int32_t LoRow, int32_t HiCol, int32_t HiRow) const
+{
+    if (!Stream)
+        Stream = std::make_unique<TMemoryStream>();
+    SaveToStream(*Stream, LoCol, LoRow, HiCol, HiRow);
+}
+
+bool TIntMatrix::LoadFromStream(TStream* Stream, bool Adjust)
+{
+    return LoadBlockStream(*this, Stream, Adjust, 4, ReadLongint, ReadLongint);
 }
 
 // ---- TMat3D: XML -----------------------------------------------------------------------
@@ -584,6 +675,198 @@ int32_t TMat3D::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
     default:
         return 0;
     }
+}
+
+// ---- TIntMatrix: XML and the sparse-matrix text file -----------------------------------
+
+void TIntMatrix::WriteXml(const detail::TLineSink& Line, const std::string& ID) const
+{
+    Line(RootTag(2, ID.empty() ? id_ : ID));
+    Line(CountLine("numcols", nrCols_));
+    Line(CountLine("numrows", nrRows_));
+    for (int32_t r = 1; r <= nrRows_; ++r)
+        for (int32_t c = 1; c <= nrCols_; ++c) {
+            const int32_t v = GetVal(c, r);
+            if (v != 0)
+                Line(XMLElement("cell", std::to_string(v),
+                                XMLAttr("ix", std::to_string(c)) + XMLAttr("iy", std::to_string(r))));
+        }
+    Line("</matrix>");
+}
+
+void TIntMatrix::SaveAsXMLFile(const std::string& FileName, const std::string& ID) const
+{
+    TextFile F;
+    F.Assign(FileName);
+    F.Rewrite();
+    WriteToOpenXMLFile(F, true, ID);
+    F.Close();
+}
+
+void TIntMatrix::WriteToOpenXMLFile(TextFile& F, bool Header, const std::string& ID) const
+{
+    WriteXmlTo(F, Header, "TIntMatrix", [&](const detail::TLineSink& line) { WriteXml(line, ID); });
+}
+
+void TIntMatrix::WriteToXMLStream(TStream& Stream, bool Header, const std::string& ID) const
+{
+    WriteXmlTo(Stream, Header, "TIntMatrix",
+               [&](const detail::TLineSink& line) { WriteXml(line, ID); });
+}
+
+bool TIntMatrix::LoadFromXMLFile(const std::string& FileName, const std::string& ID)
+{
+    TextFile F;
+    if (!OpenForReading(F, FileName))
+        return false;
+    const bool ok = ReadFromOpenXMLFile(F, ID);
+    F.Close();
+    return ok;
+}
+
+bool TIntMatrix::ReadFromOpenXMLFile(TextFile& F, const std::string& ID)
+{
+    return ReadXml({&F, nullptr}, ID);
+}
+
+bool TIntMatrix::ReadFromXMLStream(TStream& Stream, const std::string& ID)
+{
+    return ReadXml({nullptr, &Stream}, ID);
+}
+
+bool TIntMatrix::ReadXml(detail::MatXmlInput In, const std::string& ID)
+{
+    const std::string oldID = id_;
+    sizeRejected_ = false;
+    const int32_t result = detail::ReadMatXml(
+        In, 2, ID,
+        [this](std::string found) {
+            id_ = std::move(found);
+            resizePending_ = true;
+            pendingCols_ = nrCols_;
+            pendingRows_ = nrRows_;
+        },
+        [this](TMatXmlTag tag, const std::string& attributes, const std::string& content) {
+            return ProcessXmlTag(tag, attributes, content);
+        });
+    if (result == 0)
+        return false;
+    resizePending_ = false;
+    if (sizeRejected_) {
+        id_ = oldID;
+        return false;
+    }
+    Changed();
+    return result == 1;
+}
+
+bool TIntMatrix::ApplyPendingSize()
+{
+    resizePending_ = false;
+    bool ok = pendingCols_ >= 0 && pendingRows_ >= 0;
+    if (ok && isSparse_) {
+        (void)Resize(pendingCols_, pendingRows_);  // sets the dimensions, never allocates
+    } else if (ok && (pendingCols_ != nrCols_ || pendingRows_ != nrRows_)) {
+        // The dense Resize reports false for unchanged dimensions, so those are left alone.
+        ok = FileSizeAcceptable({pendingCols_, pendingRows_}) && Resize(pendingCols_, pendingRows_);
+    }
+    sizeRejected_ = !ok;
+    return ok;
+}
+
+int32_t TIntMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
+                                  const std::string& Content)
+{
+    switch (Tag) {
+    case xmlMatNumCols:
+        pendingCols_ = detail::ParseMatXmlCount(Content);
+        return 0;
+    case xmlMatNumRows:
+        pendingRows_ = detail::ParseMatXmlCount(Content);
+        return 0;
+    case xmlMatCell: {
+        if (resizePending_ && !ApplyPendingSize())
+            return -1;
+        // A value in exponent or fixed form ("1E-6", "12.75" from a double matrix) keeps
+        // its integer part.
+        int32_t pos = 1;
+        const double x = ScanFPNum(Content, true, 1, pos);
+        SetVal(detail::MatXmlIndex(Attributes, "ix"), detail::MatXmlIndex(Attributes, "iy"),
+               SaturateToInt32(Int(x)));
+        return 0;
+    }
+    case xmlMatEnd:
+        if (resizePending_ && !ApplyPendingSize())
+            return -1;
+        return 1;
+    case xmlInvalid:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+constexpr std::string_view kSparseSignature = "ORV_sparse_matrix";
+
+std::string Width6(int32_t N)
+{
+    std::string s = std::to_string(N);
+    return s.size() < 6 ? std::string(6 - s.size(), ' ') + s : s;
+}
+
+}  // namespace
+
+bool TIntMatrix::StoreSparseMat(const std::string& FileName) const
+{
+    if (!isSparse_)
+        return false;  // the named file is left as it was
+    TextFile F;
+    if (!OpenForWriting(F, FileName))
+        return false;
+    F.WriteLn(kSparseSignature);
+    F.WriteLn(Width6(NrSparseElem()) + "     // number of elements in sparse matrix");
+    F.WriteLn(Width6(minCol_) + " " + Width6(maxCol_) + "   // lowest and highest column");
+    F.WriteLn(Width6(minRow_) + " " + Width6(maxRow_) + "   // lowest and highest row");
+    for (const TSparseElem& e : sparse_)
+        F.WriteLn("[" + std::to_string(e.Col) + "," + std::to_string(e.Row) +
+                  "]=" + std::to_string(e.Value));
+    F.Close();
+    return true;
+}
+
+bool TIntMatrix::LoadSparseMat(const std::string& FileName)
+{
+    TextFile F;
+    if (!OpenForReading(F, FileName))
+        return false;
+    if (LowerCase(F.ReadLn()).find(LowerCase(kSparseSignature)) == std::string::npos)
+        return false;
+    int32_t pos = 1;
+    int64_t count = ScanDecimal(F.ReadLn(), pos);
+    if (count <= 0)
+        return count == 0;
+    F.SkipLn();
+    F.SkipLn();
+    bool faulty = false;
+    while (!F.Eof()) {
+        const std::string line = F.ReadLn();
+        --count;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            faulty = true;
+            continue;
+        }
+        int32_t at = static_cast<int32_t>(eq) + 2;
+        const int32_t value = ScanDecimal(line, at);
+        at = 2;
+        const int32_t col = ScanDecimal(line, at);
+        ++at;  // the comma
+        const int32_t row = ScanDecimal(line, at);
+        SetVal(col, row, value);
+    }
+    return count == 0 && !faulty;
 }
 
 }  // namespace orv

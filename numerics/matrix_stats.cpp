@@ -184,20 +184,53 @@ bool TMatrix::Histogram(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int
 
 namespace {
 
-// The comb sort of the lines (rows or columns) First..Last of a matrix by their key
-// elements. Key(i) reads line i's key; Exchange(i, j) swaps two lines and reports it.
-template <class Key, class Exchange>
-void SortLines(int32_t First, int32_t Last, bool Ascending, Key&& key, Exchange&& exchange)
+// The comb sort of the lines (rows when ByRows, else columns) of a block of a row-major
+// NrCols x NrRows array by their elements at line position Key. Each exchange swaps the
+// positions of the block's other range between the two lines, and the key elements as
+// well when Key lies outside that range (the key always travels with its line), then calls
+// Exchanged(i, j, first, last). False, nothing done, for fewer than two lines or a key
+// outside the array.
+template <class E, class Exchanged>
+bool SortBlockLines(E* Data, int32_t NrCols, int32_t NrRows, bool ByRows, int32_t Key,
+                    bool Ascending, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                    int32_t LastRow, Exchanged&& exchanged)
 {
+    auto clampPair = [](int32_t& lo, int32_t& hi, int32_t n) {
+        lo = lo < 1 ? 1 : (lo > n ? n : lo);
+        hi = hi < 1 ? 1 : (hi > n ? n : hi);
+        if (lo > hi)
+            std::swap(lo, hi);
+    };
+    clampPair(FirstCol, LastCol, NrCols);
+    clampPair(FirstRow, LastRow, NrRows);
+    const int32_t first = ByRows ? FirstRow : FirstCol;
+    const int32_t last = ByRows ? LastRow : LastCol;
+    const int32_t from = ByRows ? FirstCol : FirstRow;
+    const int32_t to = ByRows ? LastCol : LastRow;
+    if (last - first < 1 || Key < 1 || Key > (ByRows ? NrCols : NrRows))
+        return false;
+    auto at = [&](int32_t line, int32_t k) -> E& {
+        const int32_t c = ByRows ? k : line;
+        const int32_t r = ByRows ? line : k;
+        return Data[static_cast<size_t>(r - 1) * static_cast<size_t>(NrCols) +
+                    static_cast<size_t>(c - 1)];
+    };
+    const bool keyOutside = Key < from || Key > to;
     auto orderPair = [&](int32_t i, int32_t j) {
-        const double x = key(i);
-        const double y = key(j);
+        const E x = at(i, Key);
+        const E y = at(j, Key);
         const bool outOfOrder = Ascending ? x > y : x < y;
-        if (outOfOrder)
-            exchange(i, j);
+        if (outOfOrder) {
+            for (int32_t k = from; k <= to; ++k)
+                std::swap(at(i, k), at(j, k));
+            if (keyOutside)
+                std::swap(at(i, Key), at(j, Key));
+            exchanged(i, j, from, to);
+        }
         return outOfOrder;
     };
-    CombSort(First, Last, Last - First, orderPair, [] {});
+    CombSort(first, last, last - first, orderPair, [] {});
+    return true;
 }
 
 }  // namespace
@@ -205,39 +238,45 @@ void SortLines(int32_t First, int32_t Last, bool Ascending, Key&& key, Exchange&
 void TMatrix::SortRows(int32_t KeyCol, bool Ascending, int32_t FirstCol, int32_t FirstRow,
                        int32_t LastCol, int32_t LastRow)
 {
-    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
-    if (LastRow - FirstRow < 1 || KeyCol < 1 || KeyCol > nrCols_)
-        return;
-    const bool keyOutside = KeyCol < FirstCol || KeyCol > LastCol;
-    SortLines(
-        FirstRow, LastRow, Ascending, [&](int32_t r) { return data_[Index(KeyCol, r)]; },
-        [&](int32_t i, int32_t j) {
-            for (int32_t c = FirstCol; c <= LastCol; ++c)
-                std::swap(data_[Index(c, i)], data_[Index(c, j)]);
-            if (keyOutside)  // the key column always travels with its rows
-                std::swap(data_[Index(KeyCol, i)], data_[Index(KeyCol, j)]);
-            SortExchange(2, i, j, FirstCol, LastCol);
-        });
-    Changed();
+    if (SortBlockLines(data_.get(), nrCols_, nrRows_, true, KeyCol, Ascending, FirstCol,
+                       FirstRow, LastCol, LastRow,
+                       [this](int32_t i, int32_t j, int32_t first, int32_t last) {
+                           SortExchange(2, i, j, first, last);
+                       }))
+        Changed();
 }
 
 void TMatrix::SortCols(int32_t KeyRow, bool Ascending, int32_t FirstCol, int32_t FirstRow,
                        int32_t LastCol, int32_t LastRow)
 {
-    ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
-    if (LastCol - FirstCol < 1 || KeyRow < 1 || KeyRow > nrRows_)
-        return;
-    const bool keyOutside = KeyRow < FirstRow || KeyRow > LastRow;
-    SortLines(
-        FirstCol, LastCol, Ascending, [&](int32_t c) { return data_[Index(c, KeyRow)]; },
-        [&](int32_t i, int32_t j) {
-            for (int32_t r = FirstRow; r <= LastRow; ++r)
-                std::swap(data_[Index(i, r)], data_[Index(j, r)]);
-            if (keyOutside)
-                std::swap(data_[Index(i, KeyRow)], data_[Index(j, KeyRow)]);
-            SortExchange(1, i, j, FirstRow, LastRow);
-        });
-    Changed();
+    if (SortBlockLines(data_.get(), nrCols_, nrRows_, false, KeyRow, Ascending, FirstCol,
+                       FirstRow, LastCol, LastRow,
+                       [this](int32_t i, int32_t j, int32_t first, int32_t last) {
+                           SortExchange(1, i, j, first, last);
+                       }))
+        Changed();
+}
+
+void TIntMatrix::SortRows(int32_t KeyCol, bool Ascending, int32_t LoCol, int32_t LoRow,
+                          int32_t HiCol, int32_t HiRow)
+{
+    if (!isSparse_ && SortBlockLines(dense_.get(), nrCols_, nrRows_, true, KeyCol, Ascending,
+                                     LoCol, LoRow, HiCol, HiRow,
+                                     [this](int32_t i, int32_t j, int32_t first, int32_t last) {
+                                         SortExchange(2, i, j, first, last);
+                                     }))
+        Changed();
+}
+
+void TIntMatrix::SortCols(int32_t KeyRow, bool Ascending, int32_t LoCol, int32_t LoRow,
+                          int32_t HiCol, int32_t HiRow)
+{
+    if (!isSparse_ && SortBlockLines(dense_.get(), nrCols_, nrRows_, false, KeyRow, Ascending,
+                                     LoCol, LoRow, HiCol, HiRow,
+                                     [this](int32_t i, int32_t j, int32_t first, int32_t last) {
+                                         SortExchange(1, i, j, first, last);
+                                     }))
+        Changed();
 }
 
 int32_t TMatrix::CalcDistMat(TDistMode Mode, TMatrix* DistMat) const
