@@ -22,12 +22,6 @@ namespace orv::clx {
 
 namespace {
 
-// Qt's light palette, by colour role, for drawing without an application.
-constexpr std::array<TColor, 14> kFallbackPalette = {
-    0x000000, 0xEFEFEF, 0xFFFFFF, 0xCACACA, 0x9F9F9F, 0xB8B8B8, 0x000000,
-    0xFFFFFF, 0x000000, 0xFFFFFF, 0xEFEFEF, 0x767676, 0xC68C30, 0xFFFFFF,
-};
-
 // Coordinates QPainter takes without trouble; beyond them the rasteriser clips.
 constexpr int64_t kPainterRange = int64_t{1} << 20;
 
@@ -108,24 +102,16 @@ QString QtTextOf(const TFont& font, const std::string& text)
 
 TColor ClxColorToRGB(TColor color)
 {
-    const auto u = static_cast<uint32_t>(color);
-    if ((u & 0xFF000000u) == 0x80000000u) return raster::VclColorToRGB(color);
-    if (color >= 0) return static_cast<TColor>(u & 0xFFFFFFu);
-    const int code = -color;
-    // Groups: none (the current one, active for a picture), normal, disabled, active.
-    QPalette::ColorGroup group = QPalette::Active;
-    int role = code - 1;
-    if (code > cloActive) {
-        role = code - cloActive - 1;
-    } else if (code > cloDisabled) {
-        group = QPalette::Disabled;
-        role = code - cloDisabled - 1;
-    } else if (code > cloNormal) {
-        role = code - cloNormal - 1;
-    }
-    if (role < 0 || role >= static_cast<int>(kFallbackPalette.size())) return clBlack;
-    if (!HasGuiApplication()) return kFallbackPalette[static_cast<size_t>(role)];
-    const QColor c = QGuiApplication::palette().color(group, static_cast<QPalette::ColorRole>(role));
+    // System colours are -(role + 1) minus 32 times the group: none (the current group,
+    // active for a picture), normal, disabled, active.
+    constexpr int kRolesPerGroup = 32;
+    const bool system = color < 0 && color >= -4 * kRolesPerGroup;
+    if (!system || !HasGuiApplication()) return raster::VclColorToRGB(color);
+    const int code = -color - 1;
+    const int role = code % kRolesPerGroup, group = code / kRolesPerGroup;
+    if (role >= QPalette::NColorRoles || role == QPalette::NoRole) return clBlack;
+    const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Active, QPalette::Disabled, QPalette::Active};
+    const QColor c = QGuiApplication::palette().color(groups[group], static_cast<QPalette::ColorRole>(role));
     return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 

@@ -18,9 +18,9 @@
 
 namespace orv::clx {
 
-// RGB of a colour of the CLX edition: its system colours (-(role + 1) minus the group
-// offset) from the application's palette when a QGuiApplication exists, else from a fixed
-// light palette; other values by their low 24 bits.
+// RGB of a colour of the CLX edition for drawing: its system colours (-(role + 1) minus
+// the group offset) from the application's palette when a QGuiApplication exists, else by
+// ColorToRGB's fixed classic values; other values by their low 24 bits.
 TColor ClxColorToRGB(TColor color);
 
 class TBitmap;

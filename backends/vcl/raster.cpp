@@ -645,19 +645,7 @@ void TRasterizer::StretchBlt(const TRect& dest, const TPixelSurface& src, const 
 
 TColor VclColorToRGB(TColor color)
 {
-    // The classic system colours, by system colour index.
-    static constexpr std::array<TColor, 25> kSystemColors = {
-        0xC0C0C0, 0x808000, 0x800000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x000000,
-        0x000000, 0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0x808080, 0x800000, 0xFFFFFF, 0xC0C0C0,
-        0x808080, 0x808080, 0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000,
-        0xE1FFFF,
-    };
-    const auto u = static_cast<uint32_t>(color);
-    if ((u & 0xFF000000u) == 0x80000000u) {
-        const uint32_t index = u & 0xFFFFFFu;
-        return index < kSystemColors.size() ? kSystemColors[index] : clBlack;
-    }
-    return static_cast<TColor>(u & kRGBMask);
+    return static_cast<TColor>(static_cast<uint32_t>(ColorToRGB(color)) & kRGBMask);
 }
 
 }  // namespace orv::raster

@@ -106,8 +106,8 @@ private:
     bool quantize_;
 };
 
-// Resolves a brush or pen colour of the VCL edition to RGB (the system colours by the
-// edition's fixed table; clNone and clDefault by their low 24 bits).
+// Resolves a colour of the VCL edition for drawing: ColorToRGB (the fixed classic table for
+// system colours), then the low 24 bits (so clNone and clDefault draw as those).
 TColor VclColorToRGB(TColor color);
 
 }  // namespace orv::raster

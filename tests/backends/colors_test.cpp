@@ -1,0 +1,67 @@
+// System colours resolved by each edition when drawn, and CLX drawing without a Qt
+// application (the fixed classic values, FreeType text). This program makes no QGuiApplication.
+#include <gtest/gtest.h>
+
+#include "backends/clx/qgraphics.h"
+#include "backends/vcl/graphics.h"
+
+namespace {
+
+TEST(VclColors, ClassicSystemColoursAndPlainValues)
+{
+    const struct {
+        orv::TColor In, Rgb;
+    } rows[] = {
+        {orv::clBtnFace, 0xC0C0C0}, {orv::clBtnShadow, 0x808080}, {orv::clBtnHighlight, 0xFFFFFF},
+        {orv::clWindow, 0xFFFFFF}, {orv::clWindowText, 0x000000}, {orv::clHighlight, 0x800000},
+        {orv::clInfoBk, 0xE1FFFF}, {orv::clGrayText, 0x808080}, {orv::VclSystemColor(200), 0x000000},
+        {orv::clNone, 0xFFFFFF}, {orv::clDefault, 0x000000}, {0x123456, 0x123456},
+    };
+    for (const auto& r : rows) EXPECT_EQ(orv::raster::VclColorToRGB(r.In), r.Rgb) << std::hex << r.In;
+    orv::vcl::TBitmap bmp(2, 1);
+    bmp.Canvas().Brush().SetColor(orv::clBtnFace);
+    bmp.Canvas().FillRect(orv::Rect(0, 0, 1, 1));
+    EXPECT_EQ(bmp.Canvas().Pixel(0, 0), 0xC0C0C0);
+}
+
+TEST(ClxColors, FixedPaletteWithoutAnApplication)
+{
+    const struct {
+        orv::TColor In, Rgb;
+    } rows[] = {
+        {orv::clx::clButton, 0xC0C0C0}, {orv::clx::clDark, 0x808080}, {orv::clx::clActiveLight, 0xFFFFFF},
+        {orv::clx::clBase, 0xFFFFFF}, {orv::clx::clHighlight, 0x800000},
+        {orv::clx::ClxSystemColor(4, orv::clx::cloDisabled), 0x808080}, {-200, 0xFFFF38},
+        {orv::clBtnShadow, 0x808080}, {0x0A0B0C, 0x0A0B0C},
+    };
+    for (const auto& r : rows) EXPECT_EQ(orv::clx::ClxColorToRGB(r.In), r.Rgb) << r.In;
+    orv::clx::TBitmap bmp(2, 1);
+    bmp.Canvas().Pen().SetColor(orv::clx::clDark);
+    bmp.Canvas().DrawPoint(1, 0);
+    EXPECT_EQ(bmp.Canvas().Pixel(1, 0), 0x808080);
+}
+
+TEST(ClxColors, TextWithoutAnApplicationUsesTheFreeTypeEngine)
+{
+    orv::clx::TBitmap bmp(30, 12);
+    auto& c = bmp.Canvas();
+    c.Font().SetName(orv::kTestFontName);
+    c.Font().SetHeight(-10);
+    EXPECT_EQ(c.TextExtent("ABC"), (orv::TSize{18, 10}));
+    c.Font().SetColor(orv::clBlack);
+    c.TextOut(0, 0, "A");
+    EXPECT_EQ(c.Pixel(1, 1), orv::clBlack);
+    EXPECT_EQ(c.Pixel(0, 1), orv::clWhite);
+    EXPECT_EQ(c.Pixel(4, 7), orv::clBlack);
+    EXPECT_EQ(c.Pixel(5, 7), orv::clWhite);
+}
+
+TEST(BitmapFiles, SavingWhereNoFileCanBeMadeRaises)
+{
+    orv::vcl::TBitmap vcl(2, 2);
+    EXPECT_THROW(vcl.SaveToFile("/nonexistent-dir/x.bmp"), orv::EInvalidGraphic);
+    orv::clx::TBitmap clx(2, 2);
+    EXPECT_THROW(clx.SaveToFile("/nonexistent-dir/x.bmp"), orv::EInvalidGraphic);
+}
+
+}  // namespace
