@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "backends/vcl/imagefile.h"
 #include "canvas_editions.h"
 
@@ -25,7 +27,9 @@ Bytes ReadBytes(const std::string& path)
 
 std::string WriteTemp(const std::string& name, const Bytes& bytes)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / ("orv-imagefile-" + name)).string();
+    // Test cases run as parallel processes: each gets files of its own.
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("orv-imagefile-" + std::to_string(getpid()) + "-" + name)).string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     return path;
