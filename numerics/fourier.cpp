@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "framework/properties.h"
 #include "framework/registry.h"
@@ -230,6 +233,103 @@ void ButterfliesFromTable(double* A, size_t N, const double* Table)
     StagesFromTable<Conj>(A, N, block, N, Table);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same butterflies two at a time in 256-bit registers, for processors with AVX (no
+// fused multiply-add, so every product and sum rounds as in the SSE2 code).
+#define ORV_FFT_AVX 1
+
+using TCplx2 = __m256d;  // (re, im) of two neighbouring samples
+
+template <bool Conj>
+[[gnu::target("avx"), gnu::always_inline]] inline TCplx2 Twiddled2(const double* W, TCplx2 Q)
+{
+    const __m256d w = _mm256_loadu_pd(W);
+    const __m256d wr = _mm256_movedup_pd(w);
+    __m256d wi = _mm256_permute_pd(w, 0xF);
+    if constexpr (Conj)
+        wi = _mm256_xor_pd(wi, _mm256_set1_pd(-0.0));
+    const __m256d swapped = _mm256_permute_pd(Q, 0x5);
+    const __m256d cross = _mm256_xor_pd(_mm256_mul_pd(wi, swapped), _mm256_set_pd(0.0, -0.0, 0.0, -0.0));
+    return _mm256_add_pd(_mm256_mul_pd(wr, Q), cross);
+}
+
+[[gnu::target("avx"), gnu::always_inline]] inline void Butterfly2(TCplx2& P, TCplx2& Q, TCplx2 T)
+{
+    Q = _mm256_sub_pd(P, T);
+    P = _mm256_add_pd(P, T);
+}
+
+// OneStage and TwoStages for h >= 2 (an even count of twiddles).
+template <bool Conj>
+[[gnu::target("avx")]] void OneStageAvx(double* P, double* Q, const double* Tw, size_t Count)
+{
+    for (size_t t = 0; t < Count; t += 2) {
+        __m256d p = _mm256_loadu_pd(P + 2 * t), q;
+        Butterfly2(p, q, Twiddled2<Conj>(Tw + 2 * t, _mm256_loadu_pd(Q + 2 * t)));
+        _mm256_storeu_pd(P + 2 * t, p);
+        _mm256_storeu_pd(Q + 2 * t, q);
+    }
+}
+
+template <bool Conj>
+[[gnu::target("avx")]] void TwoStagesAvx(double* A, size_t Count, size_t h, const double* T1, const double* T2)
+{
+    for (size_t s = 0; s < Count; s += 4 * h) {
+        double* q0 = A + 2 * s;
+        double* q1 = q0 + 2 * h;
+        double* q2 = q1 + 2 * h;
+        double* q3 = q2 + 2 * h;
+        for (size_t t = 0; t < h; t += 2) {
+            __m256d x0 = _mm256_loadu_pd(q0 + 2 * t), x1, x2 = _mm256_loadu_pd(q2 + 2 * t), x3;
+            Butterfly2(x0, x1, Twiddled2<Conj>(T1 + 2 * t, _mm256_loadu_pd(q1 + 2 * t)));
+            Butterfly2(x2, x3, Twiddled2<Conj>(T1 + 2 * t, _mm256_loadu_pd(q3 + 2 * t)));
+            __m256d y2, y3;
+            Butterfly2(x0, y2, Twiddled2<Conj>(T2 + 2 * t, x2));
+            Butterfly2(x1, y3, Twiddled2<Conj>(T2 + 2 * (t + h), x3));
+            _mm256_storeu_pd(q0 + 2 * t, x0);
+            _mm256_storeu_pd(q1 + 2 * t, x1);
+            _mm256_storeu_pd(q2 + 2 * t, y2);
+            _mm256_storeu_pd(q3 + 2 * t, y3);
+        }
+    }
+}
+
+template <bool Conj>
+[[gnu::target("avx")]] void StagesFromTableAvx(double* A, size_t Count, size_t From, size_t To, const double* Table)
+{
+    size_t h = From;
+    if (h == 1 && 2 * h < To) {
+        TwoStages<Conj>(A, Count, 1, Table, Table + 2);
+        h = 4;
+    }
+    for (; 2 * h < To; h *= 4)
+        TwoStagesAvx<Conj>(A, Count, h, Table + 2 * (h - 1), Table + 2 * (2 * h - 1));
+    if (h < To) {
+        for (size_t s = 0; s < Count; s += 2 * h) {
+            if (h == 1)
+                OneStage<Conj>(A + 2 * s, A + 2 * (s + h), Table, 1);
+            else
+                OneStageAvx<Conj>(A + 2 * s, A + 2 * (s + h), Table + 2 * (h - 1), h);
+        }
+    }
+}
+
+template <bool Conj>
+[[gnu::target("avx")]] void ButterfliesFromTableAvx(double* A, size_t N, const double* Table)
+{
+    const size_t block = std::min(N, kBlock);
+    for (size_t b = 0; b < N; b += block)
+        StagesFromTableAvx<Conj>(A + 2 * b, block, 1, block, Table);
+    StagesFromTableAvx<Conj>(A, N, block, N, Table);
+}
+
+bool HasAvx()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#endif
+
 // Without a table: the small stages from a table of kBlock - 1 twiddles on the stack, the
 // large ones with a chunk of kBlock twiddles at a time, over every group of the stage.
 void ButterfliesComputed(double* A, size_t N, int32_t Direction)
@@ -305,13 +405,23 @@ void BitReverse(double* A, size_t N)
     }
 }
 
+// The butterflies from a table of the forward twiddles; Conj for Direction -1.
+void ButterfliesFromTable(double* A, size_t N, const double* Table, bool Conj)
+{
+#if ORV_FFT_AVX
+    if (HasAvx()) {
+        Conj ? ButterfliesFromTableAvx<true>(A, N, Table) : ButterfliesFromTableAvx<false>(A, N, Table);
+        return;
+    }
+#endif
+    Conj ? ButterfliesFromTable<true>(A, N, Table) : ButterfliesFromTable<false>(A, N, Table);
+}
+
 void RadixTwoFFT(double* A, size_t N, int32_t Direction, const double* Table)
 {
     BitReverse(A, N);
-    if (Table != nullptr && Direction == 1)
-        ButterfliesFromTable<false>(A, N, Table);
-    else if (Table != nullptr && Direction == -1)
-        ButterfliesFromTable<true>(A, N, Table);
+    if (Table != nullptr && (Direction == 1 || Direction == -1))
+        ButterfliesFromTable(A, N, Table, Direction < 0);
     else
         ButterfliesComputed(A, N, Direction);
     if (Direction < 0) {
