@@ -690,7 +690,7 @@ double TFastFourier::RMS(int32_t k1, int32_t k2) const
 
 double TFastFourier::FreqOfLine(int32_t k, double SampleInterval) const
 {
-    if (k < 1 || k > numData_ / 2)
+    if (!data_ || k < 1 || k > numData_ / 2)
         return 0.0;
     return static_cast<double>(k / (static_cast<long double>(SampleInterval) * numData_));
 }

@@ -18,6 +18,9 @@
 #include "framework/colors.h"
 #include "framework/formfile.h"
 #include "framework/registry.h"
+#include "numerics/fourier.h"
+#include "numerics/kohonen.h"
+#include "numerics/matrix.h"
 #include "numerics/vector.h"
 #include "package/register.h"
 #include "rtl/datetime.h"
@@ -176,6 +179,47 @@ int main(int argc, char** argv)
                 static_cast<unsigned>(orv::ColorToRGB(orv::clBtnFace)),
                 orv::ColorToString(orv::clx::clBtnFace, orv::ceClx).c_str(),
                 orv::ColorToString(orv::StringToColor("$00FF8000")).c_str());
+
+    // Fourier: a 50 Hz tone sampled at 1 kHz, weighted by the Hamming window; its peak line.
+    orv::TFastFourier fft(nullptr);
+    fft.SetSpectrumSize(1024);
+    for (int32_t i = 1; i <= fft.SpectrumSize(); ++i)
+        fft.SetRealVal(i, std::sin(2 * 3.141592653589793 * 50 * (i - 1) / 1000.0));
+    fft.SetWeightingWindow(orv::fwHamming);
+    fft.Transform();
+    int32_t peak = 1;
+    for (int32_t k = 1; k <= fft.SpectrumSize() / 2; ++k)
+        if (fft.GetMagnitude(k) > fft.GetMagnitude(peak))
+            peak = k;
+    std::printf("FFT of a 50 Hz tone: peak on line %d at %s Hz, magnitude %s\n", peak,
+                orv::strff(fft.FreqOfLine(peak, 0.001), 0, 2).c_str(),
+                orv::strff(fft.GetMagnitude(peak), 0, 3).c_str());
+
+    // Kohonen: a 4 x 4 map trained on two clusters of points classifies a new point; the map
+    // is saved as XML.
+    orv::TMatrix points(2, 40);
+    for (int32_t r = 1; r <= points.NrRows(); ++r) {
+        const double centre = r <= 20 ? 1.0 : 5.0;
+        points.SetVal(1, r, centre + orv::Random() * 0.5);
+        points.SetVal(2, r, centre + orv::Random() * 0.5);
+    }
+    orv::TKohonen map(nullptr);
+    map.SetSizeX(4);
+    map.SetSizeY(4);
+    map.SetDataMat(points);
+    map.StandardizeData();
+    map.SetNrOfTrnSteps(50);
+    map.Trainit();
+    orv::TVector probe(2);
+    probe.SetVal(1, 5.2);
+    probe.SetVal(2, 5.1);
+    int32_t winX = 0, winY = 0;
+    double dist = 0;
+    map.ApplyIt(probe, winX, winY, dist);
+    map.SaveAsXMLFile(out + "/kohonen.xml", "clusters");
+    std::printf("Kohonen map: (5.2, 5.1) falls on node (%d, %d), weights there (%s, %s); saved to %s/kohonen.xml\n",
+                winX, winY, orv::strff(map.GetWeight(winX, winY, 1), 0, 2).c_str(),
+                orv::strff(map.GetWeight(winX, winY, 2), 0, 2).c_str(), out.c_str());
 
     // Markpaint: the 48 mark types and the character mark 'A', as the charts draw them.
     orv::vcl::TBitmap sheet(7 * 18, 7 * 18);

@@ -177,7 +177,8 @@ TEST(FastFourier, FailedAllocationLeavesNoBufferAndALaterSizeRetries)
         fft.InverseTransform();
         fft.Clear();
         if (fft.GetRealVal(1) != 0 || fft.GetMagnitude(0) != 0 || fft.GetMaxReal() != 0 ||
-            fft.RMS(0, 10) != 0 || fft.WeightingWindow() != fwRectangle)
+            fft.RMS(0, 10) != 0 || fft.FreqOfLine(1, 0.5) != 0 ||
+            fft.WeightingWindow() != fwRectangle)
             std::exit(4);
         fft.SetSpectrumSize(16);
         if (!fft.HasBuffer() || fft.SpectrumSize() != 16 || fft.GetRealVal(16) != 0)
