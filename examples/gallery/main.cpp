@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,7 @@
 int main(int argc, char** argv)
 {
     const std::string out = argc > 1 ? argv[1] : "out";
+    std::filesystem::create_directories(out);
     std::printf("Orvikon gallery (pictures and files go to %s/)\n", out.c_str());
 
     // Math1: numbers scanned from a line of text in turn, then written in fixed shapes.
