@@ -1,7 +1,8 @@
 // TMatrix against references on the same data in the same run: Multiply against BLAS dgemm,
 // Invert against LAPACK dgetrf + dgetri, Determinant against dgetrf (200 and 1000), SortRows
 // of 10^6 rows against std::sort of the rows, and reading a 1000 x 1000 XML file against a
-// bare from_chars scan of the same text. Each reports our time, the reference's and their
+// bare from_chars scan of the same text; filling and reading a sparse 10^5 x 10^5 integer
+// matrix with 10^6 entries against std::unordered_map and a compressed-column store. Each reports our time, the reference's and their
 // ratio (ours / reference; below 1 means faster). Without BLAS/LAPACK at build time the
 // benchmarks that need them skip with a message. OpenBLAS runs on one thread.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "numerics/matrix.h"
@@ -286,6 +288,93 @@ void BM_LoadXmlVsFromChars(benchmark::State& state)
     Report(state, ours, ref, "from_chars_ms");
 }
 
+// 10^6 distinct positions of a 10^5 x 10^5 matrix in (column, row) order, the order a
+// caller filling a large sparse matrix uses (an insertion elsewhere moves the triples
+// behind it), and the same positions shuffled for the reads.
+struct SparseData {
+    std::vector<std::array<int32_t, 3>> sorted;  // column, row, value
+    std::vector<size_t> readOrder;
+};
+
+const SparseData& SparseEntries()
+{
+    static const SparseData d = [] {
+        constexpr int32_t kSize = 100000, kEntries = 1000000;
+        SparseData r;
+        r.sorted.reserve(kEntries);
+        uint32_t x = 7;
+        for (int32_t i = 0; i < kEntries; ++i) {
+            x = x * 1664525u + 1013904223u;
+            // ten entries per column, rows spread by steps of at least 1
+            const int32_t col = i / 10 + 1;
+            const int32_t row = (i % 10) * (kSize / 10) + static_cast<int32_t>(x % (kSize / 10)) + 1;
+            r.sorted.push_back({col, row, static_cast<int32_t>(x >> 8)});
+        }
+        r.readOrder.resize(r.sorted.size());
+        for (size_t i = 0; i < r.readOrder.size(); ++i)
+            r.readOrder[i] = i;
+        for (size_t i = r.readOrder.size() - 1; i > 0; --i) {
+            x = x * 1664525u + 1013904223u;
+            std::swap(r.readOrder[i], r.readOrder[x % (i + 1)]);
+        }
+        return r;
+    }();
+    return d;
+}
+
+void BM_SparseFillAndRead(benchmark::State& state)
+{
+    const SparseData& d = SparseEntries();
+    const auto n = static_cast<int32_t>(d.sorted.size());
+    double ours = 0, map = 0, csc = 0;
+    int64_t sumOurs = 0, sumMap = 0, sumCsc = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        orv::TIntMatrix m(n);  // AllocBy: the whole store at once
+        for (const auto& e : d.sorted)
+            m.SetVal(e[0], e[1], e[2]);
+        for (size_t i : d.readOrder)
+            sumOurs += m.GetVal(d.sorted[i][0], d.sorted[i][1]);
+        const auto t1 = Clock::now();
+        std::unordered_map<uint64_t, int32_t> h;
+        h.reserve(d.sorted.size());
+        for (const auto& e : d.sorted)
+            h[(uint64_t(uint32_t(e[0])) << 32) | uint32_t(e[1])] = e[2];
+        for (size_t i : d.readOrder)
+            sumMap += h[(uint64_t(uint32_t(d.sorted[i][0])) << 32) | uint32_t(d.sorted[i][1])];
+        const auto t2 = Clock::now();
+        // Compressed columns: the start of each column, then the rows and values.
+        std::vector<int32_t> start(100002, 0), rows, values;
+        rows.reserve(d.sorted.size());
+        values.reserve(d.sorted.size());
+        for (const auto& e : d.sorted) {
+            ++start[static_cast<size_t>(e[0]) + 1];
+            rows.push_back(e[1]);
+            values.push_back(e[2]);
+        }
+        for (size_t c = 1; c < start.size(); ++c)
+            start[c] += start[c - 1];
+        for (size_t i : d.readOrder) {
+            const auto col = static_cast<size_t>(d.sorted[i][0]);
+            const auto first = rows.begin() + start[col];
+            const auto last = rows.begin() + start[col + 1];
+            const auto at = std::lower_bound(first, last, d.sorted[i][1]);
+            sumCsc += values[static_cast<size_t>(at - rows.begin())];
+        }
+        const auto t3 = Clock::now();
+        ours += Milliseconds(t0, t1);
+        map += Milliseconds(t1, t2);
+        csc += Milliseconds(t2, t3);
+    }
+    if (sumOurs != sumMap || sumOurs != sumCsc) {
+        state.SkipWithError("the sparse reads differ");
+        return;
+    }
+    Report(state, ours, map, "unordered_map_ms");
+    state.counters["csc_ms"] = csc / static_cast<double>(state.iterations());
+    state.counters["ratio_csc"] = ours / csc;
+}
+
 }  // namespace
 
 BENCHMARK(BM_MultiplyVsDgemm)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -293,3 +382,4 @@ BENCHMARK(BM_InvertVsDgetri)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_DeterminantVsDgetrf)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortRowsVsStdSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadXmlVsFromChars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SparseFillAndRead)->Unit(benchmark::kMillisecond);

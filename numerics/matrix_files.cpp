@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <system_error>
 
@@ -374,8 +375,16 @@ bool LoadBlockText(M& m, const std::string& FileName, bool AdjustSize, ReadValue
     const int32_t firstCol = F.ReadInteger();
     const int32_t lastCol = F.ReadInteger();
     if (AdjustSize) {
-        if (!FileSizeAcceptable({lastCol, lastRow}))
-            return false;  // a damaged header: nothing changes
+        // Every value takes at least a character and a separator: a block the file
+        // cannot hold is a damaged header, refused before anything is allocated.
+        std::error_code ec;
+        const auto bytes = static_cast<int64_t>(std::filesystem::file_size(FileName, ec));
+        const int64_t count =
+            (firstRow > lastRow || firstCol > lastCol)
+                ? 0
+                : (int64_t{lastRow} - firstRow + 1) * (int64_t{lastCol} - firstCol + 1);
+        if (!FileSizeAcceptable({lastCol, lastRow}) || ec || count > bytes / 2 + 1)
+            return false;
         (void)m.Resize(lastCol, lastRow);
     }
     const bool fits = lastRow <= m.NrRows() && lastCol <= m.NrCols();
@@ -389,7 +398,9 @@ bool LoadBlockText(M& m, const std::string& FileName, bool AdjustSize, ReadValue
                     for (int64_t rr = std::max<int64_t>(r, 1); rr <= lastRow; ++rr)
                         for (int64_t cc = std::max<int64_t>(rr == r ? c : firstCol, 1);
                              cc <= lastCol; ++cc)
-                            m.SetVal(static_cast<int32_t>(cc), static_cast<int32_t>(rr), 0);
+                            if (m.OnChange || m.GetVal(static_cast<int32_t>(cc),
+                                                       static_cast<int32_t>(rr)) != 0)
+                                m.SetVal(static_cast<int32_t>(cc), static_cast<int32_t>(rr), 0);
                     r = lastRow;
                     break;
                 }

@@ -75,6 +75,27 @@ int main(int argc, char** argv)
     std::printf("sorted with %d exchanges; smallest %.3f, largest %.3f\n", exchanges,
                 sample.GetVal(1), sample.GetVal(sample.NrElem()));
 
+    // Matrix: a small system inverted, its determinant, the distances of its rows, and the
+    // matrix saved as an XML file and read back into a matrix of another size.
+    orv::TMatrix a(3, 3);
+    const double rows[3][3] = {{0, 2, 1}, {1, 1, 1}, {2, 1, 0}};
+    for (int32_t r = 1; r <= 3; ++r)
+        for (int32_t c = 1; c <= 3; ++c)
+            a.SetVal(c, r, rows[r - 1][c - 1]);
+    orv::TMatrix inverse(1, 1), dist(3, 3);
+    inverse.Clone(&a);
+    if (inverse.Invert())
+        std::printf("det %.3f, inverse row 1: %.3f %.3f %.3f\n", a.Determinant(),
+                    inverse.GetVal(1, 1), inverse.GetVal(2, 1), inverse.GetVal(3, 1));
+    if (a.CalcDistMat(orv::dmEuclid, &dist) == 0)
+        std::printf("row distances: %.3f %.3f %.3f\n", dist.GetVal(2, 1), dist.GetVal(3, 1),
+                    dist.GetVal(3, 2));
+    a.SaveAsXMLFile(out + "/matrix.xml", "system");
+    orv::TMatrix matrixBack(1, 1);
+    if (matrixBack.LoadFromXMLFile(out + "/matrix.xml", "SYSTEM"))
+        std::printf("matrix.xml read back: %d x %d, trace %g\n", matrixBack.NrCols(),
+                    matrixBack.NrRows(), matrixBack.Trace());
+
     // Dstruct: checksums, a bit field and the run-length coder.
     const char check[] = "123456789";
     std::printf("CRC-32 of \"%s\": %08X, CRC-16/XMODEM: %04X\n", check,

@@ -258,6 +258,20 @@ TEST_F(MatrixFiles, PlainText)
     EXPECT_EQ(bad.NrCols(), 3);
     EXPECT_EQ(bad.GetVal(1, 1), 1.5);
     EXPECT_FALSE(bad.LoadFromFile(Temp("missing.txt"), true));
+
+    // A file that cannot hold its block is refused before the resize; one that ends a
+    // little early reads the missing values as 0.
+    {
+        std::ofstream(Temp("short.txt"), std::ios::binary) << "1 200\r\n1 300\r\n1 2\r\n";
+        std::ofstream(Temp("cut.txt"), std::ios::binary) << "1 2\r\n1 2\r\n5 6 7";
+    }
+    EXPECT_FALSE(bad.LoadFromFile(Temp("short.txt"), true));
+    EXPECT_EQ(bad.NrCols(), 3);
+    bad.Fill(9);
+    ASSERT_TRUE(bad.LoadFromFile(Temp("cut.txt"), true));
+    EXPECT_EQ(bad.NrCols(), 2);
+    EXPECT_EQ(bad.GetVal(1, 2), 7);
+    EXPECT_EQ(bad.GetVal(2, 2), 0);
     EXPECT_FALSE(bad.StoreOnFile(1, 1, 1, 1, Temp("no/such/dir/x.txt")));
 }
 
