@@ -82,14 +82,14 @@ int main(int argc, char** argv)
     for (int32_t r = 1; r <= 3; ++r)
         for (int32_t c = 1; c <= 3; ++c)
             a.SetVal(c, r, rows[r - 1][c - 1]);
-    orv::TMatrix inverse(1, 1), dist(3, 3);
+    orv::TMatrix inverse(1, 1), rowDist(3, 3);
     inverse.Clone(&a);
     if (inverse.Invert())
         std::printf("det %.3f, inverse row 1: %.3f %.3f %.3f\n", a.Determinant(),
                     inverse.GetVal(1, 1), inverse.GetVal(2, 1), inverse.GetVal(3, 1));
-    if (a.CalcDistMat(orv::dmEuclid, &dist) == 0)
-        std::printf("row distances: %.3f %.3f %.3f\n", dist.GetVal(2, 1), dist.GetVal(3, 1),
-                    dist.GetVal(3, 2));
+    if (a.CalcDistMat(orv::dmEuclid, &rowDist) == 0)
+        std::printf("row distances: %.3f %.3f %.3f\n", rowDist.GetVal(2, 1),
+                    rowDist.GetVal(3, 1), rowDist.GetVal(3, 2));
     a.SaveAsXMLFile(out + "/matrix.xml", "system");
     orv::TMatrix matrixBack(1, 1);
     if (matrixBack.LoadFromXMLFile(out + "/matrix.xml", "SYSTEM"))
