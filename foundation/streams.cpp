@@ -20,30 +20,40 @@ namespace {
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the stream form of extended values needs the x87 80-bit format");
 
-// One byte at a time from a stream: a file stream's own buffer is read without a virtual
-// call, every other stream through Read with a count of 1.
+// The input of the tag reader as windows of bytes: a file stream's or text file's buffer,
+// or for any other stream one byte at a time read through Read with a count of 1.
 class StreamBytes {
 public:
     explicit StreamBytes(TStream& S) : stream_(S), file_(dynamic_cast<TFileStream*>(&S)) {}
     bool Get(uint8_t& B) { return file_ ? file_->ReadByte(B) : stream_.Read(&B, 1) == 1; }
+    std::span<const uint8_t> Window()
+    {
+        if (file_)
+            return file_->ReadAhead();
+        if (!held_)
+            held_ = stream_.Read(&byte_, 1) == 1;
+        return held_ ? std::span<const uint8_t>(&byte_, 1) : std::span<const uint8_t>();
+    }
+    void Consume(size_t N)
+    {
+        if (file_)
+            file_->Consume(static_cast<int64_t>(N));
+        else if (N > 0)
+            held_ = false;
+    }
 
 private:
     TStream& stream_;
     TFileStream* file_;
+    uint8_t byte_ = 0;
+    bool held_ = false;
 };
 
-// One character at a time from an open text file.
 class FileChars {
 public:
     explicit FileChars(TextFile& F) : file_(F) {}
-    bool Get(uint8_t& B)
-    {
-        char c = 0;
-        if (!file_.ReadChar(c))
-            return false;
-        B = static_cast<uint8_t>(c);
-        return true;
-    }
+    std::span<const uint8_t> Window() { return file_.ReadAhead(); }
+    void Consume(size_t N) { file_.Consume(N); }
 
 private:
     TextFile& file_;
@@ -88,20 +98,36 @@ template <class Source>
 bool ReadTagText(Source& In, std::string& Tag)
 {
     Tag.clear();
-    uint8_t b = 0;
-    do {
-        if (!In.Get(b))
+    for (;;) {
+        const std::span<const uint8_t> w = In.Window();
+        if (w.empty())
             return false;
-    } while (b != '<');
-    bool quoted = false;
-    while (In.Get(b)) {
-        Tag.push_back(static_cast<char>(b));
-        if (b == '"')
-            quoted = !quoted;
-        else if (b == '>' && !quoted)
+        const void* lt = std::memchr(w.data(), '<', w.size());
+        if (lt) {
+            In.Consume(static_cast<size_t>(static_cast<const uint8_t*>(lt) - w.data()) + 1);
             break;
+        }
+        In.Consume(w.size());
     }
-    return true;
+    bool quoted = false;
+    for (;;) {
+        const std::span<const uint8_t> w = In.Window();
+        if (w.empty())
+            return true;
+        size_t i = 0;
+        bool closed = false;
+        while (i < w.size() && !closed) {
+            const uint8_t b = w[i++];
+            if (b == '"')
+                quoted = !quoted;
+            else if (b == '>' && !quoted)
+                closed = true;
+        }
+        Tag.append(reinterpret_cast<const char*>(w.data()), i);
+        In.Consume(i);
+        if (closed)
+            return true;
+    }
 }
 
 ParsedTag ParseTag(std::string_view Tag)
@@ -130,17 +156,23 @@ bool ReadContent(Source& In, std::string_view Name, std::string& Content)
 {
     const std::string endTag = Concat({"</", Name, ">"});
     std::string raw;
-    uint8_t b = 0;
-    while (In.Get(b)) {
-        raw.push_back(static_cast<char>(b));
-        if (b == '>' && EndsWithLower(raw, endTag)) {
+    bool found = false;
+    while (!found) {
+        const std::span<const uint8_t> w = In.Window();
+        if (w.empty())
+            break;
+        const void* gt = std::memchr(w.data(), '>', w.size());
+        const size_t n =
+            gt ? static_cast<size_t>(static_cast<const uint8_t*>(gt) - w.data()) + 1 : w.size();
+        raw.append(reinterpret_cast<const char*>(w.data()), n);
+        In.Consume(n);
+        if (gt && EndsWithLower(raw, endTag)) {
             raw.resize(raw.size() - endTag.size());
-            Content = raw.find('&') == std::string::npos ? std::move(raw) : XMLUnescape(raw);
-            return true;
+            found = true;
         }
     }
     Content = raw.find('&') == std::string::npos ? std::move(raw) : XMLUnescape(raw);
-    return false;
+    return found;
 }
 
 int32_t TagIndexInList(std::string_view Name, std::span<const std::string_view> TagList)

@@ -248,6 +248,18 @@ char TextFile::Read()
     return c;
 }
 
+std::span<const uint8_t> TextFile::ReadAhead()
+{
+    if (!Ready(uInput))
+        return {};
+    const std::span<const uint8_t> window = stream_->ReadAhead();
+    if (window.empty() && stream_->LastError() != 0) {
+        stream_->ClearLastError();
+        Fail(ioReadError);
+    }
+    return window;
+}
+
 bool TextFile::ReadCharSlow(char& C)
 {
     if (!Ready(uInput))

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,11 @@ public:
         }
         return ReadCharSlow(C);
     }
+    // The characters buffered behind the position (empty at the end of the file, or when
+    // the file is not open for input, after recording the error); Consume(N) moves the
+    // position over N of them. For readers that scan runs of characters.
+    std::span<const uint8_t> ReadAhead();
+    void Consume(size_t N) { stream_->Consume(static_cast<int64_t>(N)); }
     // Whitespace-separated numbers: characters up to the blank (line ends and tabs
     // included) are skipped and the number runs to the next of them. A text that is no
     // number is error 106; at the end of the file the value is 0. ReadInteger takes an

@@ -318,6 +318,24 @@ TEST_F(StringArrayFile, RoundTripInShownOrderAndTwoArraysInOneFile)
     EXPECT_GT(events, 0);
 }
 
+TEST_F(StringArrayFile, LargeFileAcrossBufferRefills)
+{
+    // About 700 KB: tags and cell texts cross the 64 KiB buffer boundaries many times.
+    orv::TStringArray a(3, 3000, 256);
+    for (int32_t r = 1; r <= a.NrRows(); ++r)
+        for (int32_t c = 0; c <= 3; ++c)
+            a.SetString(c, r, std::string(static_cast<size_t>((r * 7 + c * 13) % 200), 'a' + c) +
+                                  "<&>\"" + std::to_string(r));
+    a.SaveAsXMLFile(Path("big.xml"), "big");
+    ASSERT_GT(fs::file_size(Path("big.xml")), 5u * 65536u);
+    orv::TStringArray b(1, 1, 1);
+    ASSERT_TRUE(b.LoadFromXMLFile(Path("big.xml"), "big"));
+    ASSERT_EQ(b.NrRows(), 3000);
+    for (int32_t r = 1; r <= 3000; ++r)
+        for (int32_t c = 0; c <= 3; ++c)
+            ASSERT_EQ(b.GetString(c, r), a.GetString(c, r)) << c << "," << r;
+}
+
 TEST_F(StringArrayFile, HostileAndMissingInput)
 {
     const std::string head =

@@ -301,6 +301,37 @@ TEST(Streams, TagReaderCases)
     }
 }
 
+TEST(Streams, TagReaderOnAFileStreamMatchesAMemoryStream)
+{
+    // Elements whose tags and contents straddle the 64 KiB buffers of a file stream.
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300000; ++i)
+        bytes += "<cell ix=\"" + std::to_string(i) + "\" k=\"a>b\">" +
+                 std::string(static_cast<size_t>(i % 5000), 'x') + "&amp;</CELL>\r\n";
+    bytes += "</matrix>";
+    const auto path = (std::filesystem::temp_directory_path() /
+                       ("orv_tags_" + std::to_string(::getpid()) + ".xml")).string();
+    {
+        orv::TFileStream f(path, orv::fmCreate);
+        f.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    }
+    orv::TFileStream f(path, orv::fmOpenRead);
+    auto m = StreamOf(bytes);
+    int tags = 0;
+    for (;;) {
+        const TagResult a = NextTag(f), b = NextTag(m);
+        ASSERT_EQ(a.index, b.index);
+        ASSERT_EQ(a.attributes, b.attributes);
+        ASSERT_EQ(a.content, b.content);
+        ASSERT_EQ(f.Position(), m.Position());
+        if (a.index != 2)
+            break;
+        ++tags;
+    }
+    EXPECT_GT(tags, 100);
+    std::filesystem::remove(path);
+}
+
 TEST(Streams, TagReaderOnGarbageAlwaysAdvancesAndEnds)
 {
     // Random texts over the characters that matter to the reader: every call either
