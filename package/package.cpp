@@ -3,6 +3,7 @@
 #include "foundation/math1.h"
 #include "foundation/streams.h"
 #include "foundation/stringl.h"
+#include "numerics/math2.h"
 #include "package/register.h"
 
 namespace orv {
@@ -14,6 +15,7 @@ void PackageStartup()
     Math1Startup();
     StringlStartup();
     StreamsStartup();
+    Math2Startup();
     // Last: the units' Register procedures fill the palette page "ORV".
     RegisterPackage();
 }
