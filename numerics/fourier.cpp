@@ -468,14 +468,21 @@ void TFastFourier::SetSpectrumSize(int32_t N)
     if (!IsValidSize(N))
         throw EQubrinError(kBadLength);
     data_.reset();
-    twiddles_.reset();
-    twiddlesReady_ = false;
+    if (N != numData_) {
+        twiddles_.reset();
+        twiddlesReady_ = false;
+    }
     numData_ = N;
     maxValid_ = false;
     data_ = AllocSamples(N);
-    if (!data_)
+    if (!data_) {
+        twiddles_.reset();
         throw EQubrinError(kNoMemory);
-    twiddles_ = AllocTwiddles(N);
+    }
+    if (!twiddles_) {
+        twiddles_ = AllocTwiddles(N);
+        twiddlesReady_ = false;
+    }
 }
 
 void TFastFourier::SetWeightingWindow(TFastFourierWgtWin W)
