@@ -2,8 +2,7 @@
 // application (the fixed classic values, FreeType text). This program makes no QGuiApplication.
 #include <gtest/gtest.h>
 
-#include "backends/clx/qgraphics.h"
-#include "backends/vcl/graphics.h"
+#include "canvas_editions.h"
 
 namespace {
 
