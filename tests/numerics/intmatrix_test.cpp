@@ -137,6 +137,53 @@ TEST(IntMatrix, SparseStorage)
     EXPECT_EQ(s.Capacity(), 3);
 }
 
+// Random writes and resizes of a sparse matrix follow a dense model of it.
+TEST(IntMatrix, SparseFollowsADenseModel)
+{
+    constexpr int32_t kSize = 12;
+    std::vector<int32_t> model(kSize * kSize, 0);
+    std::vector<bool> stored(kSize * kSize, false);
+    int32_t cols = 0, rows = 0;
+    TIntMatrix s(3);
+    uint32_t x = 5;
+    auto next = [&x](uint32_t n) {
+        x = x * 1664525u + 1013904223u;
+        return static_cast<int32_t>((x >> 8) % n);
+    };
+    for (int step = 0; step < 400; ++step) {
+        if (next(20) == 0) {
+            const int32_t c = next(kSize) + 1, r = next(kSize) + 1;
+            EXPECT_FALSE(s.Resize(c, r));
+            for (int32_t i = 0; i < kSize * kSize; ++i)
+                if (i % kSize + 1 > c || i / kSize + 1 > r) {
+                    model[static_cast<size_t>(i)] = 0;
+                    stored[static_cast<size_t>(i)] = false;
+                }
+            cols = c;
+            rows = r;
+        } else {
+            const int32_t c = next(kSize) + 1, r = next(kSize) + 1, v = next(7) - 3;
+            s.SetVal(c, r, v);
+            const auto i = static_cast<size_t>((r - 1) * kSize + (c - 1));
+            model[i] = v;
+            if (!stored[i]) {
+                stored[i] = true;
+                cols = s.MaxCol();
+                rows = s.MaxRow();
+            }
+        }
+        ASSERT_EQ(s.NrCols(), cols);
+        ASSERT_EQ(s.NrRows(), rows);
+        ExpectSparseInvariants(s);
+        int32_t count = 0;
+        for (int32_t i = 0; i < kSize * kSize; ++i) {
+            count += stored[static_cast<size_t>(i)] ? 1 : 0;
+            ASSERT_EQ(s.GetVal(i % kSize + 1, i / kSize + 1), model[static_cast<size_t>(i)]);
+        }
+        ASSERT_EQ(s.NrSparseElem(), count);
+    }
+}
+
 TEST(IntMatrix, ConversionsAndResize)
 {
     TIntMatrix d(10, 10);

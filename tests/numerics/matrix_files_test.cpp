@@ -9,6 +9,7 @@
 #include <string>
 
 #include "numerics/matrix.h"
+#include "foundation/streams.h"
 #include "rtl/stream.h"
 #include "rtl/textfile.h"
 
@@ -322,6 +323,22 @@ TEST_F(MatrixFiles, BinaryStream)
     EXPECT_FALSE(large.LoadFromStream(&h, false));
     EXPECT_EQ(large.GetVal(3, 1), 7);
     EXPECT_EQ(large.GetVal(4, 1), 1);
+}
+
+TEST_F(MatrixFiles, BinaryBoundsRoundHalvesToEven)
+{
+    // Bounds 0.5, 2.5, 1.5, 2.5 read as 0, 2, 2, 2: rows 0..2 of column 2.
+    TMemoryStream s;
+    for (long double b : {0.5L, 2.5L, 1.5L, 2.5L})
+        WriteExtendedToStream(s, b);
+    for (double v : {10.0, 20.0, 30.0})
+        WriteExtendedToStream(s, v);
+    s.SetPosition(0);
+    TMatrix m(2, 2);
+    ASSERT_TRUE(m.LoadFromStream(&s, false));
+    EXPECT_EQ(m.GetVal(2, 1), 20);
+    EXPECT_EQ(m.GetVal(2, 2), 30);
+    EXPECT_EQ(m.GetVal(1, 1), 0);
 }
 
 TEST_F(MatrixFiles, Mat3DAccessAndResize)
