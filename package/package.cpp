@@ -1,6 +1,9 @@
 #include "package/package.h"
 
+#include "backends/vcl/host.h"
 #include "foundation/math1.h"
+#include "framework/application.h"
+#include "framework/screen.h"
 #include "foundation/streams.h"
 #include "foundation/stringl.h"
 #include "numerics/math2.h"
@@ -16,12 +19,17 @@ void PackageStartup()
     StringlStartup();
     StreamsStartup();
     Math2Startup();
+    vcl::HostStartup();
+    ScreenStartup();
+    ApplicationStartup();
     // Last: the units' Register procedures fill the palette page "ORV".
     RegisterPackage();
 }
 
 void PackageShutdown()
 {
+    ApplicationShutdown();
+    ScreenShutdown();
 }
 
 namespace {

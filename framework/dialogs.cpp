@@ -1,0 +1,122 @@
+#include "framework/dialogs.h"
+
+#include <array>
+
+#include "framework/application.h"
+
+namespace orv {
+
+namespace {
+
+TMessageBoxHandler& Handler()
+{
+    static TMessageBoxHandler handler;
+    return handler;
+}
+
+std::vector<std::string>& Log()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+TColorDialogHandler& ColorHandler()
+{
+    static TColorDialogHandler handler;
+    return handler;
+}
+
+// Buttons in the order a box offers them, with the result each gives.
+constexpr std::array<std::pair<TMsgDlgBtn, TModalResult>, 10> kButtonResults = {{
+    {mbYes, mrYes}, {mbNo, mrNo}, {mbOK, mrOk}, {mbCancel, mrCancel}, {mbAbort, mrAbort},
+    {mbRetry, mrRetry}, {mbIgnore, mrIgnore}, {mbAll, mrAll}, {mbNoToAll, mrNoToAll}, {mbYesToAll, mrYesToAll},
+}};
+
+}  // namespace
+
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler NewHandler)
+{
+    TMessageBoxHandler old = std::move(Handler());
+    Handler() = std::move(NewHandler);
+    return old;
+}
+
+const std::vector<std::string>& MessageLog()
+{
+    return Log();
+}
+
+void ClearMessageLog()
+{
+    Log().clear();
+}
+
+TModalResult ShowMessageBox(const TMessageBoxRequest& Request)
+{
+    TMessageBoxRequest r = Request;
+    if (r.Buttons.Empty()) r.Buttons = {mbOK};
+    TModalResult first = mrOk;
+    for (auto [button, result] : kButtonResults)
+        if (r.Buttons.Contains(button)) {
+            first = result;
+            break;
+        }
+    TModalResult answer;
+    if (Handler()) {
+        answer = Handler()(r);
+    } else {
+        Log().push_back(r.Text);
+        answer = mrOk;
+    }
+    for (auto [button, result] : kButtonResults)
+        if (result == answer && r.Buttons.Contains(button)) return answer;
+    return first;
+}
+
+void ShowMessage(const std::string& Msg)
+{
+    TMessageBoxRequest r;
+    r.Text = Msg;
+    r.Caption = Application().Title();
+    r.Type = mtCustom;
+    (void)ShowMessageBox(r);
+}
+
+TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int32_t HelpCtx)
+{
+    (void)HelpCtx;
+    TMessageBoxRequest r;
+    r.Text = Msg;
+    r.Type = DlgType;
+    r.Buttons = Buttons;
+    static constexpr std::array<const char*, 5> kCaptions = {"Warning", "Error", "Information", "Confirm", ""};
+    r.Caption = DlgType == mtCustom ? Application().Title() : kCaptions[DlgType];
+    return ShowMessageBox(r);
+}
+
+TColorDialog::TColorDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+const TClassInfo& TColorDialog::StaticClassInfo()
+{
+    static const TClassInfo info(TClassBuilder<TColorDialog>("TColorDialog", TComponent::StaticClassInfo())
+        .Color("Color", &TColorDialog::Color, &TColorDialog::SetColor).Default(clBlack));
+    return info;
+}
+
+bool TColorDialog::Execute()
+{
+    if (!ColorHandler()) return false;
+    TColor c = color_;
+    if (!ColorHandler()(c)) return false;
+    color_ = c;
+    return true;
+}
+
+TColorDialogHandler SetColorDialogHandler(TColorDialogHandler NewHandler)
+{
+    TColorDialogHandler old = std::move(ColorHandler());
+    ColorHandler() = std::move(NewHandler);
+    return old;
+}
+
+}  // namespace orv

@@ -1,0 +1,205 @@
+// The editions' hosts: CLX controls as real Qt widgets (offscreen), their input and the
+// application's loops on Qt's event loop; the VCL in-process clipboard and cursor table.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPointer>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/clx/clipboard.h"
+#include "backends/clx/host.h"
+#include "backends/vcl/clipboard.h"
+#include "backends/vcl/host.h"
+#include "framework/application.h"
+#include "framework/forms.h"
+#include "framework/screen.h"
+
+namespace {
+
+using namespace orv;
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "orvikon-host-test";
+    static char* argv[] = {name, nullptr};
+    // Kept to the end of the process (its exit handlers would outlive Qt's thread data).
+    static QApplication* app = std::make_unique<QApplication>(argc, argv).release();
+    (void)app;
+}
+
+class TProbe : public TCustomControl {
+public:
+    TProbe(TComponent* AOwner, std::vector<std::string>& log) : TCustomControl(AOwner), log_(log)
+    {
+        OnClick = [this](TObject*) { log_.push_back("OnClick"); };
+        OnDblClick = [this](TObject*) { log_.push_back("OnDblClick"); };
+        OnMouseDown = [this](TObject*, TMouseButton, TShiftState s, int32_t x, int32_t y) {
+            log_.push_back("down " + Pos(x, y) + (s.Contains(ssDouble) ? " double" : ""));
+        };
+        OnMouseMove = [this](TObject*, TShiftState, int32_t x, int32_t y) { log_.push_back("move " + Pos(x, y)); };
+        OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int32_t x, int32_t y) {
+            log_.push_back("up " + Pos(x, y));
+        };
+    }
+    static std::string Pos(int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
+
+protected:
+    void WMMouseMove(TWMMouseMove&) override { log_.push_back("WM_MOUSEMOVE"); }
+    void Paint() override
+    {
+        TCanvas& c = Canvas();
+        c.Brush().SetColor(clGreen);
+        c.FillRect(Rect(0, 0, Width() / 2, Height()));
+        c.Pen().SetColor(clRed);
+        c.MoveTo(0, Height() - 1);
+        c.LineTo(Width(), 0);
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+struct TClxForm : ::testing::Test {
+    std::vector<std::string> log;
+    std::unique_ptr<TForm> form;
+    TProbe* probe = nullptr;
+    void SetUp() override
+    {
+        EnsureApplication();
+        form = std::make_unique<TForm>(nullptr);
+        form->BindWidgetSet(clx::WidgetSet());
+        form->SetBounds(0, 0, 120, 90);
+        probe = &MakeOwned<TProbe>(*form, log);
+        probe->BindWidgetSet(clx::WidgetSet());
+        probe->SetParent(form.get());
+        probe->SetBounds(10, 20, 40, 30);
+        form->Show();
+    }
+    void Send(QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QWidget* w = clx::WidgetOf(*probe);
+        QMouseEvent e(type, QPointF(local), w->mapToGlobal(QPointF(local)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+};
+
+TEST_F(TClxForm, GrabOfTheWidgetIsThePicture)
+{
+    QWidget* w = clx::WidgetOf(*probe);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), clx::WidgetOf(*form));
+    EXPECT_EQ(w->geometry(), QRect(10, 20, 40, 30));
+    QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto& pic = dynamic_cast<clx::TBitmap&>(probe->Picture());
+    ASSERT_EQ(shot.size(), pic.Image().size());
+    int differ = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFF) != (pic.Image().pixel(x, y) & 0xFFFFFF)) ++differ;
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(shot.pixel(5, 5) & 0xFFFFFF, 0x008000u);
+    // Direct drawing outside a paint cycle reaches the widget with its next paint.
+    probe->Canvas().Brush().SetColor(clBlue);
+    probe->Canvas().FillRect(Rect(30, 2, 34, 6));
+    shot = w->grab().toImage();
+    EXPECT_EQ(shot.pixel(31, 3) & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST_F(TClxForm, QtInputReachesTheFrameworkInOrder)
+{
+    Send(QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);
+    // Qt keeps sending to the pressed widget: positions outside arrive as they are.
+    Send(QEvent::MouseMove, {-7, 50}, Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, {5, 6}, Qt::LeftButton, Qt::NoButton);
+    Send(QEvent::MouseButtonDblClick, {5, 6}, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, {5, 6}, Qt::LeftButton, Qt::NoButton);
+    // No raw mouse-move message in this edition.
+    EXPECT_EQ(log, (std::vector<std::string>{"down 5,6", "move -7,50", "OnClick", "up 5,6", "OnDblClick",
+                                             "down 5,6 double", "up 5,6"}));
+}
+
+TEST_F(TClxForm, ModalLoopRunsOnQtsLoop)
+{
+    TForm& dialog = MakeOwned<TForm>(*form);
+    dialog.BindWidgetSet(clx::WidgetSet());
+    Application().Post([&] { dialog.SetModalResult(mrOk); });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_NE(Application().EventPump(), nullptr);
+}
+
+TEST_F(TClxForm, DestroyingTheFormTakesTheWidgets)
+{
+    QPointer<QWidget> top = clx::WidgetOf(*form);
+    QPointer<QWidget> child = clx::WidgetOf(*probe);
+    form.reset();
+    EXPECT_TRUE(top.isNull());
+    EXPECT_TRUE(child.isNull());
+}
+
+TEST(ClxClipboard, TextAndBitmapThroughQt)
+{
+    EnsureApplication();
+    clx::TQtClipboard& board = clx::QtClipboard();
+    board.SetAsText("caf\xE9 \x80");  // cp1252: e acute, euro sign
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("caf\u00e9 \u20ac"));
+    EXPECT_EQ(board.AsText(), "caf\xE9 \x80");
+    clx::TBitmap bmp(3, 2);
+    bmp.Canvas().SetPixel(2, 1, clRed);
+    board.Assign(bmp);
+    EXPECT_TRUE(board.HasFormat(CF_BITMAP));
+    clx::TBitmap back;
+    ASSERT_TRUE(board.GetBitmap(back));
+    EXPECT_EQ(back.Width(), 3);
+    EXPECT_EQ(back.Canvas().Pixel(2, 1), clRed);
+    EXPECT_FALSE(board.HasFormat(CF_ENHMETAFILE));
+}
+
+TEST(VclClipboard, OpenCloseKeepsFormatsTogether)
+{
+    vcl::TMemoryClipboard board;
+    board.SetAsText("a");
+    board.SetMetafile({1, 2, 3});
+    EXPECT_FALSE(board.HasFormat(CF_TEXT));  // each change alone replaces the content
+    board.Open();
+    board.SetAsText("b");
+    vcl::TBitmap bmp(2, 2);
+    bmp.Canvas().SetPixel(1, 0, clLime);
+    board.Assign(bmp);
+    board.Close();
+    EXPECT_FALSE(board.HasFormat(CF_ENHMETAFILE));
+    EXPECT_EQ(board.AsText(), "b");
+    vcl::TBitmap back;
+    ASSERT_TRUE(board.GetBitmap(back));
+    EXPECT_EQ(back.Canvas().Pixel(1, 0), clLime);
+    board.Clear();
+    EXPECT_FALSE(board.GetBitmap(back));
+}
+
+TEST(VclHost, CursorTableImagesDrawWithTheirHotSpot)
+{
+    TCursorImage img = MakeCursorImage({"Xo~", ".X."}, 1, 1);
+    Screen().SetCursors(5, img);
+    ASSERT_NE(Screen().Cursors(5), nullptr);
+    EXPECT_EQ(Screen().Cursors(crCross), nullptr);
+    vcl::TBitmap bmp(10, 10);
+    bmp.Canvas().SetPixel(7, 4, clBlack);
+    EXPECT_TRUE(vcl::DrawCursor(bmp.Canvas(), 6, 5, 5));
+    // Hot spot (1, 1) lands on (6, 5): the image's origin is (5, 4).
+    EXPECT_EQ(bmp.Canvas().Pixel(5, 4), clBlack);
+    EXPECT_EQ(bmp.Canvas().Pixel(6, 4), clWhite);
+    EXPECT_EQ(bmp.Canvas().Pixel(7, 4), clWhite);  // inverted black
+    EXPECT_EQ(bmp.Canvas().Pixel(5, 5), clWhite);  // screen shows through
+    EXPECT_EQ(bmp.Canvas().Pixel(6, 5), clBlack);
+    EXPECT_FALSE(vcl::DrawCursor(bmp.Canvas(), 0, 0, crHourGlass));
+}
+
+}  // namespace
