@@ -21,7 +21,9 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "the stream form of extended values needs the x87 80-bit format");
 
 // The input of the tag reader as windows of bytes: a file stream's or text file's buffer,
-// or for any other stream one byte at a time read through Read with a count of 1.
+// or for any other stream one byte at a time read through Read with a count of 1. The
+// readers consume at least one byte of every window they ask for, so no byte read from a
+// plain stream is left held when they return.
 class StreamBytes {
 public:
     explicit StreamBytes(TStream& S) : stream_(S), file_(dynamic_cast<TFileStream*>(&S)) {}

@@ -126,8 +126,8 @@ public:
     ~TFileStream() override;
 
     // Opens without raising: nullptr and the system's error number when it fails.
-    static std::unique_ptr<TFileStream> Open(const std::string& FileName, uint16_t Mode,
-                                             int& ErrorNo);
+    [[nodiscard]] static std::unique_ptr<TFileStream> Open(const std::string& FileName,
+                                                           uint16_t Mode, int& ErrorNo);
 
     int64_t Read(void* Buffer, int64_t Count) override;
     int64_t Write(const void* Buffer, int64_t Count) override;
