@@ -97,6 +97,8 @@ int32_t MatXmlIndex(std::string_view Attributes, std::string_view Name);
 std::string MatXmlValueText(double X);
 // Writes the lines of an XML file to a text file or a stream.
 using TLineSink = std::function<void(std::string_view Line)>;
+// The file and stream plumbing of the XML files that the matrix classes share.
+struct MatXmlFile;
 
 }  // namespace detail
 
@@ -263,7 +265,11 @@ private:
     // Applies the dimensions an XML file gave; false (nothing changed) when they are bad.
     bool ApplyPendingSize();
     void WriteXml(const detail::TLineSink& Line, const std::string& ID) const;
-    bool ReadXml(detail::MatXmlInput In, const std::string& ID);
+    // Sets the ID found on the root line and makes the dimensions pending.
+    void BeginXmlRead(std::string FoundID);
+    friend struct detail::MatXmlFile;
+    static constexpr std::string_view kXmlLabel = "TMatrix";
+    static constexpr int32_t kXmlDim = 2;
 
     int32_t nrCols_ = 0;
     int32_t nrRows_ = 0;
@@ -335,7 +341,11 @@ private:
     }
     bool ApplyPendingSize();
     void WriteXml(const detail::TLineSink& Line, const std::string& ID) const;
-    bool ReadXml(detail::MatXmlInput In, const std::string& ID);
+    // Sets the ID found on the root line and makes the dimensions pending.
+    void BeginXmlRead(std::string FoundID);
+    friend struct detail::MatXmlFile;
+    static constexpr std::string_view kXmlLabel = "TMat3D";
+    static constexpr int32_t kXmlDim = 3;
 
     int32_t nrCols_ = 0;
     int32_t nrRows_ = 0;
@@ -487,7 +497,11 @@ private:
     RangeMoments Moments(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
     bool ApplyPendingSize();
     void WriteXml(const detail::TLineSink& Line, const std::string& ID) const;
-    bool ReadXml(detail::MatXmlInput In, const std::string& ID);
+    // Sets the ID found on the root line and makes the dimensions pending.
+    void BeginXmlRead(std::string FoundID);
+    friend struct detail::MatXmlFile;
+    static constexpr std::string_view kXmlLabel = "TIntMatrix";
+    static constexpr int32_t kXmlDim = 2;
 
     int32_t nrCols_ = 0;
     int32_t nrRows_ = 0;

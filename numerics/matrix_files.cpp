@@ -32,20 +32,6 @@ bool FileSizeAcceptable(std::initializer_list<int32_t> Dims)
     return n > 0 && n <= kMaxFileElements;
 }
 
-void WriteXmlTo(TextFile& F, bool Header, std::string_view Label,
-                const std::function<void(const detail::TLineSink&)>& Body)
-{
-    WriteXMLPreamble(F, Header, Label);
-    Body([&F](std::string_view line) { F.WriteLn(line); });
-}
-
-void WriteXmlTo(TStream& Stream, bool Header, std::string_view Label,
-                const std::function<void(const detail::TLineSink&)>& Body)
-{
-    WriteXMLPreamble(Stream, Header, Label);
-    Body([&Stream](std::string_view line) { WriteLnStream(Stream, line); });
-}
-
 std::string RootTag(int32_t Dim, std::string_view ID)
 {
     return XMLRootTag("matrix", kXmlVersion,
@@ -207,6 +193,68 @@ int32_t ReadMatXml(MatXmlInput In, int32_t Dim, std::string_view ID,
     }
 }
 
+struct MatXmlFile {
+    template <class M>
+    static void WriteFile(const M& m, TextFile& F, bool Header, const std::string& ID)
+    {
+        WriteXMLPreamble(F, Header, M::kXmlLabel);
+        m.WriteXml([&F](std::string_view line) { F.WriteLn(line); }, ID);
+    }
+
+    template <class M>
+    static void WriteStream(const M& m, TStream& Stream, bool Header, const std::string& ID)
+    {
+        WriteXMLPreamble(Stream, Header, M::kXmlLabel);
+        m.WriteXml([&Stream](std::string_view line) { WriteLnStream(Stream, line); }, ID);
+    }
+
+    // Creates the file, writes it with the declaration line and closes it; errors raise.
+    template <class M>
+    static void SaveFile(const M& m, const std::string& FileName, const std::string& ID)
+    {
+        TextFile F;
+        F.Assign(FileName);
+        F.Rewrite();
+        WriteFile(m, F, true, ID);
+        F.Close();
+    }
+
+    template <class M>
+    static bool LoadFile(M& m, const std::string& FileName, const std::string& ID)
+    {
+        TextFile F;
+        if (!OpenForReading(F, FileName))
+            return false;
+        const bool ok = Read(m, {&F, nullptr}, ID);
+        F.Close();
+        return ok;
+    }
+
+    // True when the closing root tag was reached. Dimensions the file gives that cannot be
+    // had leave the object as it was (its ID too) and fire nothing; otherwise OnChange
+    // fires once at the end whenever the root line was found.
+    template <class M>
+    static bool Read(M& m, MatXmlInput In, const std::string& ID)
+    {
+        const std::string oldID = m.id_;
+        m.sizeRejected_ = false;
+        const int32_t result = ReadMatXml(
+            In, M::kXmlDim, ID, [&m](std::string found) { m.BeginXmlRead(std::move(found)); },
+            [&m](TMatXmlTag tag, const std::string& attributes, const std::string& content) {
+                return m.ProcessXmlTag(tag, attributes, content);
+            });
+        if (result == 0)
+            return false;
+        m.resizePending_ = false;
+        if (m.sizeRejected_) {
+            m.id_ = oldID;
+            return false;
+        }
+        m.Changed();
+        return result == 1;
+    }
+};
+
 }  // namespace detail
 
 // ---- TMatrix: XML ----------------------------------------------------------------------
@@ -228,68 +276,40 @@ void TMatrix::WriteXml(const detail::TLineSink& Line, const std::string& ID) con
 
 void TMatrix::SaveAsXMLFile(const std::string& FileName, const std::string& ID) const
 {
-    TextFile F;
-    F.Assign(FileName);
-    F.Rewrite();
-    WriteToOpenXMLFile(F, true, ID);
-    F.Close();
+    detail::MatXmlFile::SaveFile(*this, FileName, ID);
 }
 
 void TMatrix::WriteToOpenXMLFile(TextFile& F, bool Header, const std::string& ID) const
 {
-    WriteXmlTo(F, Header, "TMatrix", [&](const detail::TLineSink& line) { WriteXml(line, ID); });
+    detail::MatXmlFile::WriteFile(*this, F, Header, ID);
 }
 
 void TMatrix::WriteToXMLStream(TStream& Stream, bool Header, const std::string& ID) const
 {
-    WriteXmlTo(Stream, Header, "TMatrix",
-               [&](const detail::TLineSink& line) { WriteXml(line, ID); });
+    detail::MatXmlFile::WriteStream(*this, Stream, Header, ID);
 }
 
 bool TMatrix::LoadFromXMLFile(const std::string& FileName, const std::string& ID)
 {
-    TextFile F;
-    if (!OpenForReading(F, FileName))
-        return false;
-    const bool ok = ReadFromOpenXMLFile(F, ID);
-    F.Close();
-    return ok;
+    return detail::MatXmlFile::LoadFile(*this, FileName, ID);
 }
 
 bool TMatrix::ReadFromOpenXMLFile(TextFile& F, const std::string& ID)
 {
-    return ReadXml({&F, nullptr}, ID);
+    return detail::MatXmlFile::Read(*this, {&F, nullptr}, ID);
 }
 
 bool TMatrix::ReadFromXMLStream(TStream& Stream, const std::string& ID)
 {
-    return ReadXml({nullptr, &Stream}, ID);
+    return detail::MatXmlFile::Read(*this, {nullptr, &Stream}, ID);
 }
 
-bool TMatrix::ReadXml(detail::MatXmlInput In, const std::string& ID)
+void TMatrix::BeginXmlRead(std::string FoundID)
 {
-    const std::string oldID = id_;
-    sizeRejected_ = false;
-    const int32_t result = detail::ReadMatXml(
-        In, 2, ID,
-        [this](std::string found) {
-            id_ = std::move(found);
-            resizePending_ = true;
-            pendingCols_ = nrCols_;
-            pendingRows_ = nrRows_;
-        },
-        [this](TMatXmlTag tag, const std::string& attributes, const std::string& content) {
-            return ProcessXmlTag(tag, attributes, content);
-        });
-    if (result == 0)
-        return false;
-    resizePending_ = false;
-    if (sizeRejected_) {  // bad dimensions in the file: nothing was changed
-        id_ = oldID;
-        return false;
-    }
-    Changed();
-    return result == 1;
+    id_ = std::move(FoundID);
+    resizePending_ = true;
+    pendingCols_ = nrCols_;
+    pendingRows_ = nrRows_;
 }
 
 bool TMatrix::ApplyPendingSize()
@@ -586,67 +606,39 @@ void TMat3D::WriteXml(const detail::TLineSink& Line, const std::string& ID) cons
 
 void TMat3D::SaveAsXMLFile(const std::string& FileName, const std::string& ID) const
 {
-    TextFile F;
-    F.Assign(FileName);
-    F.Rewrite();
-    WriteToOpenXMLFile(F, true, ID);
-    F.Close();
+    detail::MatXmlFile::SaveFile(*this, FileName, ID);
 }
 
 void TMat3D::WriteToOpenXMLFile(TextFile& F, bool Header, const std::string& ID) const
 {
-    WriteXmlTo(F, Header, "TMat3D", [&](const detail::TLineSink& line) { WriteXml(line, ID); });
+    detail::MatXmlFile::WriteFile(*this, F, Header, ID);
 }
 
 void TMat3D::WriteToXMLStream(TStream& Stream, bool Header, const std::string& ID) const
 {
-    WriteXmlTo(Stream, Header, "TMat3D",
-               [&](const detail::TLineSink& line) { WriteXml(line, ID); });
+    detail::MatXmlFile::WriteStream(*this, Stream, Header, ID);
 }
 
 bool TMat3D::LoadFromXMLFile(const std::string& FileName, const std::string& ID)
 {
-    TextFile F;
-    if (!OpenForReading(F, FileName))
-        return false;
-    const bool ok = ReadFromOpenXMLFile(F, ID);
-    F.Close();
-    return ok;
+    return detail::MatXmlFile::LoadFile(*this, FileName, ID);
 }
 
 bool TMat3D::ReadFromOpenXMLFile(TextFile& F, const std::string& ID)
 {
-    return ReadXml({&F, nullptr}, ID);
+    return detail::MatXmlFile::Read(*this, {&F, nullptr}, ID);
 }
 
 bool TMat3D::ReadFromXMLStream(TStream& Stream, const std::string& ID)
 {
-    return ReadXml({nullptr, &Stream}, ID);
+    return detail::MatXmlFile::Read(*this, {nullptr, &Stream}, ID);
 }
 
-bool TMat3D::ReadXml(detail::MatXmlInput In, const std::string& ID)
+void TMat3D::BeginXmlRead(std::string FoundID)
 {
-    const std::string oldID = id_;
-    sizeRejected_ = false;
-    const int32_t result = detail::ReadMatXml(
-        In, 3, ID,
-        [this](std::string found) {
-            id_ = std::move(found);
-            resizePending_ = true;
-            pending_ = {nrCols_, nrRows_, nrPlanes_};
-        },
-        [this](TMatXmlTag tag, const std::string& attributes, const std::string& content) {
-            return ProcessXmlTag(tag, attributes, content);
-        });
-    if (result == 0)
-        return false;
-    resizePending_ = false;
-    if (sizeRejected_) {
-        id_ = oldID;
-        return false;
-    }
-    Changed();
-    return result == 1;
+    id_ = std::move(FoundID);
+    resizePending_ = true;
+    pending_ = {nrCols_, nrRows_, nrPlanes_};
 }
 
 bool TMat3D::ApplyPendingSize()
@@ -707,68 +699,40 @@ void TIntMatrix::WriteXml(const detail::TLineSink& Line, const std::string& ID) 
 
 void TIntMatrix::SaveAsXMLFile(const std::string& FileName, const std::string& ID) const
 {
-    TextFile F;
-    F.Assign(FileName);
-    F.Rewrite();
-    WriteToOpenXMLFile(F, true, ID);
-    F.Close();
+    detail::MatXmlFile::SaveFile(*this, FileName, ID);
 }
 
 void TIntMatrix::WriteToOpenXMLFile(TextFile& F, bool Header, const std::string& ID) const
 {
-    WriteXmlTo(F, Header, "TIntMatrix", [&](const detail::TLineSink& line) { WriteXml(line, ID); });
+    detail::MatXmlFile::WriteFile(*this, F, Header, ID);
 }
 
 void TIntMatrix::WriteToXMLStream(TStream& Stream, bool Header, const std::string& ID) const
 {
-    WriteXmlTo(Stream, Header, "TIntMatrix",
-               [&](const detail::TLineSink& line) { WriteXml(line, ID); });
+    detail::MatXmlFile::WriteStream(*this, Stream, Header, ID);
 }
 
 bool TIntMatrix::LoadFromXMLFile(const std::string& FileName, const std::string& ID)
 {
-    TextFile F;
-    if (!OpenForReading(F, FileName))
-        return false;
-    const bool ok = ReadFromOpenXMLFile(F, ID);
-    F.Close();
-    return ok;
+    return detail::MatXmlFile::LoadFile(*this, FileName, ID);
 }
 
 bool TIntMatrix::ReadFromOpenXMLFile(TextFile& F, const std::string& ID)
 {
-    return ReadXml({&F, nullptr}, ID);
+    return detail::MatXmlFile::Read(*this, {&F, nullptr}, ID);
 }
 
 bool TIntMatrix::ReadFromXMLStream(TStream& Stream, const std::string& ID)
 {
-    return ReadXml({nullptr, &Stream}, ID);
+    return detail::MatXmlFile::Read(*this, {nullptr, &Stream}, ID);
 }
 
-bool TIntMatrix::ReadXml(detail::MatXmlInput In, const std::string& ID)
+void TIntMatrix::BeginXmlRead(std::string FoundID)
 {
-    const std::string oldID = id_;
-    sizeRejected_ = false;
-    const int32_t result = detail::ReadMatXml(
-        In, 2, ID,
-        [this](std::string found) {
-            id_ = std::move(found);
-            resizePending_ = true;
-            pendingCols_ = nrCols_;
-            pendingRows_ = nrRows_;
-        },
-        [this](TMatXmlTag tag, const std::string& attributes, const std::string& content) {
-            return ProcessXmlTag(tag, attributes, content);
-        });
-    if (result == 0)
-        return false;
-    resizePending_ = false;
-    if (sizeRejected_) {
-        id_ = oldID;
-        return false;
-    }
-    Changed();
-    return result == 1;
+    id_ = std::move(FoundID);
+    resizePending_ = true;
+    pendingCols_ = nrCols_;
+    pendingRows_ = nrRows_;
 }
 
 bool TIntMatrix::ApplyPendingSize()
