@@ -21,8 +21,9 @@ namespace orv {
 
 namespace {
 
-// The largest element count a file may ask for; more is taken for a damaged file.
-constexpr int64_t kMaxFileElements = int64_t{1} << 31;
+// The largest element count a file may ask for (2 GB of doubles); more is taken for a
+// damaged file, so that a few bytes cannot make the reader allocate gigabytes.
+constexpr int64_t kMaxFileElements = int64_t{1} << 28;
 constexpr std::string_view kXmlVersion = "6.0";
 constexpr int64_t kExtendedSize = 10;
 

@@ -237,8 +237,8 @@ int main(int argc, char** argv)
     probe.SetVal(1, 5.2);
     probe.SetVal(2, 5.1);
     int32_t winX = 0, winY = 0;
-    double dist = 0;
-    map.ApplyIt(probe, winX, winY, dist);
+    double winDist = 0;
+    map.ApplyIt(probe, winX, winY, winDist);
     map.SaveAsXMLFile(out + "/kohonen.xml", "clusters");
     std::printf("Kohonen map: (5.2, 5.1) falls on node (%d, %d), weights there (%s, %s); saved to %s/kohonen.xml\n",
                 winX, winY, orv::strff(map.GetWeight(winX, winY, 1), 0, 2).c_str(),
