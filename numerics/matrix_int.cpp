@@ -318,20 +318,26 @@ void TIntMatrix::CopyFrom(const TIntMatrix* Source, int32_t LoCol, int32_t LoRow
     OrderPair(LoCol, HiCol);
     OrderPair(LoRow, HiRow);
     // A copy within the matrix reads the block as it was before the first write.
-    std::vector<int32_t> block;
+    std::vector<int32_t> snapshot;
     const auto width = static_cast<size_t>(HiCol - LoCol + 1);
-    block.reserve(width * static_cast<size_t>(HiRow - LoRow + 1));
+    if (Source == this) {
+        snapshot.reserve(width * static_cast<size_t>(HiRow - LoRow + 1));
+        for (int32_t r = LoRow; r <= HiRow; ++r)
+            for (int32_t c = LoCol; c <= HiCol; ++c)
+                snapshot.push_back(GetVal(c, r));
+    }
     for (int32_t r = LoRow; r <= HiRow; ++r)
-        for (int32_t c = LoCol; c <= HiCol; ++c)
-            block.push_back(Source->GetVal(c, r));
-    size_t k = 0;
-    for (int32_t r = LoRow; r <= HiRow; ++r)
-        for (int32_t c = LoCol; c <= HiCol; ++c, ++k) {
+        for (int32_t c = LoCol; c <= HiCol; ++c) {
             const int64_t tc = int64_t{DestCol} + c - LoCol;
             const int64_t tr = int64_t{DestRow} + r - LoRow;
-            if (tc >= 1 && tr >= 1 && tc <= std::numeric_limits<int32_t>::max() &&
-                tr <= std::numeric_limits<int32_t>::max())
-                SetVal(static_cast<int32_t>(tc), static_cast<int32_t>(tr), block[k]);
+            if (tc < 1 || tr < 1 || tc > std::numeric_limits<int32_t>::max() ||
+                tr > std::numeric_limits<int32_t>::max())
+                continue;
+            const int32_t v = snapshot.empty()
+                                  ? Source->GetVal(c, r)
+                                  : snapshot[static_cast<size_t>(r - LoRow) * width +
+                                             static_cast<size_t>(c - LoCol)];
+            SetVal(static_cast<int32_t>(tc), static_cast<int32_t>(tr), v);
         }
     Changed();
 }
