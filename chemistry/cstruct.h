@@ -11,9 +11,13 @@
 
 #include "chemistry/array1.h"
 #include "chemistry/cform.h"
+#include "rtl/datetime.h"
 #include "rtl/object.h"
 
 namespace orv {
+
+class TextFile;
+class TStream;
 
 // Most atoms of a table and most neighbours of an atom.
 inline constexpr int32_t MaxAtoms = 63;
@@ -87,6 +91,21 @@ struct RingListType {
 
 // True when some ring of the list holds every atom of Ring (sizes are not compared).
 bool RingInRingList(const RingType& Ring, const RingListType& RingList);
+
+// ---- File forms (cstruct_files.cpp) --------------------------------
+// One property of an SD record: the key (at most 15 characters; empty = free record) and
+// the number read.
+struct TPropRec {
+    std::string Name;
+    double Value = 0.0;
+};
+inline constexpr int32_t NumSDProps = 20;
+using TPropList = std::array<TPropRec, NumSDProps>;
+// The property keys the SD reader knows, in table order.
+inline constexpr std::array<std::string_view, NumSDProps> SDPropKeys = {
+    "MELTP", "BOILP", "DENSI", "REFRX", "LGKOC", "ACCOF", "WAALA", "WAALB", "WSOLU", "DHF0",
+    "DFF0",  "LOGKF", "ENTR0", "LOGHY", "DIPOL", "HEATV", "MOLVL", "RETIX", "CRITT", "POLAR"};
+// ---- end of file forms ------------------------------------------------------------------
 
 class TCTab : public TObject {
 public:
@@ -243,6 +262,59 @@ public:
     void MatchAtomTemplate(int8_t AtNumSpec, int8_t NBondsSpec,
                            const TArray1<uint8_t, MaxConn>& BondTypes, AtListType& AtList) const;
 
+    // ---- File forms (cstruct_files.cpp) ----------------------------
+    // MDL CTAB block (counts line, atom lines, bond lines) and molfile (three header lines,
+    // then a CTAB block), on a caller's text file or stream; lines end with CR LF. Charges
+    // are written as MDL charge codes, mass numbers as mass differences; values that do
+    // not fit their columns are clamped or cut.
+    void WriteToMDLCTabFile(TextFile& F) const;
+    void WriteToMDLCTabStream(TStream& Stream) const;
+    // Line 2 carries the time of writing (Now, or When).
+    void WriteToMDLMolFile(TextFile& F, std::string_view Initials, std::string_view ProgName,
+                           int32_t RegNo, std::string_view Comment) const;
+    void WriteToMDLMolFile(TextFile& F, std::string_view Initials, std::string_view ProgName,
+                           int32_t RegNo, std::string_view Comment, TDateTime When) const;
+    void WriteToMDLMolStream(TStream& Stream, std::string_view Initials,
+                             std::string_view ProgName, int32_t RegNo,
+                             std::string_view Comment) const;
+    void WriteToMDLMolStream(TStream& Stream, std::string_view Initials,
+                             std::string_view ProgName, int32_t RegNo, std::string_view Comment,
+                             TDateTime When) const;
+    // Readers of the same forms, by columns. False, the table unchanged, for an atom count
+    // outside 1..MaxAtoms. Otherwise the table is cleared (fires) and filled; false also
+    // for a bond type outside 1..4 (read as single), a bond a full neighbour list cannot
+    // take (left out) and a block that ends early (the atoms read so far are kept). The
+    // bonds are made symmetric and the coordinates scaled into 0..32767 (larger side 800
+    // or 600 units). The input stands after the last bond line.
+    [[nodiscard]] bool ReadFromMDLCTabFile(TextFile& F);
+    [[nodiscard]] bool ReadFromMDLCTabStream(TStream& Stream);
+    // Three header lines, line 1 becoming MolName, then a CTAB block.
+    [[nodiscard]] bool ReadFromMDLMolFile(TextFile& F);
+    [[nodiscard]] bool ReadFromMDLMolStream(TStream& Stream);
+    // One SD record up to and including its "$$$$" line: a molfile with atom and bond
+    // lines read free-form, then data items: "> <CAS_RN>" or "> <CASREGNR>" sets CASNr,
+    // "> <KEY>" for a key of SDPropKeys stores the number on the next line in the first free
+    // record of Props (all emptied first), "M  CHG" and "M  ISO" lines set charges and mass
+    // numbers. A refused record (atom count outside 1..MaxAtoms) is read to its end, the
+    // table unchanged. Fires at the end.
+    [[nodiscard]] bool ReadFromMDLSDFile(TextFile& F, TPropList& Props);
+
+    // CONTAB form: "/CONTAB " with the counts of lines and atoms, the name in pieces of 70
+    // characters, two lines per atom. An empty table writes nothing.
+    void WriteToClearTextFile(TextFile& F) const;
+    // Finds the next "/CONTAB" marker and reads the form after it; fires.
+    [[nodiscard]] bool ReadFromClearTextFile(TextFile& F);
+    // Reads a CONTAB form from its counts on (free-form numbers). False, the table
+    // unchanged, for a line count below 1 or no counts; false when an atom cannot be added,
+    // a number is malformed or the form ends early (what was read stays). Fires.
+    [[nodiscard]] bool ReadConnTabBody(TextFile& F);
+    // Finds the next "/...CTABG" marker and reads the CTABG form after it; fires.
+    [[nodiscard]] bool ReadFromClearTextFileCTABG(TextFile& F);
+    // MolConnX export: "Id,name", per atom "n,hydrogens,symbol" and ",neighbour" per bond,
+    // then "-1".
+    void WriteToMolConnXFile(int32_t Id, TextFile& F) const;
+    // ---- end of file forms ------------------------------------------------------------
+
 private:
     bool ValidAtom(int32_t I) const { return I >= 1 && I <= NAtoms_; }
     // Atom I when in use, else nullptr: every neighbour reference goes through these.
@@ -259,6 +331,10 @@ private:
     // The smallest ring size through Start in the table's bond graph taken as undirected; 0
     // when Start lies in no ring.
     int32_t SmallestRingBound(int32_t Start) const;
+
+    // ---- File forms: the readers and writers, with access to the atom records ----------
+    struct TFileForms;
+    // ---- end of file forms ------------------------------------------------------------
 
     int32_t NAtoms_ = 0;
     TArray1<CTElem, MaxAtoms> Atoms_;
