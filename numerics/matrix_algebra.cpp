@@ -1,5 +1,6 @@
 // TMatrix: elementwise arithmetic, products, transpose, trace, LU decomposition,
 // determinant, inversion and standardisation.
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <type_traits>
@@ -43,28 +44,48 @@ void TMatrix::SMult(double X)
 
 namespace {
 
-// The product of the row-major blocks A (n columns, rows rows) and B (m columns, n rows),
-// row by row: each row is finished before Store(c, r, value) writes it, so the target may
-// be A itself. Every sum runs over k in ascending order, as the plain loop does (doubles
-// in a double, integers wrapping in 32 bits); the loop order only lets the columns go side
-// by side.
+// The product of the row-major blocks A (n columns, rows rows) and B (m columns, n rows).
+// Every element is one sum over k in ascending order from 0, as the plain loop computes it
+// (doubles in a double, integers wrapping in 32 bits): the tiles below only let 4 x 4
+// elements run side by side in registers over a packed panel of 4 columns of B. The whole
+// product is made before Store(c, r, value) writes it row by row, so the target may be A
+// or B itself.
 template <class E, class Store>
 void MultiplyBlocks(const E* A, const E* B, size_t n, size_t m, int32_t rows, Store&& store)
 {
     using Acc = std::conditional_t<std::is_integral_v<E>, uint32_t, double>;
-    std::vector<Acc> row(m);
-    for (int32_t r = 1; r <= rows; ++r) {
-        const E* a = A + static_cast<size_t>(r - 1) * n;
-        std::fill(row.begin(), row.end(), Acc{});
-        for (size_t k = 0; k < n; ++k) {
-            const auto ak = static_cast<Acc>(a[k]);
-            const E* bk = B + k * m;
-            for (size_t c = 0; c < m; ++c)
-                row[c] += ak * static_cast<Acc>(bk[c]);
+    constexpr size_t kTile = 4;
+    const auto nRows = static_cast<size_t>(rows);
+    std::vector<Acc> result(nRows * m);
+    std::vector<Acc> panel(n * kTile);
+    for (size_t c0 = 0; c0 < m; c0 += kTile) {
+        const size_t w = std::min(kTile, m - c0);
+        for (size_t k = 0; k < n; ++k)
+            for (size_t j = 0; j < kTile; ++j)
+                panel[k * kTile + j] = j < w ? static_cast<Acc>(B[k * m + c0 + j]) : Acc{};
+        for (size_t r0 = 0; r0 < nRows; r0 += kTile) {
+            const size_t h = std::min(kTile, nRows - r0);
+            const E* a[kTile];
+            for (size_t i = 0; i < kTile; ++i)  // a short tile repeats its last row
+                a[i] = A + (r0 + std::min(i, h - 1)) * n;
+            Acc t[kTile][kTile] = {};
+            for (size_t k = 0; k < n; ++k) {
+                const Acc* p = &panel[k * kTile];
+                for (size_t i = 0; i < kTile; ++i) {
+                    const auto x = static_cast<Acc>(a[i][k]);
+                    for (size_t j = 0; j < kTile; ++j)
+                        t[i][j] += x * p[j];
+                }
+            }
+            for (size_t i = 0; i < h; ++i)
+                for (size_t j = 0; j < w; ++j)
+                    result[(r0 + i) * m + c0 + j] = t[i][j];
         }
-        for (size_t c = 0; c < m; ++c)
-            store(static_cast<int32_t>(c + 1), r, static_cast<E>(row[c]));
     }
+    for (size_t r = 0; r < nRows; ++r)
+        for (size_t c = 0; c < m; ++c)
+            store(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1),
+                  static_cast<E>(result[r * m + c]));
 }
 
 }  // namespace
@@ -76,14 +97,7 @@ bool TMatrix::Multiply(const TMatrix* B, TMatrix* C)
         return false;
     const auto n = static_cast<size_t>(nrCols_);
     const auto m = static_cast<size_t>(B->nrCols_);
-    // When C is B, B is read from a copy.
-    std::vector<double> bCopy;
-    const double* b = B->data_.get();
-    if (C == B) {
-        bCopy.assign(b, b + n * m);
-        b = bCopy.data();
-    }
-    MultiplyBlocks(data_.get(), b, n, m, nrRows_,
+    MultiplyBlocks(data_.get(), B->data_.get(), n, m, nrRows_,
                    [C](int32_t c, int32_t r, double x) { C->SetVal(c, r, x); });
     Changed();
     return true;
@@ -96,13 +110,7 @@ bool TIntMatrix::Multiply(const TIntMatrix* B, TIntMatrix* C)
         return false;
     const auto n = static_cast<size_t>(nrCols_);
     const auto m = static_cast<size_t>(B->nrCols_);
-    std::vector<int32_t> bCopy;
-    const int32_t* b = B->dense_.get();
-    if (C == B) {
-        bCopy.assign(b, b + n * m);
-        b = bCopy.data();
-    }
-    MultiplyBlocks(dense_.get(), b, n, m, nrRows_,
+    MultiplyBlocks(dense_.get(), B->dense_.get(), n, m, nrRows_,
                    [C](int32_t c, int32_t r, int32_t x) { C->SetVal(c, r, x); });
     Changed();
     return true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -219,6 +220,34 @@ TEST(Matrix, ElementwiseAndProducts)
     EXPECT_EQ(w->GetVal(1, 3), 3);
     EXPECT_EQ(w->Trace(), 0);
     EXPECT_EQ(FromRows({{1, 2}, {3, 4}})->Trace(), 5);
+}
+
+// The product equals the plain loop bit for bit: one sum per element, k ascending, in a
+// double. Sizes that leave partial tiles on every side.
+TEST(Matrix, MultiplyKeepsThePlainSummationOrder)
+{
+    for (auto [rows, inner, cols] : {std::array{5, 7, 6}, std::array{1, 1, 1}, std::array{9, 3, 13}}) {
+        TMatrix a(inner, rows), b(cols, inner), c(cols, rows);
+        uint32_t x = 77;
+        auto next = [&x] {
+            x = x * 1664525u + 1013904223u;
+            return (x / 4294967296.0 - 0.5) * std::pow(10.0, static_cast<int>(x % 7) - 3);
+        };
+        for (int r = 1; r <= rows; ++r)
+            for (int k = 1; k <= inner; ++k)
+                a.SetVal(k, r, next());
+        for (int k = 1; k <= inner; ++k)
+            for (int j = 1; j <= cols; ++j)
+                b.SetVal(j, k, next());
+        ASSERT_TRUE(a.Multiply(&b, &c));
+        for (int r = 1; r <= rows; ++r)
+            for (int j = 1; j <= cols; ++j) {
+                double s = 0;
+                for (int k = 1; k <= inner; ++k)
+                    s += a.GetVal(k, r) * b.GetVal(j, k);
+                EXPECT_EQ(c.GetVal(j, r), s) << rows << "x" << inner << "x" << cols;
+            }
+    }
 }
 
 TEST(Matrix, LUdecompositionWithoutRowExchanges)
