@@ -245,6 +245,11 @@ public:
     [[nodiscard]] bool SearchSubStruc(const TCTab& SubStruc, std::array<uint8_t, MaxAtoms>& AtomMap,
                                       bool CheckBondTypes) const;
 
+    // Rotates the x-y coordinates onto the principal axes (about the origin, rounded to
+    // whole numbers; z becomes the third axis' projection). Leaves the coordinates when the
+    // principal components cannot be computed; fires nothing.
+    void RotateWithPCA();
+
     // Mean of each coordinate; all 0.0 for an empty table.
     void CalcMolCenter(double& X, double& Y, double& Z) const;
     // Extents and means of x and y; the result is the mean 2D bond length (0 without bonds).
