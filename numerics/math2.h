@@ -14,7 +14,9 @@
 namespace orv {
 
 class TMatrix;
+class TIntMatrix;
 class TVector;
+enum TDistMode : uint8_t;  // numerics/matrix.h
 
 class EORVMath2Error : public Exception {
 public:
@@ -208,5 +210,21 @@ bool SingValEquSolve(const TMatrix* U, const TMatrix* V, const TVector* W, const
 // The great-circle distance of two points given in degrees, in the unit of Radius.
 double SphereGreatCircleDist(double Radius, double Lat1, double Long1, double Lat2,
                              double Long2);
+
+// ---- Agglomerative clustering ----------------------------------------------------------
+
+// The Lance-Williams update of the merged cluster's distances.
+enum TClusterMethod : uint8_t { cmSingleLink, cmCompleteLink, cmWard, cmAvgLink, cmFlexLink };
+
+// Hierarchical clustering of Data's rows on their CalcDistMat distances (Jaccard
+// similarities s are clustered as 1 - s). Merge s (1..n-1) joins the clusters in columns 1
+// and 2 of row s of ClustRes into cluster n + s (column 3) at distance ClustDist[s];
+// DendroX[c] is the horizontal place of cluster c in the dendrogram (leaves 1..n). Equal
+// distances merge the pair with the lower rows first; NaN counts as +infinity. FlexAlpha
+// is limited to 0.5..1. The outputs are resized as needed (one object: no merges, DendroX
+// = (1)). Returns 0, or CalcDistMat's non-zero code with the outputs untouched.
+int32_t AgglomClustering(const TMatrix* Data, TDistMode DistMode, TClusterMethod Method,
+                         double FlexAlpha, TIntMatrix* ClustRes, TVector* ClustDist,
+                         TVector* DendroX);
 
 }  // namespace orv
