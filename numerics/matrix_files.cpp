@@ -409,7 +409,8 @@ bool LoadBlockText(M& m, const std::string& FileName, bool AdjustSize, ReadValue
         (void)m.Resize(lastCol, lastRow);
     }
     const bool fits = lastRow <= m.NrRows() && lastCol <= m.NrCols();
-    if (fits) {
+    const bool empty = firstRow > lastRow || firstCol > lastCol;  // no value to read
+    if (fits && !empty) {
         F.SetIOCheck(false);
         for (int64_t r = firstRow; r <= lastRow; ++r)
             for (int64_t c = firstCol; c <= lastCol; ++c) {
@@ -474,7 +475,7 @@ bool LoadBlockStream(M& m, TStream* Stream, bool AdjustSize, int64_t ItemSize,
         (void)m.Resize(lastCol, lastRow);
     }
     bool ok = lastRow <= m.NrRows() && lastCol <= m.NrCols();
-    if (ok) {
+    if (ok && count > 0) {  // an empty block has no value to read (and rows to walk)
         for (int64_t r = firstRow; r <= lastRow && ok; ++r)
             for (int64_t c = firstCol; c <= lastCol; ++c) {
                 typename M::ElemType v{};
