@@ -17,6 +17,7 @@
 #include "framework/colors.h"
 #include "framework/component.h"
 #include "framework/graphics.h"
+#include "framework/menus.h"
 #include "framework/properties.h"
 #include "framework/sets.h"
 
@@ -24,7 +25,6 @@ namespace orv {
 
 class TControl;
 class TWinControl;
-class TPopupMenu;
 struct TInputEvent;
 
 enum TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
