@@ -141,6 +141,9 @@ public:
     virtual void SaveToFile(const std::string& fileName) const = 0;
 
     virtual TPixelSurface Surface() const = 0;
+
+    // Takes over the size, pixels and pixel format of another bitmap of either edition.
+    void Assign(const TBitmap& source);
 };
 
 }  // namespace orv

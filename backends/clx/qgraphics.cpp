@@ -199,6 +199,14 @@ void TCanvas::LineTo(int32_t x, int32_t y)
     penPos_ = {x, y};
 }
 
+void TCanvas::Polyline(std::span<const TPoint> points, int32_t startIndex, int32_t numPts)
+{
+    const auto size = static_cast<int64_t>(points.size());
+    const int64_t first = std::clamp<int64_t>(startIndex, 0, size);
+    const int64_t count = numPts < 0 ? size - first : std::min<int64_t>(numPts, size - first);
+    Polyline(points.subspan(static_cast<size_t>(first), static_cast<size_t>(count)));
+}
+
 void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     const TPen& pen = Pen();

@@ -30,6 +30,10 @@ public:
     explicit TCanvas(TBitmap& owner) : owner_(&owner) {}
 
     void LineTo(int32_t x, int32_t y) override;
+    using raster::TRasterCanvas::Polyline;
+    // The CLX form: numPts points of a buffer from startIndex (numPts < 0: to the end),
+    // clamped to the buffer.
+    void Polyline(std::span<const TPoint> points, int32_t startIndex, int32_t numPts);
     using raster::TRasterCanvas::Rectangle;
     void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
     void FillRect(const TRect& r) override;

@@ -289,6 +289,42 @@ TEST_P(CanvasConformance, FarOffCoordinatesAreClippedExactly)
     EXPECT_TRUE(Painted(*bmp).empty());
 }
 
+TEST_P(CanvasConformance, FarOffCurvesAndTextFinish)
+{
+    // Boxes over the 32-bit plane and text at its edges: nothing overflows or loops.
+    auto bmp = Make(16, 12);
+    auto& c = bmp->Canvas();
+    c.Brush().SetColor(orv::clRed);
+    c.Pie(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, 0, 0, INT_MIN);
+    c.Chord(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    c.RoundRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MAX);
+    c.Arc(INT_MIN, 0, INT_MAX, 10, 0, 0, 0, 0);
+    c.Pen().SetWidth(255);
+    c.Ellipse(INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX);
+    c.Rectangle(INT_MIN, INT_MIN, INT_MIN + 3, INT_MIN + 3);
+    c.Font().SetName(orv::kTestFontName);
+    c.Font().SetHeight(-10);
+    c.TextOut(INT_MAX - 3, INT_MAX - 3, "ABC");
+    c.TextOut(INT_MIN, 0, "ABC");
+    EXPECT_EQ(c.PenPos(), (TPoint{INT_MIN + 18, 0}));
+    c.TextRect(orv::Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), -5, -3, "xyz");
+    EXPECT_EQ(c.Pixel(1, 1), orv::clRed);  // the pie covers the visible part
+}
+
+TEST_P(CanvasConformance, AssignCopiesAnotherBitmap)
+{
+    auto source = Make(3, 2);
+    source->Canvas().SetPixel(2, 1, 0x102030);
+    source->SetPixelFormat(orv::pf24bit);
+    orv::vcl::TBitmap target(7, 7);
+    target.Assign(*source);
+    EXPECT_EQ(target.Width(), 3);
+    EXPECT_EQ(target.Height(), 2);
+    EXPECT_EQ(target.Canvas().Pixel(2, 1), 0x102030);
+    EXPECT_EQ(target.Canvas().Pixel(0, 0), orv::clWhite);
+    EXPECT_EQ(target.PixelFormat(), orv::pf24bit);
+}
+
 TEST_P(CanvasConformance, DashPatternsOfOnePixelPens)
 {
     struct Row {

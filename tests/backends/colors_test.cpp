@@ -55,6 +55,21 @@ TEST(ClxColors, TextWithoutAnApplicationUsesTheFreeTypeEngine)
     EXPECT_EQ(c.Pixel(5, 7), orv::clWhite);
 }
 
+TEST(ClxCanvas, PolylineOfPartOfABuffer)
+{
+    orv::clx::TBitmap bmp(8, 3);
+    const orv::TPoint pts[] = {{0, 0}, {3, 0}, {3, 2}, {6, 2}};
+    bmp.Canvas().Polyline(pts, 1, 2);  // (3,0) to (3,2)
+    bmp.Canvas().Polyline(pts, 3, 5);  // one point: nothing
+    bmp.Canvas().Polyline(pts, -4, 0);
+    int painted = 0;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 8; ++x) painted += bmp.Canvas().Pixel(x, y) != orv::clWhite;
+    EXPECT_EQ(painted, 2);
+    EXPECT_EQ(bmp.Canvas().Pixel(3, 0), orv::clBlack);
+    EXPECT_EQ(bmp.Canvas().Pixel(3, 1), orv::clBlack);
+}
+
 TEST(BitmapFiles, SavingWhereNoFileCanBeMadeRaises)
 {
     orv::vcl::TBitmap vcl(2, 2);
