@@ -1,6 +1,9 @@
 #include "framework/forms.h"
 
 #include "framework/application.h"
+#include "framework/dialogs.h"
+#include "framework/grids.h"
+#include "framework/registry.h"
 #include "framework/screen.h"
 
 namespace orv {
@@ -101,6 +104,14 @@ void TForm::Close()
 void TForm::Release()
 {
     Application().ReleaseComponent(*this);
+}
+
+void FormsStartup()
+{
+    for (const TClassInfo* c : {&TForm::StaticClassInfo(), &TDrawGrid::StaticClassInfo(), &TEdit::StaticClassInfo(),
+                                &TMemo::StaticClassInfo(), &TPopupMenu::StaticClassInfo(),
+                                &TMenuItem::StaticClassInfo(), &TColorDialog::StaticClassInfo()})
+        RegisterClass(*c);
 }
 
 }  // namespace orv

@@ -75,4 +75,8 @@ private:
     bool modal_ = false;
 };
 
+// Makes the class library's streamable classes known to form readers (forms, grids, edits,
+// menus, dialogs); part of the package's start-up.
+void FormsStartup();
+
 }  // namespace orv

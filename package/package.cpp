@@ -3,6 +3,7 @@
 #include "backends/vcl/host.h"
 #include "foundation/math1.h"
 #include "framework/application.h"
+#include "framework/forms.h"
 #include "framework/screen.h"
 #include "foundation/streams.h"
 #include "foundation/stringl.h"
@@ -22,6 +23,7 @@ void PackageStartup()
     vcl::HostStartup();
     ScreenStartup();
     ApplicationStartup();
+    FormsStartup();
     // Last: the units' Register procedures fill the palette page "ORV".
     RegisterPackage();
 }

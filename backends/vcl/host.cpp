@@ -1,9 +1,143 @@
 #include "backends/vcl/host.h"
 
 #include "backends/vcl/clipboard.h"
+#include "backends/vcl/printer.h"
 #include "framework/clipboard.h"
 
 namespace orv::vcl {
+
+namespace {
+
+// 'X' black, 'o' white, '.' the screen.
+const std::vector<const char*> kHand = {
+    "............XX",
+    "...........XooX.XX",
+    "...........XooXXooX",
+    "........XX.XooXXooX.XX",
+    ".......XooXXooXXooXXooX",
+    ".......XooXXooXXooXXooX",
+    ".......XooXXooXXooXXooX",
+    ".......XooXXooXXooXXooX",
+    ".......XooXXooXXooXXooX",
+    "...XX..XooooooooooooooX",
+    "..XooX.XooooooooooooooX",
+    "..XoooXXooooooooooooooX",
+    "...XooXooooooooooooooX",
+    "....XooooooooooooooooX",
+    "....XoooooooooooooooX",
+    ".....XooooooooooooooX",
+    "......XooooooooooooX",
+    ".......XooooooooooX",
+    "........XooooooooX",
+    "........XXXXXXXXXX",
+};
+const std::vector<const char*> kZoomWindow = {
+    ".......X",
+    ".......X",
+    ".......X",
+    ".......X",
+    ".......X",
+    ".......X",
+    ".......X",
+    ".......X",
+    ".......X",
+    "XXXXXXXXXXXXXXX",
+    ".......X",
+    ".......X.XXXXXXXXXXXXXXXXXXX",
+    ".......X.X.................X",
+    ".......X.X.X...............X",
+    ".......X.X..X..............X",
+    ".......X.X...X.............X",
+    ".......X.X....X............X",
+    ".........X.....X...........X",
+    ".........X......X..........X",
+    ".........X.......X.........X",
+    ".........X........X........X",
+    ".........X.........X.......X",
+    ".........X..........X......X",
+    ".........X...........X.....X",
+    ".........XXXXXXXXXXXXXXXXXXX",
+};
+const std::vector<const char*> kZoomDrag = {
+    "",
+    "",
+    "",
+    "....XXXXXX..............XXXXXX",
+    "....XXXX..................XXXX",
+    "....XX.XX................XX.XX",
+    "....XX..XX..............XX..XX",
+    "....XX...XX............XX...XX",
+    "....XX....XX..........XX....XX",
+    "...........XX........XX",
+    "............XX......XX",
+    ".............XXXXXXXX",
+    ".............X......X",
+    ".............X......X",
+    ".............X......X",
+    ".............X......X",
+    ".............X......X",
+    ".............X......X",
+    ".............XXXXXXXX",
+    "............XX......XX",
+    "...........XX........XX",
+    "....XX....XX..........XX....XX",
+    "....XX...XX............XX...XX",
+    "....XX..XX..............XX..XX",
+    "....XX.XX................XX.XX",
+    "....XXXX..................XXXX",
+    "....XXXXXX..............XXXXXX",
+};
+const std::vector<const char*> kZoomPlus = {
+    ".......X",
+    ".......X",
+    ".......X",
+    ".......X",
+    ".......X",
+    ".......X",
+    ".......X",
+    ".......X",
+    "XXXXXXXXXXXXXXX",
+    ".......X",
+    ".......X",
+    ".......X.XXXXXXXXXXXXXXXXXXX",
+    ".......X.X.................X",
+    ".......X.X..X...........X..X",
+    ".......X.X.XXX.........XXX.X",
+    ".........X..X...........X..X",
+    ".........X.................X",
+    ".........X..XX..XX..XX..XX.X",
+    ".........X.................X",
+    ".........X..X...........X..X",
+    ".........X.XXX.........XXX.X",
+    ".........X..X...........X..X",
+    ".........X.................X",
+    ".........XXXXXXXXXXXXXXXXXXX",
+};
+
+struct TCursorResource {
+    std::string_view Name;
+    const std::vector<const char*>* Rows;
+    int32_t HotX;
+    int32_t HotY;
+};
+
+}  // namespace
+
+bool LoadCursorResource(std::string_view Name, TCursorImage& Image)
+{
+    static const TCursorResource kResources[] = {
+        {"CURHAND", &kHand, 12, 3},
+        {"CURZOOMW", &kZoomWindow, 7, 9},
+        {"CURZOOMD", &kZoomDrag, 15, 15},
+        {"CURZOOMP", &kZoomPlus, 7, 8},
+    };
+    for (const TCursorResource& r : kResources)
+        if (r.Name == Name) {
+            Image = MakeCursorImage(*r.Rows, r.HotX, r.HotY);
+            return true;
+        }
+    return false;
+}
 
 const TWidgetSet& WidgetSet()
 {
@@ -43,6 +177,7 @@ void HostStartup()
 {
     SetDefaultWidgetSet(&WidgetSet());
     SetDefaultClipboard(&MemoryClipboard());
+    SetDefaultPrinter(&RasterPrinter());
 }
 
 }  // namespace orv::vcl

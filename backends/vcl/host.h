@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "backends/vcl/graphics.h"
 #include "framework/controls.h"
@@ -32,7 +33,13 @@ std::unique_ptr<TBitmap> ComposePicture(TWinControl& Root);
 // empty slots draw nothing; returns whether an image was drawn.
 bool DrawCursor(orv::TCanvas& Canvas, int32_t X, int32_t Y, TCursor Cursor);
 
-// Installs the edition as the default widget set and its clipboard as the default one.
+// The library's cursor images by resource name: "CURHAND" (an open hand), "CURZOOMW" (a
+// cross at a window's corner), "CURZOOMD" (four diagonal arrows about a square), "CURZOOMP"
+// (the window with plus marks and a dashed line). False for other names.
+[[nodiscard]] bool LoadCursorResource(std::string_view Name, TCursorImage& Image);
+
+// Installs the edition as the default widget set, and its clipboard and printer as the
+// default ones.
 void HostStartup();
 
 }  // namespace orv::vcl

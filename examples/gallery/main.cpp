@@ -3,11 +3,18 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include "backends/clx/host.h"
 #include "backends/vcl/graphics.h"
+#include "backends/vcl/host.h"
 #include "charts/markpaint.h"
 #include "chemistry/cdata.h"
 #include "chemistry/cstruct.h"
@@ -16,7 +23,9 @@
 #include "foundation/math1.h"
 #include "foundation/streams.h"
 #include "foundation/stringl.h"
+#include "framework/application.h"
 #include "framework/colors.h"
+#include "framework/forms.h"
 #include "framework/formfile.h"
 #include "framework/registry.h"
 #include "numerics/fourier.h"
@@ -29,6 +38,36 @@
 #include "rtl/muldiv.h"
 #include "rtl/random.h"
 #include "rtl/stream.h"
+
+namespace {
+
+// A small control of the host's own: a lowered frame with a caption and a click counter.
+class TFramedSample : public orv::TGraphicControl {
+public:
+    using orv::TGraphicControl::TGraphicControl;
+    int Clicks = 0;
+
+protected:
+    void Click() override
+    {
+        orv::TGraphicControl::Click();
+        ++Clicks;
+        Invalidate();
+    }
+    void Paint() override
+    {
+        orv::TCanvas& c = Canvas();
+        c.Brush().SetColor(orv::clWhite);
+        c.FillRect(ClientRect());
+        c.Brush().SetStyle(orv::bsClear);
+        c.Font().SetName("Arial");
+        c.TextOut(8, 8, "clicks: " + std::to_string(Clicks));
+        const orv::TBevelColors bevel = orv::VclBevelColors(orv::csBWG);
+        orv::ConstructFrame(c, Width(), Height(), orv::fsLowered, orv::clBlack, bevel.Shadow, bevel.Highlight);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -287,5 +326,37 @@ int main(int argc, char** argv)
     picture.SaveToFile(out + "/canvas.bmp");
     std::printf("canvas: %s/canvas.bmp, 160 x 100, text \"Orvikon canvas\" %d x %d pixels\n", out.c_str(),
                 canvas.TextWidth("Orvikon canvas"), canvas.TextHeight("Orvikon canvas"));
+
+    // Controls: a form with the sample control in each edition, clicked through the
+    // application's queue as a user would. The VCL form is composed in memory; the CLX form
+    // is a Qt window (offscreen when there is no display), grabbed after it painted.
+    orv::TForm vclForm(nullptr);
+    vclForm.SetBounds(0, 0, 160, 80);
+    auto& vclSample = orv::MakeOwned<TFramedSample>(vclForm);
+    vclSample.SetParent(&vclForm);
+    vclSample.SetBounds(10, 10, 140, 60);
+    orv::Application().PostClick(vclForm, 50, 30);
+    orv::Application().ProcessMessages();
+    orv::vcl::ComposePicture(vclForm)->SaveToFile(out + "/form-vcl.bmp");
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    {
+        orv::TForm clxForm(nullptr);
+        clxForm.BindWidgetSet(orv::clx::WidgetSet());
+        clxForm.SetCaption("Orvikon controls");
+        clxForm.SetBounds(0, 0, 160, 80);
+        auto& clxSample = orv::MakeOwned<TFramedSample>(clxForm);
+        clxSample.BindWidgetSet(orv::clx::WidgetSet());
+        clxSample.SetParent(&clxForm);
+        clxSample.SetBounds(10, 10, 140, 60);
+        clxForm.Show();
+        orv::Application().PostClick(clxForm, 50, 30);
+        orv::Application().ProcessMessages();
+        orv::clx::WidgetOf(clxForm)->grab().toImage().save(QString::fromStdString(out + "/form-clx.bmp"), "BMP");
+        std::printf("controls: %s/form-vcl.bmp and %s/form-clx.bmp (%d and %d clicks, Qt platform %s)\n",
+                    out.c_str(), out.c_str(), vclSample.Clicks, clxSample.Clicks,
+                    QGuiApplication::platformName().toStdString().c_str());
+    }
     return 0;
 }

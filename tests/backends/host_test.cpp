@@ -16,6 +16,7 @@
 #include "backends/clx/host.h"
 #include "backends/vcl/clipboard.h"
 #include "backends/vcl/host.h"
+#include "backends/vcl/printer.h"
 #include "framework/application.h"
 #include "framework/forms.h"
 #include "framework/screen.h"
@@ -200,6 +201,71 @@ TEST(VclHost, CursorTableImagesDrawWithTheirHotSpot)
     EXPECT_EQ(bmp.Canvas().Pixel(5, 5), clWhite);  // screen shows through
     EXPECT_EQ(bmp.Canvas().Pixel(6, 5), clBlack);
     EXPECT_FALSE(vcl::DrawCursor(bmp.Canvas(), 0, 0, crHourGlass));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace orv;
+
+TEST(VclPrinter, DocumentPagesAndCaps)
+{
+    vcl::TRasterPrinter printer(2100, 2970, 100);  // A4 at 100 dpi
+    EXPECT_EQ(printer.GetDeviceCaps(LOGPIXELSY), 100);
+    EXPECT_EQ(printer.GetDeviceCaps(PHYSICALWIDTH), 827);  // 210 mm / 25.4 * 100 = 826.8
+    EXPECT_EQ(printer.PageHeight(), 1169);
+    EXPECT_THROW(printer.EndDoc(), EPrinter);
+    printer.BeginDoc();
+    // A job that pumps messages may try to start another: refused.
+    EXPECT_THROW(printer.BeginDoc(), EPrinter);
+    TCanvas& first = printer.Canvas();
+    first.SetPixel(1, 1, clRed);
+    EXPECT_TRUE(printer.IsPrinterCanvas(first));
+    printer.NewPage();
+    EXPECT_EQ(printer.PageNumber(), 2);
+    printer.EndDoc();
+    ASSERT_EQ(printer.Pages().size(), 2u);
+    EXPECT_EQ(printer.Pages()[0]->Canvas().Pixel(1, 1), clRed);
+    EXPECT_FALSE(printer.IsPrinterCanvas(first));
+    vcl::TBitmap other(2, 2);
+    EXPECT_FALSE(IsPrinterCanvas(other.Canvas()));  // the process's printer, nothing printing
+}
+
+TEST(VclPrinter, ReplacedAndMissingPrinter)
+{
+    vcl::TRasterPrinter mine(100, 100, 254);
+    TPrinter* old = SetPrinter(&mine);
+    EXPECT_EQ(&Printer(), &mine);
+    SetPrinter(nullptr);
+    EXPECT_EQ(&Printer(), old);
+    SetDefaultPrinter(nullptr);
+    EXPECT_THROW(Printer(), EPrinter);
+    vcl::TBitmap other(2, 2);
+    EXPECT_FALSE(IsPrinterCanvas(other.Canvas()));
+    SetDefaultPrinter(old);
+}
+
+TEST(VclHost, CursorResourcesHaveTheirHotSpots)
+{
+    struct {
+        const char* name;
+        int32_t x, y;
+    } rows[] = {{"CURHAND", 12, 3}, {"CURZOOMW", 7, 9}, {"CURZOOMD", 15, 15}, {"CURZOOMP", 7, 8}};
+    for (auto& r : rows) {
+        TCursorImage img;
+        ASSERT_TRUE(vcl::LoadCursorResource(r.name, img)) << r.name;
+        EXPECT_EQ(img.HotX, r.x);
+        EXPECT_EQ(img.HotY, r.y);
+    }
+    TCursorImage img;
+    EXPECT_FALSE(vcl::LoadCursorResource("CURNONE", img));
+    // The zoom window's cross is centred on its hot spot.
+    ASSERT_TRUE(vcl::LoadCursorResource("CURZOOMW", img));
+    EXPECT_EQ(img.PixelAt(7, 9), clBlack);
+    EXPECT_EQ(img.PixelAt(7, 0), clBlack);
+    EXPECT_EQ(img.PixelAt(0, 9), clBlack);
+    EXPECT_EQ(img.PixelAt(3, 3), clNone);
 }
 
 }  // namespace

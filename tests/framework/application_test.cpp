@@ -212,3 +212,32 @@ TEST(Screen, ResolutionAndCursor)
 }
 
 }  // namespace
+
+#include "framework/formfile.h"
+#include "framework/registry.h"
+
+namespace {
+
+using namespace orv;
+
+TEST(Forms, FormFileNestsControlsOnTheForm)
+{
+    RegisterClass(TCustomControl::StaticClassInfo());
+    TForm form(nullptr);
+    form.SetName("Form1");
+    form.SetCaption("Main");
+    form.SetBounds(0, 0, 200, 100);
+    TCustomControl& c = MakeOwned<TCustomControl>(form);
+    c.SetName("Box");
+    c.SetParent(&form);
+    c.SetBounds(5, 6, 30, 40);
+    std::string text = WriteComponentText(form);
+    EXPECT_NE(text.find("Caption = 'Main'"), std::string::npos) << text;
+    TForm back(nullptr);
+    ReadComponentTextInto(back, text);
+    ASSERT_EQ(back.ControlCount(), 1);
+    EXPECT_EQ(back.Controls(0)->BoundsRect(), Rect(5, 6, 35, 46));
+    EXPECT_EQ(back.Caption(), "Main");
+}
+
+}  // namespace
