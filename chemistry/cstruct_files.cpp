@@ -222,12 +222,12 @@ int32_t MDLChargeCode(int8_t Charge)
 }
 
 // The element's nominal mass plus the difference; the nominal mass when the sum leaves
-// 0..255.
+// 1..255 (0 would read as no mass at all).
 uint8_t MassFromDiff(int32_t AtNum, int32_t Diff)
 {
     const int64_t nominal = IntAtWeight(AtNum);
     const int64_t sum = nominal + Diff;
-    return static_cast<uint8_t>(sum >= 0 && sum <= 255 ? sum : nominal);
+    return static_cast<uint8_t>(sum >= 1 && sum <= 255 ? sum : nominal);
 }
 
 // Control characters become blanks, so a name cannot break its line.

@@ -38,6 +38,7 @@
 #include "rtl/muldiv.h"
 #include "rtl/random.h"
 #include "rtl/stream.h"
+#include "rtl/textfile.h"
 
 namespace {
 
@@ -226,6 +227,31 @@ int main(int argc, char** argv)
     std::printf("C(=O)O in aspirin: %s, first atoms marked: %d%d%d%d%d%d%d%d%d%d%d%d%d\n",
                 found ? "found" : "not found", hit[0], hit[1], hit[2], hit[3], hit[4], hit[5],
                 hit[6], hit[7], hit[8], hit[9], hit[10], hit[11], hit[12]);
+    // Cstruct file forms: aspirin as an MDL molfile and a CONTAB text, read back.
+    aspirin.MolName = "aspirin";
+    {
+        orv::TextFile mol;
+        mol.Assign(out + "/aspirin.mol");
+        mol.Rewrite();
+        aspirin.WriteToMDLMolFile(mol, "OV", "Orvikon", 1, "written by the gallery");
+        mol.Close();
+        mol.Reset();
+        orv::TCTab fromMol;
+        const bool molRead = fromMol.ReadFromMDLMolFile(mol);
+        mol.Close();
+        orv::TextFile contab;
+        contab.Assign(out + "/aspirin_contab.txt");
+        contab.Rewrite();
+        aspirin.WriteToClearTextFile(contab);
+        contab.Close();
+        contab.Reset();
+        orv::TCTab fromContab;
+        const bool contabRead = fromContab.ReadFromClearTextFile(contab);
+        contab.Close();
+        std::printf("aspirin.mol read back: %s, %d atoms; CONTAB read back: %s, differences %u\n",
+                    molRead ? "yes" : "no", fromMol.NAtoms(), contabRead ? "yes" : "no",
+                    static_cast<unsigned>(fromContab.CompareWith(aspirin)));
+    }
 
     // Run-time services: date-time values and their text, Format, FloatToStr, MulDiv and
     // the colour names of form files.
