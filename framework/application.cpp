@@ -188,8 +188,10 @@ bool TApplication::ModalLoop(const std::function<bool()>& Done, TComponent* Subj
 {
     TDestroyWatch watch(Subject);
     for (;;) {
+        // The subject first: Done may look at it.
+        if (watch.Destroyed()) return false;
         if (Done && Done()) return true;
-        if (watch.Destroyed() || Terminated()) return false;
+        if (Terminated()) return false;
         HandleMessage();
     }
 }

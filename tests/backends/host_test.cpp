@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPointer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -125,6 +126,23 @@ TEST_F(TClxForm, QtInputReachesTheFrameworkInOrder)
     // No raw mouse-move message in this edition.
     EXPECT_EQ(log, (std::vector<std::string>{"down 5,6", "move -7,50", "OnClick", "up 5,6", "OnDblClick",
                                              "down 5,6 double", "up 5,6"}));
+}
+
+TEST_F(TClxForm, QtKeysReachTheFocusedControl)
+{
+    probe->SetFocus();
+    std::string keys;
+    probe->OnKeyDown = [&](TObject*, uint16_t& k, TShiftState s) {
+        keys += "down " + std::to_string(k) + (s.Contains(ssShift) ? "S " : " ");
+    };
+    probe->OnKeyPress = [&](TObject*, char& k) { keys += std::string("press ") + k + " "; };
+    probe->OnKeyUp = [&](TObject*, uint16_t& k, TShiftState) { keys += "up " + std::to_string(k); };
+    QWidget* top = clx::WidgetOf(*form);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::ShiftModifier, QString::fromUtf8("\u00c9"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_E, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(top, &press);
+    QCoreApplication::sendEvent(top, &release);
+    EXPECT_EQ(keys, "down 69S press \xC9 up 69");  // the character in Windows-1252
 }
 
 TEST_F(TClxForm, ModalLoopRunsOnQtsLoop)

@@ -199,11 +199,15 @@ TEST_F(TFormFixture, CaptureFollowsTheButton)
 
 TEST_F(TFormFixture, HandlerMayDestroyTheControl)
 {
-    probe->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
-        std::unique_ptr<TComponent> gone = form.RemoveComponent(*probe);
+    // A control without reactions of its own, on top of the probe.
+    auto& victim = MakeOwned<TCustomControl>(form);
+    victim.SetParent(&form);
+    victim.SetBounds(10, 20, 30, 20);
+    victim.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
+        std::unique_ptr<TComponent> gone = form.RemoveComponent(victim);
     };
     DispatchInput(form, Mouse(ikMouseDown, 15, 25));
-    EXPECT_EQ(form.ControlCount(), 0);
+    EXPECT_EQ(form.ControlCount(), 1);
     EXPECT_EQ(CaptureControl(), nullptr);
     DispatchInput(form, Mouse(ikMouseUp, 15, 25));
 }
