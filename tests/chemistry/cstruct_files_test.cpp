@@ -373,6 +373,19 @@ TEST_F(CTabFiles, CoordinateNormalisation)
     }
 }
 
+TEST_F(CTabFiles, NormalisationRoundsHalvesToEven)
+{
+    // x spans 1600: factor 0.5, so 1 and 3 scale to the halves 0.5 and 1.5.
+    TCTab t;
+    TMemoryStream s;
+    FillStream(s, "  4  0\n" + Lines({"    0.0000    0.0000    0.0000 C   0  0  0", "    1.0000    0.0000    0.0000 C   0  0  0",
+                                       "    3.0000    0.0000    0.0000 C   0  0  0", " 1600.0000    0.0000    0.0000 C   0  0  0"}));
+    ASSERT_TRUE(t.ReadFromMDLCTabStream(s));
+    EXPECT_EQ(t.GetCoords(2, 1), 0.0f);
+    EXPECT_EQ(t.GetCoords(3, 1), 2.0f);
+    EXPECT_EQ(t.GetCoords(4, 1), 800.0f);
+}
+
 TEST_F(CTabFiles, FullNeighbourListRefusesTheBondOnBothSides)
 {
     std::string text = " 12 11\n";
