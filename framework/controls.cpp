@@ -265,6 +265,11 @@ void TControl::SetVisible(bool Value)
     if (!Value) {
         TMouseState& m = Mouse();
         if (m.capture == this) m.capture = nullptr;
+        // A hidden control gives up the keyboard.
+        TWinControl& top = TopLevel(*this);
+        if (auto* self = dynamic_cast<TWinControl*>(this);
+            self != nullptr && top.focused_ != nullptr && IsInside(*top.focused_, *self))
+            top.focused_ = nullptr;
     }
     if (parent_ != nullptr) parent_->Invalidate();
     if (peer_) peer_->VisibleChanged();

@@ -468,8 +468,8 @@ void TCustomGrid::HideEditor(bool Commit)
 {
     if (!EditorMode()) return;
     // Hidden first: the focus change below and SetEditText may come back here.
-    editor_->Hide();
     bool hadFocus = editor_->Focused();
+    editor_->Hide();
     if (hadFocus) SetFocus();
     if (Commit) SetEditText(current_.X, current_.Y, editor_->Text());
     Invalidate();

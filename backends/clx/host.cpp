@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QColorDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 #include "backends/clx/widget.h"
@@ -68,6 +70,50 @@ TModalResult QtMessageBox(const TMessageBoxRequest& r)
     return mrCancel;
 }
 
+// Fills a Qt menu with the visible items of Item; Actions maps each action to its item.
+void FillMenu(QMenu& Menu, const TMenuItem& Item, std::vector<std::pair<QAction*, TMenuItem*>>& Actions)
+{
+    for (int i = 0; i < Item.Count(); ++i) {
+        TMenuItem* sub = Item.Items(i);
+        if (!sub->Visible()) continue;
+        QString caption = QStringFromCp1252(sub->Caption());
+        if (sub->Caption() == "-") {
+            Menu.addSeparator();
+        } else if (sub->Count() > 0) {
+            QMenu* child = Menu.addMenu(caption);
+            child->setEnabled(sub->Enabled());
+            FillMenu(*child, *sub, Actions);
+        } else {
+            QAction* a = Menu.addAction(caption);
+            a->setEnabled(sub->Enabled());
+            a->setCheckable(sub->Checked());
+            a->setChecked(sub->Checked());
+            Actions.emplace_back(a, sub);
+        }
+    }
+}
+
+TMenuItem* QtMenuChooser(TPopupMenu& Popup, TPoint ScreenPos)
+{
+    QMenu menu;
+    std::vector<std::pair<QAction*, TMenuItem*>> actions;
+    FillMenu(menu, Popup.Items(), actions);
+    QAction* chosen = menu.exec(QPoint(ScreenPos.X, ScreenPos.Y));
+    for (auto& [action, item] : actions)
+        if (action == chosen) return item;
+    return nullptr;
+}
+
+bool QtColorDialog(TColor& Color)
+{
+    TColor rgb = ColorToRGB(Color);
+    QColor initial(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    QColor c = QColorDialog::getColor(initial);
+    if (!c.isValid()) return false;
+    Color = static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return true;
+}
+
 // Joins the application's loops to Qt's and installs the Qt message box, once a
 // QApplication exists.
 void ConnectToQt()
@@ -79,8 +125,13 @@ void ConnectToQt()
     Application().SetEventPump(&pump);
     Screen().AddCursorListener(&WidgetSet());
     if (HasDisplay()) {
+        // A host's own handlers stay.
         TMessageBoxHandler previous = SetMessageBoxHandler(QtMessageBox);
-        if (previous) SetMessageBoxHandler(std::move(previous));  // a host's own handler stays
+        if (previous) SetMessageBoxHandler(std::move(previous));
+        TMenuChooser chooser = SetMenuChooser(QtMenuChooser);
+        if (chooser) SetMenuChooser(std::move(chooser));
+        TColorDialogHandler colors = SetColorDialogHandler(QtColorDialog);
+        if (colors) SetColorDialogHandler(std::move(colors));
     }
 }
 

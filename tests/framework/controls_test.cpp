@@ -185,6 +185,9 @@ TEST_F(TFormFixture, KeysNeedFocus)
     probe->SetEnabled(false);
     DispatchInput(form, Key(ikKeyDown, 'A'));
     EXPECT_TRUE(log.empty());
+    probe->SetEnabled(true);
+    probe->Hide();
+    EXPECT_EQ(form.ActiveControl(), nullptr);
 }
 
 TEST_F(TFormFixture, CaptureFollowsTheButton)
