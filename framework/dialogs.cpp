@@ -32,6 +32,12 @@ constexpr std::array<std::pair<TMsgDlgBtn, TModalResult>, 10> kButtonResults = {
     {mbRetry, mrRetry}, {mbIgnore, mrIgnore}, {mbAll, mrAll}, {mbNoToAll, mrNoToAll}, {mbYesToAll, mrYesToAll},
 }};
 
+TOpenDialogHandler& OpenHandler()
+{
+    static TOpenDialogHandler handler;
+    return handler;
+}
+
 }  // namespace
 
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler NewHandler)
@@ -116,6 +122,50 @@ TColorDialogHandler SetColorDialogHandler(TColorDialogHandler NewHandler)
 {
     TColorDialogHandler old = std::move(ColorHandler());
     ColorHandler() = std::move(NewHandler);
+    return old;
+}
+
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+const TClassInfo& TOpenDialog::StaticClassInfo()
+{
+    static const TClassInfo info(TClassBuilder<TOpenDialog>("TOpenDialog", TComponent::StaticClassInfo())
+        .Property("FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName)
+        .Property("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter)
+        .Property("InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir)
+        .Property("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle));
+    return info;
+}
+
+std::vector<std::pair<std::string, std::string>> TOpenDialog::FilterParts() const
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t bar = filter_.find('|', start);
+        fields.push_back(filter_.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    std::vector<std::pair<std::string, std::string>> parts;
+    // A description without patterns is left out.
+    for (size_t i = 0; i + 1 < fields.size(); i += 2) parts.emplace_back(fields[i], fields[i + 1]);
+    return parts;
+}
+
+bool TOpenDialog::Execute()
+{
+    if (!OpenHandler()) return false;
+    std::string name = fileName_;
+    if (!OpenHandler()(*this, name)) return false;
+    fileName_ = name;
+    return true;
+}
+
+TOpenDialogHandler SetOpenDialogHandler(TOpenDialogHandler NewHandler)
+{
+    TOpenDialogHandler old = std::move(OpenHandler());
+    OpenHandler() = std::move(NewHandler);
     return old;
 }
 

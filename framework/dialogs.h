@@ -71,4 +71,35 @@ private:
 using TColorDialogHandler = std::function<bool(TColor& Color)>;
 TColorDialogHandler SetColorDialogHandler(TColorDialogHandler Handler);
 
+// The open dialog: Execute shows it modally; true when the user chose a file, FileName then
+// holds it. Filter is "Description|*.ext|Description|*.ext" as form files store it.
+class TOpenDialog : public TComponent {
+public:
+    explicit TOpenDialog(TComponent* AOwner);
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo();
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(const std::string& Value) { fileName_ = Value; }
+    const std::string& Filter() const { return filter_; }
+    void SetFilter(const std::string& Value) { filter_ = Value; }
+    const std::string& InitialDir() const { return initialDir_; }
+    void SetInitialDir(const std::string& Value) { initialDir_ = Value; }
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& Value) { title_ = Value; }
+    // The filter's (description, patterns) pairs.
+    std::vector<std::pair<std::string, std::string>> FilterParts() const;
+    [[nodiscard]] virtual bool Execute();
+
+private:
+    std::string fileName_;
+    std::string filter_;
+    std::string initialDir_;
+    std::string title_;
+};
+
+// Answers open dialogs: true with FileName set to choose, false to cancel. Empty (the
+// headless default): every dialog is cancelled.
+using TOpenDialogHandler = std::function<bool(const TOpenDialog& Dialog, std::string& FileName)>;
+TOpenDialogHandler SetOpenDialogHandler(TOpenDialogHandler Handler);
+
 }  // namespace orv

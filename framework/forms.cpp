@@ -110,7 +110,8 @@ void FormsStartup()
 {
     for (const TClassInfo* c : {&TForm::StaticClassInfo(), &TDrawGrid::StaticClassInfo(), &TEdit::StaticClassInfo(),
                                 &TMemo::StaticClassInfo(), &TPopupMenu::StaticClassInfo(),
-                                &TMenuItem::StaticClassInfo(), &TColorDialog::StaticClassInfo()})
+                                &TMenuItem::StaticClassInfo(), &TColorDialog::StaticClassInfo(),
+                                &TOpenDialog::StaticClassInfo()})
         RegisterClass(*c);
 }
 

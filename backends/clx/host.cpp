@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -114,6 +115,21 @@ bool QtColorDialog(TColor& Color)
     return true;
 }
 
+bool QtOpenDialog(const TOpenDialog& Dialog, std::string& FileName)
+{
+    QStringList filters;
+    for (const auto& [description, patterns] : Dialog.FilterParts()) {
+        QString p = QStringFromCp1252(patterns);
+        p.replace(';', ' ');
+        filters << QStringFromCp1252(description) + " (" + p + ")";
+    }
+    QString name = QFileDialog::getOpenFileName(nullptr, QStringFromCp1252(Dialog.Title()),
+                                                QStringFromCp1252(Dialog.InitialDir()), filters.join(";;"));
+    if (name.isEmpty()) return false;
+    FileName = Cp1252FromQString(name);
+    return true;
+}
+
 // Joins the application's loops to Qt's and installs the Qt message box, once a
 // QApplication exists.
 void ConnectToQt()
@@ -132,6 +148,8 @@ void ConnectToQt()
         if (chooser) SetMenuChooser(std::move(chooser));
         TColorDialogHandler colors = SetColorDialogHandler(QtColorDialog);
         if (colors) SetColorDialogHandler(std::move(colors));
+        TOpenDialogHandler open = SetOpenDialogHandler(QtOpenDialog);
+        if (open) SetOpenDialogHandler(std::move(open));
     }
 }
 

@@ -2,7 +2,7 @@
 // widgets) whose paint event shows the control's picture; drawing outside a paint cycle is
 // flushed with an update of the widget. The application's loops run Qt's event loop, the
 // cursors are Qt's (Screen.Cursor as the override cursor); message boxes, popup menus and
-// the colour dialog are Qt's when there is a display (under the offscreen platform the
+// the colour and open dialogs are Qt's when there is a display (under the offscreen platform the
 // headless defaults stay, as nobody could answer). Widgets exist only while a QApplication does; without one the
 // controls still draw their pictures.
 #pragma once

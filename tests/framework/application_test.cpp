@@ -165,6 +165,23 @@ TEST(Dialogs, ColorDialogThroughItsHandler)
     SetColorDialogHandler(old);
 }
 
+TEST(Dialogs, OpenDialogThroughItsHandler)
+{
+    TOpenDialog dlg(nullptr);
+    dlg.SetFilter("Bitmap Files|*.bmp|All|*.*|dangling");
+    dlg.SetFileName("*.bmp");
+    EXPECT_FALSE(dlg.Execute());
+    EXPECT_EQ(dlg.FilterParts(), (std::vector<std::pair<std::string, std::string>>{{"Bitmap Files", "*.bmp"},
+                                                                                   {"All", "*.*"}}));
+    TOpenDialogHandler old = SetOpenDialogHandler([](const TOpenDialog& d, std::string& name) {
+        name = "/tmp/" + d.FilterParts()[0].first + ".bmp";
+        return true;
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_EQ(dlg.FileName(), "/tmp/Bitmap Files.bmp");
+    SetOpenDialogHandler(old);
+}
+
 // A host's clipboard that logs what the controls put there.
 class TRecordingClipboard : public TClipboard {
 public:
