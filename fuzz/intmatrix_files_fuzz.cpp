@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2: (void)m->LoadFromStream(&in, (data[0] & 4) != 0); break;
     default:
         in.SaveToFile(file);
-        if (m->LoadSparseMat(file))
-            orv::fuzz::Require(m->IsSparse(), "a sparse file gives a sparse matrix");
+        (void)m->LoadSparseMat(file);  // a dense matrix may be the target too
         std::remove(file.c_str());
         break;
     }

@@ -6,6 +6,7 @@
 
 #include "foundation/dstruct.h"
 #include "fuzz/fuzz_input.h"
+#include "rtl/stringlist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -16,9 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     orv::TStringArray a(2, 3, 4);
     a.SetString(1, 1, "keep");
-    if (!a.LoadFromXMLFile(file, "fuzz"))
+    // Without a root line there is no array in the file: a failed load leaves the array as
+    // it was. (Once a root was found, what was read before a failure is kept.)
+    const bool hasRoot = orv::LowerCase(orv::fuzz::AsText(data, size)).find("<strarray") != std::string::npos;
+    if (!a.LoadFromXMLFile(file, "fuzz") && !hasRoot)
         orv::fuzz::Require(a.NrCols() == 2 && a.NrRows() == 3 && a.GetString(1, 1) == "keep",
-                           "a failed load leaves the array");
+                           "a failed load without an array leaves the array");
     std::remove(file.c_str());
     return 0;
 }
