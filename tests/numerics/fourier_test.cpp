@@ -49,7 +49,7 @@ struct TRefLine {
 std::map<int32_t, std::vector<TRefLine>> LoadSpectra()
 {
     std::map<int32_t, std::vector<TRefLine>> out;
-    std::ifstream in(std::string(ORV_TEST_DATA_DIR) + "/fourier/spectra.txt");
+    std::ifstream in(std::string(ORV_TEST_DATA_DIR) + "/fourier/fft_reference.txt");
     int32_t n = 0, k = 0;
     double re = 0, im = 0;
     while (in >> n >> k >> re >> im)
@@ -248,7 +248,7 @@ TEST(FastFourier, TriangleWeightsPairsAndLeavesASingleSample)
 TEST(FastFourier, SpectraMatchNumPy)
 {
     const auto spectra = LoadSpectra();
-    ASSERT_EQ(spectra.size(), 5u) << "tests/data/fourier/spectra.txt";
+    ASSERT_EQ(spectra.size(), 5u) << "tests/data/fourier/fft_reference.txt";
     for (const auto& [n, lines] : spectra) {
         TFastFourier fft(nullptr);
         Fill(fft, n);

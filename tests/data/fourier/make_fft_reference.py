@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-# Writes spectra.txt: reference spectra of the FFT component's forward transform
+# Writes fft_reference.txt: reference spectra of the FFT component's forward transform
 # (positive exponent, unscaled), computed by NumPy as N * ifft(x).
 # Input sample j (1-based) of size N: re = ((j * 7919) % 1009) / 1009 - 0.5,
 # im = ((j * 104729) % 997) / 997 - 0.5 (both exact IEEE quotients, so the test builds the
@@ -12,7 +12,7 @@ def signal(n):
     im = ((j * 104729) % 997) / 997.0 - 0.5
     return re + 1j * im
 
-with open("spectra.txt", "w") as out:
+with open("fft_reference.txt", "w") as out:
     for n in (1, 2, 8, 1024, 65536):
         spec = n * np.fft.ifft(signal(n))
         if n <= 1024:
