@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace orv::raster {
@@ -94,6 +95,43 @@ TDashMask DashMaskFor(TPenStyle style)
     return mask;
 }
 
+// The paint of each pixel of a one-pixel outline by its step along the path: the pen on
+// the dashes; on the gaps the brush while it is visible (the opaque background), else none.
+class TOutlineDash {
+public:
+    explicit TOutlineDash(const TShapeStyle& style)
+        : dashed_(style.PenStyle >= psDash && style.PenStyle <= psDashDotDot),
+          mask_(DashMaskFor(dashed_ ? style.PenStyle : psSolid)),
+          pen_(&style.Pen),
+          gap_(style.Brush),
+          fillGaps_(style.BrushVisible)
+    {
+        gap_.Mode = style.Pen.Mode;
+    }
+    bool Dashed() const { return dashed_; }
+    const TPaint* At(int64_t step) const
+    {
+        if (!dashed_) return pen_;
+        const int64_t k = ((step % mask_.Length) + mask_.Length) % mask_.Length;
+        return mask_.On[static_cast<size_t>(k)] ? pen_ : (fillGaps_ ? &gap_ : nullptr);
+    }
+    // A position along a curve in pixel steps; a hair's breadth below a whole step counts
+    // as that step.
+    const TPaint* At(double position) const
+    {
+        if (!dashed_) return pen_;
+        if (!(position > 0.0)) return At(int64_t{0});
+        return At(static_cast<int64_t>(std::floor(std::min(position, 0x1p62) + 1e-9)));
+    }
+
+private:
+    bool dashed_;
+    TDashMask mask_;
+    const TPaint* pen_;
+    TPaint gap_;
+    bool fillGaps_;
+};
+
 bool HatchPixel(TBrushStyle style, int64_t x, int64_t y)
 {
     const int64_t hx = x & 7, hy = y & 7;
@@ -179,6 +217,61 @@ struct TEllipseGeom {
         return u * u + v * v <= 1.0 + kEps;
     }
 };
+
+// Where a pixel of an ellipse's one-pixel outline lies along it, in pixel steps as a
+// dashed line counts them (one per step of the coordinate that changes faster), running
+// counter-clockwise on the screen from the point at 3 o'clock. The outline pixels lie
+// half a pixel inside the ellipse; each quarter has Q steps where y leads and P where x
+// leads.
+class TEllipsePath {
+public:
+    explicit TEllipsePath(const TEllipseGeom& e)
+        : ra_(std::max(e.A - 0.5, 0.0)), rb_(std::max(e.B - 0.5, 0.0))
+    {
+        const double d = std::hypot(ra_, rb_);
+        p_ = d > 0.0 ? ra_ * ra_ / d : 0.0;
+        q_ = d > 0.0 ? rb_ * rb_ / d : 0.0;
+    }
+    double Length() const { return 4.0 * (p_ + q_); }
+    // The position of a point (dx, dy) from the centre, y downwards.
+    double At(double dx, double dy) const
+    {
+        const double ax = std::abs(dx), ay = std::abs(dy);
+        const bool yLeads = rb_ <= 0.0 ? false : (ra_ <= 0.0 ? true : ax * rb_ * rb_ > ay * ra_ * ra_);
+        const int quadrant = dy <= 0.0 ? (dx >= 0.0 ? 0 : 1) : (dx <= 0.0 ? 2 : 3);
+        double d;
+        // Quadrants 0 and 2 start on the horizontal axis, 1 and 3 on the vertical one.
+        if (quadrant % 2 == 0) d = yLeads ? std::min(ay, q_) : q_ + std::clamp(p_ - ax, 0.0, p_);
+        else d = yLeads ? p_ + std::clamp(q_ - ay, 0.0, q_) : std::min(ax, p_);
+        return quadrant * (p_ + q_) + d;
+    }
+    // The point of the outline on the ray from the centre through (dx, dy).
+    std::pair<double, double> OnRay(double dx, double dy) const
+    {
+        const double n = (ra_ > 0.0 ? dx * dx / (ra_ * ra_) : (dx != 0.0 ? HUGE_VAL : 0.0)) +
+                         (rb_ > 0.0 ? dy * dy / (rb_ * rb_) : (dy != 0.0 ? HUGE_VAL : 0.0));
+        if (!(n > 0.0) || std::isinf(n)) return {0.0, 0.0};
+        const double k = 1.0 / std::sqrt(n);
+        return {dx * k, dy * k};
+    }
+
+private:
+    double ra_, rb_, p_ = 0.0, q_ = 0.0;
+};
+
+// Distance of a point from the segment between the origin and b.
+double SegmentDistance(double px, double py, double bx, double by)
+{
+    const double l2 = bx * bx + by * by;
+    const double t = l2 > 0.0 ? std::clamp((px * bx + py * by) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(px - t * bx, py - t * by);
+}
+
+// Steps of a dashed line between two points.
+double ChebyshevSteps(double ax, double ay, double bx, double by)
+{
+    return std::max(std::abs(ax - bx), std::abs(ay - by));
+}
 
 // Angular sector from the ray towards one point counter-clockwise (as seen on the screen)
 // to the ray towards another; equal directions give the full turn.
@@ -309,18 +402,11 @@ void TRasterizer::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const TSh
     const int64_t qLo = xMajor ? clip_.Top : clip_.Left;
     const int64_t qHi = xMajor ? clip_.Bottom : clip_.Right;
 
-    const bool dashed = style.PenStyle >= psDash && style.PenStyle <= psDashDotDot;
-    const TDashMask mask = DashMaskFor(dashed ? style.PenStyle : psSolid);
-    TPaint gap = style.Brush;
-    gap.Mode = style.Pen.Mode;
-    const bool fillGaps = dashed && style.BrushVisible;
-
+    const TOutlineDash pattern(style);
     int64_t m = m0 + iLo * sm;
     for (int64_t i = iLo; i < iHi; ++i) {
         if (q >= qLo && q < qHi) {
-            const TPaint* paint = &style.Pen;
-            if (dashed && !mask.On[static_cast<size_t>((phase0 + i) % mask.Length)]) paint = fillGaps ? &gap : nullptr;
-            if (paint) {
+            if (const TPaint* paint = pattern.At(phase0 + i)) {
                 const int64_t x = xMajor ? m : q, y = xMajor ? q : m;
                 ApplyPixel(surface_.Row(static_cast<int32_t>(y)) + x, *paint);
             }
@@ -444,12 +530,24 @@ void TRasterizer::Rectangle(TRect r, const TShapeStyle& style)
     }
     if (r.IsEmpty()) return;
     if (style.PenWidth > 1) {
+        // A wide pen is centred on the path through the corner pixels (inside the box for
+        // an inside-frame pen), with round joins: pixel centres within half the width of it.
         const int32_t w = style.PenWidth;
         const TRect outer = style.InsideFrame ? r : WidenRect(r, w / 2, (w - 1) / 2);
         const TRect inner = ShrinkRect(outer, w);
+        const double radius = w / 2.0, shift = (w % 2 == 0) ? -0.5 : 0.0;
+        const double pathLeft = double(outer.Left) + w / 2 + shift;
+        const double pathRight = double(outer.Right) - 1 - (w - 1) / 2 + shift;
+        const double pathTop = double(outer.Top) + w / 2 + shift;
+        const double pathBottom = double(outer.Bottom) - 1 - (w - 1) / 2 + shift;
         for (int64_t y = std::max(outer.Top, clip_.Top); y < std::min(outer.Bottom, clip_.Bottom); ++y) {
             if (inner.IsEmpty() || y < inner.Top || y >= inner.Bottom) {
-                FillSpan(y, outer.Left, outer.Right, style.Pen);
+                const double dy = y < pathTop ? pathTop - double(y) : std::max(double(y) - pathBottom, 0.0);
+                const double reach = std::sqrt(std::max(radius * radius - dy * dy, 0.0));
+                const auto left = static_cast<int64_t>(std::max(std::ceil(pathLeft - reach - kEps), double(outer.Left)));
+                const auto right =
+                    static_cast<int64_t>(std::min(std::floor(pathRight + reach + kEps) + 1.0, double(outer.Right)));
+                FillSpan(y, left, right, style.Pen);
             } else {
                 FillSpan(y, outer.Left, inner.Left, style.Pen);
                 FillSpan(y, inner.Right, outer.Right, style.Pen);
@@ -478,8 +576,8 @@ void TRasterizer::Rectangle(TRect r, const TShapeStyle& style)
     if (r.Width() > 2 && r.Height() > 2) fill(ShrinkRect(r, 1));
 }
 
-template <typename Member, typename EdgeFilter>
-void TRasterizer::FillRegion(TRect box, const TShapeStyle& style, const Member& member, const EdgeFilter& keepEdge)
+template <typename Member, typename EdgePaint>
+void TRasterizer::FillRegion(TRect box, const TShapeStyle& style, const Member& member, const EdgePaint& edgePaint)
 {
     box = NormalizedRect(box);
     const bool pen = style.PenVisible;
@@ -516,7 +614,7 @@ void TRasterizer::FillRegion(TRect box, const TShapeStyle& style, const Member& 
             if (pen && w > 1) edge = inner.IsEmpty() || !member(inner, x, y);
             else if (pen) edge = !cur[i - 1] || !cur[i + 1] || !above[i] || !below[i];
             if (edge) {
-                if (keepEdge(x, y)) ApplyPixel(line + x, style.Pen);
+                if (const TPaint* paint = edgePaint(x, y)) ApplyPixel(line + x, *paint);
                 continue;
             }
             if (style.BrushVisible && (style.BrushStyle == bsSolid || HatchPixel(style.BrushStyle, x, y)))
@@ -529,27 +627,35 @@ void TRasterizer::FillRegion(TRect box, const TShapeStyle& style, const Member& 
 
 void TRasterizer::Ellipse(TRect r, const TShapeStyle& style)
 {
-    FillRegion(r, style, [](const TRect& box, int64_t x, int64_t y) {
-        return TEllipseGeom(box).Contains(x, y);
-    });
+    const TOutlineDash pattern(style);
+    const TEllipseGeom whole(NormalizedRect(r));
+    const TEllipsePath path(whole);
+    FillRegion(
+        r, style, [](const TRect& box, int64_t x, int64_t y) { return TEllipseGeom(box).Contains(x, y); },
+        [&](int64_t x, int64_t y) {
+            return pattern.Dashed() ? pattern.At(path.At(double(x) - whole.Cx, double(y) - whole.Cy)) : &style.Pen;
+        });
 }
 
 void TRasterizer::RoundRect(TRect r, int32_t cornerWidth, int32_t cornerHeight, const TShapeStyle& style)
 {
-    FillRegion(r, style, [=](const TRect& box, int64_t x, int64_t y) {
-        if (x < box.Left || x >= box.Right || y < box.Top || y >= box.Bottom) return false;
-        const double rx = std::min(std::abs(double(cornerWidth)), double(box.Width())) / 2.0;
-        const double ry = std::min(std::abs(double(cornerHeight)), double(box.Height())) / 2.0;
-        if (rx <= 0.0 || ry <= 0.0) return true;
-        // Corner ellipse centres, in the pixel-centre coordinates of the box.
-        const double cl = box.Left + rx - 0.5, cr = box.Right - rx - 0.5;
-        const double ct = box.Top + ry - 0.5, cb = box.Bottom - ry - 0.5;
-        const double px = double(x), py = double(y);
-        const double ex = px < cl ? px - cl : (px > cr ? px - cr : 0.0);
-        const double ey = py < ct ? py - ct : (py > cb ? py - cb : 0.0);
-        const double u = ex / rx, v = ey / ry;
-        return u * u + v * v <= 1.0 + kEps;
-    });
+    FillRegion(
+        r, style,
+        [=](const TRect& box, int64_t x, int64_t y) {
+            if (x < box.Left || x >= box.Right || y < box.Top || y >= box.Bottom) return false;
+            const double rx = std::min(std::abs(double(cornerWidth)), double(box.Width())) / 2.0;
+            const double ry = std::min(std::abs(double(cornerHeight)), double(box.Height())) / 2.0;
+            if (rx <= 0.0 || ry <= 0.0) return true;
+            // Corner ellipse centres, in the pixel-centre coordinates of the box.
+            const double cl = box.Left + rx - 0.5, cr = box.Right - rx - 0.5;
+            const double ct = box.Top + ry - 0.5, cb = box.Bottom - ry - 0.5;
+            const double px = double(x), py = double(y);
+            const double ex = px < cl ? px - cl : (px > cr ? px - cr : 0.0);
+            const double ey = py < ct ? py - ct : (py > cb ? py - cb : 0.0);
+            const double u = ex / rx, v = ey / ry;
+            return u * u + v * v <= 1.0 + kEps;
+        },
+        [&](int64_t, int64_t) { return &style.Pen; });
 }
 
 void TRasterizer::ArcShape(TRect r, TPoint start, TPoint end, TArcKind kind, const TShapeStyle& style)
@@ -557,39 +663,80 @@ void TRasterizer::ArcShape(TRect r, TPoint start, TPoint end, TArcKind kind, con
     r = NormalizedRect(r);
     const TEllipseGeom whole(r);
     const TSector sector(whole.Cx, whole.Cy, start, end);
+    const bool full = sector.Sweep >= 2.0 * std::numbers::pi - 1e-12;
+    auto ellipseMember = [](const TRect& box, int64_t x, int64_t y) { return TEllipseGeom(box).Contains(x, y); };
+
+    // A dashed outline runs from the arc's start along the arc, then for a pie to the
+    // centre and back to the start, for a chord straight back to the start.
+    const TOutlineDash pattern(style);
+    const TEllipsePath path(whole);
+    const auto [sx, sy] = path.OnRay(double(start.X) - whole.Cx, double(start.Y) - whole.Cy);
+    const auto [ex, ey] = path.OnRay(double(end.X) - whole.Cx, double(end.Y) - whole.Cy);
+    const double s0 = path.At(sx, sy);
+    auto alongArc = [&](double position) {
+        const double d = position - s0;
+        return d < -0.5 ? d + path.Length() : d;
+    };
+    const double arcLength = full ? path.Length() : alongArc(path.At(ex, ey));
+    auto onArc = [&](int64_t x, int64_t y) {
+        return full || !whole.Contains(x - 1, y) || !whole.Contains(x + 1, y) || !whole.Contains(x, y - 1) ||
+               !whole.Contains(x, y + 1);
+    };
+    // straight(dx, dy): the position of an outline pixel off the arc.
+    auto outline = [&](const auto& straight) {
+        return [&, straight](int64_t x, int64_t y) -> const TPaint* {
+            if (!pattern.Dashed()) return &style.Pen;
+            const double dx = double(x) - whole.Cx, dy = double(y) - whole.Cy;
+            return pattern.At(onArc(x, y) ? alongArc(path.At(dx, dy)) : straight(dx, dy));
+        };
+    };
+
     if (kind == akArc) {
         // The part of the ellipse's outline within the sector; nothing is filled.
-        TShapeStyle outline = style;
-        outline.BrushVisible = false;
         if (!style.PenVisible) return;
-        FillRegion(
-            r, outline, [](const TRect& box, int64_t x, int64_t y) { return TEllipseGeom(box).Contains(x, y); },
-            [&](int64_t x, int64_t y) { return sector.Contains(double(x) - whole.Cx, double(y) - whole.Cy); });
+        TShapeStyle unfilled = style;
+        unfilled.BrushVisible = false;
+        const auto arcPaint = outline([](double, double) { return 0.0; });
+        FillRegion(r, unfilled, ellipseMember, [&](int64_t x, int64_t y) -> const TPaint* {
+            return sector.Contains(double(x) - whole.Cx, double(y) - whole.Cy) ? arcPaint(x, y) : nullptr;
+        });
         return;
     }
     if (kind == akPie) {
-        FillRegion(r, style, [&](const TRect& box, int64_t x, int64_t y) {
-            const TEllipseGeom e(box);
-            return e.Contains(x, y) && sector.Contains(double(x) - e.Cx, double(y) - e.Cy);
-        });
+        FillRegion(
+            r, style,
+            [&](const TRect& box, int64_t x, int64_t y) {
+                const TEllipseGeom e(box);
+                return e.Contains(x, y) && sector.Contains(double(x) - e.Cx, double(y) - e.Cy);
+            },
+            outline([&, ex = ex, ey = ey, sx = sx, sy = sy](double dx, double dy) {
+                // On the nearer radius: towards the centre from the arc's end, or out to its start.
+                if (SegmentDistance(dx, dy, ex, ey) <= SegmentDistance(dx, dy, sx, sy))
+                    return arcLength + ChebyshevSteps(ex, ey, dx, dy);
+                return arcLength + ChebyshevSteps(ex, ey, 0.0, 0.0) + ChebyshevSteps(0.0, 0.0, dx, dy);
+            }));
         return;
     }
     // Chord: the part of the ellipse on the arc's side of the line joining the arc's ends.
     auto onEllipse = [&](double angle) {
         return std::pair{whole.Cx + whole.A * std::cos(angle), whole.Cy - whole.B * std::sin(angle)};
     };
-    const auto [sx, sy] = onEllipse(sector.Start);
-    const auto [ex, ey] = onEllipse(sector.Start + sector.Sweep);
+    const auto [cx0, cy0] = onEllipse(sector.Start);
+    const auto [cx1, cy1] = onEllipse(sector.Start + sector.Sweep);
     const auto [mx, my] = onEllipse(sector.Start + sector.Sweep / 2.0);
-    const bool full = sector.Sweep >= 2.0 * std::numbers::pi - 1e-12;
-    auto side = [sx = sx, sy = sy, ex = ex, ey = ey](double x, double y) { return (ex - sx) * (y - sy) - (ey - sy) * (x - sx); };
+    auto side = [cx0 = cx0, cy0 = cy0, cx1 = cx1, cy1 = cy1](double x, double y) {
+        return (cx1 - cx0) * (y - cy0) - (cy1 - cy0) * (x - cx0);
+    };
     const double arcSide = side(mx, my);
-    FillRegion(r, style, [&](const TRect& box, int64_t x, int64_t y) {
-        if (!TEllipseGeom(box).Contains(x, y)) return false;
-        if (full) return true;
-        const double s = side(double(x), double(y));
-        return arcSide >= 0 ? s >= -0.5 : s <= 0.5;
-    });
+    FillRegion(
+        r, style,
+        [&](const TRect& box, int64_t x, int64_t y) {
+            if (!TEllipseGeom(box).Contains(x, y)) return false;
+            if (full) return true;
+            const double s = side(double(x), double(y));
+            return arcSide >= 0 ? s >= -0.5 : s <= 0.5;
+        },
+        outline([&, ex = ex, ey = ey](double dx, double dy) { return arcLength + ChebyshevSteps(ex, ey, dx, dy); }));
 }
 
 void TRasterizer::BlitMask(int64_t x, int64_t y, const uint8_t* bits, int32_t pitch, int32_t width,

@@ -91,14 +91,9 @@ public:
 private:
     void ApplyPixel(uint32_t* p, const TPaint& paint) const;
     // Fills the pixels of a region (member(box, x, y)) with the brush and outlines it with
-    // the pen; only outline pixels that pass keepEdge are painted.
-    template <typename Member, typename EdgeFilter>
-    void FillRegion(TRect box, const TShapeStyle& style, const Member& member, const EdgeFilter& keepEdge);
-    template <typename Member>
-    void FillRegion(TRect box, const TShapeStyle& style, const Member& member)
-    {
-        FillRegion(box, style, member, [](int64_t, int64_t) { return true; });
-    }
+    // the pen; edgePaint(x, y) gives the paint of each outline pixel (nullptr leaves it).
+    template <typename Member, typename EdgePaint>
+    void FillRegion(TRect box, const TShapeStyle& style, const Member& member, const EdgePaint& edgePaint);
 
     TPixelSurface surface_;
     TRect clip_;

@@ -382,6 +382,124 @@ TEST_P(CanvasConformance, WidePensAreCentredWithRoundEndsAndDrawSolid)
     EXPECT_EQ(Painted(*bmp), Box(2, 0, 4, 9) );
 }
 
+TEST_P(CanvasConformance, WidePenRectanglesHaveRoundJoins)
+{
+    // Width 4 on the path through the corner pixels (2,2)-(8,8), shifted half a pixel up
+    // and left: pixel centres within 2 of it. Each outer corner pixel is 1.5 + 1.5 off a
+    // path corner (sqrt 4.5 > 2) and stays white. An inside-frame pen over (0,0)-(10,10)
+    // has the same path, so the same pixels.
+    Pixels ring = Box(0, 0, 10, 10);
+    for (const auto& p : Box(4, 4, 6, 6)) ring.erase(p);
+    for (const auto& p : Pixels{{0, 0}, {9, 0}, {0, 9}, {9, 9}}) ring.erase(p);
+    // Width 3: the corner pixels lie sqrt 2 < 1.5 off the path and are painted.
+    Pixels square = Box(1, 1, 10, 10);
+    for (const auto& p : Box(4, 4, 7, 7)) square.erase(p);
+    const struct {
+        int Width;
+        orv::TPenStyle Style;
+        orv::TRect Box;
+        Pixels Expected;
+    } rows[] = {
+        {4, orv::psSolid, orv::Rect(2, 2, 9, 9), ring},
+        {4, orv::psInsideFrame, orv::Rect(0, 0, 10, 10), ring},
+        {4, orv::psDash, orv::Rect(9, 9, 2, 2), ring},  // styled, so solid; corners normalised
+        {3, orv::psSolid, orv::Rect(2, 2, 9, 9), square},
+    };
+    for (const auto& row : rows) {
+        auto bmp = Make(12, 12);
+        auto& c = bmp->Canvas();
+        c.Pen().SetWidth(row.Width);
+        c.Pen().SetStyle(row.Style);
+        c.Pen().SetColor(orv::clRed);
+        c.Brush().SetColor(orv::clBlue);
+        c.Rectangle(row.Box);
+        EXPECT_EQ(WithColor(*bmp, orv::clRed), row.Expected) << row.Width << " " << int(row.Style);
+        const int end = row.Width == 4 ? 6 : 7;
+        EXPECT_EQ(WithColor(*bmp, orv::clBlue), Box(4, 4, end, end)) << row.Width;
+    }
+    // The same outline as the closed polygon through the corner pixels with that pen.
+    for (const int width : {2, 4, 5, 7}) {
+        auto rect = Make(24, 20);
+        auto poly = Make(24, 20);
+        for (orv::TBitmap* b : {rect.get(), poly.get()}) {
+            b->Canvas().Pen().SetWidth(width);
+            b->Canvas().Brush().SetStyle(orv::bsClear);
+        }
+        rect->Canvas().Rectangle(5, 4, 19, 16);
+        const TPoint path[] = {{5, 4}, {18, 4}, {18, 15}, {5, 15}};
+        poly->Canvas().Polygon(path);
+        EXPECT_EQ(Painted(*rect), Painted(*poly)) << width;
+    }
+}
+
+TEST_P(CanvasConformance, DashesRunOnAlongEllipsesAndArcs)
+{
+    // The circle in (0,0)-(7,7) has 16 outline pixels. Counted one step per pixel,
+    // counter-clockwise from the 3 o'clock pixel (6,3): (6,3) (6,2) (5,1) (4,0) (3,0) (2,0)
+    // (1,1) (0,2) (0,3) (0,4) (1,5) (2,6) (3,6) (4,6) (5,5) (6,4). A dotted pen (3 on, 3 off)
+    // paints steps 0-2, 6-8 and 12-14.
+    const Pixels circleOn = {{6, 3}, {6, 2}, {5, 1}, {1, 1}, {0, 2}, {0, 3}, {3, 6}, {4, 6}, {5, 5}};
+    const Pixels circleOff = {{4, 0}, {3, 0}, {2, 0}, {0, 4}, {1, 5}, {2, 6}, {6, 4}};
+    for (const bool opaque : {false, true}) {
+        auto bmp = Make(8, 8);
+        auto& c = bmp->Canvas();
+        c.Pen().SetStyle(orv::psDot);
+        c.Pen().SetColor(orv::clBlack);
+        c.Brush().SetColor(orv::clYellow);
+        c.Brush().SetStyle(opaque ? orv::bsSolid : orv::bsClear);
+        c.Ellipse(0, 0, 7, 7);
+        EXPECT_EQ(WithColor(*bmp, orv::clBlack), circleOn) << opaque;
+        // The gaps take the brush colour while the brush is solid, as the inside does: the
+        // disc (rows 0 and 6 over x 2-4, rows 1 and 5 over 1-5, rows 2-4 over 0-6) less the dots.
+        Pixels yellow;
+        if (opaque) {
+            for (const auto& box : {Box(2, 0, 5, 1), Box(1, 1, 6, 2), Box(0, 2, 7, 5), Box(1, 5, 6, 6), Box(2, 6, 5, 7)})
+                yellow.insert(box.begin(), box.end());
+            for (const auto& p : circleOn) yellow.erase(p);
+        }
+        EXPECT_EQ(WithColor(*bmp, orv::clYellow), yellow) << opaque;
+    }
+    // The left half from 12 o'clock counter-clockwise to 6 o'clock: the dash starts at the
+    // arc's start (3,0) and takes the steps (3,0) (2,0) (1,1) | (0,2) (0,3) (0,4) | (1,5)
+    // (2,6) (3,6).
+    auto bmp = Make(8, 8);
+    bmp->Canvas().Pen().SetStyle(orv::psDot);
+    bmp->Canvas().Arc(0, 0, 7, 7, 3, -5, 3, 10);
+    EXPECT_EQ(Painted(*bmp), (Pixels{{3, 0}, {2, 0}, {1, 1}, {1, 5}, {2, 6}, {3, 6}}));
+    // A solid pen on the same arc paints all nine.
+    bmp = Make(8, 8);
+    bmp->Canvas().Arc(0, 0, 7, 7, 3, -5, 3, 10);
+    EXPECT_EQ(Painted(*bmp).size(), 9u);
+}
+
+TEST_P(CanvasConformance, DashedOutlinesOfLargeCurvesAlternate)
+{
+    // A dashed circle of radius 40 has about 4 sqrt 2 x 40 = 226 outline pixels, about
+    // three quarters of them on dashes (18 of 24); a pie and a chord continue the pattern
+    // along their straight edges.
+    const struct {
+        const char* Name;
+        std::function<void(orv::TCanvas&)> Draw;
+    } shapes[] = {
+        {"ellipse", [](orv::TCanvas& c) { c.Ellipse(0, 0, 81, 81); }},
+        {"pie", [](orv::TCanvas& c) { c.Pie(0, 0, 81, 81, 80, 40, 40, 0); }},
+        {"chord", [](orv::TCanvas& c) { c.Chord(0, 0, 81, 81, 80, 40, 40, 0); }},
+    };
+    for (const auto& shape : shapes) {
+        auto solid = Make(82, 82);
+        solid->Canvas().Brush().SetStyle(orv::bsClear);
+        shape.Draw(solid->Canvas());
+        auto dashed = Make(82, 82);
+        dashed->Canvas().Brush().SetStyle(orv::bsClear);
+        dashed->Canvas().Pen().SetStyle(orv::psDash);
+        shape.Draw(dashed->Canvas());
+        const Pixels all = Painted(*solid), on = Painted(*dashed);
+        for (const auto& p : on) EXPECT_TRUE(all.count(p)) << shape.Name;
+        EXPECT_GT(on.size() * 100, all.size() * 65) << shape.Name;
+        EXPECT_LT(on.size() * 100, all.size() * 85) << shape.Name;
+    }
+}
+
 TEST_P(CanvasConformance, PixelsReadAndSet)
 {
     auto bmp = Make(4, 4);
@@ -605,6 +723,29 @@ const TScene kScenes[] = {
          c.Pen().SetWidth(1);
          c.Pen().SetStyle(orv::psDashDot);
          c.Arc(40, 2, 94, 40, 94, 20, 40, 20);
+     }},
+    {"pens", false, 96, 64, [](orv::TCanvas& c) {
+         // Dotted circles as a polar grid draws them, over a clear brush.
+         c.Pen().SetColor(orv::clNavy);
+         c.Brush().SetStyle(orv::bsClear);
+         c.Pen().SetStyle(orv::psDot);
+         for (const int r : {6, 12, 18, 24}) c.Ellipse(28 - r, 30 - r, 28 + r + 1, 30 + r + 1);
+         // Dashed pie and chord; their gaps take the solid brush.
+         c.Brush().SetStyle(orv::bsSolid);
+         c.Brush().SetColor(orv::clYellow);
+         c.Pen().SetStyle(orv::psDash);
+         c.Pie(58, 2, 94, 30, 94, 16, 76, 2);
+         c.Pen().SetStyle(orv::psDashDotDot);
+         c.Chord(58, 34, 94, 62, 58, 48, 94, 48);
+         // Wide pens: round joins, centred on the path and inside the frame.
+         c.Pen().SetStyle(orv::psSolid);
+         c.Pen().SetColor(orv::clRed);
+         c.Pen().SetWidth(6);
+         c.Brush().SetColor(orv::clLime);
+         c.Rectangle(8, 58, 24, 70);
+         c.Pen().SetStyle(orv::psInsideFrame);
+         c.Pen().SetColor(orv::clPurple);
+         c.Rectangle(34, 40, 54, 62);
      }},
     {"text", true, 160, 64, [](orv::TCanvas& c) {
          const struct {
