@@ -225,14 +225,16 @@ struct TEllipseGeom {
 // leads.
 class TEllipsePath {
 public:
-    explicit TEllipsePath(const TEllipseGeom& e)
-        : ra_(std::max(e.A - 0.5, 0.0)), rb_(std::max(e.B - 0.5, 0.0))
+    explicit TEllipsePath(const TEllipseGeom& e) : TEllipsePath(e.A, e.B) {}
+    // The ellipse of half axes a and b.
+    TEllipsePath(double a, double b) : ra_(std::max(a - 0.5, 0.0)), rb_(std::max(b - 0.5, 0.0))
     {
         const double d = std::hypot(ra_, rb_);
         p_ = d > 0.0 ? ra_ * ra_ / d : 0.0;
         q_ = d > 0.0 ? rb_ * rb_ / d : 0.0;
     }
-    double Length() const { return 4.0 * (p_ + q_); }
+    double Length() const { return 4.0 * Quarter(); }
+    double Quarter() const { return p_ + q_; }
     // The position of a point (dx, dy) from the centre, y downwards.
     double At(double dx, double dy) const
     {
@@ -639,23 +641,55 @@ void TRasterizer::Ellipse(TRect r, const TShapeStyle& style)
 
 void TRasterizer::RoundRect(TRect r, int32_t cornerWidth, int32_t cornerHeight, const TShapeStyle& style)
 {
+    // The corners: quarter ellipses of half axes rx and ry centred at (cl or cr, ct or cb),
+    // in the pixel-centre coordinates of the box.
+    struct TCorners {
+        double Rx, Ry, Cl, Cr, Ct, Cb;
+        TCorners(const TRect& box, int32_t cw, int32_t ch)
+            : Rx(std::min(std::abs(double(cw)), double(box.Width())) / 2.0),
+              Ry(std::min(std::abs(double(ch)), double(box.Height())) / 2.0),
+              Cl(box.Left + Rx - 0.5), Cr(box.Right - Rx - 0.5), Ct(box.Top + Ry - 0.5), Cb(box.Bottom - Ry - 0.5)
+        {
+        }
+        // Offset of a pixel from the nearest corner centre; zero along the straight edges.
+        std::pair<double, double> Offset(int64_t x, int64_t y) const
+        {
+            const double px = double(x), py = double(y);
+            return {px < Cl ? px - Cl : (px > Cr ? px - Cr : 0.0), py < Ct ? py - Ct : (py > Cb ? py - Cb : 0.0)};
+        }
+    };
+    const TCorners corners(NormalizedRect(r), cornerWidth, cornerHeight);
+    if (corners.Rx <= 0.0 || corners.Ry <= 0.0) {
+        Rectangle(r, style);
+        return;
+    }
+    // A dashed outline runs counter-clockwise from the top of the right edge: each corner
+    // as a quarter of an ellipse, the edges between them one step per pixel.
+    const TOutlineDash pattern(style);
+    const TEllipsePath path(corners.Rx, corners.Ry);
+    const double q = path.Quarter(), hw = corners.Cr - corners.Cl, hv = corners.Cb - corners.Ct;
+    auto position = [&](int64_t x, int64_t y) {
+        const auto [ex, ey] = corners.Offset(x, y);
+        if (ex != 0.0 && ey != 0.0) {
+            const double along = path.At(ex, ey);
+            if (ey < 0.0) return ex > 0.0 ? along : along + hw;
+            return ex < 0.0 ? along + hw + hv : along + 2.0 * hw + hv;
+        }
+        if (ey < 0.0) return q + (corners.Cr - double(x));
+        if (ex < 0.0) return 2.0 * q + hw + (double(y) - corners.Ct);
+        if (ey > 0.0) return 3.0 * q + hw + hv + (double(x) - corners.Cl);
+        return 4.0 * q + 2.0 * hw + hv + (corners.Cb - double(y));
+    };
     FillRegion(
         r, style,
         [=](const TRect& box, int64_t x, int64_t y) {
             if (x < box.Left || x >= box.Right || y < box.Top || y >= box.Bottom) return false;
-            const double rx = std::min(std::abs(double(cornerWidth)), double(box.Width())) / 2.0;
-            const double ry = std::min(std::abs(double(cornerHeight)), double(box.Height())) / 2.0;
-            if (rx <= 0.0 || ry <= 0.0) return true;
-            // Corner ellipse centres, in the pixel-centre coordinates of the box.
-            const double cl = box.Left + rx - 0.5, cr = box.Right - rx - 0.5;
-            const double ct = box.Top + ry - 0.5, cb = box.Bottom - ry - 0.5;
-            const double px = double(x), py = double(y);
-            const double ex = px < cl ? px - cl : (px > cr ? px - cr : 0.0);
-            const double ey = py < ct ? py - ct : (py > cb ? py - cb : 0.0);
-            const double u = ex / rx, v = ey / ry;
+            const TCorners c(box, cornerWidth, cornerHeight);
+            const auto [ex, ey] = c.Offset(x, y);
+            const double u = ex / c.Rx, v = ey / c.Ry;
             return u * u + v * v <= 1.0 + kEps;
         },
-        [&](int64_t, int64_t) { return &style.Pen; });
+        [&](int64_t x, int64_t y) { return pattern.Dashed() ? pattern.At(position(x, y)) : &style.Pen; });
 }
 
 void TRasterizer::ArcShape(TRect r, TPoint start, TPoint end, TArcKind kind, const TShapeStyle& style)

@@ -472,6 +472,29 @@ TEST_P(CanvasConformance, DashesRunOnAlongEllipsesAndArcs)
     EXPECT_EQ(Painted(*bmp).size(), 9u);
 }
 
+TEST_P(CanvasConformance, DashesRunOnAroundRoundRects)
+{
+    // (0,0)-(8,6) with 4 x 4 corners: 20 outline pixels (each corner pixel is cut off).
+    // Counted counter-clockwise from the top of the right edge: (7,1) (6,0) (5,0) (4,0)
+    // (3,0) (2,0) (1,0) (0,1) (0,2) (0,3) (0,4) (1,5) (2,5) (3,5) (4,5) (5,5) (6,5) (7,4)
+    // (7,3) (7,2); dotted, steps 0-2, 6-8, 12-14 and 18-19 are painted.
+    auto bmp = Make(9, 7);
+    auto& c = bmp->Canvas();
+    c.Pen().SetStyle(orv::psDot);
+    c.Brush().SetStyle(orv::bsClear);
+    c.RoundRect(0, 0, 8, 6, 4, 4);
+    EXPECT_EQ(Painted(*bmp), (Pixels{{7, 1}, {6, 0}, {5, 0}, {1, 0}, {0, 1}, {0, 2}, {2, 5}, {3, 5}, {4, 5}, {7, 3}, {7, 2}}));
+    // Without rounding it is the rectangle, dashed from its top-left corner.
+    for (const int cornerHeight : {0, 6}) {
+        auto a = Make(40, 6);
+        auto b = Make(40, 6);
+        for (orv::TBitmap* m : {a.get(), b.get()}) m->Canvas().Pen().SetStyle(orv::psDash);
+        a->Canvas().RoundRect(1, 1, 38, 5, 0, cornerHeight);
+        b->Canvas().Rectangle(1, 1, 38, 5);
+        EXPECT_EQ(Painted(*a), Painted(*b)) << cornerHeight;
+    }
+}
+
 TEST_P(CanvasConformance, DashedOutlinesOfLargeCurvesAlternate)
 {
     // A dashed circle of radius 40 has about 4 sqrt 2 x 40 = 226 outline pixels, about
