@@ -747,7 +747,7 @@ const TScene kScenes[] = {
          c.Pen().SetStyle(orv::psDashDot);
          c.Arc(40, 2, 94, 40, 94, 20, 40, 20);
      }},
-    {"pens", false, 96, 64, [](orv::TCanvas& c) {
+    {"pens", false, 96, 84, [](orv::TCanvas& c) {
          // Dotted circles as a polar grid draws them, over a clear brush.
          c.Pen().SetColor(orv::clNavy);
          c.Brush().SetStyle(orv::bsClear);
@@ -769,6 +769,14 @@ const TScene kScenes[] = {
          c.Pen().SetStyle(orv::psInsideFrame);
          c.Pen().SetColor(orv::clPurple);
          c.Rectangle(34, 40, 54, 62);
+         // A flat dash-dot ellipse and a dotted round rectangle.
+         c.Pen().SetWidth(1);
+         c.Pen().SetStyle(orv::psDashDot);
+         c.Pen().SetColor(orv::clNavy);
+         c.Brush().SetStyle(orv::bsClear);
+         c.Ellipse(2, 71, 60, 83);
+         c.Pen().SetStyle(orv::psDot);
+         c.RoundRect(64, 66, 94, 82, 12, 10);
      }},
     {"text", true, 160, 64, [](orv::TCanvas& c) {
          const struct {
