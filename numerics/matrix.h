@@ -265,8 +265,9 @@ private:
     // Applies the dimensions an XML file gave; false (nothing changed) when they are bad.
     bool ApplyPendingSize();
     void WriteXml(const detail::TLineSink& Line, const std::string& ID) const;
-    // Sets the ID found on the root line and makes the dimensions pending.
-    void BeginXmlRead(std::string FoundID);
+    // Stores the value of one "cell" element of an XML file.
+    void ReadXmlCell(const std::string& Attributes, const std::string& Content);
+    std::array<int32_t, 2> XmlDims() const noexcept { return {nrCols_, nrRows_}; }
     friend struct detail::MatXmlFile;
     static constexpr std::string_view kXmlLabel = "TMatrix";
     static constexpr int32_t kXmlDim = 2;
@@ -276,8 +277,7 @@ private:
     std::string id_;
     bool resizePending_ = false;
     bool sizeRejected_ = false;
-    int32_t pendingCols_ = 0;
-    int32_t pendingRows_ = 0;
+    std::array<int32_t, 2> pending_ = {0, 0};
     detail::ZeroBlock<double> data_;  // (c, r) at (r - 1) * NrCols + (c - 1)
     std::array<int32_t, 2> fPrecis_ = {15, -1};
 };
@@ -341,8 +341,9 @@ private:
     }
     bool ApplyPendingSize();
     void WriteXml(const detail::TLineSink& Line, const std::string& ID) const;
-    // Sets the ID found on the root line and makes the dimensions pending.
-    void BeginXmlRead(std::string FoundID);
+    // Stores the value of one "cell" element of an XML file.
+    void ReadXmlCell(const std::string& Attributes, const std::string& Content);
+    std::array<int32_t, 3> XmlDims() const noexcept { return {nrCols_, nrRows_, nrPlanes_}; }
     friend struct detail::MatXmlFile;
     static constexpr std::string_view kXmlLabel = "TMat3D";
     static constexpr int32_t kXmlDim = 3;
@@ -497,8 +498,9 @@ private:
     RangeMoments Moments(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
     bool ApplyPendingSize();
     void WriteXml(const detail::TLineSink& Line, const std::string& ID) const;
-    // Sets the ID found on the root line and makes the dimensions pending.
-    void BeginXmlRead(std::string FoundID);
+    // Stores the value of one "cell" element of an XML file.
+    void ReadXmlCell(const std::string& Attributes, const std::string& Content);
+    std::array<int32_t, 2> XmlDims() const noexcept { return {nrCols_, nrRows_}; }
     friend struct detail::MatXmlFile;
     static constexpr std::string_view kXmlLabel = "TIntMatrix";
     static constexpr int32_t kXmlDim = 2;
@@ -508,8 +510,7 @@ private:
     std::string id_;
     bool resizePending_ = false;
     bool sizeRejected_ = false;
-    int32_t pendingCols_ = 0;
-    int32_t pendingRows_ = 0;
+    std::array<int32_t, 2> pending_ = {0, 0};
     bool isSparse_ = false;
     int32_t capacity_ = 0;
     int32_t allocBy_ = 1;

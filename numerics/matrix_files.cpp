@@ -1,12 +1,14 @@
 // The files of TMatrix and TMat3D: the XML form (house layout, one reading procedure for
 // the whole matrix family), the plain-text block and the binary stream block.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <tuple>
 
 #include "foundation/streams.h"
 #include "numerics/matrix.h"
@@ -39,30 +41,40 @@ std::string RootTag(int32_t Dim, std::string_view ID)
                       XMLAttr("dim", std::to_string(Dim)) + XMLAttr("id", ID));
 }
 
-std::string CountLine(std::string_view Name, int32_t N)
+// A "cell" element: the value's text with its indices as ix, iy (and iz).
+std::string CellLine(const std::string& Value, std::initializer_list<int32_t> Index)
 {
-    return XMLElement(Name, std::to_string(N));
+    static constexpr std::array<std::string_view, 3> kIndexNames = {"ix", "iy", "iz"};
+    std::string attributes;
+    size_t i = 0;
+    for (const int32_t n : Index)
+        attributes += XMLAttr(kIndexNames[i++], std::to_string(n));
+    return XMLElement("cell", Value, attributes);
 }
 
-// Opens a text file for reading, false when it cannot be opened; errors later raise.
-bool OpenForReading(TextFile& F, const std::string& FileName)
+// Opens a text file for reading or (made anew) for writing, false when it cannot be opened;
+// errors later raise.
+bool OpenText(TextFile& F, const std::string& FileName, bool Write)
 {
     F.Assign(FileName);
     F.SetIOCheck(false);
-    F.Reset();
+    if (Write)
+        F.Rewrite();
+    else
+        F.Reset();
     const bool ok = F.IOResult() == 0;
     F.SetIOCheck(true);
     return ok;
+}
+
+bool OpenForReading(TextFile& F, const std::string& FileName)
+{
+    return OpenText(F, FileName, false);
 }
 
 bool OpenForWriting(TextFile& F, const std::string& FileName)
 {
-    F.Assign(FileName);
-    F.SetIOCheck(false);
-    F.Rewrite();
-    const bool ok = F.IOResult() == 0;
-    F.SetIOCheck(true);
-    return ok;
+    return OpenText(F, FileName, true);
 }
 
 // The bounds of a block that a file or stream is written from: first bounds raised to 1,
@@ -240,7 +252,12 @@ struct MatXmlFile {
         const std::string oldID = m.id_;
         m.sizeRejected_ = false;
         const int32_t result = ReadMatXml(
-            In, M::kXmlDim, ID, [&m](std::string found) { m.BeginXmlRead(std::move(found)); },
+            In, M::kXmlDim, ID,
+            [&m](std::string found) {
+                m.id_ = std::move(found);
+                m.resizePending_ = true;
+                m.pending_ = m.XmlDims();
+            },
             [&m](TMatXmlTag tag, const std::string& attributes, const std::string& content) {
                 return m.ProcessXmlTag(tag, attributes, content);
             });
@@ -254,6 +271,58 @@ struct MatXmlFile {
         m.Changed();
         return result == 1;
     }
+
+    // The root line and one count line per dimension ("numcols", "numrows", "numplanes").
+    template <class M>
+    static void WriteHead(const M& m, const TLineSink& Line, const std::string& ID)
+    {
+        Line(RootTag(M::kXmlDim, ID.empty() ? m.id_ : ID));
+        const auto dims = m.XmlDims();
+        for (size_t i = 0; i < dims.size(); ++i)
+            Line(XMLElement(kMatXmlTagNames[xmlMatNumCols + i], std::to_string(dims[i])));
+    }
+
+    // The element handler of the readers: 0 go on, 1 closing root tag, -1 failure. The
+    // pending dimensions are applied before the first cell or at the closing tag.
+    template <class M>
+    static int32_t ProcessTag(M& m, TMatXmlTag Tag, const std::string& Attributes,
+                              const std::string& Content)
+    {
+        switch (Tag) {
+        case xmlMatNumCols:
+        case xmlMatNumRows:
+        case xmlMatNumPlanes:
+            if (static_cast<size_t>(Tag - xmlMatNumCols) < m.pending_.size())
+                m.pending_[Tag - xmlMatNumCols] = ParseMatXmlCount(Content);
+            return 0;
+        case xmlMatCell:
+            if (m.resizePending_ && !m.ApplyPendingSize())
+                return -1;
+            m.ReadXmlCell(Attributes, Content);
+            return 0;
+        case xmlMatEnd:
+            if (m.resizePending_ && !m.ApplyPendingSize())
+                return -1;
+            return 1;
+        case xmlInvalid:
+            return -1;
+        default:
+            return 0;
+        }
+    }
+
+    // Resizes a dense array to the pending dimensions; false (and the size marked
+    // rejected) when they are bad or too large for a file.
+    template <class M>
+    static bool ApplyDenseSize(M& m)
+    {
+        m.resizePending_ = false;
+        const bool ok = std::apply(
+            [&m](auto... n) { return FileSizeAcceptable({n...}) && m.Resize(n...); }, m.pending_);
+        if (!ok)
+            m.sizeRejected_ = true;
+        return ok;
+    }
 };
 
 }  // namespace detail
@@ -262,15 +331,12 @@ struct MatXmlFile {
 
 void TMatrix::WriteXml(const detail::TLineSink& Line, const std::string& ID) const
 {
-    Line(RootTag(2, ID.empty() ? id_ : ID));
-    Line(CountLine("numcols", nrCols_));
-    Line(CountLine("numrows", nrRows_));
+    detail::MatXmlFile::WriteHead(*this, Line, ID);
     for (int32_t r = 1; r <= nrRows_; ++r)
         for (int32_t c = 1; c <= nrCols_; ++c) {
             const double v = data_[Index(c, r)];
             if (v != 0)
-                Line(XMLElement("cell", detail::MatXmlValueText(v),
-                                XMLAttr("ix", std::to_string(c)) + XMLAttr("iy", std::to_string(r))));
+                Line(CellLine(detail::MatXmlValueText(v), {c, r}));
         }
     Line("</matrix>");
 }
@@ -305,52 +371,23 @@ bool TMatrix::ReadFromXMLStream(TStream& Stream, const std::string& ID)
     return detail::MatXmlFile::Read(*this, {nullptr, &Stream}, ID);
 }
 
-void TMatrix::BeginXmlRead(std::string FoundID)
-{
-    id_ = std::move(FoundID);
-    resizePending_ = true;
-    pendingCols_ = nrCols_;
-    pendingRows_ = nrRows_;
-}
-
 bool TMatrix::ApplyPendingSize()
 {
-    resizePending_ = false;
-    if (!FileSizeAcceptable({pendingCols_, pendingRows_}) || !Resize(pendingCols_, pendingRows_)) {
-        sizeRejected_ = true;
-        return false;
-    }
-    return true;
+    return detail::MatXmlFile::ApplyDenseSize(*this);
 }
 
 int32_t TMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
                                const std::string& Content)
 {
-    switch (Tag) {
-    case xmlMatNumCols:
-        pendingCols_ = detail::ParseMatXmlCount(Content);
-        return 0;
-    case xmlMatNumRows:
-        pendingRows_ = detail::ParseMatXmlCount(Content);
-        return 0;
-    case xmlMatCell: {
-        if (resizePending_ && !ApplyPendingSize())
-            return -1;
-        const int32_t col = detail::MatXmlIndex(Attributes, "ix");
-        const int32_t row = detail::MatXmlIndex(Attributes, "iy");
-        int32_t pos = 1;
-        SetVal(col, row, ScanFPNum(Content, true, 1, pos));
-        return 0;
-    }
-    case xmlMatEnd:
-        if (resizePending_ && !ApplyPendingSize())
-            return -1;
-        return 1;
-    case xmlInvalid:
-        return -1;
-    default:
-        return 0;
-    }
+    return detail::MatXmlFile::ProcessTag(*this, Tag, Attributes, Content);
+}
+
+void TMatrix::ReadXmlCell(const std::string& Attributes, const std::string& Content)
+{
+    const int32_t col = detail::MatXmlIndex(Attributes, "ix");
+    const int32_t row = detail::MatXmlIndex(Attributes, "iy");
+    int32_t pos = 1;
+    SetVal(col, row, ScanFPNum(Content, true, 1, pos));
 }
 
 // ---- Block files of TMatrix and TIntMatrix ---------------------------------------------
@@ -589,19 +626,13 @@ bool TIntMatrix::LoadFromStream(TStream* Stream, bool Adjust)
 
 void TMat3D::WriteXml(const detail::TLineSink& Line, const std::string& ID) const
 {
-    Line(RootTag(3, ID.empty() ? id_ : ID));
-    Line(CountLine("numcols", nrCols_));
-    Line(CountLine("numrows", nrRows_));
-    Line(CountLine("numplanes", nrPlanes_));
+    detail::MatXmlFile::WriteHead(*this, Line, ID);
     for (int32_t z = 1; z <= nrPlanes_; ++z)
         for (int32_t y = 1; y <= nrRows_; ++y)
             for (int32_t x = 1; x <= nrCols_; ++x) {
                 const double v = data_[Index(x, y, z)];
                 if (v != 0)
-                    Line(XMLElement("cell", detail::MatXmlValueText(v),
-                                    XMLAttr("ix", std::to_string(x)) +
-                                        XMLAttr("iy", std::to_string(y)) +
-                                        XMLAttr("iz", std::to_string(z))));
+                    Line(CellLine(detail::MatXmlValueText(v), {x, y, z}));
             }
     Line("</matrix>");
 }
@@ -636,65 +667,34 @@ bool TMat3D::ReadFromXMLStream(TStream& Stream, const std::string& ID)
     return detail::MatXmlFile::Read(*this, {nullptr, &Stream}, ID);
 }
 
-void TMat3D::BeginXmlRead(std::string FoundID)
-{
-    id_ = std::move(FoundID);
-    resizePending_ = true;
-    pending_ = {nrCols_, nrRows_, nrPlanes_};
-}
-
 bool TMat3D::ApplyPendingSize()
 {
-    resizePending_ = false;
-    if (!FileSizeAcceptable({pending_[0], pending_[1], pending_[2]}) ||
-        !Resize(pending_[0], pending_[1], pending_[2])) {
-        sizeRejected_ = true;
-        return false;
-    }
-    return true;
+    return detail::MatXmlFile::ApplyDenseSize(*this);
 }
 
 int32_t TMat3D::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
                               const std::string& Content)
 {
-    switch (Tag) {
-    case xmlMatNumCols:
-    case xmlMatNumRows:
-    case xmlMatNumPlanes:
-        pending_[Tag - xmlMatNumCols] = detail::ParseMatXmlCount(Content);
-        return 0;
-    case xmlMatCell: {
-        if (resizePending_ && !ApplyPendingSize())
-            return -1;
-        int32_t pos = 1;
-        SetVal(detail::MatXmlIndex(Attributes, "ix"), detail::MatXmlIndex(Attributes, "iy"),
-               detail::MatXmlIndex(Attributes, "iz"), ScanFPNum(Content, true, 1, pos));
-        return 0;
-    }
-    case xmlMatEnd:
-        if (resizePending_ && !ApplyPendingSize())
-            return -1;
-        return 1;
-    case xmlInvalid:
-        return -1;
-    default:
-        return 0;
-    }
+    return detail::MatXmlFile::ProcessTag(*this, Tag, Attributes, Content);
+}
+
+void TMat3D::ReadXmlCell(const std::string& Attributes, const std::string& Content)
+{
+    int32_t pos = 1;
+    SetVal(detail::MatXmlIndex(Attributes, "ix"), detail::MatXmlIndex(Attributes, "iy"),
+           detail::MatXmlIndex(Attributes, "iz"), ScanFPNum(Content, true, 1, pos));
 }
 
 // ---- TIntMatrix: XML and the sparse-matrix text file -----------------------------------
 
 void TIntMatrix::WriteXml(const detail::TLineSink& Line, const std::string& ID) const
 {
-    Line(RootTag(2, ID.empty() ? id_ : ID));
-    Line(CountLine("numcols", nrCols_));
-    Line(CountLine("numrows", nrRows_));
+    detail::MatXmlFile::WriteHead(*this, Line, ID);
     for (int32_t r = 1; r <= nrRows_; ++r)
         for (int32_t c = 1; c <= nrCols_; ++c) {
             const int32_t v = GetVal(c, r);
             if (v != 0)
-                Line(XMLElement("cell", std::to_string(v),
-                                XMLAttr("ix", std::to_string(c)) + XMLAttr("iy", std::to_string(r))));
+                Line(CellLine(std::to_string(v), {c, r}));
         }
     Line("</matrix>");
 }
@@ -729,23 +729,16 @@ bool TIntMatrix::ReadFromXMLStream(TStream& Stream, const std::string& ID)
     return detail::MatXmlFile::Read(*this, {nullptr, &Stream}, ID);
 }
 
-void TIntMatrix::BeginXmlRead(std::string FoundID)
-{
-    id_ = std::move(FoundID);
-    resizePending_ = true;
-    pendingCols_ = nrCols_;
-    pendingRows_ = nrRows_;
-}
-
 bool TIntMatrix::ApplyPendingSize()
 {
     resizePending_ = false;
-    bool ok = pendingCols_ >= 0 && pendingRows_ >= 0;
+    const auto [cols, rows] = pending_;
+    bool ok = cols >= 0 && rows >= 0;
     if (ok && isSparse_) {
-        (void)Resize(pendingCols_, pendingRows_);  // sets the dimensions, never allocates
-    } else if (ok && (pendingCols_ != nrCols_ || pendingRows_ != nrRows_)) {
+        (void)Resize(cols, rows);  // sets the dimensions, never allocates
+    } else if (ok && (cols != nrCols_ || rows != nrRows_)) {
         // The dense Resize reports false for unchanged dimensions, so those are left alone.
-        ok = FileSizeAcceptable({pendingCols_, pendingRows_}) && Resize(pendingCols_, pendingRows_);
+        ok = FileSizeAcceptable({cols, rows}) && Resize(cols, rows);
     }
     sizeRejected_ = !ok;
     return ok;
@@ -754,33 +747,17 @@ bool TIntMatrix::ApplyPendingSize()
 int32_t TIntMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
                                   const std::string& Content)
 {
-    switch (Tag) {
-    case xmlMatNumCols:
-        pendingCols_ = detail::ParseMatXmlCount(Content);
-        return 0;
-    case xmlMatNumRows:
-        pendingRows_ = detail::ParseMatXmlCount(Content);
-        return 0;
-    case xmlMatCell: {
-        if (resizePending_ && !ApplyPendingSize())
-            return -1;
-        // A value in exponent or fixed form ("1E-6", "12.75" from a double matrix) keeps
-        // its integer part.
-        int32_t pos = 1;
-        const double x = ScanFPNum(Content, true, 1, pos);
-        SetVal(detail::MatXmlIndex(Attributes, "ix"), detail::MatXmlIndex(Attributes, "iy"),
-               SaturateToInt32(Int(x)));
-        return 0;
-    }
-    case xmlMatEnd:
-        if (resizePending_ && !ApplyPendingSize())
-            return -1;
-        return 1;
-    case xmlInvalid:
-        return -1;
-    default:
-        return 0;
-    }
+    return detail::MatXmlFile::ProcessTag(*this, Tag, Attributes, Content);
+}
+
+// A value in exponent or fixed form ("1E-6", "12.75" from a double matrix) keeps its
+// integer part.
+void TIntMatrix::ReadXmlCell(const std::string& Attributes, const std::string& Content)
+{
+    int32_t pos = 1;
+    const double x = ScanFPNum(Content, true, 1, pos);
+    SetVal(detail::MatXmlIndex(Attributes, "ix"), detail::MatXmlIndex(Attributes, "iy"),
+           SaturateToInt32(Int(x)));
 }
 
 namespace {
