@@ -169,10 +169,7 @@ void TMatrix::CopyRowToVec(TVector* Vec, int32_t Row, int32_t FirstCol, int32_t 
         return;
     ClampPair(FirstCol, LastCol, nrCols_);
     Row = ClampIndex(Row, nrRows_);
-    LastCol = static_cast<int32_t>(std::min<int64_t>(int64_t{FirstCol} + Vec->NrElem() - 1, LastCol));
-    Vec->Fill(0);
-    for (int32_t c = FirstCol; c <= LastCol; ++c)
-        Vec->SetVal(c - FirstCol + 1, GetVal(c, Row));
+    detail::CopyLineToVec(*Vec, FirstCol, LastCol, [&](int32_t c) { return GetVal(c, Row); });
 }
 
 void TMatrix::CopyColToVec(TVector* Vec, int32_t Col, int32_t FirstRow, int32_t LastRow) const
@@ -181,10 +178,7 @@ void TMatrix::CopyColToVec(TVector* Vec, int32_t Col, int32_t FirstRow, int32_t 
         return;
     ClampPair(FirstRow, LastRow, nrRows_);
     Col = ClampIndex(Col, nrCols_);
-    LastRow = static_cast<int32_t>(std::min<int64_t>(int64_t{FirstRow} + Vec->NrElem() - 1, LastRow));
-    Vec->Fill(0);
-    for (int32_t r = FirstRow; r <= LastRow; ++r)
-        Vec->SetVal(r - FirstRow + 1, GetVal(Col, r));
+    detail::CopyLineToVec(*Vec, FirstRow, LastRow, [&](int32_t r) { return GetVal(Col, r); });
 }
 
 void TMatrix::Changed()

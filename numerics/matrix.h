@@ -6,6 +6,7 @@
 // clamped to the dimensions and exchanged when reversed unless an operation says otherwise.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/math1.h"
@@ -70,6 +72,35 @@ ZeroBlock<T> AllocZeroBlock(int64_t Count) noexcept
     if (Count < 1)
         return ZeroBlock<T>();
     return ZeroBlock<T>(static_cast<T*>(std::calloc(static_cast<size_t>(Count), sizeof(T))));
+}
+
+// Transposes a Cols x Rows block stored row after row into a new block and exchanges the
+// dimensions; false (nothing changed) when the new block cannot be had.
+template <class T>
+bool TransposeBlock(ZeroBlock<T>& Data, int32_t& Cols, int32_t& Rows) noexcept
+{
+    auto block = AllocZeroBlock<T>(CheckedElementCount({Rows, Cols}, sizeof(T)));
+    if (!block)
+        return false;
+    const auto cols = static_cast<size_t>(Cols);
+    const auto rows = static_cast<size_t>(Rows);
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t c = 0; c < cols; ++c)
+            block[c * rows + r] = Data[r * cols + c];
+    Data = std::move(block);
+    std::swap(Cols, Rows);
+    return true;
+}
+
+// Copies the line elements First..Last (Element(i) gives element i) into Vec from its first
+// element on, as many as Vec holds; the rest of Vec reads 0.
+template <class V, class F>
+void CopyLineToVec(V& Vec, int32_t First, int32_t Last, F&& Element)
+{
+    Last = static_cast<int32_t>(std::min<int64_t>(int64_t{First} + Vec.NrElem() - 1, Last));
+    Vec.Fill(0);
+    for (int32_t i = First; i <= Last; ++i)
+        Vec.SetVal(i - First + 1, Element(i));
 }
 
 // Where a matrix XML reader reads from: one of the two is set.

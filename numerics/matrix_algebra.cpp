@@ -118,17 +118,8 @@ bool TIntMatrix::Multiply(const TIntMatrix* B, TIntMatrix* C)
 
 bool TMatrix::Transpose()
 {
-    auto block = detail::AllocZeroBlock<double>(
-        detail::CheckedElementCount({nrRows_, nrCols_}, sizeof(double)));
-    if (!block)
+    if (!detail::TransposeBlock(data_, nrCols_, nrRows_))
         return false;
-    const auto cols = static_cast<size_t>(nrCols_);
-    const auto rows = static_cast<size_t>(nrRows_);
-    for (size_t r = 0; r < rows; ++r)
-        for (size_t c = 0; c < cols; ++c)
-            block[c * rows + r] = data_[r * cols + c];
-    data_ = std::move(block);
-    std::swap(nrCols_, nrRows_);
     Changed();
     return true;
 }

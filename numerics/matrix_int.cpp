@@ -256,10 +256,7 @@ void TIntMatrix::CopyRowToVec(TIntVector* Vec, int32_t Row, int32_t LoCol, int32
     HiCol = std::clamp(HiCol, 1, nrCols_);
     Row = std::clamp(Row, 1, nrRows_);
     OrderPair(LoCol, HiCol);
-    HiCol = static_cast<int32_t>(std::min<int64_t>(int64_t{LoCol} + Vec->NrElem() - 1, HiCol));
-    Vec->Fill(0);
-    for (int32_t c = LoCol; c <= HiCol; ++c)
-        Vec->SetVal(c - LoCol + 1, GetVal(c, Row));
+    detail::CopyLineToVec(*Vec, LoCol, HiCol, [&](int32_t c) { return GetVal(c, Row); });
 }
 
 void TIntMatrix::CopyColToVec(TIntVector* Vec, int32_t Col, int32_t LoRow, int32_t HiRow) const
@@ -270,10 +267,7 @@ void TIntMatrix::CopyColToVec(TIntVector* Vec, int32_t Col, int32_t LoRow, int32
     HiRow = std::clamp(HiRow, 1, nrRows_);
     Col = std::clamp(Col, 1, nrCols_);
     OrderPair(LoRow, HiRow);
-    HiRow = static_cast<int32_t>(std::min<int64_t>(int64_t{LoRow} + Vec->NrElem() - 1, HiRow));
-    Vec->Fill(0);
-    for (int32_t r = LoRow; r <= HiRow; ++r)
-        Vec->SetVal(r - LoRow + 1, GetVal(Col, r));
+    detail::CopyLineToVec(*Vec, LoRow, HiRow, [&](int32_t r) { return GetVal(Col, r); });
 }
 
 void TIntMatrix::Clone(const TIntMatrix* Source)
@@ -364,17 +358,8 @@ bool TIntMatrix::Transpose()
         Changed();
         return true;
     }
-    auto block = detail::AllocZeroBlock<int32_t>(
-        detail::CheckedElementCount({nrRows_, nrCols_}, sizeof(int32_t)));
-    if (!block)
+    if (!detail::TransposeBlock(dense_, nrCols_, nrRows_))
         return false;
-    const auto cols = static_cast<size_t>(nrCols_);
-    const auto rows = static_cast<size_t>(nrRows_);
-    for (size_t r = 0; r < rows; ++r)
-        for (size_t c = 0; c < cols; ++c)
-            block[c * rows + r] = dense_[r * cols + c];
-    dense_ = std::move(block);
-    std::swap(nrCols_, nrRows_);
     Changed();
     return true;
 }
