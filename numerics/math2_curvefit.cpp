@@ -22,6 +22,22 @@ double Quality(long double num, long double den)
     return den == 0 ? 1.0 : static_cast<double>(num / den);
 }
 
+// The least-squares line v = K0 + K1 u through N pairs given by their sums of u, u^2, v,
+// u v and v^2, with its fit quality; all three stay 0 when N < 2 or all u are equal.
+void FitLine(long double N, long double Su, long double Suu, long double Sv, long double Suv,
+             long double Svv, double& K0, double& K1, double& FitQual)
+{
+    K0 = K1 = FitQual = 0;
+    const long double den = N * Suu - Su * Su;
+    if (N < 2 || den == 0)
+        return;
+    const long double k0 = (Suu * Sv - Su * Suv) / den, k1 = (N * Suv - Su * Sv) / den;
+    K0 = static_cast<double>(k0);
+    K1 = static_cast<double>(k1);
+    const long double m = Sv * Sv / N;
+    FitQual = Quality(k0 * Sv + k1 * Suv - m, Svv - m);
+}
+
 }  // namespace
 
 // The running sums, held in 80-bit precision while they accumulate. The logarithmic fits
@@ -195,17 +211,8 @@ void TCurveFit::CalcStatistics(int32_t& NumData, double& MeanX, double& MeanY, d
 
 void TCurveFit::CalcLinFit(double& K, double& D, double& FitQual) const
 {
-    K = D = FitQual = 0;
     const Sums& s = *sums_;
-    const long double n = numData_;
-    const long double den = n * s.xx - s.x * s.x;
-    if (numData_ < 2 || den == 0)
-        return;
-    const long double k = (n * s.xy - s.x * s.y) / den;
-    const long double d = (s.xx * s.y - s.x * s.xy) / den;
-    K = static_cast<double>(k);
-    D = static_cast<double>(d);
-    FitQual = Quality(d * s.y + k * s.xy - s.y * s.y / n, s.yy - s.y * s.y / n);
+    FitLine(numData_, s.x, s.xx, s.y, s.xy, s.yy, D, K, FitQual);
 }
 
 void TCurveFit::CalcParabolFit(double& K0, double& K1, double& K2, double& FitQual) const
@@ -277,47 +284,20 @@ void TCurveFit::CalcGaussFit(double& K0, double& K1, double& K2, double& FitQual
 
 void TCurveFit::CalcReciLinFit(double& K0, double& K1, double& FitQual) const
 {
-    K0 = K1 = FitQual = 0;
     const Sums& s = *sums_;
-    const long double n = numData_;
-    const long double den = n * s.xx - s.x * s.x;
-    if (numData_ < 2 || den == 0)
-        return;
-    const long double k0 = (s.xx * s.ry - s.x * s.xRy) / den, k1 = (n * s.xRy - s.x * s.ry) / den;
-    K0 = static_cast<double>(k0);
-    K1 = static_cast<double>(k1);
-    const long double m = s.ry * s.ry / n;
-    FitQual = Quality(k0 * s.ry + k1 * s.xRy - m, s.ry2 - m);
+    FitLine(numData_, s.x, s.xx, s.ry, s.xRy, s.ry2, K0, K1, FitQual);
 }
 
 void TCurveFit::CalcHyperbolFit(double& K0, double& K1, double& FitQual) const
 {
-    K0 = K1 = FitQual = 0;
     const Sums& s = *sums_;
-    const long double n = numData_;
-    const long double den = n * s.rx2 - s.rx * s.rx;
-    if (numData_ < 2 || den == 0)
-        return;
-    const long double k0 = (s.y * s.rx2 - s.rx * s.yRx) / den, k1 = (n * s.yRx - s.y * s.rx) / den;
-    K0 = static_cast<double>(k0);
-    K1 = static_cast<double>(k1);
-    const long double m = s.y * s.y / n;
-    FitQual = Quality(k0 * s.y + k1 * s.yRx - m, s.yy - m);
+    FitLine(numData_, s.rx, s.rx2, s.y, s.yRx, s.yy, K0, K1, FitQual);
 }
 
 void TCurveFit::CalcLogFit(double& K0, double& K1, double& FitQual) const
 {
-    K0 = K1 = FitQual = 0;
     const Sums& s = *sums_;
-    const long double n = s.nLx;
-    const long double den = n * s.lx2 - s.lx * s.lx;
-    if (s.nLx < 2 || den == 0)
-        return;
-    const long double k0 = (s.yOfLx * s.lx2 - s.lx * s.yLx) / den, k1 = (n * s.yLx - s.yOfLx * s.lx) / den;
-    K0 = static_cast<double>(k0);
-    K1 = static_cast<double>(k1);
-    const long double m = s.yOfLx * s.yOfLx / n;
-    FitQual = Quality(k0 * s.yOfLx + k1 * s.yLx - m, s.yyOfLx - m);
+    FitLine(s.nLx, s.lx, s.lx2, s.yOfLx, s.yLx, s.yyOfLx, K0, K1, FitQual);
 }
 
 // ---- Cubic spline ------------------------------------------------------------------------
