@@ -14,6 +14,40 @@ namespace orv {
 
 namespace {
 
+// A field of an atom record, 0 when there is no such atom.
+template <class T>
+T FieldOf(const CTElem* E, T CTElem::*Field)
+{
+    return E ? E->*Field : T{};
+}
+
+// Sets a field of an atom record; false when there is no such atom.
+template <class T>
+bool SetField(CTElem* E, T CTElem::*Field, T V)
+{
+    if (!E)
+        return false;
+    E->*Field = V;
+    return true;
+}
+
+// Slot S (1..N) of a list field of an atom record, 0 outside or without the atom.
+template <class T, int32_t N>
+T SlotOf(const CTElem* E, TArray1<T, N> CTElem::*Field, int32_t S)
+{
+    return E && S >= 1 && S <= N ? (E->*Field)[S] : T{};
+}
+
+// Sets slot S of a list field; false outside 1..N or without the atom.
+template <class T, int32_t N>
+bool SetSlot(CTElem* E, TArray1<T, N> CTElem::*Field, int32_t S, T V)
+{
+    if (!E || S < 1 || S > N)
+        return false;
+    (E->*Field)[S] = V;
+    return true;
+}
+
 constexpr int32_t DrawWidth = 10000;
 constexpr int32_t DrawHeight = 7000;
 
@@ -136,118 +170,90 @@ void TCTab::ClearAttributes()
 
 uint8_t TCTab::GetAtNum(int32_t I) const
 {
-    const CTElem* e = Atom(I);
-    return e ? e->AtNum : 0;
+    return FieldOf(Atom(I), &CTElem::AtNum);
 }
 
 void TCTab::SetAtNum(int32_t I, uint8_t V)
 {
-    CTElem* e = Atom(I);
-    if (!e || V < 1 || V > MaxElem)
-        return;
-    e->AtNum = V;
-    Changed();
+    if (V >= 1 && V <= MaxElem && SetField(Atom(I), &CTElem::AtNum, V))
+        Changed();
 }
 
 uint8_t TCTab::GetAtWeight(int32_t I) const
 {
-    const CTElem* e = Atom(I);
-    return e ? e->AtWeight : 0;
+    return FieldOf(Atom(I), &CTElem::AtWeight);
 }
 
 void TCTab::SetAtWeight(int32_t I, uint8_t V)
 {
-    if (CTElem* e = Atom(I)) {
-        e->AtWeight = V;
+    if (SetField(Atom(I), &CTElem::AtWeight, V))
         Changed();
-    }
 }
 
 uint8_t TCTab::GetAtFlag(int32_t I) const
 {
-    const CTElem* e = Atom(I);
-    return e ? e->AtFlag : 0;
+    return FieldOf(Atom(I), &CTElem::AtFlag);
 }
 
 void TCTab::SetAtFlag(int32_t I, uint8_t V)
 {
-    if (CTElem* e = Atom(I)) {
-        e->AtFlag = V;
+    if (SetField(Atom(I), &CTElem::AtFlag, V))
         Changed();
-    }
 }
 
 uint8_t TCTab::GetAttrib(int32_t I) const
 {
-    const CTElem* e = Atom(I);
-    return e ? e->Attrib : 0;
+    return FieldOf(Atom(I), &CTElem::Attrib);
 }
 
 void TCTab::SetAttrib(int32_t I, uint8_t V)
 {
-    if (CTElem* e = Atom(I)) {
-        e->Attrib = V;
+    if (SetField(Atom(I), &CTElem::Attrib, V))
         Changed();
-    }
 }
 
 int8_t TCTab::GetCharge(int32_t I) const
 {
-    const CTElem* e = Atom(I);
-    return e ? e->Charge : 0;
+    return FieldOf(Atom(I), &CTElem::Charge);
 }
 
 void TCTab::SetCharge(int32_t I, int8_t V)
 {
-    if (CTElem* e = Atom(I)) {
-        e->Charge = V;
+    if (SetField(Atom(I), &CTElem::Charge, V))
         Changed();
-    }
 }
 
 uint8_t TCTab::GetConnTo(int32_t I, int32_t S) const
 {
-    const CTElem* e = Atom(I);
-    return e && S >= 1 && S <= MaxConn ? e->ConnTo[S] : 0;
+    return SlotOf(Atom(I), &CTElem::ConnTo, S);
 }
 
 void TCTab::SetConnTo(int32_t I, int32_t S, uint8_t V)
 {
-    CTElem* e = Atom(I);
-    if (!e || S < 1 || S > MaxConn)
-        return;
-    e->ConnTo[S] = V;
-    Changed();
+    if (SetSlot(Atom(I), &CTElem::ConnTo, S, V))
+        Changed();
 }
 
 uint8_t TCTab::GetTypConn(int32_t I, int32_t S) const
 {
-    const CTElem* e = Atom(I);
-    return e && S >= 1 && S <= MaxConn ? e->TypConn[S] : 0;
+    return SlotOf(Atom(I), &CTElem::TypConn, S);
 }
 
 void TCTab::SetTypConn(int32_t I, int32_t S, uint8_t V)
 {
-    CTElem* e = Atom(I);
-    if (!e || S < 1 || S > MaxConn)
-        return;
-    e->TypConn[S] = V;
-    Changed();
+    if (SetSlot(Atom(I), &CTElem::TypConn, S, V))
+        Changed();
 }
 
 float TCTab::GetCoords(int32_t I, int32_t C) const
 {
-    const CTElem* e = Atom(I);
-    return e && C >= 1 && C <= 3 ? e->Coords[C] : 0.0f;
+    return SlotOf(Atom(I), &CTElem::Coords, C);
 }
 
 void TCTab::SetCoords(int32_t I, int32_t C, float V)
 {
-    CTElem* e = Atom(I);
-    if (!e || C < 1 || C > 3)
-        return;
-    e->Coords[C] = V;
-    Changed();
+    if (SetSlot(Atom(I), &CTElem::Coords, C, V))
+        Changed();
 }
 
 CTElem TCTab::GetAtomEntries(int32_t I) const
