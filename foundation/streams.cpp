@@ -546,45 +546,47 @@ long double ReadExtendedFromStream(TStream& Stream, bool& Error)
 
 // ---- XML house layout ------------------------------------------------------------------
 
-std::string XMLEscapeText(std::string_view S)
+namespace {
+
+struct XmlEntity {
+    std::string_view text;
+    char c;
+};
+constexpr XmlEntity kEntities[] = {
+    {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''},
+};
+
+// S with each character of Special written as its entity.
+std::string XMLEscape(std::string_view S, std::string_view Special)
 {
     std::string r;
     r.reserve(S.size());
-    for (char c : S) {
-        switch (c) {
-        case '&': r += "&amp;"; break;
-        case '<': r += "&lt;"; break;
-        case '>': r += "&gt;"; break;
-        default: r += c;
+    for (const char c : S) {
+        if (Special.find(c) == std::string_view::npos) {
+            r += c;
+            continue;
         }
+        r += std::find_if(std::begin(kEntities), std::end(kEntities),
+                          [c](const XmlEntity& x) { return x.c == c; })
+                 ->text;
     }
     return r;
+}
+
+}  // namespace
+
+std::string XMLEscapeText(std::string_view S)
+{
+    return XMLEscape(S, "&<>");
 }
 
 std::string XMLEscapeAttr(std::string_view S)
 {
-    std::string r;
-    r.reserve(S.size());
-    for (char c : S) {
-        switch (c) {
-        case '&': r += "&amp;"; break;
-        case '<': r += "&lt;"; break;
-        case '"': r += "&quot;"; break;
-        default: r += c;
-        }
-    }
-    return r;
+    return XMLEscape(S, "&<\"");
 }
 
 std::string XMLUnescape(std::string_view S)
 {
-    struct Entity {
-        std::string_view text;
-        char c;
-    };
-    constexpr Entity kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''},
-    };
     if (S.find('&') == std::string_view::npos)
         return std::string(S);
     std::string r;
@@ -592,7 +594,7 @@ std::string XMLUnescape(std::string_view S)
     for (size_t i = 0; i < S.size();) {
         if (S[i] == '&') {
             const auto* e = std::find_if(std::begin(kEntities), std::end(kEntities),
-                [&](const Entity& x) { return S.substr(i, x.text.size()) == x.text; });
+                [&](const XmlEntity& x) { return S.substr(i, x.text.size()) == x.text; });
             if (e != std::end(kEntities)) {
                 r += e->c;
                 i += e->text.size();

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 
 namespace orv {
@@ -102,28 +103,30 @@ std::string ExponentText(long double x, int digits)
     return out;
 }
 
+// X cut towards zero into the range of I; NaN gives 0.
+template <class I>
+I SaturateTo(long double X)
+{
+    constexpr long double kLimit = -static_cast<long double>(std::numeric_limits<I>::min());
+    if (std::isnan(X))
+        return 0;
+    if (X >= kLimit)
+        return std::numeric_limits<I>::max();
+    if (X < -kLimit)
+        return std::numeric_limits<I>::min();
+    return static_cast<I>(X);
+}
+
 }  // namespace
 
 int64_t SaturateToInt64(long double X)
 {
-    if (std::isnan(X))
-        return 0;
-    if (X >= 9223372036854775808.0L)
-        return INT64_MAX;
-    if (X < -9223372036854775808.0L)
-        return INT64_MIN;
-    return static_cast<int64_t>(X);
+    return SaturateTo<int64_t>(X);
 }
 
 int32_t SaturateToInt32(long double X)
 {
-    if (std::isnan(X))
-        return 0;
-    if (X >= 2147483648.0L)
-        return INT32_MAX;
-    if (X < -2147483648.0L)
-        return INT32_MIN;
-    return static_cast<int32_t>(X);
+    return SaturateTo<int32_t>(X);
 }
 
 int64_t Round(long double X)
