@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "numerics/matrix.h"
 #include "rtl/stream.h"
 
@@ -34,30 +35,15 @@ void openblas_set_num_threads(int n);
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-void Report(benchmark::State& state, double ours, double ref, const char* refName)
-{
-    const double iters = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / iters;
-    state.counters[refName] = ref / iters;
-    state.counters["ratio"] = ours / ref;
-}
+using orv::bench::Clock;
+using orv::bench::Milliseconds;
+using orv::bench::Report;
 
 // Values in [-1, 1) from a frozen LCG, plus n on the diagonal so the matrix is regular.
 std::vector<double> TestValues(int32_t n, bool Diagonal)
 {
-    std::vector<double> v(static_cast<size_t>(n) * static_cast<size_t>(n));
-    uint32_t x = 2024;
-    for (double& d : v) {
-        x = x * 1664525u + 1013904223u;
-        d = x / 4294967296.0 * 2 - 1;
-    }
+    std::vector<double> v =
+        orv::bench::LcgValues(static_cast<size_t>(n) * static_cast<size_t>(n), 2024);
     if (Diagonal)
         for (int32_t i = 0; i < n; ++i)
             v[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(i)] += n;

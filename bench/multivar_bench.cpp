@@ -14,6 +14,7 @@
 #include <limits>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "numerics/math2.h"
 #include "numerics/matrix.h"
 #include "numerics/vector.h"
@@ -33,31 +34,14 @@ void openblas_set_num_threads(int n);
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-void Report(benchmark::State& state, double ours, double ref, const char* refName)
-{
-    const double iters = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / iters;
-    state.counters[refName] = ref / iters;
-    state.counters["ratio"] = ours / ref;
-}
+using orv::bench::Clock;
+using orv::bench::Milliseconds;
+using orv::bench::Report;
 
 // Values in [-1, 1) from a frozen LCG, row-major rows x cols.
 std::vector<double> TestValues(int32_t rows, int32_t cols, uint32_t seed)
 {
-    std::vector<double> v(static_cast<size_t>(rows) * static_cast<size_t>(cols));
-    uint32_t x = seed;
-    for (double& d : v) {
-        x = x * 1664525u + 1013904223u;
-        d = x / 4294967296.0 * 2 - 1;
-    }
-    return v;
+    return orv::bench::LcgValues(static_cast<size_t>(rows) * static_cast<size_t>(cols), seed);
 }
 
 // A symmetric n x n matrix (row-major).

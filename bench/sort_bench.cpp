@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "foundation/math1.h"
 #include "numerics/vector.h"
 
@@ -15,34 +16,24 @@ namespace {
 
 constexpr int32_t kCount = 1000000;
 
-using Clock = std::chrono::steady_clock;
+using orv::bench::Clock;
+using orv::bench::Milliseconds;
 
 // Values in [-1e6, 1e6), from the frozen LCG of the library's generator.
 const std::vector<double>& Numbers()
 {
     static const std::vector<double> v = [] {
-        std::vector<double> r(kCount);
-        uint32_t x = 12345;
-        for (double& d : r) {
-            x = x * 1664525u + 1013904223u;
-            d = (x / 4294967296.0 * 2 - 1) * 1e6;
-        }
+        std::vector<double> r = orv::bench::LcgValues(kCount, 12345);
+        for (double& d : r)
+            d *= 1e6;
         return r;
     }();
     return v;
 }
 
-double Milliseconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
 void Report(benchmark::State& state, double ours, double ref)
 {
-    const double iters = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / iters;
-    state.counters["std_sort_ms"] = ref / iters;
-    state.counters["ratio"] = ours / ref;
+    orv::bench::Report(state, ours, ref, "std_sort_ms");
 }
 
 void BM_SortArrayVsStdSort(benchmark::State& state)
