@@ -13,6 +13,7 @@
 #include "rtl/datetime.h"
 #include "rtl/stream.h"
 #include "rtl/textfile.h"
+#include "tests/tempdir_testutil.h"
 
 namespace orv {
 namespace {
@@ -20,12 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kData = std::string(ORV_TEST_DATA_DIR) + "/chem/";
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string StreamText(TMemoryStream& s)
 {
@@ -39,17 +34,9 @@ void FillStream(TMemoryStream& s, const std::string& text)
     s.SetPosition(0);
 }
 
-class CTabFiles : public ::testing::Test {
+class CTabFiles : public orv::test::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("orv_ctabfiles_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    CTabFiles() : TempDirTest("orv_ctabfiles_") {}
     // A file of the given bytes, opened for reading.
     void OpenText(TextFile& f, const std::string& bytes)
     {
@@ -63,7 +50,6 @@ protected:
         f.Assign(Path(name));
         f.Rewrite();
     }
-    fs::path dir_;
 };
 
 CTElem Atom(uint8_t z, uint8_t mass, int8_t charge, float x, float y, float zc)
@@ -129,9 +115,9 @@ TEST_F(CTabFiles, MolfileWrittenByteForByte)
     OpenOut(f, "out.mol");
     t.WriteToMDLMolFile(f, "JS", "Orvikon", 42, "written by the test", GoldenTime());
     f.Close();
-    const std::string golden = Slurp(kData + "written_golden.mol");
+    const std::string golden = orv::test::FileBytes(kData + "written_golden.mol");
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(Slurp(Path("out.mol")), golden);
+    EXPECT_EQ(orv::test::FileBytes(Path("out.mol")), golden);
 
     TMemoryStream s;
     t.WriteToMDLMolStream(s, "JS", "Orvikon", 42, "written by the test", GoldenTime());
@@ -154,11 +140,11 @@ TEST_F(CTabFiles, ContabAndMolConnXWrittenByteForByte)
     OpenOut(f, "out.txt");
     t.WriteToClearTextFile(f);
     f.Close();
-    EXPECT_EQ(Slurp(Path("out.txt")), Slurp(kData + "written_golden_contab.txt"));
+    EXPECT_EQ(orv::test::FileBytes(Path("out.txt")), orv::test::FileBytes(kData + "written_golden_contab.txt"));
     OpenOut(f, "out.mcx");
     t.WriteToMolConnXFile(7, f);
     f.Close();
-    EXPECT_EQ(Slurp(Path("out.mcx")), Slurp(kData + "written_golden_molconnx.txt"));
+    EXPECT_EQ(orv::test::FileBytes(Path("out.mcx")), orv::test::FileBytes(kData + "written_golden_molconnx.txt"));
 }
 
 TEST_F(CTabFiles, MolfileHeaderFields)
@@ -583,7 +569,7 @@ TEST_F(CTabFiles, ContabRoundTrip)
     f.WriteLn("some text before the form");
     t.WriteToClearTextFile(f);
     f.Close();
-    const std::string text = Slurp(Path("rt.txt"));
+    const std::string text = orv::test::FileBytes(Path("rt.txt"));
     EXPECT_NE(text.find("/CONTAB   11    4\r\n " + std::string(70, 'a') + "\r\n " + std::string(70, 'b') +
                         "\r\n 0123456789\r\n"),
               std::string::npos);
@@ -640,7 +626,7 @@ TEST_F(CTabFiles, EmptyTableWritesNoContab)
     OpenOut(f, "empty.txt");
     t.WriteToClearTextFile(f);
     f.Close();
-    EXPECT_EQ(Slurp(Path("empty.txt")), "");
+    EXPECT_EQ(orv::test::FileBytes(Path("empty.txt")), "");
 }
 
 TEST_F(CTabFiles, CtabgFixtureRead)
@@ -673,7 +659,7 @@ TEST_F(CTabFiles, MolConnXOfMethanol)
     OpenOut(f, "m.txt");
     t.WriteToMolConnXFile(7, f);
     f.Close();
-    EXPECT_EQ(Slurp(Path("m.txt")), Lines({"7,NoName", "1,3,C,2", "2,1,O,1", "-1"}, "\r\n"));
+    EXPECT_EQ(orv::test::FileBytes(Path("m.txt")), Lines({"7,NoName", "1,3,C,2", "2,1,O,1", "-1"}, "\r\n"));
 }
 
 TEST_F(CTabFiles, FileErrorsRaise)
@@ -708,7 +694,7 @@ TEST_F(CTabFiles, ToolMoleculesWrittenByteForByte)
         ASSERT_TRUE(t.ReadFromMDLSDFile(f, props));
         t.WriteToMDLMolStream(out, "", "Orvikon", 0, "", GoldenTime());
     }
-    EXPECT_EQ(StreamText(out), Slurp(kData + "written_rdkit_set.mol"));
+    EXPECT_EQ(StreamText(out), orv::test::FileBytes(kData + "written_rdkit_set.mol"));
 }
 
 }  // namespace

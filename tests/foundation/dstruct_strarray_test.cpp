@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rtl/textfile.h"
+#include "tests/tempdir_testutil.h"
 
 namespace {
 
@@ -41,27 +42,9 @@ orv::TStringArray Rows(std::initializer_list<const char*> texts, int32_t allocBy
     return a;
 }
 
-class StringArrayFile : public ::testing::Test {
+class StringArrayFile : public orv::test::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("orv_strarray_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-    static std::string Slurp(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void Put(const char* name, const std::string& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
-    fs::path dir_;
+    StringArrayFile() : TempDirTest("orv_strarray_") {}
 };
 
 TEST(StringArray, NewArrayAndRanges)
@@ -277,9 +260,9 @@ TEST_F(StringArrayFile, WritesTheGoldenFileByteForByte)
     a.SetString(2, 3, " x ");
     a.SetRowAttrib(2, 4);  // attributes are not written
     a.SaveAsXMLFile(Path("out.xml"), "Tab \"1\"");
-    const std::string golden = Slurp(std::string(ORV_TEST_DATA_DIR) + "/xml/strarray_golden.xml");
+    const std::string golden = orv::test::FileBytes(std::string(ORV_TEST_DATA_DIR) + "/xml/strarray_golden.xml");
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(Slurp(Path("out.xml")), golden);
+    EXPECT_EQ(orv::test::FileBytes(Path("out.xml")), golden);
 
     orv::TStringArray b(1, 1, 1);
     ASSERT_TRUE(b.LoadFromXMLFile(std::string(ORV_TEST_DATA_DIR) + "/xml/strarray_golden.xml",

@@ -13,6 +13,7 @@
 #include "numerics/vector.h"
 #include "rtl/stream.h"
 #include "rtl/textfile.h"
+#include "tests/tempdir_testutil.h"
 
 namespace orv {
 namespace {
@@ -73,12 +74,6 @@ int CountChanges(TIntMatrix& M, const std::function<void()>& Op)
     Op();
     M.OnChange = nullptr;
     return n;
-}
-
-std::string ReadBytes(const std::string& Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string Fixture(const std::string& Name)
@@ -454,24 +449,16 @@ TEST(IntMatrix, CopiesAndSorts)
     EXPECT_EQ(sp->GetVal(1, 1), 3);
 }
 
-class IntMatrixFiles : public ::testing::Test {
+class IntMatrixFiles : public orv::test::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("orv_intmatrix_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Temp(const std::string& Name) const { return (dir_ / Name).string(); }
-    fs::path dir_;
+    IntMatrixFiles() : TempDirTest("orv_intmatrix_") {}
 };
 
 TEST_F(IntMatrixFiles, Xml)
 {
     const Rows values = {{0, -17, 2147483647}, {5, 0, 0}};
-    Sparse(values)->SaveAsXMLFile(Temp("a.xml"), "ints");
-    EXPECT_EQ(ReadBytes(Temp("a.xml")), ReadBytes(Fixture("int_run.xml")));
+    Sparse(values)->SaveAsXMLFile(Path("a.xml"), "ints");
+    EXPECT_EQ(orv::test::FileBytes(Path("a.xml")), orv::test::FileBytes(Fixture("int_run.xml")));
 
     TIntMatrix d(1, 1), s(1);
     int events = 0;
@@ -516,18 +503,18 @@ TEST_F(IntMatrixFiles, PlainTextAndBinary)
 {
     const Rows values = {{0, -17, 2147483647}, {5, 0, 0}};
     auto m = Dense(values);
-    ASSERT_TRUE(m->StoreOnFile(0, 0, 99, 99, Temp("b.txt")));
-    EXPECT_EQ(ReadBytes(Temp("b.txt")), ReadBytes(Fixture("int_block.txt")));
+    ASSERT_TRUE(m->StoreOnFile(0, 0, 99, 99, Path("b.txt")));
+    EXPECT_EQ(orv::test::FileBytes(Path("b.txt")), orv::test::FileBytes(Fixture("int_block.txt")));
     TIntMatrix back(1, 1);
     ASSERT_TRUE(back.LoadFromFile(Fixture("int_block.txt"), true));
     ExpectRows(back, values);
 
     auto three = Dense({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
     ASSERT_TRUE(Dense({{1, 2, 3, 4}, {5, 6, 7, 8}, {1, 1, 1, 1}, {2, 2, 2, 2}})
-                    ->StoreOnFile(1, 1, 4, 4, Temp("four.txt")));
+                    ->StoreOnFile(1, 1, 4, 4, Path("four.txt")));
     int events = 0;
     three->OnChange = [&](TObject*) { ++events; };
-    EXPECT_FALSE(three->LoadFromFile(Temp("four.txt"), false));
+    EXPECT_FALSE(three->LoadFromFile(Path("four.txt"), false));
     EXPECT_EQ(events, 1);
     three->OnChange = nullptr;
     ExpectRows(*three, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
@@ -539,7 +526,7 @@ TEST_F(IntMatrixFiles, PlainTextAndBinary)
     ASSERT_TRUE(s);
     ASSERT_EQ(s->Size(), 40);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(s->Memory()), 40),
-              ReadBytes(Fixture("int32.bin")));
+              orv::test::FileBytes(Fixture("int32.bin")));
     s->SetPosition(0);
     TIntMatrix sb(2);
     ASSERT_TRUE(sb.LoadFromStream(s.get(), true));
@@ -563,19 +550,19 @@ TEST_F(IntMatrixFiles, SparseText)
 {
     TIntMatrix s(1);
     s.SetVal(12, 3, -4);
-    ASSERT_TRUE(s.StoreSparseMat(Temp("s.txt")));
-    EXPECT_EQ(ReadBytes(Temp("s.txt")), ReadBytes(Fixture("sparse12.txt")));
+    ASSERT_TRUE(s.StoreSparseMat(Path("s.txt")));
+    EXPECT_EQ(orv::test::FileBytes(Path("s.txt")), orv::test::FileBytes(Fixture("sparse12.txt")));
     TIntMatrix back(1);
     ASSERT_TRUE(back.LoadSparseMat(Fixture("sparse12.txt")));
     EXPECT_EQ(back.NrSparseElem(), 1);
     EXPECT_EQ(back.GetVal(12, 3), -4);
 
     {
-        std::ofstream keep(Temp("keep.txt"), std::ios::binary);
+        std::ofstream keep(Path("keep.txt"), std::ios::binary);
         keep << "precious";
     }
-    EXPECT_FALSE(Dense({{1}})->StoreSparseMat(Temp("keep.txt")));
-    EXPECT_EQ(ReadBytes(Temp("keep.txt")), "precious");
+    EXPECT_FALSE(Dense({{1}})->StoreSparseMat(Path("keep.txt")));
+    EXPECT_EQ(orv::test::FileBytes(Path("keep.txt")), "precious");
 
     TIntMatrix shortFile(1);
     EXPECT_FALSE(shortFile.LoadSparseMat(Fixture("sparse_short.txt")));
@@ -593,7 +580,7 @@ TEST_F(IntMatrixFiles, SparseText)
     ASSERT_TRUE(dense->LoadSparseMat(Fixture("sparse_short.txt")) == false);
     ExpectRows(*dense, {{5, 1}, {1, 1}});
     EXPECT_FALSE(dense->LoadSparseMat(Fixture("not_sparse.txt")));
-    EXPECT_FALSE(dense->LoadSparseMat(Temp("missing.txt")));
+    EXPECT_FALSE(dense->LoadSparseMat(Path("missing.txt")));
 }
 
 }  // namespace

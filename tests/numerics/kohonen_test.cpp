@@ -24,17 +24,12 @@
 #include "numerics/vector.h"
 #include "rtl/random.h"
 #include "rtl/stream.h"
+#include "tests/tempdir_testutil.h"
 
 namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string GoldenPath()
 {
@@ -396,27 +391,18 @@ TEST(Kohonen, ApplyItStandardisesWhereADeviationExists)
 
 // ---- XML file -------------------------------------------------------------------------
 
-class KohonenFile : public ::testing::Test {
+class KohonenFile : public orv::test::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("orv_kohonen_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    KohonenFile() : TempDirTest("orv_kohonen_") {}
 };
 
 TEST_F(KohonenFile, WritesTheGoldenFileByteForByte)
 {
-    const std::string golden = Slurp(GoldenPath());
+    const std::string golden = orv::test::FileBytes(GoldenPath());
     ASSERT_FALSE(golden.empty());
     auto k = GoldenMap();
     k->SaveAsXMLFile(Path("map.xml"), "Map 1");
-    EXPECT_EQ(Slurp(Path("map.xml")), golden);
+    EXPECT_EQ(orv::test::FileBytes(Path("map.xml")), golden);
     // Without the declaration line, to a stream.
     EXPECT_EQ(ToXml(*k, false, "Map 1"), golden.substr(golden.find("\r\n") + 2));
 }
@@ -444,7 +430,7 @@ TEST_F(KohonenFile, RoundTripThroughFileAndStream)
     EXPECT_DOUBLE_EQ(k.Weights().GetVal(2, 3, 2), 9.31618735194206E-0002);
     EXPECT_EQ(k.NrOfData(), 1);  // training data are not stored
     k.SaveAsXMLFile(Path("again.xml"), "Map 1");
-    EXPECT_EQ(Slurp(Path("again.xml")), Slurp(GoldenPath()));
+    EXPECT_EQ(orv::test::FileBytes(Path("again.xml")), orv::test::FileBytes(GoldenPath()));
 
     // Texts with markup and line breaks come back as they were.
     k.SetComment("a </comment> b\r\nline 2 & \"q\"");
@@ -509,7 +495,7 @@ TEST_F(KohonenFile, ReaderAcceptsCommasMixedCaseAndTheSizesItStates)
 // Every failed read leaves the component exactly as it was.
 TEST_F(KohonenFile, FailedReadsLeaveTheComponentAsItWas)
 {
-    const std::string good = Slurp(GoldenPath());
+    const std::string good = orv::test::FileBytes(GoldenPath());
     auto replaced = [&](const std::string& from, const std::string& to) {
         std::string t = good;
         t.replace(t.find(from), from.size(), to);

@@ -12,6 +12,7 @@
 #include "foundation/streams.h"
 #include "rtl/stream.h"
 #include "rtl/textfile.h"
+#include "tests/tempdir_testutil.h"
 
 namespace orv {
 namespace {
@@ -23,25 +24,10 @@ std::string Fixture(const std::string& Name)
     return std::string(ORV_TEST_DATA_DIR) + "/matrix/" + Name;
 }
 
-std::string ReadBytes(const std::string& Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class MatrixFiles : public ::testing::Test {
+class MatrixFiles : public orv::test::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("orv_matrix_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Temp(const std::string& Name) const { return (dir_ / Name).string(); }
+    MatrixFiles() : TempDirTest("orv_matrix_") {}
 
-    fs::path dir_;
 };
 
 void Counting(TMatrix& M, int& Count)
@@ -56,13 +42,13 @@ TEST_F(MatrixFiles, XmlGoldenBytes)
     m.SetVal(1, 1, 1.5);
     m.SetVal(2, 2, -2);
     m.SetVal(2, 1, -0.0);  // counts as 0: no cell
-    m.SaveAsXMLFile(Temp("run7.xml"), "Run7");
-    EXPECT_EQ(ReadBytes(Temp("run7.xml")), ReadBytes(Fixture("run7.xml")));
+    m.SaveAsXMLFile(Path("run7.xml"), "Run7");
+    EXPECT_EQ(orv::test::FileBytes(Path("run7.xml")), orv::test::FileBytes(Fixture("run7.xml")));
 
     TMemoryStream s;
     m.WriteToXMLStream(s, true, "Run7");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())),
-              ReadBytes(Fixture("run7.xml")));
+              orv::test::FileBytes(Fixture("run7.xml")));
 
     // Without the declaration and with an empty ID: the matrix's own ID.
     m.SetID("mine");
@@ -128,7 +114,7 @@ TEST_F(MatrixFiles, XmlReading)
     EXPECT_EQ(other.GetVal(1, 1), 3);
     EXPECT_EQ(events, 0);
     EXPECT_FALSE(other.LoadFromXMLFile(Fixture("mat3d.xml"), ""));  // dim 3
-    EXPECT_FALSE(other.LoadFromXMLFile(Temp("missing.xml"), ""));
+    EXPECT_FALSE(other.LoadFromXMLFile(Path("missing.xml"), ""));
 
     TMatrix counts(1, 1);
     ASSERT_TRUE(counts.LoadFromXMLFile(Fixture("counts_only.xml"), ""));
@@ -167,14 +153,14 @@ TEST_F(MatrixFiles, XmlRoundTripKeepsEveryDouble)
     // The same through text files.
     {
         TextFile f;
-        f.Assign(Temp("two.xml"));
+        f.Assign(Path("two.xml"));
         f.Rewrite();
         m.WriteToOpenXMLFile(f, true, "r");
         second.WriteToOpenXMLFile(f, false, "s");
         f.Close();
     }
     TextFile f;
-    f.Assign(Temp("two.xml"));
+    f.Assign(Path("two.xml"));
     f.Reset();
     TMatrix fb(1, 1), fb2(1, 1);
     ASSERT_TRUE(fb.ReadFromOpenXMLFile(f, ""));
@@ -220,8 +206,8 @@ TEST_F(MatrixFiles, PlainText)
     m.SetVal(2, 1, 2);
     m.SetVal(1, 2, 3);
     m.SetVal(2, 2, 4);
-    ASSERT_TRUE(m.StoreOnFile(1, 1, 2, 2, Temp("block.txt")));
-    EXPECT_EQ(ReadBytes(Temp("block.txt")), ReadBytes(Fixture("block.txt")));
+    ASSERT_TRUE(m.StoreOnFile(1, 1, 2, 2, Path("block.txt")));
+    EXPECT_EQ(orv::test::FileBytes(Path("block.txt")), orv::test::FileBytes(Fixture("block.txt")));
 
     TMatrix back(1, 1);
     int events = 0;
@@ -244,8 +230,8 @@ TEST_F(MatrixFiles, PlainText)
     p.SetVal(2, 1, -0.5);
     p.SetFPrecis(1, 8);
     p.SetFPrecis(2, 3);
-    ASSERT_TRUE(p.StoreOnFile(1, 1, 3, 1, Temp("fixed.txt")));
-    EXPECT_EQ(ReadBytes(Temp("fixed.txt")), "1 1\r\n1 2\r\n   3.142   -0.500 \r\n");
+    ASSERT_TRUE(p.StoreOnFile(1, 1, 3, 1, Path("fixed.txt")));
+    EXPECT_EQ(orv::test::FileBytes(Path("fixed.txt")), "1 1\r\n1 2\r\n   3.142   -0.500 \r\n");
 
     TMatrix bad(3, 1);
     bad.Fill(9);
@@ -258,22 +244,22 @@ TEST_F(MatrixFiles, PlainText)
     EXPECT_FALSE(bad.LoadFromFile(Fixture("huge_header.txt"), true));
     EXPECT_EQ(bad.NrCols(), 3);
     EXPECT_EQ(bad.GetVal(1, 1), 1.5);
-    EXPECT_FALSE(bad.LoadFromFile(Temp("missing.txt"), true));
+    EXPECT_FALSE(bad.LoadFromFile(Path("missing.txt"), true));
 
     // A file that cannot hold its block is refused before the resize; one that ends a
     // little early reads the missing values as 0.
     {
-        std::ofstream(Temp("short.txt"), std::ios::binary) << "1 200\r\n1 300\r\n1 2\r\n";
-        std::ofstream(Temp("cut.txt"), std::ios::binary) << "1 2\r\n1 2\r\n5 6 7";
+        std::ofstream(Path("short.txt"), std::ios::binary) << "1 200\r\n1 300\r\n1 2\r\n";
+        std::ofstream(Path("cut.txt"), std::ios::binary) << "1 2\r\n1 2\r\n5 6 7";
     }
-    EXPECT_FALSE(bad.LoadFromFile(Temp("short.txt"), true));
+    EXPECT_FALSE(bad.LoadFromFile(Path("short.txt"), true));
     EXPECT_EQ(bad.NrCols(), 3);
     bad.Fill(9);
-    ASSERT_TRUE(bad.LoadFromFile(Temp("cut.txt"), true));
+    ASSERT_TRUE(bad.LoadFromFile(Path("cut.txt"), true));
     EXPECT_EQ(bad.NrCols(), 2);
     EXPECT_EQ(bad.GetVal(1, 2), 7);
     EXPECT_EQ(bad.GetVal(2, 2), 0);
-    EXPECT_FALSE(bad.StoreOnFile(1, 1, 1, 1, Temp("no/such/dir/x.txt")));
+    EXPECT_FALSE(bad.StoreOnFile(1, 1, 1, 1, Path("no/such/dir/x.txt")));
 }
 
 TEST_F(MatrixFiles, BinaryStream)
@@ -287,7 +273,7 @@ TEST_F(MatrixFiles, BinaryStream)
     ASSERT_TRUE(s);
     ASSERT_EQ(s->Size(), 100);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(s->Memory()), 100),
-              ReadBytes(Fixture("block32.bin")));
+              orv::test::FileBytes(Fixture("block32.bin")));
 
     s->SetPosition(0);
     TMatrix back(1, 1);
@@ -377,8 +363,8 @@ TEST_F(MatrixFiles, Mat3DXml)
 {
     TMat3D a(1, 1, 2);
     a.SetVal(1, 1, 2, 5);
-    a.SaveAsXMLFile(Temp("mat3d.xml"), "w");
-    EXPECT_EQ(ReadBytes(Temp("mat3d.xml")), ReadBytes(Fixture("mat3d.xml")));
+    a.SaveAsXMLFile(Path("mat3d.xml"), "w");
+    EXPECT_EQ(orv::test::FileBytes(Path("mat3d.xml")), orv::test::FileBytes(Fixture("mat3d.xml")));
 
     TMat3D fresh(1, 1, 1);
     int events = 0;

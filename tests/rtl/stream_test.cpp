@@ -1,4 +1,5 @@
 #include "rtl/stream.h"
+#include "tests/tempdir_testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir : public ::testing::Test {
+class TempDir : public orv::test::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("orv_stream_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-    static std::string Slurp(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    fs::path dir_;
+    TempDir() : TempDirTest("orv_stream_") {}
 };
 
 TEST(MemoryStream, WriteSeekReadAndSize)
@@ -83,7 +70,7 @@ TEST_F(TempDir, FileStreamRoundTripAcrossBufferBoundaries)
         f.WriteBuffer(data.data() + 1100, static_cast<int64_t>(data.size()) - 1100);
         EXPECT_EQ(f.Size(), 200000);
     }
-    EXPECT_EQ(Slurp(Path("a.bin")), data);
+    EXPECT_EQ(orv::test::FileBytes(Path("a.bin")), data);
 
     orv::TFileStream f(Path("a.bin"), orv::fmOpenRead);
     std::string back;
@@ -121,7 +108,7 @@ TEST_F(TempDir, FileStreamOverwritesInPlaceAndReadsItsOwnWrites)
     EXPECT_EQ(c, 'd');
     f.SetSize(5);
     f.Flush();
-    EXPECT_EQ(Slurp(Path("b.txt")), "aXYde");
+    EXPECT_EQ(orv::test::FileBytes(Path("b.txt")), "aXYde");
 }
 
 TEST_F(TempDir, FileStreamOpenFailures)

@@ -10,31 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/tempdir_testutil.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class TextFileTest : public ::testing::Test {
+class TextFileTest : public orv::test::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("orv_text_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-    void Put(const char* name, const std::string& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
+    TextFileTest() : TempDirTest("orv_text_") {}
     std::string Slurp(const char* name) const
     {
-        std::ifstream in(Path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return orv::test::FileBytes(Path(name));
     }
-    fs::path dir_;
 };
 
 TEST_F(TextFileTest, WritesCrLfAndAppends)
