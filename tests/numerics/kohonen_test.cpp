@@ -25,6 +25,7 @@
 #include "rtl/random.h"
 #include "rtl/stream.h"
 #include "tests/tempdir_testutil.h"
+#include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
 namespace {
@@ -75,14 +76,7 @@ struct TMapText {
     }
 };
 
-std::unique_ptr<TMatrix> MatrixOf(const std::vector<std::vector<double>>& rows)
-{
-    auto m = std::make_unique<TMatrix>(static_cast<int32_t>(rows[0].size()), static_cast<int32_t>(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            m->SetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), rows[r][c]);
-    return m;
-}
+using test::FromRows;
 
 // The map of the golden file (tests/data/kohonen/make_golden.py builds the same).
 std::unique_ptr<TKohonen> GoldenMap()
@@ -91,7 +85,7 @@ std::unique_ptr<TKohonen> GoldenMap()
     auto k = std::make_unique<TKohonen>(nullptr);
     k->SetSizeX(2);
     k->SetSizeY(3);
-    k->SetDataMat(*MatrixOf({{1, 5}, {2, 5}, {3, 5}, {4, 5}}));
+    k->SetDataMat(*FromRows({{1, 5}, {2, 5}, {3, 5}, {4, 5}}));
     k->StandardizeData();
     k->SetWeigtsToRandom();
     k->SetComment("Cells & <grid>");
@@ -159,7 +153,7 @@ TEST(Kohonen, SetDataMatCopiesTheMatrix)
 {
     TKohonen k(nullptr);
     k.SetSizeX(2);
-    auto m = MatrixOf({{1, 2, 3}, {4, 5, 6}});
+    auto m = FromRows({{1, 2, 3}, {4, 5, 6}});
     k.SetDataMat(*m);
     m->SetVal(1, 1, 99);
     EXPECT_EQ(k.NrOfInSens(), 3);
@@ -195,7 +189,7 @@ TEST(Kohonen, OneStepScheduleRunsOnePassWithoutLearning)
 {
     TKohonen k(nullptr);
     k.SetSizeX(2);
-    k.SetDataMat(*MatrixOf({{0.5}}));
+    k.SetDataMat(*FromRows({{0.5}}));
     k.SetNrOfTrnSteps(1);
     std::vector<double> reported;
     k.OnFeedback = [&](TObject* sender, double percent) {

@@ -11,6 +11,7 @@
 #include "numerics/math2.h"
 #include "numerics/matrix.h"
 #include "numerics/vector.h"
+#include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
 namespace {
@@ -29,20 +30,7 @@ std::unique_ptr<TMatrix> SampleMatrix()
     return m;
 }
 
-std::unique_ptr<TMatrix> FromRows(std::initializer_list<std::initializer_list<double>> rows)
-{
-    const auto nr = static_cast<int32_t>(rows.size());
-    const auto nc = static_cast<int32_t>(rows.begin()->size());
-    auto m = std::make_unique<TMatrix>(nc, nr);
-    int32_t r = 1;
-    for (const auto& row : rows) {
-        int32_t c = 1;
-        for (const double x : row)
-            m->SetVal(c++, r, x);
-        ++r;
-    }
-    return m;
-}
+using test::FromRows;
 
 struct ProgressReset {
     ProgressReset() { MathFeedBackProc = nullptr; AbortMathProc = false; }

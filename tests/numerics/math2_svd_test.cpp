@@ -12,21 +12,13 @@
 #include "numerics/math2.h"
 #include "numerics/matrix.h"
 #include "numerics/vector.h"
+#include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
-
-std::unique_ptr<TMatrix> FromRows(const Rows& rows)
-{
-    auto m = std::make_unique<TMatrix>(static_cast<int32_t>(rows[0].size()),
-                                       static_cast<int32_t>(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            m->SetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), rows[r][c]);
-    return m;
-}
+using test::FromRows;
+using test::Rows;
 
 std::unique_ptr<TVector> FromValues(const std::vector<double>& x)
 {

@@ -8,22 +8,13 @@
 #include <vector>
 
 #include "numerics/vector.h"
+#include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
-
-// A matrix given row by row: element (c, r) is Values[r - 1][c - 1].
-std::unique_ptr<TMatrix> FromRows(const Rows& Values)
-{
-    auto m = std::make_unique<TMatrix>(static_cast<int32_t>(Values[0].size()),
-                                       static_cast<int32_t>(Values.size()));
-    for (size_t r = 0; r < Values.size(); ++r)
-        for (size_t c = 0; c < Values[r].size(); ++c)
-            m->SetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), Values[r][c]);
-    return m;
-}
+using test::FromRows;
+using test::Rows;
 
 void ExpectRows(const TMatrix& M, const Rows& Expected, double Tol = 1e-12)
 {
