@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "chemistry/cdata.h"
+#include "tests/chemistry/cstruct_testutil.h"
 
 namespace orv {
 namespace {
 
-struct Bond {
-    int32_t A, B, Type;
-};
+using test::Bond;
 
 struct Molecule {
     const char* Name;
@@ -75,16 +74,13 @@ const Molecule Molecules[] = {
 
 void Build(TCTab& t, const Molecule& m)
 {
-    t.Clear();
+    std::vector<CTElem> atoms(m.Elements.size());
     for (std::size_t i = 0; i < m.Elements.size(); ++i) {
-        CTElem rec;
-        rec.AtNum = m.Elements[i];
-        rec.AtWeight = static_cast<uint8_t>(IntAtWeight(m.Elements[i]));
-        rec.Charge = m.Charges[i];
-        ASSERT_TRUE(t.AddAtom(rec));
+        atoms[i].AtNum = m.Elements[i];
+        atoms[i].AtWeight = static_cast<uint8_t>(IntAtWeight(m.Elements[i]));
+        atoms[i].Charge = m.Charges[i];
     }
-    for (const Bond& b : m.Bonds)
-        ASSERT_TRUE(t.MakeConnection(b.A, b.B, static_cast<uint8_t>(b.Type)));
+    test::BuildTable(t, atoms, m.Bonds);
 }
 
 TEST(TCTabFormula, HydrogensFormulaAndWeightAgreeWithRDKit)

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/chemistry/cstruct_testutil.h"
 namespace orv {
 namespace {
 
-struct Bond {
-    int32_t A, B, Type;
-};
+using test::Bond;
+using test::Build;
 
 struct Molecule {
     const char* Name;
@@ -20,18 +20,6 @@ struct Molecule {
     std::vector<Bond> Bonds;
     std::vector<int32_t> MinRingSize;  // per atom, 0 when in no ring
 };
-
-void Build(TCTab& t, const std::vector<uint8_t>& elements, const std::vector<Bond>& bonds)
-{
-    t.Clear();
-    for (const uint8_t z : elements) {
-        CTElem rec;
-        rec.AtNum = z;
-        ASSERT_TRUE(t.AddAtom(rec));
-    }
-    for (const Bond& b : bonds)
-        ASSERT_TRUE(t.MakeConnection(b.A, b.B, static_cast<uint8_t>(b.Type)));
-}
 
 // Heavy-atom tables from SMILES and the smallest ring of each atom, from RDKit 2022.09
 // (Debian python3-rdkit): Chem.MolFromSmiles, Kekulize, RingInfo.MinAtomRingSize.

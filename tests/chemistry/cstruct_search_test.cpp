@@ -10,24 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/chemistry/cstruct_testutil.h"
 namespace orv {
 namespace {
 
-struct Bond {
-    int32_t A, B, Type;
-};
-
-void Build(TCTab& t, const std::vector<uint8_t>& elements, const std::vector<Bond>& bonds)
-{
-    t.Clear();
-    for (const uint8_t z : elements) {
-        CTElem rec;
-        rec.AtNum = z;
-        ASSERT_TRUE(t.AddAtom(rec));
-    }
-    for (const Bond& b : bonds)
-        ASSERT_TRUE(t.MakeConnection(b.A, b.B, static_cast<uint8_t>(b.Type)));
-}
+using test::Bond;
+using test::Build;
 
 std::vector<int32_t> Marked(const std::array<uint8_t, MaxAtoms>& map)
 {

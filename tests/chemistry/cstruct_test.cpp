@@ -9,28 +9,24 @@
 #include <vector>
 
 #include "foundation/univconst.h"
+#include "tests/chemistry/cstruct_testutil.h"
 
 namespace orv {
 namespace {
 
-struct Bond {
-    int32_t A, B;
-    uint8_t Type;
-};
+using test::Bond;
 
 // A table of the given elements (atom i at x = 10 i, y = 0) with symmetric bonds.
-void Build(TCTab& t, std::initializer_list<uint8_t> elements, std::initializer_list<Bond> bonds)
+void Build(TCTab& t, std::initializer_list<uint8_t> elements, const std::vector<Bond>& bonds)
 {
-    t.Clear();
-    int32_t i = 0;
+    std::vector<CTElem> atoms;
     for (const uint8_t z : elements) {
         CTElem rec;
         rec.AtNum = z;
-        rec.Coords[1] = static_cast<float>(10 * ++i);
-        ASSERT_TRUE(t.AddAtom(rec));
+        rec.Coords[1] = static_cast<float>(10 * (atoms.size() + 1));
+        atoms.push_back(rec);
     }
-    for (const Bond& b : bonds)
-        ASSERT_TRUE(t.MakeConnection(b.A, b.B, b.Type));
+    test::BuildTable(t, atoms, bonds);
 }
 
 // The neighbour list of atom i as (neighbour, type) pairs, free slots included as zeros.
