@@ -388,6 +388,32 @@ TEST_F(CTabFiles, FullNeighbourListRefusesTheBondOnBothSides)
     EXPECT_EQ(t.CheckConnect(12, 1), 0);
 }
 
+// Compares a table with a line "smiles|z:iso:charge ...|bonds" of a reference list; the
+// mass numbers only when Isotopes is set.
+void ExpectTableAsListed(const TCTab& t, const std::string& line, bool Isotopes)
+{
+    std::istringstream parts(line);
+    std::string smiles, atoms, bonds;
+    std::getline(parts, smiles, '|');
+    std::getline(parts, atoms, '|');
+    std::getline(parts, bonds, '|');
+    std::istringstream a(atoms);
+    std::string at;
+    int32_t i = 0;
+    while (a >> at) {
+        ++i;
+        int z = 0, iso = 0, chg = 0;
+        ASSERT_EQ(std::sscanf(at.c_str(), "%d:%d:%d", &z, &iso, &chg), 3);
+        EXPECT_EQ(t.GetAtNum(i), z) << smiles;
+        EXPECT_EQ(t.GetCharge(i), chg) << smiles;
+        if (Isotopes && iso != 0) {
+            EXPECT_EQ(t.GetAtWeight(i), iso) << smiles;
+        }
+    }
+    EXPECT_EQ(t.NAtoms(), i) << smiles;
+    EXPECT_EQ(BondList(t), bonds) << smiles;
+}
+
 TEST_F(CTabFiles, ToolWrittenMolfilesRead)
 {
     // Open Babel writes charges in the atom block; isotopes it writes as "M  ISO" lines
@@ -400,23 +426,7 @@ TEST_F(CTabFiles, ToolWrittenMolfilesRead)
         f.Assign(kData + "obabel" + std::to_string(k) + ".mol");
         f.Reset();
         ASSERT_TRUE(t.ReadFromMDLMolFile(f)) << k;
-        std::istringstream parts(line);
-        std::string smiles, atoms, bonds;
-        std::getline(parts, smiles, '|');
-        std::getline(parts, atoms, '|');
-        std::getline(parts, bonds, '|');
-        std::istringstream a(atoms);
-        std::string at;
-        int32_t i = 0;
-        while (a >> at) {
-            ++i;
-            int z = 0, iso = 0, chg = 0;
-            ASSERT_EQ(std::sscanf(at.c_str(), "%d:%d:%d", &z, &iso, &chg), 3);
-            EXPECT_EQ(t.GetAtNum(i), z) << smiles;
-            EXPECT_EQ(t.GetCharge(i), chg) << smiles;
-        }
-        EXPECT_EQ(t.NAtoms(), i) << smiles;
-        EXPECT_EQ(BondList(t), bonds) << smiles;
+        ASSERT_NO_FATAL_FAILURE(ExpectTableAsListed(t, line, false));
         EXPECT_EQ(t.MolName, "rdkit" + std::to_string(k));
     }
 }
@@ -531,26 +541,7 @@ TEST_F(CTabFiles, ToolWrittenSDFileRead)
         ASSERT_TRUE(t.ReadFromMDLSDFile(f, props)) << records;
         EXPECT_EQ(t.MolName, "rdkit" + std::to_string(records));
         EXPECT_EQ(props[0].Name, "");
-        std::istringstream parts(line);
-        std::string smiles, atoms, bonds;
-        std::getline(parts, smiles, '|');
-        std::getline(parts, atoms, '|');
-        std::getline(parts, bonds, '|');
-        std::istringstream a(atoms);
-        std::string at;
-        int32_t i = 0;
-        while (a >> at) {
-            ++i;
-            int z = 0, iso = 0, chg = 0;
-            ASSERT_EQ(std::sscanf(at.c_str(), "%d:%d:%d", &z, &iso, &chg), 3);
-            EXPECT_EQ(t.GetAtNum(i), z) << smiles;
-            EXPECT_EQ(t.GetCharge(i), chg) << smiles;
-            if (iso != 0) {
-                EXPECT_EQ(t.GetAtWeight(i), iso) << smiles;
-            }
-        }
-        EXPECT_EQ(t.NAtoms(), i) << smiles;
-        EXPECT_EQ(BondList(t), bonds) << smiles;
+        ASSERT_NO_FATAL_FAILURE(ExpectTableAsListed(t, line, true));
     }
     EXPECT_EQ(records, 8);
     EXPECT_TRUE(f.Eof());
