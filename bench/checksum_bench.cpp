@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "foundation/dstruct.h"
 
 #if ORV_HAVE_ZLIB
@@ -56,13 +57,10 @@ void BM_CRC32VsZlib(benchmark::State& state)
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(crc32(0L, buf.data(), static_cast<uInt>(n)));
         const auto t2 = Clock::now();
-        ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        ref += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ours += orv::bench::Milliseconds(t0, t1);
+        ref += orv::bench::Milliseconds(t1, t2);
     }
-    const double iters = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / iters;
-    state.counters["zlib_ms"] = ref / iters;
-    state.counters["ratio"] = ours / ref;
+    orv::bench::Report(state, ours, ref, "zlib_ms");
 #else
     state.SkipWithError("zlib was not found when configuring: reference skipped "
                         "(tools/install-deps --bench installs zlib1g-dev)");

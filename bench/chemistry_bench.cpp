@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "chemistry/cstruct.h"
 
 #if ORV_HAVE_RDKIT
@@ -201,13 +202,10 @@ void BM_RingsVsRDKit(benchmark::State& state)
         }
         benchmark::DoNotOptimize(rings);
         const auto t2 = Clock::now();
-        ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        ref += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ours += orv::bench::Milliseconds(t0, t1);
+        ref += orv::bench::Milliseconds(t1, t2);
     }
-    const double iters = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / iters;
-    state.counters["rdkit_ms"] = ref / iters;
-    state.counters["ratio"] = ours / ref;
+    orv::bench::Report(state, ours, ref, "rdkit_ms");
 #else
     state.SkipWithError("RDKit was not found when configuring: reference skipped "
                         "(tools/install-deps --bench installs librdkit-dev)");
@@ -239,8 +237,8 @@ void BM_SubstructVsRDKit(benchmark::State& state)
                 refHits += RDKit::SubstructMatch(*m, *q, match);
         benchmark::DoNotOptimize(refHits);
         const auto t2 = Clock::now();
-        ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        ref += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ours += orv::bench::Milliseconds(t0, t1);
+        ref += orv::bench::Milliseconds(t1, t2);
     }
     if (ourHits != refHits) {
         state.SkipWithError("SearchSubStruc and RDKit disagree on the number of hits");

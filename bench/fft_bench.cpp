@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "numerics/fourier.h"
 
 #if ORV_HAVE_FFTW
@@ -89,13 +90,10 @@ void BM_FastFourierVsFFTW(benchmark::State& state)
             fftw_execute(plan);
             const auto t2 = Clock::now();
             benchmark::DoNotOptimize(buf[0][0]);
-            ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
-            ref += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            ours += orv::bench::Milliseconds(t0, t1);
+            ref += orv::bench::Milliseconds(t1, t2);
         }
-        const double iters = static_cast<double>(state.iterations());
-        state.counters["ours_ms"] = ours / iters;
-        state.counters["fftw_ms"] = ref / iters;
-        state.counters["ratio"] = ours / ref;
+        orv::bench::Report(state, ours, ref, "fftw_ms");
     }
     fftw_destroy_plan(plan);
     fftw_free(buf);

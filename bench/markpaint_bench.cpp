@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "backends/clx/qgraphics.h"
 #include "backends/vcl/graphics.h"
 #include "charts/markpaint.h"
@@ -75,7 +76,7 @@ double DrawOurs(orv::TBitmap& bmp)
     canvas.Pen().SetColor(0x2040C0);
     const auto t0 = std::chrono::steady_clock::now();
     for (const TMark& m : Marks()) orv::DrawMark(canvas, m.Type, m.X, m.Y, nullptr);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return orv::bench::Milliseconds(t0, std::chrono::steady_clock::now());
 }
 
 double DrawReference(QImage& image)
@@ -92,7 +93,7 @@ double DrawReference(QImage& image)
         painter.drawPoints(buffer.data(), static_cast<int>(offsets.size()));
     }
     painter.end();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return orv::bench::Milliseconds(t0, std::chrono::steady_clock::now());
 }
 
 // Each edition against the reference in the same iteration: our time, QPainter's time and
@@ -109,10 +110,7 @@ void BM_GlyphMarksVsQPainterPoints(benchmark::State& state)
         ours += DrawOurs(bmp);
         ref += DrawReference(image);
     }
-    const double iters = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / iters;
-    state.counters["qpainter_ms"] = ref / iters;
-    state.counters["ratio"] = ours / ref;
+    orv::bench::Report(state, ours, ref, "qpainter_ms");
 }
 
 }  // namespace

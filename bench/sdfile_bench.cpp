@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "chemistry/cstruct.h"
 #include "rtl/textfile.h"
 
@@ -126,8 +127,8 @@ void BM_ReadSDFileVsRDKit(benchmark::State& state)
                 refAtoms += m->getNumAtoms();
         }
         const auto t2 = Clock::now();
-        ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        ref += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ours += orv::bench::Milliseconds(t0, t1);
+        ref += orv::bench::Milliseconds(t1, t2);
     }
     // Sanitising refuses some of the random structures (valences), so only the plain parse
     // must see every atom.

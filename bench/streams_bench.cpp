@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_util.h"
 #include "foundation/dstruct.h"
 #include "foundation/streams.h"
 #include "rtl/stream.h"
@@ -79,8 +80,8 @@ void Compare(benchmark::State& state, const std::string& path, Ours&& ours, cons
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(GetlineCount(path));
         const auto t2 = Clock::now();
-        oursMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        refMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        oursMs += orv::bench::Milliseconds(t0, t1);
+        refMs += orv::bench::Milliseconds(t1, t2);
     }
     const double iters = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = oursMs / iters;
@@ -130,13 +131,10 @@ void BM_ReadStreamUntilVsMemmem(benchmark::State& state)
         const auto t2 = Clock::now();
         if (status != 0)
             state.SkipWithError("the delimiter was not found");
-        oursMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        refMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        oursMs += orv::bench::Milliseconds(t0, t1);
+        refMs += orv::bench::Milliseconds(t1, t2);
     }
-    const double iters = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = oursMs / iters;
-    state.counters["memmem_ms"] = refMs / iters;
-    state.counters["ratio"] = oursMs / refMs;
+    orv::bench::Report(state, oursMs, refMs, "memmem_ms");
 }
 
 }  // namespace
