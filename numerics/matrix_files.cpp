@@ -23,6 +23,16 @@ namespace orv {
 
 namespace {
 
+// Elements of a block given by its bounds: 0 when empty; each span can reach 2^32, so the
+// product saturates instead of overflowing.
+int64_t BlockCount(int32_t firstRow, int32_t lastRow, int32_t firstCol, int32_t lastCol)
+{
+    if (firstRow > lastRow || firstCol > lastCol)
+        return 0;
+    const int64_t rows = int64_t{lastRow} - firstRow + 1, cols = int64_t{lastCol} - firstCol + 1;
+    return rows > std::numeric_limits<int64_t>::max() / cols ? std::numeric_limits<int64_t>::max() : rows * cols;
+}
+
 // The largest element count a file may ask for (2 GB of doubles); more is taken for a
 // damaged file, so that a few bytes cannot make the reader allocate gigabytes.
 constexpr int64_t kMaxFileElements = int64_t{1} << 28;
@@ -437,10 +447,7 @@ bool LoadBlockText(M& m, const std::string& FileName, bool AdjustSize, ReadValue
         // cannot hold is a damaged header, refused before anything is allocated.
         std::error_code ec;
         const auto bytes = static_cast<int64_t>(std::filesystem::file_size(FileName, ec));
-        const int64_t count =
-            (firstRow > lastRow || firstCol > lastCol)
-                ? 0
-                : (int64_t{lastRow} - firstRow + 1) * (int64_t{lastCol} - firstCol + 1);
+        const int64_t count = BlockCount(firstRow, lastRow, firstCol, lastCol);
         if (!FileSizeAcceptable({lastCol, lastRow}) || ec || count > bytes / 2 + 1)
             return false;
         (void)m.Resize(lastCol, lastRow);
@@ -501,9 +508,7 @@ bool LoadBlockStream(M& m, TStream* Stream, bool AdjustSize, int64_t ItemSize,
         if (!readBound(*Stream, b))
             return false;
     const auto [firstRow, lastRow, firstCol, lastCol] = bounds;
-    const int64_t count = (firstRow > lastRow || firstCol > lastCol)
-                              ? 0
-                              : (int64_t{lastRow} - firstRow + 1) * (int64_t{lastCol} - firstCol + 1);
+    const int64_t count = BlockCount(firstRow, lastRow, firstCol, lastCol);
     if (AdjustSize) {
         // A size the stream cannot fill is taken for damage, before anything is allocated.
         const int64_t left = Stream->Size() - Stream->Position();
