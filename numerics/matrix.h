@@ -103,6 +103,27 @@ void CopyLineToVec(V& Vec, int32_t First, int32_t Last, F&& Element)
         Vec.SetVal(i - First + 1, Element(i));
 }
 
+// A new vector of N elements for a block; too many or no memory raise EORVMatrixError.
+// Made for TVector and TIntVector.
+template <class V>
+std::unique_ptr<V> NewBlockVector(int64_t N);
+
+// The elements of a block, columns outer, as a vector; Element(c, r) gives element (c, r).
+template <class V, class F>
+std::unique_ptr<V> BlockVectorOf(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                                 int32_t LastRow, F&& Element)
+{
+    auto v = NewBlockVector<V>((int64_t{LastCol} - FirstCol + 1) * (int64_t{LastRow} - FirstRow + 1));
+    int32_t k = 0;
+    for (int32_t c = FirstCol; c <= LastCol; ++c)
+        for (int32_t r = FirstRow; r <= LastRow; ++r)
+            v->SetVal(++k, Element(c, r));
+    return v;
+}
+
+// Stat's result; a vector's domain error it raises is raised again as a matrix error.
+double VectorStat(const std::function<double()>& Stat);
+
 // Where a matrix XML reader reads from: one of the two is set.
 struct MatXmlInput {
     TextFile* File = nullptr;

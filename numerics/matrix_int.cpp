@@ -382,22 +382,8 @@ void TIntMatrix::ClampRange(int32_t& LoCol, int32_t& LoRow, int32_t& HiCol,
 std::unique_ptr<TIntVector> TIntMatrix::RangeVector(int32_t LoCol, int32_t LoRow, int32_t HiCol,
                                                     int32_t HiRow) const
 {
-    const int64_t n = (int64_t{HiCol} - LoCol + 1) * (int64_t{HiRow} - LoRow + 1);
-    std::unique_ptr<TIntVector> v;
-    try {
-        if (n > std::numeric_limits<int32_t>::max())
-            throw EORVMatrixError("not enough memory on heap");
-        v = std::make_unique<TIntVector>(static_cast<int32_t>(n));
-    } catch (const EORVVectorError&) {
-        throw EORVMatrixError("not enough memory on heap");
-    } catch (const std::bad_alloc&) {
-        throw EORVMatrixError("not enough memory on heap");
-    }
-    int32_t k = 0;
-    for (int32_t c = LoCol; c <= HiCol; ++c)
-        for (int32_t r = LoRow; r <= HiRow; ++r)
-            v->SetVal(++k, dense_[Index(c, r)]);
-    return v;
+    return detail::BlockVectorOf<TIntVector>(
+        LoCol, LoRow, HiCol, HiRow, [this](int32_t c, int32_t r) { return dense_[Index(c, r)]; });
 }
 
 struct TIntMatrix::RangeMoments {
@@ -496,11 +482,7 @@ double TIntMatrix::GeometricMean(int32_t LoCol, int32_t LoRow, int32_t HiCol,
         return 0;
     ClampRange(LoCol, LoRow, HiCol, HiRow);
     const auto v = RangeVector(LoCol, LoRow, HiCol, HiRow);
-    try {
-        return v->GeometricMean(1, v->NrElem());
-    } catch (const EORVVectorError& e) {
-        throw EORVMatrixError(e.Message());
-    }
+    return detail::VectorStat([&v] { return v->GeometricMean(1, v->NrElem()); });
 }
 
 double TIntMatrix::HarmonicMean(int32_t LoCol, int32_t LoRow, int32_t HiCol,
@@ -510,11 +492,7 @@ double TIntMatrix::HarmonicMean(int32_t LoCol, int32_t LoRow, int32_t HiCol,
         return 0;
     ClampRange(LoCol, LoRow, HiCol, HiRow);
     const auto v = RangeVector(LoCol, LoRow, HiCol, HiRow);
-    try {
-        return v->HarmonicMean(1, v->NrElem());
-    } catch (const EORVVectorError& e) {
-        throw EORVMatrixError(e.Message());
-    }
+    return detail::VectorStat([&v] { return v->HarmonicMean(1, v->NrElem()); });
 }
 
 void TIntMatrix::SkewKurt(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,

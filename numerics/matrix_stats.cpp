@@ -13,23 +13,25 @@ namespace orv {
 std::unique_ptr<TVector> TMatrix::BlockVector(int32_t FirstCol, int32_t FirstRow,
                                               int32_t LastCol, int32_t LastRow) const
 {
-    const int64_t n = (int64_t{LastCol} - FirstCol + 1) * (int64_t{LastRow} - FirstRow + 1);
-    std::unique_ptr<TVector> v;
+    return detail::BlockVectorOf<TVector>(FirstCol, FirstRow, LastCol, LastRow,
+                                          [this](int32_t c, int32_t r) { return GetVal(c, r); });
+}
+
+template <class V>
+std::unique_ptr<V> detail::NewBlockVector(int64_t N)
+{
     try {
-        if (n > std::numeric_limits<int32_t>::max())
+        if (N > std::numeric_limits<int32_t>::max())
             throw EORVMatrixError("not enough memory on heap");
-        v = std::make_unique<TVector>(static_cast<int32_t>(n));
+        return std::make_unique<V>(static_cast<int32_t>(N));
     } catch (const EORVVectorError&) {
         throw EORVMatrixError("not enough memory on heap");
     } catch (const std::bad_alloc&) {
         throw EORVMatrixError("not enough memory on heap");
     }
-    int32_t k = 0;
-    for (int32_t c = FirstCol; c <= LastCol; ++c)
-        for (int32_t r = FirstRow; r <= LastRow; ++r)
-            v->SetVal(++k, GetVal(c, r));
-    return v;
 }
+template std::unique_ptr<TVector> detail::NewBlockVector<TVector>(int64_t N);
+template std::unique_ptr<TIntVector> detail::NewBlockVector<TIntVector>(int64_t N);
 
 void TMatrix::MinMax(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
                      double& Min, double& Max) const noexcept
@@ -67,16 +69,21 @@ void TMatrix::MeanVar(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32
     v->MeanVar(1, v->NrElem(), Mean, Variance);
 }
 
+double detail::VectorStat(const std::function<double()>& Stat)
+{
+    try {
+        return Stat();
+    } catch (const EORVVectorError& e) {
+        throw EORVMatrixError(e.Message());
+    }
+}
+
 double TMatrix::GeometricMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
                               int32_t LastRow) const
 {
     ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
     const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
-    try {
-        return v->GeometricMean(1, v->NrElem());
-    } catch (const EORVVectorError& e) {
-        throw EORVMatrixError(e.Message());
-    }
+    return detail::VectorStat([&v] { return v->GeometricMean(1, v->NrElem()); });
 }
 
 double TMatrix::HarmonicMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
@@ -84,11 +91,7 @@ double TMatrix::HarmonicMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol
 {
     ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
     const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
-    try {
-        return v->HarmonicMean(1, v->NrElem());
-    } catch (const EORVVectorError& e) {
-        throw EORVMatrixError(e.Message());
-    }
+    return detail::VectorStat([&v] { return v->HarmonicMean(1, v->NrElem()); });
 }
 
 void TMatrix::SkewKurtIntern(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
