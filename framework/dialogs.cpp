@@ -1,6 +1,7 @@
 #include "framework/dialogs.h"
 
 #include <array>
+#include <utility>
 
 #include "framework/application.h"
 
@@ -164,9 +165,7 @@ bool TOpenDialog::Execute()
 
 TOpenDialogHandler SetOpenDialogHandler(TOpenDialogHandler NewHandler)
 {
-    TOpenDialogHandler old = std::move(OpenHandler());
-    OpenHandler() = std::move(NewHandler);
-    return old;
+    return std::exchange(OpenHandler(), std::move(NewHandler));
 }
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "framework/menus.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/application.h"
 
@@ -136,9 +137,7 @@ TMenuItem* TPopupMenu::Popup(int32_t X, int32_t Y)
 
 TMenuChooser SetMenuChooser(TMenuChooser NewChooser)
 {
-    TMenuChooser old = std::move(Chooser());
-    Chooser() = std::move(NewChooser);
-    return old;
+    return std::exchange(Chooser(), std::move(NewChooser));
 }
 
 }  // namespace orv
