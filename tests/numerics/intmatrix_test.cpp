@@ -13,6 +13,7 @@
 #include "numerics/vector.h"
 #include "rtl/stream.h"
 #include "rtl/textfile.h"
+#include "tests/numerics/matrix_testutil.h"
 #include "tests/tempdir_testutil.h"
 
 namespace orv {
@@ -23,12 +24,7 @@ using Rows = std::vector<std::vector<int32_t>>;
 
 std::unique_ptr<TIntMatrix> Dense(const Rows& Values)
 {
-    auto m = std::make_unique<TIntMatrix>(static_cast<int32_t>(Values[0].size()),
-                                          static_cast<int32_t>(Values.size()));
-    for (size_t r = 0; r < Values.size(); ++r)
-        for (size_t c = 0; c < Values[r].size(); ++c)
-            m->SetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), Values[r][c]);
-    return m;
+    return test::MatrixFromRows<TIntMatrix>(Values);
 }
 
 // The same elements in the sparse form; its dimensions follow the stored non-zeros, so the
