@@ -27,6 +27,14 @@ inline void Report(benchmark::State& state, double ours, double ref, const char*
     state.counters["ratio"] = ours / ref;
 }
 
+// Marks a benchmark skipped with Why; its loop times nothing.
+inline void SkipAll(benchmark::State& state, const char* Why)
+{
+    state.SkipWithError(Why);
+    for (auto _ : state) {
+    }
+}
+
 // Count values in [-1, 1) from the frozen LCG of the library's generator, started at Seed.
 inline std::vector<double> LcgValues(size_t Count, uint32_t Seed)
 {

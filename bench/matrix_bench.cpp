@@ -174,9 +174,7 @@ void BM_DeterminantVsDgetrf(benchmark::State& state)
 
 void SkipWithoutLapack(benchmark::State& state)
 {
-    state.SkipWithError("BLAS/LAPACK not found at build time: no reference (tools/install-deps --bench)");
-    for (auto _ : state) {
-    }
+    orv::bench::SkipAll(state, "BLAS/LAPACK not found at build time: no reference (tools/install-deps --bench)");
 }
 void BM_MultiplyVsDgemm(benchmark::State& state) { SkipWithoutLapack(state); }
 void BM_InvertVsDgetri(benchmark::State& state) { SkipWithoutLapack(state); }

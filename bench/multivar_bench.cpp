@@ -205,9 +205,7 @@ void BM_MultiLinRegVsDgels(benchmark::State& state)
 
 void SkipWithoutLapack(benchmark::State& state)
 {
-    state.SkipWithError("LAPACK not found at build time: no reference (tools/install-deps --bench)");
-    for (auto _ : state) {
-    }
+    orv::bench::SkipAll(state, "LAPACK not found at build time: no reference (tools/install-deps --bench)");
 }
 void BM_CalcEigVecVsDsyev(benchmark::State& state) { SkipWithoutLapack(state); }
 void BM_SingValDecompVsDgesvd(benchmark::State& state) { SkipWithoutLapack(state); }
