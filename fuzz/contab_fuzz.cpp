@@ -51,12 +51,9 @@ void CheckRead(orv::TCTab& T, const orv::TCTab& Sentinel, const std::string& Out
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string file = "/tmp/orv_contab_fuzz_" + std::to_string(getpid()) + ".txt";
+    const orv::fuzz::TempFile input("contab", data, size);
+    const std::string& file = input.Path();
     static const std::string out = "/tmp/orv_contab_fuzz_out_" + std::to_string(getpid()) + ".txt";
-    if (FILE* f = std::fopen(file.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
     orv::TCTab sentinel, t;
     MakeSentinel(sentinel);
     orv::TextFile tf;
@@ -72,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tf.Close();
         CheckRead(t, sentinel, out);
     }
-    std::remove(file.c_str());
     std::remove(out.c_str());
     return 0;
 }

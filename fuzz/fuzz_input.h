@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,28 @@ inline void FillStream(TMemoryStream& s, const uint8_t* data, size_t size)
         s.WriteBuffer(data, static_cast<int64_t>(size));
     s.SetPosition(0);
 }
+
+// The input as a file of its own for the readers that open files themselves: named per
+// process (targets may run side by side), removed when it goes out of scope.
+class TempFile {
+public:
+    TempFile(const char* tag, const uint8_t* data, size_t size)
+        : path_(std::string("/tmp/orv_") + tag + "_" + std::to_string(getpid()))
+    {
+        if (FILE* f = std::fopen(path_.c_str(), "wb")) {
+            if (size > 0)
+                std::fwrite(data, 1, size, f);
+            std::fclose(f);
+        }
+    }
+    ~TempFile() { std::remove(path_.c_str()); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // A broken contract is a finding: report and abort so libFuzzer keeps the input.
 inline void Require(bool ok, const char* what)

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    static const std::string file = "/tmp/orv_matrix_fuzz_" + std::to_string(getpid()) + ".txt";
+    const orv::fuzz::TempFile input("matrix", data + 1, size - 1);
+    const std::string& file = input.Path();
     orv::TMatrix m(1, 1);
     m.SetVal(1, 1, 3);
     orv::TMemoryStream in;
@@ -48,13 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         break;
     case 1: {
-        in.SaveToFile(file);
         try {
             ok = m.LoadFromFile(file, (data[0] & 4) != 0);
         } catch (const orv::EInOutError&) {
             // a malformed header number raises the run-time library's I/O error
         }
-        std::remove(file.c_str());
         break;
     }
     default:

@@ -96,11 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MakeSentinel(t);
     CheckRead(t, sentinel, t.ReadFromMDLCTabStream(s));
 
-    static const std::string file = "/tmp/orv_molfile_fuzz_" + std::to_string(getpid()) + ".mol";
-    if (FILE* f = std::fopen(file.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const orv::fuzz::TempFile input("molfile", data, size);
+    const std::string& file = input.Path();
     orv::TextFile tf;
     tf.Assign(file);
     if (tf.TryReset()) {
@@ -108,6 +105,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckRead(t, sentinel, t.ReadFromMDLMolFile(tf));
         tf.Close();
     }
-    std::remove(file.c_str());
     return 0;
 }

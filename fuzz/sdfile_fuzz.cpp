@@ -30,11 +30,8 @@ void MakeSentinel(orv::TCTab& T)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string file = "/tmp/orv_sdfile_fuzz_" + std::to_string(getpid()) + ".sdf";
-    if (FILE* f = std::fopen(file.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const orv::fuzz::TempFile input("sdfile", data, size);
+    const std::string& file = input.Path();
     orv::TextFile tf;
     tf.Assign(file);
     if (!tf.TryReset())
@@ -67,6 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     "property key");
     }
     tf.Close();
-    std::remove(file.c_str());
     return 0;
 }

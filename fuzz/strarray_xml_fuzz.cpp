@@ -10,11 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string file = "/tmp/orv_strarray_fuzz_" + std::to_string(getpid()) + ".xml";
-    if (FILE* f = std::fopen(file.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const orv::fuzz::TempFile input("strarray", data, size);
+    const std::string& file = input.Path();
     orv::TStringArray a(2, 3, 4);
     a.SetString(1, 1, "keep");
     // Without a root line there is no array in the file: a failed load leaves the array as
@@ -23,6 +20,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!a.LoadFromXMLFile(file, "fuzz") && !hasRoot)
         orv::fuzz::Require(a.NrCols() == 2 && a.NrRows() == 3 && a.GetString(1, 1) == "keep",
                            "a failed load without an array leaves the array");
-    std::remove(file.c_str());
     return 0;
 }

@@ -10,13 +10,6 @@
 #include "backends/clx/qgraphics.h"
 #include "backends/vcl/graphics.h"
 
-// Fontconfig keeps its configuration and caches to the end of the process (neither our
-// font engine nor Qt finalises it), which LeakSanitizer would report as leaks.
-extern "C" [[gnu::used]] inline const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 struct TEdition {
     const char* Name;
     std::function<std::unique_ptr<orv::TBitmap>(int, int)> Make;
