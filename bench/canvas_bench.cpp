@@ -17,8 +17,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "backends/clx/qgraphics.h"
-#include "backends/vcl/graphics.h"
+#include "orvikon/backends/clx/qgraphics.h"
+#include "orvikon/backends/vcl/graphics.h"
 
 namespace {
 

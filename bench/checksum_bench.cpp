@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/bench_util.h"
-#include "foundation/dstruct.h"
+#include "orvikon/foundation/dstruct.h"
 
 #if ORV_HAVE_ZLIB
 #include <zlib.h>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench_util.h"
-#include "chemistry/cstruct.h"
+#include "orvikon/chemistry/cstruct.h"
 
 #if ORV_HAVE_RDKIT
 #include <GraphMol/MolOps.h>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/bench_util.h"
-#include "numerics/fourier.h"
+#include "orvikon/numerics/fourier.h"
 
 #if ORV_HAVE_FFTW
 #include <fftw3.h>

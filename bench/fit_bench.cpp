@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "numerics/math2.h"
-#include "numerics/vector.h"
+#include "orvikon/numerics/math2.h"
+#include "orvikon/numerics/vector.h"
 
 namespace {
 

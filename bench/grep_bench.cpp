@@ -4,9 +4,9 @@
 #include <regex>
 #include <string>
 
-#include "foundation/streams.h"
-#include "foundation/stringl.h"
-#include "rtl/stream.h"
+#include "orvikon/foundation/streams.h"
+#include "orvikon/foundation/stringl.h"
+#include "orvikon/rtl/stream.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "bench/bench_util.h"
-#include "backends/clx/qgraphics.h"
-#include "backends/vcl/graphics.h"
-#include "charts/markpaint.h"
+#include "orvikon/backends/clx/qgraphics.h"
+#include "orvikon/backends/vcl/graphics.h"
+#include "orvikon/charts/markpaint.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/bench_util.h"
-#include "numerics/matrix.h"
-#include "rtl/stream.h"
+#include "orvikon/numerics/matrix.h"
+#include "orvikon/rtl/stream.h"
 
 #if ORV_HAVE_LAPACK
 extern "C" {

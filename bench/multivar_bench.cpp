@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bench/bench_util.h"
-#include "numerics/math2.h"
-#include "numerics/matrix.h"
-#include "numerics/vector.h"
+#include "orvikon/numerics/math2.h"
+#include "orvikon/numerics/matrix.h"
+#include "orvikon/numerics/vector.h"
 
 #if ORV_HAVE_LAPACK
 extern "C" {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/math1.h"
+#include "orvikon/foundation/math1.h"
 
 namespace {
 

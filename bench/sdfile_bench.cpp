@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench/bench_util.h"
-#include "chemistry/cstruct.h"
-#include "rtl/textfile.h"
+#include "orvikon/chemistry/cstruct.h"
+#include "orvikon/rtl/textfile.h"
 
 #if ORV_HAVE_RDKIT_FILEPARSERS
 #include <GraphMol/FileParsers/MolSupplier.h>

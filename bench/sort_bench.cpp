@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/bench_util.h"
-#include "foundation/math1.h"
-#include "numerics/vector.h"
+#include "orvikon/foundation/math1.h"
+#include "orvikon/numerics/vector.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "bench/bench_util.h"
-#include "foundation/dstruct.h"
-#include "foundation/streams.h"
-#include "rtl/stream.h"
+#include "orvikon/foundation/dstruct.h"
+#include "orvikon/foundation/streams.h"
+#include "orvikon/rtl/stream.h"
 
 namespace {
 

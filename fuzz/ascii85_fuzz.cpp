@@ -1,5 +1,5 @@
 // Base-85 decoding of any text; valid input survives an encode/decode round trip.
-#include "foundation/dstruct.h"
+#include "orvikon/foundation/dstruct.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

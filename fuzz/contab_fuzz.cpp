@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "chemistry/cstruct.h"
+#include "orvikon/chemistry/cstruct.h"
 #include "fuzz/fuzz_input.h"
-#include "rtl/textfile.h"
+#include "orvikon/rtl/textfile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The form reader on any text: it reads a component tree or raises EFormFileError, never
 // anything else, and leaks nothing. What it reads, written and read again, writes the same.
-#include "framework/formfile.h"
-#include "framework/registry.h"
+#include "orvikon/framework/formfile.h"
+#include "orvikon/framework/registry.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/framework/testcomponents.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/stream.h"
+#include "orvikon/rtl/stream.h"
 
 namespace orv::fuzz {
 

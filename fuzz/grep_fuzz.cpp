@@ -2,7 +2,7 @@
 // the first NUL, then the text.
 #include <cstring>
 
-#include "foundation/stringl.h"
+#include "orvikon/foundation/stringl.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,7 +1,7 @@
 // The Kohonen-map XML reader on any bytes: a failed read leaves the component as it was.
 #include "fuzz/fuzz_input.h"
-#include "numerics/kohonen.h"
-#include "numerics/matrix.h"
+#include "orvikon/numerics/kohonen.h"
+#include "orvikon/numerics/matrix.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

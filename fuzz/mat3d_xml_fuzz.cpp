@@ -1,6 +1,6 @@
 // The 3D-array XML reader on any bytes; an array that was read survives a round trip.
 #include "fuzz/fuzz_input.h"
-#include "numerics/matrix.h"
+#include "orvikon/numerics/matrix.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

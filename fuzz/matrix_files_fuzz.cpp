@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "rtl/textfile.h"
-#include "numerics/matrix.h"
+#include "orvikon/rtl/textfile.h"
+#include "orvikon/numerics/matrix.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "chemistry/cstruct.h"
+#include "orvikon/chemistry/cstruct.h"
 #include "fuzz/fuzz_input.h"
-#include "rtl/stream.h"
-#include "rtl/textfile.h"
+#include "orvikon/rtl/stream.h"
+#include "orvikon/rtl/textfile.h"
 
 namespace {
 

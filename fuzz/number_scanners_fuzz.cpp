@@ -2,7 +2,7 @@
 // either stays (outside the text) or moves forward to at most Length + 1.
 #include <cmath>
 
-#include "foundation/math1.h"
+#include "orvikon/foundation/math1.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

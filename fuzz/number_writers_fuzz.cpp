@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/math1.h"
+#include "orvikon/foundation/math1.h"
 #include "fuzz/fuzz_input.h"
-#include "rtl/system.h"
+#include "orvikon/rtl/system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

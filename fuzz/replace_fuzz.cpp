@@ -1,9 +1,9 @@
 // SearchAndReplace with any expression, template and text (NUL-separated) and a condition
 // chosen by the first byte. A malformed expression raises its own error; nothing else may.
-#include "foundation/streams.h"
-#include "foundation/stringl.h"
+#include "orvikon/foundation/streams.h"
+#include "orvikon/foundation/stringl.h"
 #include "fuzz/fuzz_input.h"
-#include "rtl/stream.h"
+#include "orvikon/rtl/stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

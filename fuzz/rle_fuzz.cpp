@@ -1,7 +1,7 @@
 // The run-length decoder on any byte string, and the encoder/decoder round trip.
 #include <vector>
 
-#include "foundation/dstruct.h"
+#include "orvikon/foundation/dstruct.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

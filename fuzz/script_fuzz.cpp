@@ -1,12 +1,12 @@
 // The conversion-script interpreter: script lines up to the first NUL, the input after it.
 // Counted loops are a host's explicit request to repeat, so scripts that ask for more than
 // 100 passes are left out; everything else must end.
-#include "foundation/math1.h"
-#include "foundation/streams.h"
-#include "foundation/stringl.h"
+#include "orvikon/foundation/math1.h"
+#include "orvikon/foundation/streams.h"
+#include "orvikon/foundation/stringl.h"
 #include "fuzz/fuzz_input.h"
-#include "rtl/stream.h"
-#include "rtl/stringlist.h"
+#include "orvikon/rtl/stream.h"
+#include "orvikon/rtl/stringlist.h"
 
 namespace {
 

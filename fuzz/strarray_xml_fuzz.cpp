@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/dstruct.h"
+#include "orvikon/foundation/dstruct.h"
 #include "fuzz/fuzz_input.h"
-#include "rtl/stringlist.h"
+#include "orvikon/rtl/stringlist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,5 +1,5 @@
 // UU line decoding of any text; short byte strings survive encode/decode.
-#include "foundation/stringl.h"
+#include "orvikon/foundation/stringl.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -2,9 +2,9 @@
 // search and attribute scanning.
 #include <array>
 
-#include "foundation/streams.h"
+#include "orvikon/foundation/streams.h"
 #include "fuzz/fuzz_input.h"
-#include "rtl/stream.h"
+#include "orvikon/rtl/stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "backends/vcl/graphics.h"
+#include "orvikon/backends/vcl/graphics.h"
 #include "canvas_editions.h"
 
 namespace {

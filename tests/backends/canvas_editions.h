@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "backends/clx/qgraphics.h"
-#include "backends/vcl/graphics.h"
+#include "orvikon/backends/clx/qgraphics.h"
+#include "orvikon/backends/vcl/graphics.h"
 
 struct TEdition {
     const char* Name;

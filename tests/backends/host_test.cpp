@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "backends/clx/clipboard.h"
-#include "backends/clx/host.h"
-#include "backends/vcl/clipboard.h"
-#include "backends/vcl/host.h"
-#include "backends/vcl/printer.h"
-#include "framework/application.h"
-#include "framework/forms.h"
-#include "framework/screen.h"
+#include "orvikon/backends/clx/clipboard.h"
+#include "orvikon/backends/clx/host.h"
+#include "orvikon/backends/vcl/clipboard.h"
+#include "orvikon/backends/vcl/host.h"
+#include "orvikon/backends/vcl/printer.h"
+#include "orvikon/framework/application.h"
+#include "orvikon/framework/forms.h"
+#include "orvikon/framework/screen.h"
 
 namespace {
 

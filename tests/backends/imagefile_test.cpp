@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "backends/vcl/imagefile.h"
+#include "orvikon/backends/raster/imagefile_p.h"
 #include "canvas_editions.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../backends/canvas_editions.h"
-#include "charts/markpaint.h"
+#include "orvikon/charts/markpaint.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "chemistry/cdata.h"
+#include "orvikon/chemistry/cdata.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "chemistry/cstruct.h"
-#include "rtl/datetime.h"
-#include "rtl/stream.h"
-#include "rtl/textfile.h"
+#include "orvikon/chemistry/cstruct.h"
+#include "orvikon/rtl/datetime.h"
+#include "orvikon/rtl/stream.h"
+#include "orvikon/rtl/textfile.h"
 #include "tests/tempdir_testutil.h"
 
 namespace orv {

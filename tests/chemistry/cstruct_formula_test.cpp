@@ -1,4 +1,4 @@
-#include "chemistry/cstruct.h"
+#include "orvikon/chemistry/cstruct.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "chemistry/cdata.h"
+#include "orvikon/chemistry/cdata.h"
 #include "tests/chemistry/cstruct_testutil.h"
 
 namespace orv {

@@ -1,4 +1,4 @@
-#include "chemistry/cstruct.h"
+#include "orvikon/chemistry/cstruct.h"
 
 #include <gtest/gtest.h>
 

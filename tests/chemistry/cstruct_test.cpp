@@ -1,4 +1,4 @@
-#include "chemistry/cstruct.h"
+#include "orvikon/chemistry/cstruct.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/univconst.h"
+#include "orvikon/foundation/univconst.h"
 #include "tests/chemistry/cstruct_testutil.h"
 
 namespace orv {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "chemistry/cstruct.h"
+#include "orvikon/chemistry/cstruct.h"
 
 namespace orv::test {
 

@@ -1,4 +1,4 @@
-#include "chemistry/cform.h"
+#include "orvikon/chemistry/cform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/dstruct.h"
+#include "orvikon/foundation/dstruct.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/stream.h"
+#include "orvikon/rtl/stream.h"
 
 namespace {
 

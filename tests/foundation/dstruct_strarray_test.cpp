@@ -1,4 +1,4 @@
-#include "foundation/dstruct.h"
+#include "orvikon/foundation/dstruct.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/textfile.h"
+#include "orvikon/rtl/textfile.h"
 #include "tests/tempdir_testutil.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "foundation/dstruct.h"
+#include "orvikon/foundation/dstruct.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/properties.h"
-#include "framework/registry.h"
-#include "rtl/random.h"
+#include "orvikon/framework/properties.h"
+#include "orvikon/framework/registry.h"
+#include "orvikon/rtl/random.h"
 
 namespace {
 

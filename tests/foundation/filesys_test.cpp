@@ -1,4 +1,4 @@
-#include "foundation/filesys.h"
+#include "orvikon/foundation/filesys.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "rtl/filesearch.h"
-#include "rtl/stringlist.h"
-#include "rtl/textfile.h"
+#include "orvikon/rtl/filesearch.h"
+#include "orvikon/rtl/stringlist.h"
+#include "orvikon/rtl/textfile.h"
 
 namespace fs = std::filesystem;
 

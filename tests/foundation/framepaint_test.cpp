@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/framepaint.h"
+#include "orvikon/foundation/framepaint.h"
 #include "tests/backends/canvas_editions.h"
 
 namespace {

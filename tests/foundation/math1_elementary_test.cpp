@@ -1,6 +1,6 @@
 // The elementary math and bit routines of Math1. Reference values of the transcendental
 // functions from Python's math module.
-#include "foundation/math1.h"
+#include "orvikon/foundation/math1.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "rtl/exception.h"
+#include "orvikon/rtl/exception.h"
 
 namespace {
 

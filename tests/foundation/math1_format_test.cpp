@@ -1,6 +1,6 @@
 // The number writers and formatters of Math1. Mantissas of the exponent forms were checked
 // against Python's '%.Ne' (correctly rounded, ties to even).
-#include "foundation/math1.h"
+#include "orvikon/foundation/math1.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/math1.h"
-#include "package/package.h"
-#include "rtl/random.h"
+#include "orvikon/foundation/math1.h"
+#include "orvikon/package/package.h"
+#include "orvikon/rtl/random.h"
 
 namespace orv {
 namespace {

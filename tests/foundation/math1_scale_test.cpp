@@ -1,6 +1,6 @@
 // CalcScalePars: the 1-2-5 tick rule, worked out by hand. NSub is exact; Step and First may
 // differ from the decimal value by the rounding of 10^d to a double.
-#include "foundation/math1.h"
+#include "orvikon/foundation/math1.h"
 
 #include <gtest/gtest.h>
 

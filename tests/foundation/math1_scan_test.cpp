@@ -1,5 +1,5 @@
 // The number readers of Math1: values and the position they leave.
-#include "foundation/math1.h"
+#include "orvikon/foundation/math1.h"
 
 #include <gtest/gtest.h>
 

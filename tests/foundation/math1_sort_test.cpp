@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "foundation/math1.h"
+#include "orvikon/foundation/math1.h"
 
 namespace orv {
 namespace {

@@ -1,5 +1,5 @@
 // The shared types of Orvbase: ordinals and the value names form files store.
-#include "foundation/orvbase.h"
+#include "orvikon/foundation/orvbase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "foundation/streams.h"
+#include "orvikon/foundation/streams.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "foundation/stringl.h"
-#include "rtl/stream.h"
+#include "orvikon/foundation/stringl.h"
+#include "orvikon/rtl/stream.h"
 
 namespace {
 

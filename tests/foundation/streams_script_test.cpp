@@ -1,4 +1,4 @@
-#include "foundation/streams.h"
+#include "orvikon/foundation/streams.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "rtl/stream.h"
-#include "rtl/stringlist.h"
+#include "orvikon/rtl/stream.h"
+#include "orvikon/rtl/stringlist.h"
 
 namespace {
 

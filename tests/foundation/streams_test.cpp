@@ -1,4 +1,4 @@
-#include "foundation/streams.h"
+#include "orvikon/foundation/streams.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/stream.h"
-#include "rtl/textfile.h"
+#include "orvikon/rtl/stream.h"
+#include "orvikon/rtl/textfile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/stringl.h"
+#include "orvikon/foundation/stringl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/stringl.h"
+#include "orvikon/foundation/stringl.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/random.h"
+#include "orvikon/rtl/random.h"
 
 namespace {
 

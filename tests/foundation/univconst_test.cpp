@@ -1,7 +1,7 @@
 // The constants of Univconst, compared byte by byte. The expected bytes were computed with
 // Python's decimal and fractions modules from each constant's 21-digit decimal value
 // (nearest 80-bit value: 64-bit mantissa little-endian, then the sign-and-exponent word).
-#include "foundation/univconst.h"
+#include "orvikon/foundation/univconst.h"
 
 #include <gtest/gtest.h>
 

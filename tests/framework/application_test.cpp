@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "backends/vcl/graphics.h"
-#include "framework/application.h"
-#include "framework/clipboard.h"
-#include "framework/dialogs.h"
-#include "framework/forms.h"
-#include "framework/screen.h"
+#include "orvikon/backends/vcl/graphics.h"
+#include "orvikon/framework/application.h"
+#include "orvikon/framework/clipboard.h"
+#include "orvikon/framework/dialogs.h"
+#include "orvikon/framework/forms.h"
+#include "orvikon/framework/screen.h"
 
 namespace {
 
@@ -230,8 +230,8 @@ TEST(Screen, ResolutionAndCursor)
 
 }  // namespace
 
-#include "framework/formfile.h"
-#include "framework/registry.h"
+#include "orvikon/framework/formfile.h"
+#include "orvikon/framework/registry.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The drawing-state objects: independent attributes, the font's size rules, OnChange.
 #include <gtest/gtest.h>
 
-#include "framework/graphics.h"
-#include "framework/properties.h"
+#include "orvikon/framework/graphics.h"
+#include "orvikon/framework/properties.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "framework/colors.h"
+#include "orvikon/framework/colors.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "rtl/exception.h"
+#include "orvikon/rtl/exception.h"
 
 namespace orv {
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/component.h"
+#include "orvikon/framework/component.h"
 
 #include <gtest/gtest.h>
 

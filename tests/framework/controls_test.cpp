@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "backends/vcl/host.h"
-#include "framework/application.h"
-#include "framework/forms.h"
-#include "framework/menus.h"
+#include "orvikon/backends/vcl/host.h"
+#include "orvikon/framework/application.h"
+#include "orvikon/framework/forms.h"
+#include "orvikon/framework/menus.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/designer.h"
+#include "orvikon/framework/designer.h"
 
 #include <gtest/gtest.h>
 

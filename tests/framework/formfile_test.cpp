@@ -1,10 +1,10 @@
-#include "framework/formfile.h"
+#include "orvikon/framework/formfile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "framework/registry.h"
+#include "orvikon/framework/registry.h"
 #include "tests/framework/testcomponents.h"
 
 namespace orv::test {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "backends/vcl/host.h"
-#include "framework/application.h"
-#include "framework/forms.h"
-#include "framework/grids.h"
-#include "framework/stdctrls.h"
+#include "orvikon/backends/vcl/host.h"
+#include "orvikon/framework/application.h"
+#include "orvikon/framework/forms.h"
+#include "orvikon/framework/grids.h"
+#include "orvikon/framework/stdctrls.h"
 
 namespace {
 

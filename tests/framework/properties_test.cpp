@@ -1,4 +1,4 @@
-#include "framework/properties.h"
+#include "orvikon/framework/properties.h"
 
 #include <gtest/gtest.h>
 

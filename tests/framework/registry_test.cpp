@@ -1,4 +1,4 @@
-#include "framework/registry.h"
+#include "orvikon/framework/registry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // with a published property of every kind.
 #pragma once
 
-#include "framework/component.h"
-#include "framework/properties.h"
-#include "rtl/object.h"
+#include "orvikon/framework/component.h"
+#include "orvikon/framework/properties.h"
+#include "orvikon/rtl/object.h"
 
 #include <array>
 #include <functional>

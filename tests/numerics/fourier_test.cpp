@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/properties.h"
-#include "framework/registry.h"
-#include "numerics/fourier.h"
+#include "orvikon/framework/properties.h"
+#include "orvikon/framework/registry.h"
+#include "orvikon/numerics/fourier.h"
 
 namespace orv {
 namespace {

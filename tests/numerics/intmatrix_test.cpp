@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "numerics/matrix.h"
-#include "numerics/vector.h"
-#include "rtl/stream.h"
-#include "rtl/textfile.h"
+#include "orvikon/numerics/matrix.h"
+#include "orvikon/numerics/vector.h"
+#include "orvikon/rtl/stream.h"
+#include "orvikon/rtl/textfile.h"
 #include "tests/numerics/matrix_testutil.h"
 #include "tests/tempdir_testutil.h"
 

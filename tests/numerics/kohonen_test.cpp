@@ -17,13 +17,13 @@
 #include <utility>
 #include <vector>
 
-#include "framework/properties.h"
-#include "framework/registry.h"
-#include "numerics/kohonen.h"
-#include "numerics/matrix.h"
-#include "numerics/vector.h"
-#include "rtl/random.h"
-#include "rtl/stream.h"
+#include "orvikon/framework/properties.h"
+#include "orvikon/framework/registry.h"
+#include "orvikon/numerics/kohonen.h"
+#include "orvikon/numerics/matrix.h"
+#include "orvikon/numerics/vector.h"
+#include "orvikon/rtl/random.h"
+#include "orvikon/rtl/stream.h"
 #include "tests/tempdir_testutil.h"
 #include "tests/numerics/matrix_testutil.h"
 

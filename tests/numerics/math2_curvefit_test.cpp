@@ -1,4 +1,4 @@
-#include "numerics/math2.h"
+#include "orvikon/numerics/math2.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "numerics/vector.h"
+#include "orvikon/numerics/vector.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <numbers>
 #include <vector>
 
-#include "foundation/math1.h"
-#include "numerics/math2.h"
-#include "numerics/matrix.h"
-#include "numerics/vector.h"
+#include "orvikon/foundation/math1.h"
+#include "orvikon/numerics/math2.h"
+#include "orvikon/numerics/matrix.h"
+#include "orvikon/numerics/vector.h"
 #include "tests/numerics/matrix_testutil.h"
 
 namespace orv {

@@ -8,10 +8,10 @@
 #include <limits>
 #include <string>
 
-#include "numerics/matrix.h"
-#include "foundation/streams.h"
-#include "rtl/stream.h"
-#include "rtl/textfile.h"
+#include "orvikon/numerics/matrix.h"
+#include "orvikon/foundation/streams.h"
+#include "orvikon/rtl/stream.h"
+#include "orvikon/rtl/textfile.h"
 #include "tests/tempdir_testutil.h"
 
 namespace orv {

@@ -1,4 +1,4 @@
-#include "numerics/matrix.h"
+#include "orvikon/numerics/matrix.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "numerics/vector.h"
+#include "orvikon/numerics/vector.h"
 #include "tests/numerics/matrix_testutil.h"
 
 namespace orv {

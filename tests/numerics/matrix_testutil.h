@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "numerics/matrix.h"
+#include "orvikon/numerics/matrix.h"
 
 namespace orv::test {
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "numerics/math2.h"
-#include "numerics/statis.h"
+#include "orvikon/numerics/math2.h"
+#include "orvikon/numerics/statis.h"
 
 namespace orv {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "numerics/vector.h"
+#include "orvikon/numerics/vector.h"
 
 namespace orv {
 namespace {

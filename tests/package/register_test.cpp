@@ -1,8 +1,8 @@
-#include "package/register.h"
+#include "orvikon/package/register.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/registry.h"
+#include "orvikon/framework/registry.h"
 #include "tests/framework/testcomponents.h"
 
 namespace orv::test {

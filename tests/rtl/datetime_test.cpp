@@ -1,4 +1,4 @@
-#include "rtl/datetime.h"
+#include "orvikon/rtl/datetime.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "rtl/exception.h"
+#include "orvikon/rtl/exception.h"
 
 namespace orv {
 namespace {

@@ -1,4 +1,4 @@
-#include "rtl/format.h"
+#include "orvikon/rtl/format.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "rtl/exception.h"
+#include "orvikon/rtl/exception.h"
 
 namespace orv {
 namespace {

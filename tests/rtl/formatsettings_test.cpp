@@ -1,12 +1,12 @@
-#include "rtl/formatsettings.h"
+#include "orvikon/rtl/formatsettings.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
 
-#include "rtl/datetime.h"
-#include "rtl/format.h"
+#include "orvikon/rtl/datetime.h"
+#include "orvikon/rtl/format.h"
 
 namespace orv {
 namespace {

@@ -1,4 +1,4 @@
-#include "rtl/muldiv.h"
+#include "orvikon/rtl/muldiv.h"
 
 #include <gtest/gtest.h>
 

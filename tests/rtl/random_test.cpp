@@ -1,4 +1,4 @@
-#include "rtl/random.h"
+#include "orvikon/rtl/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rtl/stream.h"
+#include "orvikon/rtl/stream.h"
 #include "tests/tempdir_testutil.h"
 
 #include <gtest/gtest.h>

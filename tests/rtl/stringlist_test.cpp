@@ -1,4 +1,4 @@
-#include "rtl/stringlist.h"
+#include "orvikon/rtl/stringlist.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/stream.h"
+#include "orvikon/rtl/stream.h"
 
 namespace {
 

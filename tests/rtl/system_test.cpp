@@ -1,5 +1,5 @@
 // The run-time numeric core: rounding, the Str forms, text to 80-bit conversion, StrToInt.
-#include "rtl/system.h"
+#include "orvikon/rtl/system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rtl/textfile.h"
+#include "orvikon/rtl/textfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,33 @@
+// Picture files of the VCL edition: BMP read in every common form and written as 24-bit,
+// JPEG read through libjpeg-turbo. Readers validate before they allocate and raise
+// EInvalidGraphic on any fault.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "orvikon/framework/canvas.h"
+
+namespace orv::vcl {
+
+struct TDecodedImage {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    TPixelFormat Format = pf24bit;
+    std::vector<uint32_t> Pixels;  // 0xFFRRGGBB, top row first
+};
+
+// The largest picture a reader accepts, in pixels.
+inline constexpr int64_t kMaxImagePixels = int64_t{1} << 26;
+
+TDecodedImage ReadBMP(std::span<const uint8_t> data);
+TDecodedImage ReadBMPFile(const std::string& fileName);
+std::vector<uint8_t> WriteBMP(const TPixelSurface& surface);
+void WriteBMPFile(const std::string& fileName, const TPixelSurface& surface);
+
+TDecodedImage ReadJPEG(std::span<const uint8_t> data);
+TDecodedImage ReadJPEGFile(const std::string& fileName);
+
+}  // namespace orv::vcl

@@ -1,0 +1,105 @@
+#include "orvikon/backends/vcl/printer.h"
+
+#include <algorithm>
+
+namespace orv::vcl {
+
+namespace {
+
+int32_t DotsOf(int32_t tenthMm, int32_t dpi)
+{
+    // 254 tenths of a millimetre to the inch, rounded to the nearest dot.
+    return static_cast<int32_t>((int64_t{tenthMm} * dpi + 127) / 254);
+}
+
+}  // namespace
+
+TRasterPrinter::TRasterPrinter(int32_t PageWidthTenthMm, int32_t PageHeightTenthMm, int32_t Dpi)
+    : widthMm10_(1), heightMm10_(1), dpi_(1)
+{
+    SetPage(PageWidthTenthMm, PageHeightTenthMm, Dpi);
+}
+
+void TRasterPrinter::SetPage(int32_t PageWidthTenthMm, int32_t PageHeightTenthMm, int32_t Dpi)
+{
+    if (printing_) throw EPrinter("Printing in progress");
+    widthMm10_ = std::clamp(PageWidthTenthMm, 1, 10000);
+    heightMm10_ = std::clamp(PageHeightTenthMm, 1, 10000);
+    dpi_ = std::clamp(Dpi, 1, 2400);
+    width_ = DotsOf(widthMm10_, dpi_);
+    height_ = DotsOf(heightMm10_, dpi_);
+}
+
+TBitmap& TRasterPrinter::AddPage()
+{
+    pages_.push_back(std::make_unique<TBitmap>(width_, height_));
+    return *pages_.back();
+}
+
+void TRasterPrinter::BeginDoc()
+{
+    if (printing_) throw EPrinter("Printing in progress");
+    pages_.clear();
+    aborted_ = false;
+    printing_ = true;
+    AddPage();
+}
+
+void TRasterPrinter::EndDoc()
+{
+    if (!printing_) throw EPrinter("Printer is not currently printing");
+    printing_ = false;
+    done_ = std::move(pages_);
+    pages_.clear();
+}
+
+void TRasterPrinter::NewPage()
+{
+    if (!printing_) throw EPrinter("Printer is not currently printing");
+    AddPage();
+}
+
+void TRasterPrinter::Abort()
+{
+    if (!printing_) return;
+    printing_ = false;
+    aborted_ = true;
+    pages_.clear();
+}
+
+orv::TCanvas& TRasterPrinter::Canvas()
+{
+    // Outside a document the canvas is a page of its own that nothing prints.
+    if (pages_.empty()) AddPage();
+    return pages_.back()->Canvas();
+}
+
+bool TRasterPrinter::IsPrinterCanvas(const orv::TCanvas& Canvas) const
+{
+    return std::any_of(pages_.begin(), pages_.end(), [&](const std::unique_ptr<TBitmap>& p) {
+        return &p->Canvas() == &Canvas;
+    });
+}
+
+int32_t TRasterPrinter::GetDeviceCaps(int Index) const
+{
+    switch (Index) {
+    case HORZSIZE: return widthMm10_ / 10;
+    case VERTSIZE: return heightMm10_ / 10;
+    case HORZRES:
+    case PHYSICALWIDTH: return width_;
+    case VERTRES:
+    case PHYSICALHEIGHT: return height_;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return dpi_;
+    default: return 0;
+    }
+}
+
+TRasterPrinter& RasterPrinter()
+{
+    static TRasterPrinter printer;
+    return printer;
+}
+
+}  // namespace orv::vcl

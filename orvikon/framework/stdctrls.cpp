@@ -1,0 +1,575 @@
+#include "orvikon/framework/stdctrls.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace orv {
+
+namespace {
+
+constexpr int32_t kTextInset = 2;
+constexpr int32_t kButtonWidth = 16;
+
+int32_t& Beeps()
+{
+    static int32_t beeps = 0;
+    return beeps;
+}
+
+std::function<void(uint32_t)>& BeepHandler()
+{
+    static std::function<void(uint32_t)> handler;
+    return handler;
+}
+
+// Splits text at CR LF (a lone CR or LF ends a line as well).
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+void MessageBeep(uint32_t Type)
+{
+    ++Beeps();
+    if (BeepHandler()) BeepHandler()(Type);
+}
+
+int32_t BeepCount()
+{
+    return Beeps();
+}
+
+std::function<void(uint32_t)> SetBeepHandler(std::function<void(uint32_t)> Handler)
+{
+    auto old = std::move(BeepHandler());
+    BeepHandler() = std::move(Handler);
+    return old;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
+{
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetParentColor(false);
+    SetBounds(0, 0, 121, 21);
+    SetCursor(crIBeam);
+}
+
+const TClassInfo& TCustomEdit::StaticClassInfo()
+{
+    static const TClassInfo info(TClassBuilder<TCustomEdit>("TCustomEdit", TWinControl::StaticClassInfo()));
+    return info;
+}
+
+void TCustomEdit::SetText(const std::string& Value)
+{
+    std::string v = Value;
+    if (maxLength_ > 0 && v.size() > static_cast<size_t>(maxLength_)) v.resize(static_cast<size_t>(maxLength_));
+    if (v == text_) return;
+    text_ = std::move(v);
+    selStart_ = std::min<int32_t>(selStart_, static_cast<int32_t>(text_.size()));
+    selLength_ = 0;
+    Repaint();
+    Change();
+}
+
+void TCustomEdit::SetMaxLength(int32_t Value)
+{
+    maxLength_ = std::max(Value, 0);
+}
+
+void TCustomEdit::SetPasswordChar(char Value)
+{
+    if (passwordChar_ == Value) return;
+    passwordChar_ = Value;
+    Invalidate();
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle Value)
+{
+    if (borderStyle_ == Value) return;
+    borderStyle_ = Value;
+    Invalidate();
+}
+
+void TCustomEdit::SetSelStart(int32_t Value)
+{
+    selStart_ = std::clamp<int32_t>(Value, 0, static_cast<int32_t>(text_.size()));
+    selLength_ = 0;
+    Repaint();
+}
+
+void TCustomEdit::SetSelLength(int32_t Value)
+{
+    selLength_ = std::clamp<int32_t>(Value, 0, static_cast<int32_t>(text_.size()) - selStart_);
+    Repaint();
+}
+
+std::string TCustomEdit::SelText() const
+{
+    return text_.substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_));
+}
+
+void TCustomEdit::SetSelText(const std::string& Value)
+{
+    ReplaceSelection(Value);
+}
+
+void TCustomEdit::SelectAll()
+{
+    selStart_ = 0;
+    selLength_ = static_cast<int32_t>(text_.size());
+    Repaint();
+}
+
+void TCustomEdit::ReplaceSelection(const std::string& With)
+{
+    std::string insert = With;
+    size_t kept = text_.size() - static_cast<size_t>(selLength_);
+    if (maxLength_ > 0 && kept + insert.size() > static_cast<size_t>(maxLength_))
+        insert.resize(static_cast<size_t>(maxLength_) > kept ? static_cast<size_t>(maxLength_) - kept : 0);
+    if (insert.empty() && selLength_ == 0) return;
+    std::string next = text_;
+    next.replace(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_), insert);
+    selStart_ += static_cast<int32_t>(insert.size());
+    selLength_ = 0;
+    if (next == text_) return;
+    text_ = std::move(next);
+    modified_ = true;
+    Repaint();
+    Change();
+}
+
+void TCustomEdit::Change()
+{
+    if (OnChange) OnChange(this);
+}
+
+void TCustomEdit::KeyDown(uint16_t& Key, TShiftState Shift)
+{
+    TWinControl::KeyDown(Key, Shift);
+    auto len = static_cast<int32_t>(text_.size());
+    bool extend = Shift.Contains(ssShift);
+    switch (Key) {
+    case VK_LEFT:
+        if (extend && selStart_ > 0) {
+            --selStart_;
+            ++selLength_;
+        } else if (!extend) {
+            selStart_ = std::max(selStart_ - (selLength_ == 0 ? 1 : 0), 0);
+            selLength_ = 0;
+        }
+        break;
+    case VK_RIGHT:
+        if (extend && selStart_ + selLength_ < len) {
+            ++selLength_;
+        } else if (!extend) {
+            selStart_ = std::min(selStart_ + std::max(selLength_, 1), len);
+            selLength_ = 0;
+        }
+        break;
+    case VK_HOME:
+        if (extend) selLength_ += selStart_;
+        selStart_ = 0;
+        if (!extend) selLength_ = 0;
+        break;
+    case VK_END:
+        if (extend)
+            selLength_ = len - selStart_;
+        else {
+            selStart_ = len;
+            selLength_ = 0;
+        }
+        break;
+    case VK_DELETE:
+        if (readOnly_) return;
+        if (selLength_ == 0 && selStart_ < len) selLength_ = 1;
+        ReplaceSelection(std::string());
+        return;
+    default: return;
+    }
+    Repaint();
+}
+
+void TCustomEdit::KeyPress(char& Key)
+{
+    TWinControl::KeyPress(Key);
+    if (Key == 0 || readOnly_) return;
+    if (Key == '\b') {
+        if (selLength_ == 0 && selStart_ > 0) {
+            int32_t n = 1;
+            if (selStart_ >= 2 && text_[static_cast<size_t>(selStart_) - 1] == '\n' &&
+                text_[static_cast<size_t>(selStart_) - 2] == '\r')
+                n = 2;
+            selStart_ -= n;
+            selLength_ = n;
+        }
+        ReplaceSelection(std::string());
+        return;
+    }
+    if (Key == '\r' && multiLine_) {
+        ReplaceSelection("\r\n");
+        return;
+    }
+    if (static_cast<unsigned char>(Key) < 32) return;
+    ReplaceSelection(std::string(1, Key));
+}
+
+void TCustomEdit::DoEnter()
+{
+    if (autoSelect_ && !multiLine_) SelectAll();
+    TWinControl::DoEnter();
+}
+
+void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    TWinControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft) return;
+    std::shared_ptr<const bool> alive = AliveFlag();
+    if (!Focused()) SetFocus();
+    if (!*alive || multiLine_) return;
+    TCanvas& c = Canvas();
+    c.SetFont(*Font());
+    std::string shown = Shown();
+    int32_t best = 0;
+    for (int32_t i = 1; i <= static_cast<int32_t>(shown.size()); ++i)
+        if (std::abs(kTextInset + c.TextWidth(shown.substr(0, static_cast<size_t>(i))) - X) <
+            std::abs(kTextInset + c.TextWidth(shown.substr(0, static_cast<size_t>(best))) - X))
+            best = i;
+    SetSelStart(best);
+}
+
+void TCustomEdit::FontChanged()
+{
+    TWinControl::FontChanged();
+}
+
+std::string TCustomEdit::Shown() const
+{
+    if (passwordChar_ == 0 || multiLine_) return text_;
+    return std::string(text_.size(), passwordChar_);
+}
+
+void TCustomEdit::Paint()
+{
+    TCanvas& c = Canvas();
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(Color());
+    c.FillRect(ClientRect());
+    if (borderStyle_ == bsSingle) {
+        c.Brush().SetColor(clBtnShadow);
+        c.FrameRect(ClientRect());
+    }
+    TRect clip = Rect(1, 1, Width() - 1, Height() - 1);
+    std::string shown = Shown();
+    int32_t lineHeight = c.TextHeight("Mg");
+    c.Brush().SetStyle(bsClear);
+    c.Font().SetColor(Enabled() ? Font()->Color() : clGrayText);
+    std::vector<std::string> lines = multiLine_ ? SplitLines(shown) : std::vector<std::string>{shown};
+    for (size_t i = 0; i < lines.size(); ++i)
+        c.TextRect(clip, kTextInset, kTextInset + static_cast<int32_t>(i) * lineHeight, lines[i]);
+    if (!multiLine_ && selLength_ > 0) {
+        int32_t x0 = kTextInset + c.TextWidth(shown.substr(0, static_cast<size_t>(selStart_)));
+        std::string sel = shown.substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_));
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(clHighlight);
+        c.Font().SetColor(clHighlightText);
+        c.TextRect(IntersectRect(clip, Rect(x0, kTextInset, x0 + c.TextWidth(sel), kTextInset + lineHeight)), x0,
+                   kTextInset, sel);
+    }
+    if (Focused()) {
+        // The caret: a one-pixel bar before the character at SelStart.
+        std::string before = shown.substr(0, static_cast<size_t>(selStart_));
+        std::vector<std::string> caretLines = multiLine_ ? SplitLines(before) : std::vector<std::string>{before};
+        int32_t x = kTextInset + c.TextWidth(caretLines.back());
+        int32_t y = kTextInset + static_cast<int32_t>(caretLines.size() - 1) * lineHeight;
+        c.Pen().SetColor(Font()->Color());
+        c.Pen().SetStyle(psSolid);
+        c.Pen().SetWidth(1);
+        c.MoveTo(x, y);
+        c.LineTo(x, y + lineHeight);
+    }
+}
+
+TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+
+const TClassInfo& TEdit::StaticClassInfo()
+{
+    static const TClassInfo info(TClassBuilder<TEdit>("TEdit", TCustomEdit::StaticClassInfo())
+        .Property("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true)
+        .Property("BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle, TBorderStyleNames).Default(bsSingle)
+        .Color("Color", &TEdit::Color, &TEdit::SetColor).Default(clWindow)
+        .Property("Enabled", &TEdit::Enabled, &TEdit::SetEnabled).Default(true)
+        .Property("Font", &TEdit::Font, nullptr)
+        .Property("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0)
+        .Property("ParentFont", &TEdit::ParentFont, &TEdit::SetParentFont).Default(true)
+        .Property("PasswordChar", [](const TEdit& e) { return static_cast<uint8_t>(e.PasswordChar()); },
+                  [](TEdit& e, uint8_t v) { e.SetPasswordChar(static_cast<char>(v)); }).Default(0)
+        .Property("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false)
+        .Property("TabStop", &TEdit::TabStop, &TEdit::SetTabStop).Default(true)
+        .Property("Text", &TEdit::Text, &TEdit::SetText)
+        .Property("Visible", &TEdit::Visible, &TEdit::SetVisible).Default(true)
+        .Event("OnChange", InheritedEvent<TEdit>(&TCustomEdit::OnChange))
+        .Event("OnKeyPress", InheritedEvent<TEdit>(&TWinControl::OnKeyPress)));
+    return info;
+}
+
+TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner)
+{
+    multiLine_ = true;
+    SetBounds(0, 0, 185, 89);
+}
+
+const TClassInfo& TMemo::StaticClassInfo()
+{
+    static const TClassInfo info(TClassBuilder<TMemo>("TMemo", TCustomEdit::StaticClassInfo())
+        .Color("Color", &TMemo::Color, &TMemo::SetColor).Default(clWindow)
+        .Property("Font", &TMemo::Font, nullptr)
+        .Property("Lines", &TMemo::Lines, &TMemo::SetLines)
+        .Property("Visible", &TMemo::Visible, &TMemo::SetVisible).Default(true));
+    return info;
+}
+
+std::vector<std::string> TMemo::Lines() const
+{
+    if (Text().empty()) return {};
+    return SplitLines(Text());
+}
+
+void TMemo::SetLines(const std::vector<std::string>& Value)
+{
+    std::string t;
+    for (size_t i = 0; i < Value.size(); ++i) {
+        if (i > 0) t += "\r\n";
+        t += Value[i];
+    }
+    SetText(t);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner)
+{
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 145, 21);
+}
+
+const TClassInfo& TCustomComboBox::StaticClassInfo()
+{
+    static const TClassInfo info(TClassBuilder<TCustomComboBox>("TCustomComboBox", TWinControl::StaticClassInfo()));
+    return info;
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle Value)
+{
+    if (style_ == Value) return;
+    style_ = Value;
+    Invalidate();
+}
+
+void TCustomComboBox::SetItems(const std::vector<std::string>& Value)
+{
+    items_.Clear();
+    for (const std::string& s : Value) items_.Add(s);
+    if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
+    Invalidate();
+}
+
+std::vector<std::string> TCustomComboBox::ItemsList() const
+{
+    return {items_.begin(), items_.end()};
+}
+
+int32_t TCustomComboBox::ItemIndex() const
+{
+    // Items may have been cleared or deleted since the index was set.
+    return itemIndex_ < items_.Count() ? itemIndex_ : -1;
+}
+
+void TCustomComboBox::SetItemIndex(int32_t Value)
+{
+    itemIndex_ = (Value >= 0 && Value < items_.Count()) ? Value : -1;
+    if (itemIndex_ >= 0) text_ = items_.Strings(itemIndex_);
+    Repaint();
+}
+
+std::string TCustomComboBox::Text() const
+{
+    if (style_ == csDropDown || style_ == csSimple) return text_;
+    int32_t i = ItemIndex();
+    return i >= 0 ? items_.Strings(i) : std::string();
+}
+
+void TCustomComboBox::SetText(const std::string& Value)
+{
+    text_ = Value;
+    int32_t i = items_.IndexOf(Value);
+    if (i >= 0 || style_ == csDropDown || style_ == csSimple) itemIndex_ = i;
+    Repaint();
+}
+
+void TCustomComboBox::SetItemHeight(int32_t Value)
+{
+    if (Value > 0) itemHeight_ = Value;
+    Invalidate();
+}
+
+void TCustomComboBox::SetDroppedDown(bool Value)
+{
+    if (droppedDown_ == Value) return;
+    std::shared_ptr<const bool> alive = AliveFlag();
+    if (Value) {
+        DropDown();
+        if (!*alive) return;
+        droppedDown_ = true;
+    } else {
+        droppedDown_ = false;
+        CloseUp();
+    }
+}
+
+TRect TCustomComboBox::ItemRect(int32_t Index) const
+{
+    int32_t top = Height() + Index * itemHeight_;
+    return Rect(0, top, Width(), top + itemHeight_);
+}
+
+void TCustomComboBox::ChooseFromList(int32_t Index)
+{
+    std::shared_ptr<const bool> alive = AliveFlag();
+    UserSelect(Index);
+    if (*alive) SetDroppedDown(false);
+}
+
+void TCustomComboBox::UserSelect(int32_t Index)
+{
+    if (Index < 0 || Index >= items_.Count() || Index == ItemIndex()) return;
+    SetItemIndex(Index);
+    std::shared_ptr<const bool> alive = AliveFlag();
+    Click();
+    if (*alive) Change();
+}
+
+void TCustomComboBox::DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState State)
+{
+    (void)State;
+    if (OnDrawItem) {
+        OnDrawItem(this, Index, Rect, State);
+        return;
+    }
+    TCanvas& c = Canvas();
+    c.FillRect(Rect);
+    if (Index >= 0 && Index < items_.Count()) c.TextRect(Rect, Rect.Left + 2, Rect.Top, items_.Strings(Index));
+}
+
+void TCustomComboBox::DropDown()
+{
+    if (OnDropDown) OnDropDown(this);
+}
+
+void TCustomComboBox::CloseUp()
+{
+    if (OnCloseUp) OnCloseUp(this);
+}
+
+void TCustomComboBox::Change()
+{
+    if (OnChange) OnChange(this);
+}
+
+void TCustomComboBox::Paint()
+{
+    TCanvas& c = Canvas();
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(Color());
+    c.FillRect(ClientRect());
+    c.Brush().SetColor(clBtnShadow);
+    c.FrameRect(ClientRect());
+    TRect field = Rect(2, 2, std::max(Width() - 2 - kButtonWidth, 2), std::max(Height() - 2, 2));
+    bool selected = Focused() && !droppedDown_;
+    c.Brush().SetColor(selected ? clHighlight : Color());
+    c.Font().Assign(*Font());
+    c.Font().SetColor(selected ? clHighlightText : Font()->Color());
+    if (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable) {
+        c.Pen().SetColor(clBlack);
+        c.Pen().SetWidth(1);
+        c.Pen().SetStyle(psSolid);
+        TOwnerDrawState state{odComboBoxEdit};
+        if (selected) state += TOwnerDrawState{odSelected, odFocused};
+        if (!Enabled()) state.Include(odDisabled);
+        DrawItem(ItemIndex(), field, state);
+    } else {
+        c.TextRect(field, field.Left + 1, field.Top, Text());
+    }
+    // The drop-down button with its arrow.
+    TRect button = Rect(Width() - 2 - kButtonWidth, 2, Width() - 2, Height() - 2);
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(clBtnFace);
+    c.FillRect(button);
+    int32_t cx = (button.Left + button.Right) / 2;
+    int32_t cy = (button.Top + button.Bottom) / 2 - 1;
+    c.Pen().SetColor(clBtnText);
+    for (int32_t i = 0; i < 4; ++i) {
+        c.MoveTo(cx - 3 + i, cy + i);
+        c.LineTo(cx + 4 - i, cy + i);
+    }
+}
+
+void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    TWinControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft) return;
+    std::shared_ptr<const bool> alive = AliveFlag();
+    SetFocus();
+    if (*alive) SetDroppedDown(!droppedDown_);
+}
+
+void TCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift)
+{
+    TWinControl::KeyDown(Key, Shift);
+    switch (Key) {
+    case VK_DOWN:
+        if (Shift.Contains(ssAlt))
+            SetDroppedDown(!droppedDown_);
+        else
+            UserSelect(ItemIndex() + 1);
+        break;
+    case VK_UP: UserSelect(std::max(ItemIndex() - 1, 0)); break;
+    case VK_RETURN:
+    case VK_ESCAPE: SetDroppedDown(false); break;
+    default: break;
+    }
+}
+
+void TCustomComboBox::KeyPress(char& Key)
+{
+    TWinControl::KeyPress(Key);
+    if (Key == 0 || style_ != csDropDown) return;
+    if (Key == '\b') {
+        if (!text_.empty()) text_.pop_back();
+    } else if (static_cast<unsigned char>(Key) >= 32) {
+        text_ += Key;
+    } else {
+        return;
+    }
+    itemIndex_ = items_.IndexOf(text_);
+    Repaint();
+    Change();
+}
+
+}  // namespace orv

@@ -1,0 +1,789 @@
+#include "orvikon/numerics/fourier.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <new>
+#include <numbers>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+#include "orvikon/framework/properties.h"
+#include "orvikon/framework/registry.h"
+#include "orvikon/package/register.h"
+
+namespace orv {
+
+namespace {
+
+constexpr const char* kBadLength = "FFT data length must be power of 2";
+constexpr const char* kNoMemory = "not enough memory on heap";
+
+constexpr long double kPi = std::numbers::pi_v<long double>;
+
+// Start values of the extreme searches.
+constexpr double kMaxStart = 1.7e308;
+
+bool IsValidSize(int32_t N)
+{
+    return N >= 1 && N <= TFastFourier::MaxSpectrumSize && (N & (N - 1)) == 0;
+}
+
+// The largest size whose twiddles are kept between transforms (16 MB of them).
+constexpr int32_t kMaxTableSize = 1 << 20;
+
+// A zero-filled buffer of 2N doubles, or nullptr when the allocation fails.
+std::unique_ptr<double[]> AllocSamples(int32_t N)
+{
+    try {
+        return std::make_unique<double[]>(2 * static_cast<size_t>(N));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// Room for the twiddles of all stages of size N, or nullptr.
+std::unique_ptr<double[]> AllocTwiddles(int32_t N)
+{
+    if (N < 2 || N > kMaxTableSize)
+        return nullptr;
+    try {
+        return std::make_unique_for_overwrite<double[]>(2 * static_cast<size_t>(N));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// ---- transform ------------------------------------------------------------------------
+//
+// The butterflies are the classic in-place radix-2 ones with twiddles from the sine
+// recurrence. Only their order differs from the textbook loop: a butterfly of stage h
+// reads the two outputs of stage h/2 in its own block of 2h samples, so two stages are
+// done at once on each group of 4h samples (while it is in registers), the small stages
+// block by block while a block is in cache. Every butterfly computes the same operations
+// on the same values as in the textbook order, so the results are identical. Twiddles are
+// pairs (wr, wi) of doubles; a table holds those of every stage, stage h at pairs
+// h - 1 .. 2h - 2.
+
+// Samples per cache block; also the twiddle pairs of a chunk on the stack.
+constexpr size_t kBlock = 1024;
+
+// The recurrence of one stage: wpr = -2 sin^2(theta/2), wpi = sin theta with theta =
+// Direction 2 pi / (2h), both held as doubles, as are wr and wi between steps.
+struct TTwiddleStep {
+    double wpr;
+    double wpi;
+    TTwiddleStep(int32_t Direction, size_t h)
+    {
+        const double theta = static_cast<double>(Direction * 2 * kPi / static_cast<long double>(2 * h));
+        const long double half = std::sin(static_cast<long double>(theta) / 2);
+        wpr = static_cast<double>(-2 * half * half);
+        wpi = static_cast<double>(std::sin(static_cast<long double>(theta)));
+    }
+};
+
+// Count twiddles of a stage from (Wr, Wi) on; (Wr, Wi) becomes the twiddle after the last.
+void FillTwiddles(const TTwiddleStep& Step, double& Wr, double& Wi, double* Out, size_t Count)
+{
+    for (size_t t = 0; t < Count; ++t) {
+        Out[2 * t] = Wr;
+        Out[2 * t + 1] = Wi;
+        const long double wr = Wr, wi = Wi;
+        Wr = static_cast<double>(wr * Step.wpr - wi * Step.wpi + wr);
+        Wi = static_cast<double>(wi * Step.wpr + wr * Step.wpi + wi);
+    }
+}
+
+// Going backwards (Direction -1) negates theta and wpi, and so exactly every wi: the
+// table of the forward direction serves both, with Conj set.
+void FillTwiddleTable(double* Table, size_t N)
+{
+    for (size_t h = 1; h < N; h *= 2) {
+        double wr = 1.0, wi = 0.0;
+        FillTwiddles(TTwiddleStep(1, h), wr, wi, Table + 2 * (h - 1), h);
+    }
+}
+
+#if defined(__SSE2__)
+using TCplx = __m128d;  // (re, im)
+
+inline TCplx LoadC(const double* P)
+{
+    return _mm_loadu_pd(P);
+}
+
+inline void StoreC(double* P, TCplx V)
+{
+    _mm_storeu_pd(P, V);
+}
+
+// (wr qr - wi qi, wr qi + wi qr): the subtraction as the addition of the negated product,
+// which rounds the same.
+template <bool Conj>
+inline TCplx Twiddled(const double* W, TCplx Q)
+{
+    const __m128d w = _mm_loadu_pd(W);
+    const __m128d wr = _mm_unpacklo_pd(w, w);
+    __m128d wi = _mm_unpackhi_pd(w, w);
+    if constexpr (Conj)
+        wi = _mm_xor_pd(wi, _mm_set1_pd(-0.0));
+    const __m128d swapped = _mm_shuffle_pd(Q, Q, 1);
+    const __m128d cross = _mm_xor_pd(_mm_mul_pd(wi, swapped), _mm_set_pd(0.0, -0.0));
+    return _mm_add_pd(_mm_mul_pd(wr, Q), cross);
+}
+
+inline void Butterfly(TCplx& P, TCplx& Q, TCplx T)
+{
+    Q = _mm_sub_pd(P, T);
+    P = _mm_add_pd(P, T);
+}
+#else
+struct TCplx {
+    double re, im;
+};
+
+inline TCplx LoadC(const double* P)
+{
+    return {P[0], P[1]};
+}
+
+inline void StoreC(double* P, TCplx V)
+{
+    P[0] = V.re;
+    P[1] = V.im;
+}
+
+template <bool Conj>
+inline TCplx Twiddled(const double* W, TCplx Q)
+{
+    const double wr = W[0];
+    const double wi = Conj ? -W[1] : W[1];
+    return {wr * Q.re - wi * Q.im, wr * Q.im + wi * Q.re};
+}
+
+inline void Butterfly(TCplx& P, TCplx& Q, TCplx T)
+{
+    Q = {P.re - T.re, P.im - T.im};
+    P = {P.re + T.re, P.im + T.im};
+}
+#endif
+
+// One stage on a group of 2h samples: pairs (P[t], Q[t]) with twiddles Tw[t], t < Count.
+template <bool Conj>
+inline void OneStage(double* P, double* Q, const double* Tw, size_t Count)
+{
+    for (size_t t = 0; t < Count; ++t) {
+        TCplx p = LoadC(P + 2 * t), q;
+        Butterfly(p, q, Twiddled<Conj>(Tw + 2 * t, LoadC(Q + 2 * t)));
+        StoreC(P + 2 * t, p);
+        StoreC(Q + 2 * t, q);
+    }
+}
+
+// Stages h and 2h on the groups of 4h samples in A[0 .. Count): T1 holds the twiddles of
+// stage h, T2 those of stage 2h.
+template <bool Conj>
+void TwoStages(double* A, size_t Count, size_t h, const double* T1, const double* T2)
+{
+    for (size_t s = 0; s < Count; s += 4 * h) {
+        double* q0 = A + 2 * s;
+        double* q1 = q0 + 2 * h;
+        double* q2 = q1 + 2 * h;
+        double* q3 = q2 + 2 * h;
+        for (size_t t = 0; t < h; ++t) {
+            TCplx x0 = LoadC(q0 + 2 * t), x1, x2 = LoadC(q2 + 2 * t), x3;
+            Butterfly(x0, x1, Twiddled<Conj>(T1 + 2 * t, LoadC(q1 + 2 * t)));
+            Butterfly(x2, x3, Twiddled<Conj>(T1 + 2 * t, LoadC(q3 + 2 * t)));
+            TCplx y2, y3;
+            Butterfly(x0, y2, Twiddled<Conj>(T2 + 2 * t, x2));
+            Butterfly(x1, y3, Twiddled<Conj>(T2 + 2 * (t + h), x3));
+            StoreC(q0 + 2 * t, x0);
+            StoreC(q1 + 2 * t, x1);
+            StoreC(q2 + 2 * t, y2);
+            StoreC(q3 + 2 * t, y3);
+        }
+    }
+}
+
+// The stages h = From, 2 From, ... below To over groups in A[0 .. Count), two at a time.
+template <bool Conj>
+void StagesFromTable(double* A, size_t Count, size_t From, size_t To, const double* Table)
+{
+    size_t h = From;
+    for (; 2 * h < To; h *= 4)
+        TwoStages<Conj>(A, Count, h, Table + 2 * (h - 1), Table + 2 * (2 * h - 1));
+    if (h < To)
+        for (size_t s = 0; s < Count; s += 2 * h)
+            OneStage<Conj>(A + 2 * s, A + 2 * (s + h), Table + 2 * (h - 1), h);
+}
+
+template <bool Conj>
+void ButterfliesFromTable(double* A, size_t N, const double* Table)
+{
+    const size_t block = std::min(N, kBlock);
+    for (size_t b = 0; b < N; b += block)
+        StagesFromTable<Conj>(A + 2 * b, block, 1, block, Table);
+    StagesFromTable<Conj>(A, N, block, N, Table);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same butterflies two at a time in 256-bit registers, for processors with AVX (no
+// fused multiply-add, so every product and sum rounds as in the SSE2 code).
+#define ORV_FFT_AVX 1
+
+using TCplx2 = __m256d;  // (re, im) of two neighbouring samples
+
+template <bool Conj>
+[[gnu::target("avx"), gnu::always_inline]] inline TCplx2 Twiddled2(const double* W, TCplx2 Q)
+{
+    const __m256d w = _mm256_loadu_pd(W);
+    const __m256d wr = _mm256_movedup_pd(w);
+    __m256d wi = _mm256_permute_pd(w, 0xF);
+    if constexpr (Conj)
+        wi = _mm256_xor_pd(wi, _mm256_set1_pd(-0.0));
+    const __m256d swapped = _mm256_permute_pd(Q, 0x5);
+    const __m256d cross = _mm256_xor_pd(_mm256_mul_pd(wi, swapped), _mm256_set_pd(0.0, -0.0, 0.0, -0.0));
+    return _mm256_add_pd(_mm256_mul_pd(wr, Q), cross);
+}
+
+[[gnu::target("avx"), gnu::always_inline]] inline void Butterfly2(TCplx2& P, TCplx2& Q, TCplx2 T)
+{
+    Q = _mm256_sub_pd(P, T);
+    P = _mm256_add_pd(P, T);
+}
+
+// OneStage and TwoStages for h >= 2 (an even count of twiddles).
+template <bool Conj>
+[[gnu::target("avx")]] void OneStageAvx(double* P, double* Q, const double* Tw, size_t Count)
+{
+    for (size_t t = 0; t < Count; t += 2) {
+        __m256d p = _mm256_loadu_pd(P + 2 * t), q;
+        Butterfly2(p, q, Twiddled2<Conj>(Tw + 2 * t, _mm256_loadu_pd(Q + 2 * t)));
+        _mm256_storeu_pd(P + 2 * t, p);
+        _mm256_storeu_pd(Q + 2 * t, q);
+    }
+}
+
+template <bool Conj>
+[[gnu::target("avx")]] void TwoStagesAvx(double* A, size_t Count, size_t h, const double* T1, const double* T2)
+{
+    for (size_t s = 0; s < Count; s += 4 * h) {
+        double* q0 = A + 2 * s;
+        double* q1 = q0 + 2 * h;
+        double* q2 = q1 + 2 * h;
+        double* q3 = q2 + 2 * h;
+        for (size_t t = 0; t < h; t += 2) {
+            __m256d x0 = _mm256_loadu_pd(q0 + 2 * t), x1, x2 = _mm256_loadu_pd(q2 + 2 * t), x3;
+            Butterfly2(x0, x1, Twiddled2<Conj>(T1 + 2 * t, _mm256_loadu_pd(q1 + 2 * t)));
+            Butterfly2(x2, x3, Twiddled2<Conj>(T1 + 2 * t, _mm256_loadu_pd(q3 + 2 * t)));
+            __m256d y2, y3;
+            Butterfly2(x0, y2, Twiddled2<Conj>(T2 + 2 * t, x2));
+            Butterfly2(x1, y3, Twiddled2<Conj>(T2 + 2 * (t + h), x3));
+            _mm256_storeu_pd(q0 + 2 * t, x0);
+            _mm256_storeu_pd(q1 + 2 * t, x1);
+            _mm256_storeu_pd(q2 + 2 * t, y2);
+            _mm256_storeu_pd(q3 + 2 * t, y3);
+        }
+    }
+}
+
+template <bool Conj>
+[[gnu::target("avx")]] void StagesFromTableAvx(double* A, size_t Count, size_t From, size_t To, const double* Table)
+{
+    size_t h = From;
+    if (h == 1 && 2 * h < To) {
+        TwoStages<Conj>(A, Count, 1, Table, Table + 2);
+        h = 4;
+    }
+    for (; 2 * h < To; h *= 4)
+        TwoStagesAvx<Conj>(A, Count, h, Table + 2 * (h - 1), Table + 2 * (2 * h - 1));
+    if (h < To) {
+        for (size_t s = 0; s < Count; s += 2 * h) {
+            if (h == 1)
+                OneStage<Conj>(A + 2 * s, A + 2 * (s + h), Table, 1);
+            else
+                OneStageAvx<Conj>(A + 2 * s, A + 2 * (s + h), Table + 2 * (h - 1), h);
+        }
+    }
+}
+
+template <bool Conj>
+[[gnu::target("avx")]] void ButterfliesFromTableAvx(double* A, size_t N, const double* Table)
+{
+    const size_t block = std::min(N, kBlock);
+    for (size_t b = 0; b < N; b += block)
+        StagesFromTableAvx<Conj>(A + 2 * b, block, 1, block, Table);
+    StagesFromTableAvx<Conj>(A, N, block, N, Table);
+}
+
+bool HasAvx()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#endif
+
+// Without a table: the small stages from a table of kBlock - 1 twiddles on the stack, the
+// large ones with a chunk of kBlock twiddles at a time, over every group of the stage.
+void ButterfliesComputed(double* A, size_t N, int32_t Direction)
+{
+    double table[2 * kBlock];
+    const size_t block = std::min(N, kBlock);
+    for (size_t h = 1; h < block; h *= 2) {
+        double wr = 1.0, wi = 0.0;
+        FillTwiddles(TTwiddleStep(Direction, h), wr, wi, table + 2 * (h - 1), h);
+    }
+    for (size_t b = 0; b < N; b += block)
+        StagesFromTable<false>(A + 2 * b, block, 1, block, table);
+    for (size_t h = block; h < N; h *= 2) {
+        const TTwiddleStep step(Direction, h);
+        double wr = 1.0, wi = 0.0;
+        for (size_t t0 = 0; t0 < h; t0 += kBlock) {
+            FillTwiddles(step, wr, wi, table, kBlock);
+            for (size_t s = 0; s < N; s += 2 * h)
+                OneStage<false>(A + 2 * (s + t0), A + 2 * (s + h + t0), table, kBlock);
+        }
+    }
+}
+
+// The bit of Bits bits reversed.
+size_t ReverseBits(size_t X, unsigned Bits)
+{
+    size_t r = 0;
+    for (unsigned b = 0; b < Bits; ++b, X >>= 1)
+        r = (r << 1) | (X & 1);
+    return r;
+}
+
+void SwapSamples(double* A, size_t I, size_t J)
+{
+    std::swap(A[2 * I], A[2 * J]);
+    std::swap(A[2 * I + 1], A[2 * J + 1]);
+}
+
+// Sample i goes to the bit-reversed place. An index is (a, b, c) with a and c of kTileBits
+// bits each; reversal maps it to (rev c, rev b, rev a), so the 2^kTileBits x 2^kTileBits
+// tile of the middle part b is exchanged with the transposed tile of rev b, both small
+// enough for the cache.
+constexpr unsigned kTileBits = 3;
+
+void BitReverse(double* A, size_t N)
+{
+    const unsigned m = static_cast<unsigned>(std::countr_zero(N));
+    if (m < 2 * kTileBits) {
+        for (size_t i = 0; i < N; ++i) {
+            const size_t j = ReverseBits(i, m);
+            if (j > i)
+                SwapSamples(A, i, j);
+        }
+        return;
+    }
+    constexpr size_t tile = size_t{1} << kTileBits;
+    size_t rev[tile];
+    for (size_t i = 0; i < tile; ++i)
+        rev[i] = ReverseBits(i, kTileBits);
+    const unsigned midBits = m - 2 * kTileBits;
+    const unsigned highShift = m - kTileBits;
+    for (size_t b = 0; b < (size_t{1} << midBits); ++b) {
+        const size_t rb = ReverseBits(b, midBits);
+        if (rb < b)
+            continue;
+        for (size_t a = 0; a < tile; ++a)
+            for (size_t c = 0; c < tile; ++c) {
+                const size_t i = (a << highShift) | (b << kTileBits) | c;
+                const size_t j = (rev[c] << highShift) | (rb << kTileBits) | rev[a];
+                if (rb != b || j > i)
+                    SwapSamples(A, i, j);
+            }
+    }
+}
+
+// The butterflies from a table of the forward twiddles; Conj for Direction -1.
+void ButterfliesFromTable(double* A, size_t N, const double* Table, bool Conj)
+{
+#if ORV_FFT_AVX
+    if (HasAvx()) {
+        Conj ? ButterfliesFromTableAvx<true>(A, N, Table) : ButterfliesFromTableAvx<false>(A, N, Table);
+        return;
+    }
+#endif
+    Conj ? ButterfliesFromTable<true>(A, N, Table) : ButterfliesFromTable<false>(A, N, Table);
+}
+
+void RadixTwoFFT(double* A, size_t N, int32_t Direction, const double* Table)
+{
+    BitReverse(A, N);
+    if (Table != nullptr && (Direction == 1 || Direction == -1))
+        ButterfliesFromTable(A, N, Table, Direction < 0);
+    else
+        ButterfliesComputed(A, N, Direction);
+    if (Direction < 0) {
+        const double n = static_cast<double>(N);
+        for (size_t i = 0; i < 2 * N; ++i)
+            A[i] /= n;
+    }
+}
+
+}  // namespace
+
+// ---- TFastFourier ---------------------------------------------------------------------
+
+TFastFourier::TFastFourier(TComponent* AOwner) : TComponent(AOwner)
+{
+    numData_ = 256;
+    data_ = AllocSamples(numData_);
+    if (!data_)
+        throw EQubrinError(kNoMemory);
+    twiddles_ = AllocTwiddles(numData_);
+}
+
+TFastFourier::~TFastFourier() = default;
+
+const TClassInfo& TFastFourier::ClassInfo() const
+{
+    return StaticClassInfo();
+}
+
+const TClassInfo& TFastFourier::StaticClassInfo()
+{
+    static const TClassInfo info(
+        TClassBuilder<TFastFourier>("TFastFourier", TComponent::StaticClassInfo())
+            .Property("SpectrumSize", &TFastFourier::SpectrumSize, &TFastFourier::SetSpectrumSize)
+            .Property("WeightingWindow", &TFastFourier::WeightingWindow, &TFastFourier::SetWeightingWindow,
+                      TFastFourierWgtWinNames));
+    return info;
+}
+
+// A component left without a buffer by a failed allocation tries again here, rather than
+// staying unusable for good.
+void TFastFourier::SetSpectrumSize(int32_t N)
+{
+    if (!IsValidSize(N))
+        throw EQubrinError(kBadLength);
+    data_.reset();
+    if (N != numData_) {
+        twiddles_.reset();
+        twiddlesReady_ = false;
+    }
+    numData_ = N;
+    maxValid_ = false;
+    data_ = AllocSamples(N);
+    if (!data_) {
+        twiddles_.reset();
+        throw EQubrinError(kNoMemory);
+    }
+    if (!twiddles_) {
+        twiddles_ = AllocTwiddles(N);
+        twiddlesReady_ = false;
+    }
+}
+
+void TFastFourier::SetWeightingWindow(TFastFourierWgtWin W)
+{
+    if (data_)
+        window_ = W;
+}
+
+double TFastFourier::GetRealVal(int32_t i) const
+{
+    return data_ && i >= 1 && i <= numData_ ? Re(i) : 0.0;
+}
+
+double TFastFourier::GetImagVal(int32_t i) const
+{
+    return data_ && i >= 1 && i <= numData_ ? Im(i) : 0.0;
+}
+
+void TFastFourier::SetRealVal(int32_t i, double v)
+{
+    if (!data_ || i < 1 || i > numData_)
+        return;
+    data_[2 * (i - 1)] = v;
+    maxValid_ = false;
+}
+
+void TFastFourier::SetImagVal(int32_t i, double v)
+{
+    if (!data_ || i < 1 || i > numData_)
+        return;
+    data_[2 * (i - 1) + 1] = v;
+    maxValid_ = false;
+}
+
+void TFastFourier::Clear()
+{
+    if (data_)
+        std::fill_n(data_.get(), 2 * static_cast<size_t>(numData_), 0.0);
+    maxValid_ = false;
+}
+
+void TFastFourier::ClearReal()
+{
+    if (data_)
+        for (int32_t i = 0; i < numData_; ++i)
+            data_[2 * i] = 0.0;
+    maxValid_ = false;
+}
+
+void TFastFourier::ClearImag()
+{
+    if (data_)
+        for (int32_t i = 0; i < numData_; ++i)
+            data_[2 * i + 1] = 0.0;
+    maxValid_ = false;
+}
+
+// Centred on sample N/2 of 1..N: u = (i - N/2)/N runs from just above -1/2 to 1/2.
+void TFastFourier::ApplyWindow()
+{
+    const int32_t n = numData_;
+    const long double nf = n;
+    auto weigh = [this](int32_t i, long double w) {
+        data_[2 * (i - 1)] = static_cast<double>(data_[2 * (i - 1)] * w);
+        data_[2 * (i - 1) + 1] = static_cast<double>(data_[2 * (i - 1) + 1] * w);
+    };
+    if (window_ == fwRectangle)
+        return;
+    if (window_ == fwTriangle) {
+        for (int32_t i = 1; i <= n / 2; ++i) {
+            const long double w = 2.0L * i / nf;
+            weigh(i, w);
+            weigh(n + 1 - i, w);
+        }
+        return;
+    }
+    for (int32_t i = 1; i <= n; ++i) {
+        const long double u = (i - nf / 2) / nf;
+        long double w = 1;
+        switch (window_) {
+        case fwCos2: {
+            const long double c = std::cos(kPi * u);
+            w = c * c;
+            break;
+        }
+        case fwGauss:
+            w = std::exp(-0.5L * (6 * u) * (6 * u));
+            break;
+        case fwHamming:
+            w = 0.543478261L + 0.456521739L * std::cos(2 * kPi * u);
+            break;
+        case fwBlackman:
+            w = 0.42659L + 0.49656L * std::cos(2 * kPi * u) + 0.076848L * std::cos(4 * kPi * u);
+            break;
+        default:
+            break;
+        }
+        weigh(i, w);
+    }
+}
+
+void TFastFourier::Transform()
+{
+    if (!data_)
+        return;
+    ApplyWindow();
+    DoFFT(1);
+}
+
+void TFastFourier::InverseTransform()
+{
+    DoFFT(-1);
+}
+
+void TFastFourier::DoFFT(int32_t Direction)
+{
+    if (!data_)
+        return;
+    const bool tabled = twiddles_ && (Direction == 1 || Direction == -1);
+    if (tabled && !twiddlesReady_) {
+        FillTwiddleTable(twiddles_.get(), static_cast<size_t>(numData_));
+        twiddlesReady_ = true;
+    }
+    RadixTwoFFT(data_.get(), static_cast<size_t>(numData_), Direction, tabled ? twiddles_.get() : nullptr);
+    maxValid_ = false;
+}
+
+// ---- spectrum queries -----------------------------------------------------------------
+
+long double TFastFourier::LinePower(int32_t k) const
+{
+    const long double a = Re(k + 1), b = Im(k + 1);
+    const long double c = Re(numData_ - k + 1), d = Im(numData_ - k + 1);
+    return a * a + b * b + c * c + d * d;
+}
+
+long double TFastFourier::LineMagnitude(int32_t k) const
+{
+    const long double re = static_cast<long double>(Re(k + 1)) + Re(numData_ - k + 1);
+    const long double im = static_cast<long double>(Im(k + 1)) - Im(numData_ - k + 1);
+    return std::sqrt(re * re + im * im);
+}
+
+double TFastFourier::GetPowerSpec(int32_t k) const
+{
+    if (!data_ || k < 0 || k > numData_ / 2)
+        return 0.0;
+    if (k == 0) {
+        const long double a = Re(1), b = Im(1);
+        return static_cast<double>((a * a + b * b) / numData_);
+    }
+    return static_cast<double>(LinePower(k) / numData_);
+}
+
+double TFastFourier::GetMagnitude(int32_t k) const
+{
+    if (!data_ || k < 0 || k > numData_ / 2)
+        return 0.0;
+    if (k == 0) {
+        const long double a = Re(1), b = Im(1);
+        return static_cast<double>(std::sqrt(a * a + b * b) / numData_);
+    }
+    return static_cast<double>(LineMagnitude(k) / numData_);
+}
+
+double TFastFourier::GetPhase(int32_t k) const
+{
+    if (!data_ || k < 1 || k > numData_ / 2)
+        return 0.0;
+    const long double re = Re(k + 1), im = Im(k + 1);
+    if (re == 0)
+        return static_cast<double>(im > 0 ? kPi / 2 : -kPi / 2);
+    return static_cast<double>(std::atan(im / re));
+}
+
+double TFastFourier::GetFSerSin(int32_t k) const
+{
+    if (!data_ || k < 1 || k > numData_ / 2)
+        return 0.0;
+    return static_cast<double>((static_cast<long double>(Im(k + 1)) - Im(numData_ - k + 1)) / numData_);
+}
+
+double TFastFourier::GetFSerCos(int32_t k) const
+{
+    if (!data_ || k < 0 || k > numData_ / 2)
+        return 0.0;
+    if (k == 0)
+        return static_cast<double>(static_cast<long double>(Re(1)) / numData_);
+    return static_cast<double>((static_cast<long double>(Re(k + 1)) + Re(numData_ - k + 1)) / numData_);
+}
+
+double TFastFourier::RMS(int32_t k1, int32_t k2) const
+{
+    if (!data_)
+        return 0.0;
+    const int32_t top = numData_ / 2;
+    k1 = std::clamp(k1, 0, top);
+    k2 = std::clamp(k2, 0, top);
+    if (k1 > k2)
+        std::swap(k1, k2);
+    long double sum = 0;
+    for (int32_t k = k1; k <= k2; ++k) {
+        if (k == 0) {
+            const long double a = Re(1), b = Im(1);
+            sum += a * a + b * b;
+        } else {
+            sum += LinePower(k);
+        }
+    }
+    return static_cast<double>(std::sqrt(sum) / numData_);
+}
+
+double TFastFourier::FreqOfLine(int32_t k, double SampleInterval) const
+{
+    if (!data_ || k < 1 || k > numData_ / 2)
+        return 0.0;
+    return static_cast<double>(k / (static_cast<long double>(SampleInterval) * numData_));
+}
+
+// ---- extremes -------------------------------------------------------------------------
+
+void TFastFourier::CalcMaxValues()
+{
+    maxReal_ = -kMaxStart;
+    maxImag_ = -kMaxStart;
+    minReal_ = kMaxStart;
+    minImag_ = kMaxStart;
+    maxPower_ = 0;
+    maxMagni_ = 0;
+    if (!data_) {
+        maxReal_ = maxImag_ = minReal_ = minImag_ = 0;
+        return;
+    }
+    for (int32_t i = 1; i <= numData_; ++i) {
+        const double re = Re(i), im = Im(i);
+        if (re > maxReal_)
+            maxReal_ = re;
+        if (im > maxImag_)
+            maxImag_ = im;
+        if (re < minReal_)
+            minReal_ = re;
+        if (im < minImag_)
+            minImag_ = im;
+    }
+    long double power = 0;
+    for (int32_t k = 1; k <= numData_ / 2 - 1; ++k)
+        power = std::max(power, LinePower(k));
+    maxPower_ = static_cast<double>(power / numData_);
+    long double magni = 0;
+    for (int32_t k = 1; k <= numData_ / 2; ++k)
+        magni = std::max(magni, LineMagnitude(k));
+    maxMagni_ = static_cast<double>(magni / numData_);
+}
+
+void TFastFourier::EnsureMaxValues()
+{
+    if (maxValid_)
+        return;
+    CalcMaxValues();
+    maxValid_ = true;
+}
+
+double TFastFourier::GetMaxReal()
+{
+    EnsureMaxValues();
+    return maxReal_;
+}
+
+double TFastFourier::GetMaxImag()
+{
+    EnsureMaxValues();
+    return maxImag_;
+}
+
+double TFastFourier::GetMinReal()
+{
+    EnsureMaxValues();
+    return minReal_;
+}
+
+double TFastFourier::GetMinImag()
+{
+    EnsureMaxValues();
+    return minImag_;
+}
+
+double TFastFourier::GetMaxPower()
+{
+    EnsureMaxValues();
+    return maxPower_;
+}
+
+double TFastFourier::GetMaxMagni()
+{
+    EnsureMaxValues();
+    return maxMagni_;
+}
+
+void RegisterFourier()
+{
+    RegisterComponents(PackagePalettePage, {&TFastFourier::StaticClassInfo()});
+}
+
+}  // namespace orv

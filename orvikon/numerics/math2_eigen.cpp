@@ -1,0 +1,324 @@
+// Covariance matrices, the cyclic Jacobi eigen solver with its process-wide store, and
+// principal components.
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "orvikon/foundation/math1.h"
+#include "orvikon/numerics/math2.h"
+#include "orvikon/numerics/matrix.h"
+#include "orvikon/numerics/vector.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int32_t kMaxEigenSize = 10000;
+constexpr int32_t kMaxSweeps = 100;
+
+// The result of the last CalcEigVec; one per process.
+struct EigenStore {
+    std::vector<double> vectors;  // (r - 1) * n + (k - 1): component r of eigenvector k
+    std::vector<double> values;   // k - 1: eigenvalue k
+    bool valid = false;
+    int32_t n = 0;
+
+    double& Vec(int32_t r, int32_t k)
+    {
+        return vectors[static_cast<size_t>(r - 1) * static_cast<size_t>(n) + static_cast<size_t>(k - 1)];
+    }
+    void Release()
+    {
+        std::vector<double>().swap(vectors);
+        std::vector<double>().swap(values);
+        valid = false;
+    }
+};
+
+EigenStore gEigen;
+
+// Column range clamped to the matrix; a reversed range is left for the caller to refuse.
+void ClampColumns(const TMatrix& m, int32_t& lo, int32_t& hi)
+{
+    if (lo > hi)
+        return;
+    lo = std::clamp(lo, 1, m.NrCols());
+    hi = std::clamp(hi, 1, m.NrCols());
+}
+
+void ClampRows(const TMatrix& m, int32_t& lo, int32_t& hi)
+{
+    lo = std::clamp(lo, 1, m.NrRows());
+    hi = std::clamp(hi, 1, m.NrRows());
+    if (lo > hi)
+        std::swap(lo, hi);
+}
+
+// The Jacobi rotation of an element pair.
+inline void Rotate(long double s, long double tau, long double& g, long double& h)
+{
+    const long double g0 = g;
+    const long double h0 = h;
+    g = g0 - s * (h0 + g0 * tau);
+    h = h0 + s * (g0 - h0 * tau);
+}
+
+// Rotates the pair of matrix elements (c1, r1), (c2, r2).
+void RotateElems(TMatrix& a, long double s, long double tau, int32_t c1, int32_t r1, int32_t c2,
+                 int32_t r2)
+{
+    long double g = a.GetVal(c1, r1);
+    long double h = a.GetVal(c2, r2);
+    Rotate(s, tau, g, h);
+    a.SetVal(c1, r1, static_cast<double>(g));
+    a.SetVal(c2, r2, static_cast<double>(h));
+}
+
+}  // namespace
+
+namespace detail {
+
+void AdvanceMath2Progress()
+{
+    ProcStat = static_cast<int32_t>(static_cast<uint32_t>(ProcStat) + 1u);
+    if (MathFeedBackProc)
+        MathFeedBackProc(ProcStat);
+}
+
+}  // namespace detail
+
+bool CalcCovar(const TMatrix* DataMat, TMatrix* CovarMat, int32_t LoCol, int32_t HiCol,
+               int32_t LoRow, int32_t HiRow, int32_t Mode)
+{
+    AbortMathProc = false;
+    if (!DataMat || !CovarMat)
+        return false;
+    ClampColumns(*DataMat, LoCol, HiCol);
+    const int32_t n = HiCol - LoCol + 1;
+    TVector means(n);  // raises for a reversed column range
+    TVector vars(n);
+    ClampRows(*DataMat, LoRow, HiRow);
+    const int32_t m = HiRow - LoRow + 1;
+    if (CovarMat->NrCols() < n || CovarMat->NrRows() < n)
+        return false;
+    // The divisions by m - 1 have no meaning for a single object.
+    if (m < 2)
+        return false;
+
+    std::vector<long double> mean(static_cast<size_t>(n) + 1, 0.0L);
+    std::vector<long double> sdev(static_cast<size_t>(n) + 1, 0.0L);
+    if (Mode == 1 || Mode == 2) {
+        std::vector<long double> sum(static_cast<size_t>(n) + 1, 0.0L);
+        std::vector<long double> sumSq(static_cast<size_t>(n) + 1, 0.0L);
+        for (int32_t r = LoRow; r <= HiRow; ++r) {
+            for (int32_t i = 1; i <= n; ++i) {
+                const long double x = DataMat->GetVal(LoCol + i - 1, r);
+                sum[static_cast<size_t>(i)] += x;
+                sumSq[static_cast<size_t>(i)] += x * x;
+            }
+            detail::AdvanceMath2Progress();
+        }
+        for (int32_t i = 1; i <= n; ++i) {
+            const auto ui = static_cast<size_t>(i);
+            const long double var = (sumSq[ui] - sum[ui] * sum[ui] / m) / (m - 1);
+            mean[ui] = sum[ui] / m;
+            vars.SetVal(i, static_cast<double>(var));
+            means.SetVal(i, static_cast<double>(mean[ui]));
+        }
+    }
+    for (int32_t i = 1; i <= n && !AbortMathProc; ++i) {
+        detail::AdvanceMath2Progress();
+        const long double mi = mean[static_cast<size_t>(i)];
+        for (int32_t j = 1; j <= i; ++j) {
+            const long double mj = mean[static_cast<size_t>(j)];
+            long double d = 1;
+            if (Mode == 2) {
+                const long double vv = static_cast<long double>(vars.GetVal(j)) * vars.GetVal(i);
+                d = vv == 0 ? 1e-38L : std::sqrt(vv);
+            }
+            long double s = 0;
+            if (Mode >= 0 && Mode <= 2) {
+                for (int32_t r = LoRow; r <= HiRow; ++r) {
+                    const long double xi = DataMat->GetVal(LoCol + i - 1, r);
+                    const long double xj = DataMat->GetVal(LoCol + j - 1, r);
+                    s += Mode == 0 ? xi * xj : (xi - mi) * (xj - mj) / d;
+                }
+            }
+            s /= m - 1;
+            CovarMat->SetVal(j, i, static_cast<double>(s));
+            CovarMat->SetVal(i, j, static_cast<double>(s));
+        }
+        if (Mode == 2)
+            CovarMat->SetVal(i, i, 1.0);
+    }
+    return !AbortMathProc;
+}
+
+bool CalcEigVec(TMatrix* Mat)
+{
+    if (!Mat)
+        return false;
+    const int32_t n = Mat->NrCols();
+    if (n > kMaxEigenSize)
+        return false;
+    gEigen.Release();
+    gEigen.n = n;
+    try {
+        gEigen.vectors.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+        gEigen.values.assign(static_cast<size_t>(n), 0.0);
+    } catch (const std::bad_alloc&) {
+        gEigen.Release();
+        return false;
+    }
+    gEigen.valid = true;
+    AbortMathProc = false;
+
+    // a(p, q), p < q, is the element (q, p): above the diagonal.
+    TMatrix& a = *Mat;
+    std::vector<long double> d(static_cast<size_t>(n) + 1);
+    std::vector<long double> b(static_cast<size_t>(n) + 1);
+    std::vector<long double> z(static_cast<size_t>(n) + 1, 0.0L);
+    for (int32_t k = 1; k <= n; ++k) {
+        gEigen.Vec(k, k) = 1.0;
+        d[static_cast<size_t>(k)] = b[static_cast<size_t>(k)] = a.GetVal(k, k);
+    }
+    const auto storeValues = [&] {
+        for (int32_t k = 1; k <= n; ++k)
+            gEigen.values[static_cast<size_t>(k - 1)] = static_cast<double>(d[static_cast<size_t>(k)]);
+    };
+
+    bool converged = false;
+    for (int32_t sweep = 1; sweep <= kMaxSweeps && !AbortMathProc; ++sweep) {
+        detail::AdvanceMath2Progress();
+        long double sm = 0;
+        for (int32_t p = 1; p < n; ++p)
+            for (int32_t q = p + 1; q <= n; ++q)
+                sm += std::fabs(static_cast<long double>(a.GetVal(q, p)));
+        if (sm == 0) {
+            converged = true;
+            break;
+        }
+        const long double t0 = sweep < 4 ? 0.2L * sm / (static_cast<long double>(n) * n) : 0.0L;
+        for (int32_t p = 1; p < n && !AbortMathProc; ++p) {
+            for (int32_t q = p + 1; q <= n && !AbortMathProc; ++q) {
+                detail::AdvanceMath2Progress();
+                const long double apq = a.GetVal(q, p);
+                const long double g = 200.0L * std::fabs(apq);
+                long double& dp = d[static_cast<size_t>(p)];
+                long double& dq = d[static_cast<size_t>(q)];
+                if (sweep > 4 && std::fabs(dp) + g == std::fabs(dp) &&
+                    std::fabs(dq) + g == std::fabs(dq)) {
+                    a.SetVal(q, p, 0.0);
+                    continue;
+                }
+                if (std::fabs(apq) <= t0)
+                    continue;
+                long double h = dq - dp;
+                long double t = 0;
+                if (std::fabs(h) + g == std::fabs(h)) {
+                    t = apq / h;
+                } else {
+                    const long double theta = h / apq / 2;
+                    t = 1 / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+                    if (theta < 0)
+                        t = -t;
+                }
+                const long double c = 1 / std::sqrt(t * t + 1);
+                const long double s = t * c;
+                const long double tau = s / (1 + c);
+                h = t * apq;
+                z[static_cast<size_t>(p)] -= h;
+                z[static_cast<size_t>(q)] += h;
+                dp -= h;
+                dq += h;
+                a.SetVal(q, p, 0.0);
+                for (int32_t j = 1; j < p; ++j)
+                    RotateElems(a, s, tau, p, j, q, j);
+                for (int32_t j = p + 1; j < q; ++j)
+                    RotateElems(a, s, tau, j, p, q, j);
+                for (int32_t j = q + 1; j <= n; ++j)
+                    RotateElems(a, s, tau, j, p, j, q);
+                for (int32_t j = 1; j <= n; ++j) {
+                    long double gv = gEigen.Vec(j, p);
+                    long double hv = gEigen.Vec(j, q);
+                    Rotate(s, tau, gv, hv);
+                    gEigen.Vec(j, p) = static_cast<double>(gv);
+                    gEigen.Vec(j, q) = static_cast<double>(hv);
+                }
+            }
+        }
+        for (int32_t k = 1; k <= n; ++k) {
+            const auto uk = static_cast<size_t>(k);
+            b[uk] += z[uk];
+            d[uk] = b[uk];
+            z[uk] = 0;
+        }
+    }
+    storeValues();
+    return converged && !AbortMathProc;
+}
+
+double GetEigenResult(int32_t EigNum, int32_t Comp)
+{
+    if (!gEigen.valid || EigNum < 1 || EigNum > gEigen.n || Comp < 0 || Comp > gEigen.n)
+        return 0;
+    if (Comp == 0)
+        return gEigen.values[static_cast<size_t>(EigNum - 1)];
+    return gEigen.Vec(Comp, EigNum);
+}
+
+int32_t GetEigenSize()
+{
+    return gEigen.n;
+}
+
+void RemoveEigenMatrix()
+{
+    if (gEigen.valid)
+        gEigen.Release();
+}
+
+bool CalcPrincComp(const TMatrix* DataMat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                   int32_t HiRow, int32_t Mode)
+{
+    if (!DataMat)
+        return false;
+    ClampColumns(*DataMat, LoCol, HiCol);
+    const int32_t n = HiCol - LoCol + 1;
+    TMatrix covar(n, n);  // raises for a reversed column range
+    if (!CalcCovar(DataMat, &covar, LoCol, HiCol, LoRow, HiRow, Mode) || !CalcEigVec(&covar))
+        return false;
+
+    long double total = 0;
+    for (const double v : gEigen.values)
+        total += std::fabs(static_cast<long double>(v));
+    if (total != 0)
+        for (double& v : gEigen.values)
+            v = static_cast<double>(v / total);
+    // Selection of the largest positive value; values that are not positive stay behind.
+    for (int32_t i = 1; i <= n; ++i) {
+        int32_t best = 0;
+        double largest = 0;
+        for (int32_t k = i; k <= n; ++k) {
+            if (gEigen.values[static_cast<size_t>(k - 1)] > largest) {
+                largest = gEigen.values[static_cast<size_t>(k - 1)];
+                best = k;
+            }
+        }
+        if (best == 0 || best == i)
+            continue;
+        std::swap(gEigen.values[static_cast<size_t>(i - 1)], gEigen.values[static_cast<size_t>(best - 1)]);
+        for (int32_t r = 1; r <= n; ++r)
+            std::swap(gEigen.Vec(r, i), gEigen.Vec(r, best));
+    }
+    return true;
+}
+
+void Math2Startup()
+{
+    gEigen.valid = false;
+    gEigen.n = 0;
+}
+
+}  // namespace orv

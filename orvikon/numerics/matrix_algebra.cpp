@@ -1,0 +1,384 @@
+// TMatrix: elementwise arithmetic, products, transpose, trace, LU decomposition,
+// determinant, inversion and standardisation.
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "orvikon/numerics/matrix.h"
+#include "orvikon/numerics/vector.h"
+
+namespace orv {
+
+bool TMatrix::Add(const TMatrix* B)
+{
+    if (B == nullptr || B->nrCols_ != nrCols_ || B->nrRows_ != nrRows_)
+        return false;
+    const size_t n = static_cast<size_t>(nrCols_) * static_cast<size_t>(nrRows_);
+    for (size_t i = 0; i < n; ++i)
+        data_[i] += B->data_[i];
+    Changed();
+    return true;
+}
+
+bool TMatrix::Subtract(const TMatrix* B)
+{
+    if (B == nullptr || B->nrCols_ != nrCols_ || B->nrRows_ != nrRows_)
+        return false;
+    const size_t n = static_cast<size_t>(nrCols_) * static_cast<size_t>(nrRows_);
+    for (size_t i = 0; i < n; ++i)
+        data_[i] -= B->data_[i];
+    Changed();
+    return true;
+}
+
+void TMatrix::SMult(double X)
+{
+    const size_t n = static_cast<size_t>(nrCols_) * static_cast<size_t>(nrRows_);
+    for (size_t i = 0; i < n; ++i)
+        data_[i] *= X;
+    Changed();
+}
+
+namespace {
+
+// The product of the row-major blocks A (n columns, rows rows) and B (m columns, n rows).
+// Every element is one sum over k in ascending order from 0, as the plain loop computes it
+// (doubles in a double, integers wrapping in 32 bits): the tiles below only let 4 x 4
+// elements run side by side in registers over a packed panel of 4 columns of B. The whole
+// product is made before Store(c, r, value) writes it row by row, so the target may be A
+// or B itself.
+template <class E, class Store>
+void MultiplyBlocks(const E* A, const E* B, size_t n, size_t m, int32_t rows, Store&& store)
+{
+    using Acc = std::conditional_t<std::is_integral_v<E>, uint32_t, double>;
+    constexpr size_t kTile = 4;
+    const auto nRows = static_cast<size_t>(rows);
+    std::vector<Acc> result(nRows * m);
+    std::vector<Acc> panel(n * kTile);
+    for (size_t c0 = 0; c0 < m; c0 += kTile) {
+        const size_t w = std::min(kTile, m - c0);
+        for (size_t k = 0; k < n; ++k)
+            for (size_t j = 0; j < kTile; ++j)
+                panel[k * kTile + j] = j < w ? static_cast<Acc>(B[k * m + c0 + j]) : Acc{};
+        for (size_t r0 = 0; r0 < nRows; r0 += kTile) {
+            const size_t h = std::min(kTile, nRows - r0);
+            const E* a[kTile];
+            for (size_t i = 0; i < kTile; ++i)  // a short tile repeats its last row
+                a[i] = A + (r0 + std::min(i, h - 1)) * n;
+            Acc t[kTile][kTile] = {};
+            for (size_t k = 0; k < n; ++k) {
+                const Acc* p = &panel[k * kTile];
+                for (size_t i = 0; i < kTile; ++i) {
+                    const auto x = static_cast<Acc>(a[i][k]);
+                    for (size_t j = 0; j < kTile; ++j)
+                        t[i][j] += x * p[j];
+                }
+            }
+            for (size_t i = 0; i < h; ++i)
+                for (size_t j = 0; j < w; ++j)
+                    result[(r0 + i) * m + c0 + j] = t[i][j];
+        }
+    }
+    for (size_t r = 0; r < nRows; ++r)
+        for (size_t c = 0; c < m; ++c)
+            store(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1),
+                  static_cast<E>(result[r * m + c]));
+}
+
+}  // namespace
+
+bool TMatrix::Multiply(const TMatrix* B, TMatrix* C)
+{
+    if (B == nullptr || C == nullptr || B->nrRows_ != nrCols_ || C->nrCols_ != B->nrCols_ ||
+        C->nrRows_ != nrRows_)
+        return false;
+    const auto n = static_cast<size_t>(nrCols_);
+    const auto m = static_cast<size_t>(B->nrCols_);
+    MultiplyBlocks(data_.get(), B->data_.get(), n, m, nrRows_,
+                   [C](int32_t c, int32_t r, double x) { C->SetVal(c, r, x); });
+    Changed();
+    return true;
+}
+
+bool TIntMatrix::Multiply(const TIntMatrix* B, TIntMatrix* C)
+{
+    if (B == nullptr || C == nullptr || isSparse_ || B->isSparse_ || B->nrRows_ != nrCols_ ||
+        C->nrCols_ != B->nrCols_ || C->nrRows_ != nrRows_)
+        return false;
+    const auto n = static_cast<size_t>(nrCols_);
+    const auto m = static_cast<size_t>(B->nrCols_);
+    MultiplyBlocks(dense_.get(), B->dense_.get(), n, m, nrRows_,
+                   [C](int32_t c, int32_t r, int32_t x) { C->SetVal(c, r, x); });
+    Changed();
+    return true;
+}
+
+bool TMatrix::Transpose()
+{
+    if (!detail::TransposeBlock(data_, nrCols_, nrRows_))
+        return false;
+    Changed();
+    return true;
+}
+
+double TMatrix::Trace() const noexcept
+{
+    if (nrCols_ != nrRows_)
+        return 0;
+    long double s = 0;
+    for (int32_t i = 1; i <= nrCols_; ++i)
+        s += data_[Index(i, i)];
+    return static_cast<double>(s);
+}
+
+bool TMatrix::LUdecomposition(TMatrix* L, TMatrix* U) const
+{
+    // L and U as one matrix could not hold both factors.
+    if (nrCols_ != nrRows_ || L == nullptr || U == nullptr || L == U || GetVal(1, 1) == 0)
+        return false;
+    const int32_t n = nrCols_;
+    // When L is this matrix its fill would wipe the source before U copies it.
+    std::unique_ptr<TMatrix> source;
+    const TMatrix* src = this;
+    if (L == this) {
+        source = std::make_unique<TMatrix>(n, n);
+        std::copy_n(data_.get(), static_cast<size_t>(n) * static_cast<size_t>(n), source->data_.get());
+        src = source.get();
+    }
+    bool ok = true;
+    (void)L->Resize(n, n);
+    L->Fill(0);
+    U->Clone(src);
+    // a(i, j): row i, column j of the working matrix U.
+    auto a = [U](int32_t i, int32_t j) { return static_cast<long double>(U->GetVal(j, i)); };
+    auto set = [U](int32_t i, int32_t j, long double x) { U->SetVal(j, i, static_cast<double>(x)); };
+    for (int32_t i = 2; i <= n; ++i)
+        set(i, 1, a(i, 1) / a(1, 1));
+    for (int32_t k = 2; k <= n - 1; ++k) {
+        for (int32_t j = k; j <= n; ++j) {
+            long double s = 0;
+            for (int32_t m = 1; m <= k - 1; ++m)
+                s += a(k, m) * a(m, j);
+            set(k, j, a(k, j) - s);
+        }
+        for (int32_t i = k + 1; i <= n; ++i) {
+            if (a(k, k) == 0) {
+                ok = false;
+                continue;
+            }
+            long double s = 0;
+            for (int32_t m = 1; m <= k - 1; ++m)
+                s += a(i, m) * a(m, k);
+            set(i, k, (a(i, k) - s) / a(k, k));
+        }
+    }
+    long double last = 0;
+    for (int32_t m = 1; m <= n - 1; ++m)
+        last += a(n, m) * a(m, n);
+    set(n, n, a(n, n) - last);
+    if (!ok)
+        return false;
+    for (int32_t k = 1; k <= n - 1; ++k) {
+        L->SetVal(k, k, 1);
+        for (int32_t i = k + 1; i <= n; ++i) {
+            L->SetVal(k, i, U->GetVal(k, i));
+            U->SetVal(k, i, 0);
+        }
+    }
+    L->SetVal(n, n, 1);
+    return true;
+}
+
+double TMatrix::Determinant() const
+{
+    if (nrCols_ != nrRows_)
+        return 0;
+    // Gaussian elimination with partial pivoting on an 80-bit copy: the product of the
+    // pivots with the sign of the row permutation. A decomposition without row exchanges
+    // would give 0 for regular matrices that need one.
+    const auto n = static_cast<size_t>(nrCols_);
+    std::vector<long double> a;
+    try {
+        a.assign(data_.get(), data_.get() + n * n);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    long double det = 1;
+    for (size_t j = 0; j < n; ++j) {
+        size_t p = j;
+        for (size_t i = j + 1; i < n; ++i)
+            if (std::fabs(a[i * n + j]) > std::fabs(a[p * n + j]))
+                p = i;
+        if (a[p * n + j] == 0)
+            return 0;
+        if (p != j) {
+            std::swap_ranges(a.begin() + static_cast<std::ptrdiff_t>(j * n),
+                             a.begin() + static_cast<std::ptrdiff_t>(j * n + n),
+                             a.begin() + static_cast<std::ptrdiff_t>(p * n));
+            det = -det;
+        }
+        const long double pivot = a[j * n + j];
+        det *= pivot;
+        for (size_t i = j + 1; i < n; ++i) {
+            const long double f = a[i * n + j] / pivot;
+            if (f == 0)
+                continue;
+            for (size_t k = j + 1; k < n; ++k)
+                a[i * n + k] -= f * a[j * n + k];
+        }
+    }
+    return static_cast<double>(det);
+}
+
+namespace {
+
+// Crout decomposition with implicit scaling and partial pivoting of the n x n row-major
+// block a (a[i * n + j]: row i, column j, from 0), in place; index receives the pivot rows.
+// False for a zero row or a pivot below 1e-10 in magnitude.
+bool CroutDecompose(std::vector<double>& a, size_t n, std::vector<size_t>& index)
+{
+    constexpr double kTiny = 1e-10;
+    std::vector<double> scale(n);
+    for (size_t i = 0; i < n; ++i) {
+        double big = 0;
+        for (size_t j = 0; j < n; ++j)
+            big = std::fmax(big, std::fabs(a[i * n + j]));
+        if (big == 0)
+            return false;
+        scale[i] = 1 / big;
+    }
+    bool ok = true;
+    std::vector<double> col(n);  // column j, contiguous for the sums
+    for (size_t j = 0; j < n; ++j) {
+        for (size_t i = 0; i < n; ++i)
+            col[i] = a[i * n + j];
+        for (size_t i = 0; i < j; ++i) {
+            long double s = col[i];
+            for (size_t k = 0; k < i; ++k)
+                s -= static_cast<long double>(a[i * n + k]) * col[k];
+            col[i] = static_cast<double>(s);
+        }
+        double big = 0;
+        size_t imax = j;
+        for (size_t i = j; i < n; ++i) {
+            long double s = col[i];
+            for (size_t k = 0; k < j; ++k)
+                s -= static_cast<long double>(a[i * n + k]) * col[k];
+            col[i] = static_cast<double>(s);
+            const double d = scale[i] * std::fabs(col[i]);
+            if (d >= big) {  // on ties the later row wins
+                big = d;
+                imax = i;
+            }
+        }
+        for (size_t i = 0; i < n; ++i)
+            a[i * n + j] = col[i];
+        if (imax != j) {
+            for (size_t k = 0; k < n; ++k)
+                std::swap(a[imax * n + k], a[j * n + k]);
+            scale[imax] = scale[j];
+        }
+        index[j] = imax;
+        if (std::fabs(a[j * n + j]) < kTiny) {
+            a[j * n + j] = kTiny;
+            ok = false;
+        }
+        if (j + 1 < n) {
+            const long double pivot = a[j * n + j];
+            for (size_t i = j + 1; i < n; ++i)
+                a[i * n + j] = static_cast<double>(a[i * n + j] / pivot);
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool TMatrix::Invert()
+{
+    if (nrCols_ != nrRows_)
+        return false;
+    const auto n = static_cast<size_t>(nrCols_);
+    std::vector<double> a, result, work;
+    std::vector<size_t> index;
+    try {
+        // The decomposition works on a copy, so that a failure leaves the matrix as it was.
+        a.assign(data_.get(), data_.get() + n * n);
+        result.resize(n * n);
+        work.resize(n);
+        index.resize(n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const bool ok = CroutDecompose(a, n, index);
+    if (ok) {
+        for (size_t c = 0; c < n; ++c) {
+            std::fill(work.begin(), work.end(), 0.0);
+            work[c] = 1;
+            size_t ii = 0;  // 1 + the first non-zero place, 0 while there is none
+            for (size_t i = 0; i < n; ++i) {
+                const size_t p = index[i];
+                long double s = work[p];
+                work[p] = work[i];
+                if (ii != 0) {
+                    for (size_t k = ii - 1; k < i; ++k)
+                        s -= static_cast<long double>(a[i * n + k]) * work[k];
+                } else if (s != 0) {
+                    ii = i + 1;
+                }
+                work[i] = static_cast<double>(s);
+            }
+            for (size_t i = n; i-- > 0;) {
+                long double s = work[i];
+                for (size_t k = i + 1; k < n; ++k)
+                    s -= static_cast<long double>(a[i * n + k]) * work[k];
+                work[i] = static_cast<double>(s / a[i * n + i]);
+            }
+            for (size_t r = 0; r < n; ++r)
+                result[r * n + c] = work[r];
+        }
+        std::copy(result.begin(), result.end(), data_.get());
+    }
+    Changed();
+    return ok;
+}
+
+void TMatrix::Standardize(bool Columns, TVector* Means, TVector* StdDevs)
+{
+    const int32_t lines = Columns ? nrCols_ : nrRows_;
+    const int32_t length = Columns ? nrRows_ : nrCols_;
+    for (int32_t l = 1; l <= lines; ++l) {
+        double mean = 0, variance = 0;
+        if (Columns)
+            MeanVar(l, 1, l, nrRows_, mean, variance);
+        else
+            MeanVar(1, l, nrCols_, l, mean, variance);
+        const double sd = std::sqrt(variance);
+        if (variance > 0) {
+            for (int32_t k = 1; k <= length; ++k) {
+                double& x = Columns ? data_[Index(l, k)] : data_[Index(k, l)];
+                x = (x - mean) / sd;
+            }
+        }
+        if (Means != nullptr)
+            Means->SetVal(l, mean);
+        if (StdDevs != nullptr)
+            StdDevs->SetVal(l, sd);
+    }
+    Changed();
+}
+
+void TMatrix::StandardizeColumns(TVector* Means, TVector* StdDevs)
+{
+    Standardize(true, Means, StdDevs);
+}
+
+void TMatrix::StandardizeRows(TVector* Means, TVector* StdDevs)
+{
+    Standardize(false, Means, StdDevs);
+}
+
+}  // namespace orv

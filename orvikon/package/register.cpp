@@ -1,0 +1,33 @@
+#include "orvikon/package/register.h"
+
+#include "orvikon/foundation/dstruct.h"
+#include "orvikon/numerics/fourier.h"
+#include "orvikon/numerics/kohonen.h"
+
+namespace orv {
+
+namespace {
+
+// Each unit's Register, in unit order (the non-visual units Dstruct, Fourier and Kohonen,
+// then the control units and the chart's design-time editor). A unit with components
+// declares `void Register<Unit>()` in its header and adds its call here.
+void RegisterUnits()
+{
+    RegisterDstruct();
+    RegisterFourier();
+    RegisterKohonen();
+}
+
+bool registered = false;
+
+}  // namespace
+
+void RegisterPackage()
+{
+    if (registered)
+        return;
+    registered = true;
+    RegisterUnits();
+}
+
+}  // namespace orv
