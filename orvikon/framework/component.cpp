@@ -15,7 +15,9 @@ bool IsValidIdent(std::string_view Ident)
     return std::all_of(Ident.begin() + 1, Ident.end(), [&](unsigned char c) { return alpha(c) || (c >= '0' && c <= '9'); });
 }
 
-TComponent::TComponent(TComponent* AOwner) : owner_(AOwner)
+// The owner is set when the owner takes the component (InsertComponent): a component made
+// for an owner but never handed to it must not point at it, as the owner may go first.
+TComponent::TComponent(TComponent* AOwner)
 {
     if (AOwner != nullptr && AOwner->state_.Contains(csDesigning))
         state_.Include(csDesigning);
@@ -124,11 +126,9 @@ TComponent& TComponent::InsertComponent(std::unique_ptr<TComponent> AComponent)
     TComponent& c = *AComponent;
     CheckSiblingName(c.name_, this);
     if (c.owner_ != nullptr && c.owner_ != this) {
-        // Constructed for another owner but handed here: leave that owner's list first.
-        if (c.ComponentIndex() >= 0) {
-            std::unique_ptr<TComponent> moved = c.owner_->RemoveComponent(c);
-            (void)moved.release();  // the same object as AComponent
-        }
+        // Owned elsewhere and handed here: leave that owner's list first.
+        std::unique_ptr<TComponent> moved = c.owner_->RemoveComponent(c);
+        (void)moved.release();  // the same object as AComponent
     }
     c.owner_ = this;
     components_.push_back(std::move(AComponent));

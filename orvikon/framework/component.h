@@ -6,7 +6,9 @@
 //   auto chart = std::make_unique<TRChart>(nullptr);   // no owner: the caller owns it
 //   TRChart& c = MakeOwned<TRChart>(form);              // owned: the form frees it
 // A component class takes its owner as the first constructor argument (as Create(AOwner));
-// the constructor sees Owner() and the designing state inherited from it.
+// the constructor inherits the owner's designing state. Owner() is set once the owner holds
+// the component (MakeOwned, InsertComponent): a component made for an owner but kept by the
+// caller has no owner.
 #pragma once
 
 #include "orvikon/framework/persistent.h"

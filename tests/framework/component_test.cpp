@@ -65,6 +65,26 @@ TEST(Component, RemoveComponentGivesUpOwnership)
     EXPECT_EQ(log, std::vector<std::string>{"A"});
 }
 
+// A component made for an owner but kept by the caller is not the owner's: the owner may
+// be destroyed first, and the component's name checks must not reach it (ASan sees a read of
+// the freed owner otherwise).
+TEST(Component, OwnerIsSetOnlyWhenTheOwnerHoldsTheComponent)
+{
+    auto owner = std::make_unique<TComponent>(nullptr);
+    MakeOwned<TComponent>(*owner).SetName("Taken");
+    auto kept = std::make_unique<TComponent>(owner.get());
+    EXPECT_EQ(kept->Owner(), nullptr);
+    EXPECT_EQ(owner->ComponentCount(), 1);
+    owner.reset();
+    kept->SetName("Taken");  // no sibling clash: it never was the owner's
+    EXPECT_EQ(kept->Name(), "Taken");
+
+    TComponent later(nullptr);
+    TComponent& inserted = later.InsertComponent(std::move(kept));
+    EXPECT_EQ(inserted.Owner(), &later);
+    EXPECT_EQ(later.FindComponent("taken"), &inserted);
+}
+
 TEST(Component, NamesAreIdentifiersAndUniqueAmongSiblings)
 {
     TComponent owner(nullptr);
