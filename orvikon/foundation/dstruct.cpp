@@ -7,7 +7,6 @@
 
 #include "orvikon/framework/properties.h"
 #include "orvikon/framework/registry.h"
-#include "orvikon/package/register.h"
 #include "orvikon/rtl/random.h"
 #include "orvikon/rtl/system.h"
 

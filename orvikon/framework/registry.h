@@ -12,6 +12,9 @@
 
 namespace orv {
 
+// The palette page of the package's components.
+inline constexpr const char* PackagePalettePage = "ORV";
+
 // Makes Class known to form readers by its name. Registering the same class again does
 // nothing; another class of the same name and edition raises EComponentError "A class named
 // X already exists".

@@ -17,7 +17,6 @@
 
 #include "orvikon/framework/properties.h"
 #include "orvikon/framework/registry.h"
-#include "orvikon/package/register.h"
 
 namespace orv {
 

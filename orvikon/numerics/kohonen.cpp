@@ -12,7 +12,6 @@
 #include "orvikon/framework/registry.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
-#include "orvikon/package/register.h"
 #include "orvikon/rtl/random.h"
 #include "orvikon/rtl/stream.h"
 #include "orvikon/rtl/stringlist.h"

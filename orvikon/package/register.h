@@ -1,12 +1,9 @@
 // Registration of the package's components: each unit's Register puts its classes on the
-// palette page "ORV" (framework/registry.h), so that a designer or host can list the page
+// palette page PackagePalettePage (framework/registry.h), so that a designer or host can list the page
 // and create each class, and form files can name them.
 #pragma once
 
 namespace orv {
-
-// The palette page of the package's components.
-inline constexpr const char* PackagePalettePage = "ORV";
 
 // Runs the Register procedure of every unit that has one, once per load: later calls do
 // nothing. The package's start-up calls it after the units' start-up work.
