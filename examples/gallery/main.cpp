@@ -18,6 +18,8 @@
 #include "orvikon/charts/markpaint.h"
 #include "orvikon/chemistry/cdata.h"
 #include "orvikon/chemistry/cstruct.h"
+#include "orvikon/editions/clx/qforms.h"
+#include "orvikon/editions/vcl/forms.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/foundation/framepaint.h"
 #include "orvikon/foundation/math1.h"
@@ -65,7 +67,7 @@ protected:
         c.Brush().SetStyle(orv::bsClear);
         c.Font().SetName("Arial");
         c.TextOut(8, 8, "clicks: " + std::to_string(Clicks));
-        const orv::TBevelColors bevel = orv::VclBevelColors(orv::csBWG);
+        const orv::TBevelColors bevel = orv::BevelColors(orv::vcl::WidgetSet(), orv::csBWG);
         orv::ConstructFrame(c, Width(), Height(), orv::fsLowered, orv::clBlack, bevel.Shadow, bevel.Highlight);
     }
 };
@@ -379,7 +381,7 @@ int main(int argc, char** argv)
     canvas.Brush().SetStyle(orv::bsClear);
     canvas.Font().SetName("Arial");
     canvas.TextOut(12, 72, "Orvikon canvas");
-    const orv::TBevelColors bevel = orv::VclBevelColors(orv::csBWG);
+    const orv::TBevelColors bevel = orv::BevelColors(orv::vcl::WidgetSet(), orv::csBWG);
     orv::ConstructFrame(canvas, 160, 100, orv::fsLowered, orv::clBlack, bevel.Shadow, bevel.Highlight);
     picture.SaveToFile(out + "/canvas.bmp");
     std::printf("canvas: %s/canvas.bmp, 160 x 100, text \"Orvikon canvas\" %d x %d pixels\n", out.c_str(),
@@ -388,7 +390,7 @@ int main(int argc, char** argv)
     // Controls: a form with the sample control in each edition, clicked through the
     // application's queue as a user would. The VCL form is composed in memory; the CLX form
     // is a Qt window (offscreen when there is no display), grabbed after it painted.
-    orv::TForm vclForm(nullptr);
+    orv::vcl::TForm vclForm(nullptr);
     vclForm.SetBounds(0, 0, 160, 80);
     auto& vclSample = orv::MakeOwned<TFramedSample>(vclForm);
     vclSample.SetParent(&vclForm);
@@ -400,12 +402,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     {
-        orv::TForm clxForm(nullptr);
-        clxForm.BindWidgetSet(orv::clx::WidgetSet());
+        orv::clx::TForm clxForm(nullptr);
         clxForm.SetCaption("Orvikon controls");
         clxForm.SetBounds(0, 0, 160, 80);
         auto& clxSample = orv::MakeOwned<TFramedSample>(clxForm);
-        clxSample.BindWidgetSet(orv::clx::WidgetSet());
         clxSample.SetParent(&clxForm);
         clxSample.SetBounds(10, 10, 140, 60);
         clxForm.Show();

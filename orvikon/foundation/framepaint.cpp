@@ -20,15 +20,9 @@ void FramePolyline(TCanvas& canvas, TColor color, std::initializer_list<TPoint> 
 
 }  // namespace
 
-TBevelColors VclBevelColors(TColorScheme scheme)
+TBevelColors BevelColors(const TWidgetSet& WidgetSet, TColorScheme scheme)
 {
-    if (scheme == csSystem) return {clBtnShadow, clBtnHighlight};
-    return {0x808080, 0xFFFFFF};
-}
-
-TBevelColors ClxBevelColors(TColorScheme scheme)
-{
-    if (scheme == csSystem) return {clx::clDark, clx::clActiveLight};
+    if (scheme == csSystem) return WidgetSet.SystemBevelColors();
     return {0x808080, 0xFFFFFF};
 }
 

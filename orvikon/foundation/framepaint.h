@@ -7,18 +7,13 @@
 
 #include "orvikon/foundation/orvbase.h"
 #include "orvikon/framework/canvas.h"
+#include "orvikon/framework/widgetset.h"
 
 namespace orv {
 
-// The bevel colours of a colour scheme.
-struct TBevelColors {
-    TColor Shadow;
-    TColor Highlight;
-};
-// As the VCL edition names them (csSystem: clBtnShadow, clBtnHighlight) and as the CLX
-// edition does (csSystem: its system colours -5 and -99).
-TBevelColors VclBevelColors(TColorScheme scheme);
-TBevelColors ClxBevelColors(TColorScheme scheme);
+// The bevel colours of a colour scheme in an edition: csSystem the edition's system colours
+// (clBtnShadow and clBtnHighlight as each edition names them), the others grey and white.
+TBevelColors BevelColors(const TWidgetSet& WidgetSet, TColorScheme scheme);
 
 // Pixels a frame of the style covers on each side: 0, 1 or 2.
 int FrameWidth(TFrameStyle style);

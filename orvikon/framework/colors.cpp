@@ -162,9 +162,14 @@ TColor ColorToRGB(TColor Color) {
         const int role = code % kClxRolesPerGroup;
         const int group = code / kClxRolesPerGroup;
         if (clxResolver != nullptr) return clxResolver(role, group);
-        return role < static_cast<int>(kClxClassicRGB.size()) ? kClxClassicRGB[static_cast<size_t>(role)] : clBlack;
+        return ClxClassicColor(role);
     }
     return Color;
+}
+
+TColor ClxClassicColor(int Role) {
+    return Role >= 0 && Role < static_cast<int>(kClxClassicRGB.size()) ? kClxClassicRGB[static_cast<size_t>(Role)]
+                                                                          : clBlack;
 }
 
 void SetClxColorResolver(TClxColorResolver Resolver) { clxResolver = Resolver; }

@@ -131,6 +131,9 @@ TColor ColorToRGB(TColor Color);
 // Group 0 current, 1 normal, 2 disabled, 3 active. nullptr restores the classic values.
 using TClxColorResolver = TColor (*)(int Role, int Group);
 void SetClxColorResolver(TClxColorResolver Resolver);
+// The classic value of a CLX palette role (black beyond the table): what ColorToRGB gives
+// while no resolver is installed.
+TColor ClxClassicColor(int Role);
 
 // The constant's name of a named colour of the edition ("clBtnFace"); false for others.
 [[nodiscard]] bool ColorToIdent(TColor Color, std::string& Ident, TColorEdition Edition = ceVcl);

@@ -4,12 +4,13 @@
 #include <cstdlib>
 
 #include "orvikon/framework/menus.h"
+#include "orvikon/framework/metafile.h"
 
 namespace orv {
 
 namespace {
 
-const TWidgetSet* defaultWidgetSet = nullptr;
+const orv::TWidgetSet* defaultWidgetSet = nullptr;
 
 // The pointer and button state of the one mouse, shared by every top-level control.
 struct TMouseState {
@@ -123,12 +124,12 @@ uint16_t ShiftStateToKeys(TShiftState Shift)
     return k;
 }
 
-const TWidgetSet* DefaultWidgetSet()
+const orv::TWidgetSet* DefaultWidgetSet()
 {
     return defaultWidgetSet;
 }
 
-void SetDefaultWidgetSet(const TWidgetSet* WidgetSet)
+void SetDefaultWidgetSet(const orv::TWidgetSet* WidgetSet)
 {
     defaultWidgetSet = WidgetSet;
 }
@@ -136,6 +137,13 @@ void SetDefaultWidgetSet(const TWidgetSet* WidgetSet)
 TControl* CaptureControl()
 {
     return Mouse().capture;
+}
+
+// ---------------------------------------------------------------------------------------
+
+std::unique_ptr<TMetafileCanvas> TWidgetSet::NewMetafileCanvas(int32_t, int32_t) const
+{
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -164,8 +172,8 @@ void TSizeConstraints::Assign(const TPersistent& Source)
 
 // ---------------------------------------------------------------------------------------
 
-TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), constraints_(std::make_unique<TSizeConstraints>()), font_(std::make_unique<TFont>()),
+TControl::TControl(TComponent* AOwner, const orv::TWidgetSet* WidgetSet)
+    : TComponent(AOwner), widgetSet_(WidgetSet), constraints_(std::make_unique<TSizeConstraints>()), font_(std::make_unique<TFont>()),
       alive_(std::make_shared<bool>(true))
 {
     font_->OnChange = [this](TObject*) {
@@ -199,18 +207,41 @@ const TClassInfo& TControl::StaticClassInfo()
     return info;
 }
 
-void TControl::BindWidgetSet(const TWidgetSet& WidgetSet)
+void TControl::CheckEdition(const orv::TWidgetSet& Target, const TWinControl& NewParent) const
 {
-    if (widgetSet_ == &WidgetSet) return;
-    if (peer_) peer_->Detach();
-    peer_.reset();
-    widgetSet_ = &WidgetSet;
-    picture_.reset();  // pictures belong to their edition
-    peer_ = WidgetSet.NewPeer(*this);
-    invalid_ = true;
+    if (widgetSet_ != nullptr && widgetSet_->Edition() != Target.Edition())
+        throw EInvalidOperation("Control '" + Name() + "' of the " + std::string(widgetSet_->Name()) +
+                                " edition cannot be placed on '" + NewParent.Name() + "' of the " +
+                                std::string(Target.Name()) + " edition");
+    if (const auto* win = dynamic_cast<const TWinControl*>(this))
+        for (const TControl* child : win->controls_) child->CheckEdition(Target, NewParent);
 }
 
-const TWidgetSet& TControl::WidgetSet() const
+void TControl::AdoptWidgetSet(const orv::TWidgetSet& WidgetSet)
+{
+    if (widgetSet_ == nullptr) {
+        widgetSet_ = &WidgetSet;
+        picture_.reset();  // pictures belong to their edition
+        invalid_ = true;
+    }
+    if (auto* win = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : win->controls_) child->AdoptWidgetSet(WidgetSet);
+}
+
+void TControl::EnsurePeer()
+{
+    if (!peer_) peer_ = WidgetSet().NewPeer(*this);
+    if (!peer_) return;
+    if (auto* win = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : win->controls_) {
+            if (child->peer_)
+                child->peer_->ParentChanged();
+            else
+                child->EnsurePeer();
+        }
+}
+
+const orv::TWidgetSet& TControl::WidgetSet() const
 {
     if (widgetSet_ != nullptr) return *widgetSet_;
     for (const TControl* p = parent_; p != nullptr; p = p->parent_)
@@ -260,6 +291,8 @@ TPoint TControl::ScreenToClient(TPoint P) const
 
 void TControl::SetVisible(bool Value)
 {
+    // Also when already visible: a form shown again after its edition became able to show it.
+    if (Value) EnsurePeer();
     if (visible_ == Value) return;
     visible_ = Value;
     if (!Value) {
@@ -299,20 +332,29 @@ bool TControl::CanReceiveInput() const
 void TControl::SetParent(TWinControl* AParent)
 {
     if (parent_ == AParent) return;
-    if (AParent != nullptr)
-        for (TControl* c = AParent; c != nullptr; c = c->parent_)
+    const orv::TWidgetSet* target = nullptr;
+    if (AParent != nullptr) {
+        for (TControl* c = AParent; c != nullptr; c = c->parent_) {
             if (c == this) throw Exception("A control cannot be its own parent");
+            if (target == nullptr) target = c->widgetSet_;
+        }
+        if (target != nullptr) CheckEdition(*target, *AParent);
+    }
     if (parent_ != nullptr) parent_->RemoveControl(*this);
     parent_ = nullptr;
     if (AParent != nullptr) {
         AParent->InsertControl(*this);
         parent_ = AParent;
     }
+    if (target != nullptr) AdoptWidgetSet(*target);
     // A picture made while the control had no edition of its own follows the new parent's.
     if (widgetSet_ == nullptr) picture_.reset();
     if (parent_ != nullptr) ParentFontChanged();
     Invalidate();
-    if (peer_) peer_->ParentChanged();
+    if (peer_)
+        peer_->ParentChanged();
+    else if (parent_ != nullptr && parent_->peer_)
+        EnsurePeer();
 }
 
 void TControl::SetColor(TColor Value)
@@ -563,7 +605,7 @@ void TControl::HandleMouseMove(TShiftState Shift, int32_t X, int32_t Y)
     if (!CanReceiveInput()) return;
     TAliveGuard alive(alive_);
     MouseMove(Shift, X, Y);
-    if (!alive.Alive() || !WidgetSet().HasWindowMessages()) return;
+    if (!alive.Alive() || !WidgetSet().Has(wcWindowMessages)) return;
     TWMMouseMove msg{ShiftStateToKeys(Shift), LowWord(X), LowWord(Y)};
     WMMouseMove(msg);
 }
@@ -593,12 +635,12 @@ void TControl::HandleMouseUp(TMouseButton Button, TShiftState Shift, int32_t X, 
 
 void TControl::HandleMouseLeave()
 {
-    if (WidgetSet().HasWindowMessages()) CMMouseLeave();
+    if (WidgetSet().Has(wcMouseEnterLeave)) CMMouseLeave();
 }
 
 // ---------------------------------------------------------------------------------------
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+TGraphicControl::TGraphicControl(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TControl(AOwner, WidgetSet) {}
 
 const TClassInfo& TGraphicControl::StaticClassInfo()
 {
@@ -608,7 +650,7 @@ const TClassInfo& TGraphicControl::StaticClassInfo()
 
 // ---------------------------------------------------------------------------------------
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
+TWinControl::TWinControl(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TControl(AOwner, WidgetSet)
 {
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
 }
@@ -761,7 +803,10 @@ void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift)
 
 // ---------------------------------------------------------------------------------------
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+TCustomControl::TCustomControl(TComponent* AOwner, const orv::TWidgetSet* WidgetSet)
+    : TWinControl(AOwner, WidgetSet)
+{
+}
 
 const TClassInfo& TCustomControl::StaticClassInfo()
 {

@@ -20,6 +20,7 @@
 #include "orvikon/framework/menus.h"
 #include "orvikon/framework/properties.h"
 #include "orvikon/framework/sets.h"
+#include "orvikon/framework/widgetset.h"
 
 namespace orv {
 
@@ -118,60 +119,32 @@ enum TControlStyleItem : uint8_t {
 };
 using TControlStyle = TSet<TControlStyleItem>;
 
-// The edition's side of one control: what it shows of the control.
-class TControlPeer {
+// Raised for an operation the control's state does not allow (a parent of another edition).
+class EInvalidOperation : public Exception {
 public:
-    TControlPeer() = default;
-    TControlPeer(const TControlPeer&) = delete;
-    TControlPeer& operator=(const TControlPeer&) = delete;
-    virtual ~TControlPeer() = default;
-
-    virtual void BoundsChanged() {}
-    virtual void VisibleChanged() {}
-    virtual void ParentChanged() {}
-    // The picture was drawn outside a paint cycle: show it.
-    virtual void PictureChanged() {}
-    // A paint cycle is wanted.
-    virtual void Invalidated() {}
-    virtual void CursorChanged() {}
-    virtual void FocusChanged() {}
-    // The control is about to be destroyed; the peer is destroyed right after.
-    virtual void Detach() {}
+    using Exception::Exception;
 };
-
-// An edition's class library as the controls see it.
-class TWidgetSet {
-public:
-    virtual ~TWidgetSet() = default;
-    virtual TEdition Edition() const = 0;
-    // A new, empty picture of the edition.
-    virtual std::unique_ptr<TBitmap> NewBitmap() const = 0;
-    // Whether controls receive the raw mouse-move and mouse-leave messages (VCL only).
-    virtual bool HasWindowMessages() const = 0;
-    // A peer that shows Control, or nullptr when the edition shows controls otherwise.
-    virtual std::unique_ptr<TControlPeer> NewPeer(TControl& Control) const = 0;
-    // The edition's mouse cursor for a cursor identifier changed (Screen.Cursor included).
-    virtual void CursorChanged() const {}
-};
-
-// The widget set a control uses until its edition binds its own: set by the package's
-// start-up (the VCL edition).
-const TWidgetSet* DefaultWidgetSet();
-void SetDefaultWidgetSet(const TWidgetSet* WidgetSet);
 
 // ---------------------------------------------------------------------------------------
 
+// A control is fixed to its edition at construction (the edition classes pass their widget
+// set), or made without one: such a control takes the edition of the first parent that has
+// one and keeps it. Until then it draws with its parent's or the default widget set. A parent
+// of another edition is refused with EInvalidOperation. The edition's peer (a Qt widget in
+// the CLX edition) is made when the control is shown or placed, so a control made before its
+// edition can show anything gets its peer later.
 class TControl : public TComponent {
 public:
-    explicit TControl(TComponent* AOwner);
+    explicit TControl(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
     ~TControl() override;
 
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo();
 
-    // Binds the control to its edition (edition classes call it in their constructor).
-    void BindWidgetSet(const TWidgetSet& WidgetSet);
-    const TWidgetSet& WidgetSet() const;
+    // The edition's services: the control's own edition, else its parents', else the default.
+    const orv::TWidgetSet& WidgetSet() const;
+    // The edition the control is fixed to, or nullptr while it has none.
+    const orv::TWidgetSet* BoundWidgetSet() const { return widgetSet_; }
     TControlPeer* Peer() const { return peer_.get(); }
     // True until the destructor runs: lets a caller see that a handler destroyed the control.
     std::shared_ptr<const bool> AliveFlag() const { return alive_; }
@@ -304,8 +277,15 @@ private:
     friend void DispatchInput(TWinControl& Root, const TInputEvent& Event);
     void PictureTouched();
     void SyncPictureSize();
+    // Raises EInvalidOperation unless every fixed control of this subtree is of Target's edition.
+    void CheckEdition(const orv::TWidgetSet& Target, const TWinControl& NewParent) const;
+    // Fixes this control and the unfixed ones below it to WidgetSet.
+    void AdoptWidgetSet(const orv::TWidgetSet& WidgetSet);
+    // Makes the peer if the edition can make one now; a windowed control then does the same
+    // for its children, whose peers hang on its own.
+    void EnsurePeer();
 
-    const TWidgetSet* widgetSet_ = nullptr;
+    const orv::TWidgetSet* widgetSet_ = nullptr;
     std::unique_ptr<TControlPeer> peer_;
     std::unique_ptr<TBitmap> picture_;
     TWinControl* parent_ = nullptr;
@@ -339,7 +319,7 @@ private:
 // A control without a window of its own.
 class TGraphicControl : public TControl {
 public:
-    explicit TGraphicControl(TComponent* AOwner);
+    explicit TGraphicControl(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo();
 };
@@ -347,7 +327,7 @@ public:
 // A control that holds child controls and can take the keyboard focus.
 class TWinControl : public TControl {
 public:
-    explicit TWinControl(TComponent* AOwner);
+    explicit TWinControl(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
     ~TWinControl() override;
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo();
@@ -408,7 +388,7 @@ private:
 // A windowed control that paints itself on its own canvas.
 class TCustomControl : public TWinControl {
 public:
-    explicit TCustomControl(TComponent* AOwner);
+    explicit TCustomControl(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo();
 };

@@ -8,7 +8,7 @@
 
 namespace orv {
 
-TForm::TForm(TComponent* AOwner) : TCustomControl(AOwner)
+TForm::TForm(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TCustomControl(AOwner, WidgetSet)
 {
     SetColor(clBtnFace);
     SetVisible(false);

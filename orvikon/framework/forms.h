@@ -24,7 +24,7 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
 class TForm : public TCustomControl {
 public:
-    explicit TForm(TComponent* AOwner);
+    explicit TForm(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
     ~TForm() override;
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo();

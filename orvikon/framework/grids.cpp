@@ -13,7 +13,7 @@ constexpr int32_t kSizingZone = 4;
 
 // ---------------------------------------------------------------------------------------
 
-TInplaceEdit::TInplaceEdit(TCustomGrid& Grid) : TCustomEdit(nullptr), grid_(&Grid)
+TInplaceEdit::TInplaceEdit(TCustomGrid& Grid) : TCustomEdit(nullptr, Grid.BoundWidgetSet()), grid_(&Grid)
 {
     SetBorderStyle(bsNone);
     SetVisible(false);
@@ -52,7 +52,7 @@ void TInplaceEdit::DoExit()
 
 // ---------------------------------------------------------------------------------------
 
-TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner)
+TCustomGrid::TCustomGrid(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TCustomControl(AOwner, WidgetSet)
 {
     colWidths_.assign(5, defaultColWidth_);
     rowHeights_.assign(5, defaultRowHeight_);
@@ -657,7 +657,7 @@ void TCustomGrid::KeyPress(char& Key)
 
 // ---------------------------------------------------------------------------------------
 
-TCustomDrawGrid::TCustomDrawGrid(TComponent* AOwner) : TCustomGrid(AOwner) {}
+TCustomDrawGrid::TCustomDrawGrid(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TCustomGrid(AOwner, WidgetSet) {}
 
 const TClassInfo& TCustomDrawGrid::StaticClassInfo()
 {
@@ -694,7 +694,7 @@ void TCustomDrawGrid::TopLeftChanged()
     if (OnTopLeftChanged) OnTopLeftChanged(this);
 }
 
-TDrawGrid::TDrawGrid(TComponent* AOwner) : TCustomDrawGrid(AOwner) {}
+TDrawGrid::TDrawGrid(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TCustomDrawGrid(AOwner, WidgetSet) {}
 
 const TClassInfo& TDrawGrid::StaticClassInfo()
 {

@@ -68,7 +68,7 @@ private:
 
 class TCustomGrid : public TCustomControl {
 public:
-    explicit TCustomGrid(TComponent* AOwner);
+    explicit TCustomGrid(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
     ~TCustomGrid() override;
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo();
@@ -197,7 +197,7 @@ private:
 
 class TCustomDrawGrid : public TCustomGrid {
 public:
-    explicit TCustomDrawGrid(TComponent* AOwner);
+    explicit TCustomDrawGrid(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo();
 
@@ -218,7 +218,7 @@ protected:
 
 class TDrawGrid : public TCustomDrawGrid {
 public:
-    explicit TDrawGrid(TComponent* AOwner);
+    explicit TDrawGrid(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo();
 };

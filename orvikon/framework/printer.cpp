@@ -7,23 +7,23 @@ namespace {
 TPrinter* defaultPrinter = nullptr;
 TPrinter* currentPrinter = nullptr;
 
-TPrinter* Current()
+}  // namespace
+
+TPrinter* CurrentPrinter()
 {
     return currentPrinter != nullptr ? currentPrinter : defaultPrinter;
 }
 
-}  // namespace
-
 TPrinter& Printer()
 {
-    TPrinter* p = Current();
+    TPrinter* p = CurrentPrinter();
     if (p == nullptr) throw EPrinter("There is no default printer currently selected");
     return *p;
 }
 
 TPrinter* SetPrinter(TPrinter* APrinter)
 {
-    TPrinter* old = Current();
+    TPrinter* old = CurrentPrinter();
     currentPrinter = APrinter;
     return old;
 }
@@ -35,7 +35,7 @@ void SetDefaultPrinter(TPrinter* APrinter)
 
 bool IsPrinterCanvas(const TCanvas& Canvas)
 {
-    TPrinter* p = Current();
+    TPrinter* p = CurrentPrinter();
     return p != nullptr && p->IsPrinterCanvas(Canvas);
 }
 

@@ -57,6 +57,8 @@ private:
 // The current printer; raises EPrinter "There is no default printer currently selected"
 // when none is installed.
 TPrinter& Printer();
+// The current printer, or nullptr when none is installed.
+TPrinter* CurrentPrinter();
 // Installs APrinter (nullptr: back to the default); returns the previous one.
 TPrinter* SetPrinter(TPrinter* APrinter);
 void SetDefaultPrinter(TPrinter* APrinter);

@@ -60,7 +60,7 @@ std::function<void(uint32_t)> SetBeepHandler(std::function<void(uint32_t)> Handl
 
 // ---------------------------------------------------------------------------------------
 
-TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
+TCustomEdit::TCustomEdit(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TWinControl(AOwner, WidgetSet)
 {
     SetTabStop(true);
     SetColor(clWindow);
@@ -305,7 +305,7 @@ void TCustomEdit::Paint()
     }
 }
 
-TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+TEdit::TEdit(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TCustomEdit(AOwner, WidgetSet) {}
 
 const TClassInfo& TEdit::StaticClassInfo()
 {
@@ -328,7 +328,7 @@ const TClassInfo& TEdit::StaticClassInfo()
     return info;
 }
 
-TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner)
+TMemo::TMemo(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TCustomEdit(AOwner, WidgetSet)
 {
     multiLine_ = true;
     SetBounds(0, 0, 185, 89);
@@ -362,7 +362,7 @@ void TMemo::SetLines(const std::vector<std::string>& Value)
 
 // ---------------------------------------------------------------------------------------
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner)
+TCustomComboBox::TCustomComboBox(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TWinControl(AOwner, WidgetSet)
 {
     SetTabStop(true);
     SetColor(clWindow);

@@ -19,7 +19,7 @@ inline constexpr std::array<std::string_view, 2> TBorderStyleNames = {"bsNone", 
 
 class TCustomEdit : public TWinControl {
 public:
-    explicit TCustomEdit(TComponent* AOwner);
+    explicit TCustomEdit(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo();
 
@@ -87,7 +87,7 @@ private:
 
 class TEdit : public TCustomEdit {
 public:
-    explicit TEdit(TComponent* AOwner);
+    explicit TEdit(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo();
 };
@@ -95,7 +95,7 @@ public:
 // Several lines joined by CR LF; Enter types a line break.
 class TMemo : public TCustomEdit {
 public:
-    explicit TMemo(TComponent* AOwner);
+    explicit TMemo(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo();
     std::vector<std::string> Lines() const;
@@ -113,7 +113,7 @@ using TDrawItemEvent =
 
 class TCustomComboBox : public TWinControl {
 public:
-    explicit TCustomComboBox(TComponent* AOwner);
+    explicit TCustomComboBox(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo();
 

@@ -1,6 +1,9 @@
 #include "orvikon/package/package.h"
 
+#include "orvikon/backends/clx/host.h"
 #include "orvikon/backends/vcl/host.h"
+#include "orvikon/editions/clx/qforms.h"
+#include "orvikon/editions/vcl/forms.h"
 #include "orvikon/foundation/math1.h"
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/forms.h"
@@ -21,9 +24,12 @@ void PackageStartup()
     StreamsStartup();
     Math2Startup();
     vcl::HostStartup();
+    clx::HostStartup();
     ScreenStartup();
     ApplicationStartup();
     FormsStartup();
+    vcl::EditionStartup();
+    clx::EditionStartup();
     // Last: the units' Register procedures fill the palette page "ORV".
     RegisterPackage();
 }

@@ -18,6 +18,7 @@
 #include "orvikon/backends/vcl/clipboard.h"
 #include "orvikon/backends/vcl/host.h"
 #include "orvikon/backends/vcl/printer.h"
+#include "orvikon/editions/clx/qforms.h"
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/forms.h"
 #include "orvikon/framework/screen.h"
@@ -76,11 +77,10 @@ struct TClxForm : ::testing::Test {
     void SetUp() override
     {
         EnsureApplication();
-        form = std::make_unique<TForm>(nullptr);
-        form->BindWidgetSet(clx::WidgetSet());
+        form = std::make_unique<clx::TForm>(nullptr);
         form->SetBounds(0, 0, 120, 90);
+        // The probe has no edition of its own: it takes the form's.
         probe = &MakeOwned<TProbe>(*form, log);
-        probe->BindWidgetSet(clx::WidgetSet());
         probe->SetParent(form.get());
         probe->SetBounds(10, 20, 40, 30);
         form->Show();
@@ -147,8 +147,7 @@ TEST_F(TClxForm, QtKeysReachTheFocusedControl)
 
 TEST_F(TClxForm, ModalLoopRunsOnQtsLoop)
 {
-    TForm& dialog = MakeOwned<TForm>(*form);
-    dialog.BindWidgetSet(clx::WidgetSet());
+    TForm& dialog = MakeOwned<clx::TForm>(*form);
     Application().Post([&] { dialog.SetModalResult(mrOk); });
     EXPECT_EQ(dialog.ShowModal(), mrOk);
     EXPECT_FALSE(dialog.Visible());

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "orvikon/foundation/framepaint.h"
+#include "orvikon/backends/clx/host.h"
+#include "orvikon/backends/vcl/host.h"
 #include "tests/backends/canvas_editions.h"
 
 namespace {
@@ -56,7 +58,9 @@ TEST_P(FramePainter, SystemSchemeColoursResolveWhenDrawn)
 {
     auto bmp = GetParam().Make(10, 8);
     const bool clx = std::string(GetParam().Name) == "CLX";
-    const orv::TBevelColors colors = clx ? orv::ClxBevelColors(orv::csSystem) : orv::VclBevelColors(orv::csSystem);
+    const orv::TWidgetSet& edition = clx ? static_cast<const orv::TWidgetSet&>(orv::clx::WidgetSet())
+                                         : static_cast<const orv::TWidgetSet&>(orv::vcl::WidgetSet());
+    const orv::TBevelColors colors = orv::BevelColors(edition, orv::csSystem);
     orv::ConstructFrame(bmp->Canvas(), 10, 8, orv::fsLowered, orv::clBlack, colors.Shadow, colors.Highlight);
     const orv::TColor shadow = clx ? orv::clx::ClxColorToRGB(orv::clx::clDark) : 0x808080;
     const orv::TColor highlight = clx ? orv::clx::ClxColorToRGB(orv::clx::clActiveLight) : 0xFFFFFF;
@@ -67,12 +71,12 @@ TEST_P(FramePainter, SystemSchemeColoursResolveWhenDrawn)
 
 TEST(FramePainterColors, SchemesOfTheEditions)
 {
-    EXPECT_EQ(orv::VclBevelColors(orv::csBWG).Shadow, 0x808080);
-    EXPECT_EQ(orv::VclBevelColors(orv::csBWG).Highlight, 0xFFFFFF);
-    EXPECT_EQ(orv::VclBevelColors(orv::csSystem).Shadow, static_cast<orv::TColor>(0x80000010));
-    EXPECT_EQ(orv::VclBevelColors(orv::csSystem).Highlight, static_cast<orv::TColor>(0x80000014));
-    EXPECT_EQ(orv::ClxBevelColors(orv::csSystem).Shadow, -5);
-    EXPECT_EQ(orv::ClxBevelColors(orv::csSystem).Highlight, -99);
+    const orv::TBevelColors grey{0x808080, 0xFFFFFF};
+    EXPECT_EQ(orv::BevelColors(orv::vcl::WidgetSet(), orv::csBWG), grey);
+    EXPECT_EQ(orv::BevelColors(orv::clx::WidgetSet(), orv::csBWG), grey);
+    EXPECT_EQ(orv::BevelColors(orv::vcl::WidgetSet(), orv::csSystem),
+              (orv::TBevelColors{static_cast<orv::TColor>(0x80000010), static_cast<orv::TColor>(0x80000014)}));
+    EXPECT_EQ(orv::BevelColors(orv::clx::WidgetSet(), orv::csSystem), (orv::TBevelColors{-5, -99}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, FramePainter, ::testing::ValuesIn(Editions()),

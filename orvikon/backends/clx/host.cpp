@@ -7,7 +7,9 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPalette>
 
+#include "orvikon/backends/clx/clipboard.h"
 #include "orvikon/backends/clx/widget.h"
 #include "orvikon/backends/raster/fonttext_p.h"
 #include "orvikon/framework/application.h"
@@ -197,12 +199,40 @@ private:
     TControlWidget* widget_;
 };
 
+// The palette colour of a role in a group: none (the current group, active for a
+// picture), normal, disabled, active.
+TColor PaletteColor(int Role, int Group)
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return ClxClassicColor(Role);
+    if (Role >= QPalette::NColorRoles || Role == QPalette::NoRole) return clBlack;
+    constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Active, QPalette::Disabled,
+                                                QPalette::Active};
+    const QColor c = QGuiApplication::palette().color(kGroups[Group & 3], static_cast<QPalette::ColorRole>(Role));
+    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
 }  // namespace
 
 const TWidgetSet& WidgetSet()
 {
     static const TWidgetSet set;
     return set;
+}
+
+std::unique_ptr<orv::TBitmap> TWidgetSet::NewBitmap() const
+{
+    return std::make_unique<TBitmap>();
+}
+
+orv::TClipboard& TWidgetSet::Clipboard() const
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return orv::Clipboard();
+    return QtClipboard();
+}
+
+void HostStartup()
+{
+    SetClxColorResolver(PaletteColor);
 }
 
 std::unique_ptr<TControlPeer> TWidgetSet::NewPeer(TControl& Control) const

@@ -21,16 +21,28 @@ class QWidget;
 
 namespace orv::clx {
 
+// The edition's services: Qt images, Qt's clipboard (the process's default one while no
+// QGuiApplication exists), no printer and no metafiles, system colours from Qt's palette.
 class TWidgetSet : public orv::TWidgetSet {
 public:
     TEdition Edition() const override { return edClx; }
-    std::unique_ptr<orv::TBitmap> NewBitmap() const override { return std::make_unique<TBitmap>(); }
-    bool HasWindowMessages() const override { return false; }
+    std::string_view Name() const override { return "CLX"; }
+    TWidgetSetCapabilities Capabilities() const override { return {}; }
+    std::unique_ptr<orv::TBitmap> NewBitmap() const override;
+    orv::TClipboard& Clipboard() const override;
+    orv::TPrinter* Printer() const override { return nullptr; }
+    TColor ColorToRGB(TColor Color) const override { return ClxColorToRGB(Color); }
+    TBevelColors SystemBevelColors() const override { return {clx::clDark, clx::clActiveLight}; }
+    // A Qt widget once a QApplication exists.
     std::unique_ptr<TControlPeer> NewPeer(TControl& Control) const override;
     void CursorChanged() const override;
 };
 
 const TWidgetSet& WidgetSet();
+
+// Installs the edition's colour resolver: CLX system colours follow the application's
+// palette (the classic values while no QGuiApplication exists).
+void HostStartup();
 
 // The widget that shows Control, or nullptr (no QApplication, or not a CLX control).
 QWidget* WidgetOf(const TControl& Control);

@@ -2,6 +2,8 @@
 
 #include "orvikon/backends/vcl/clipboard.h"
 #include "orvikon/backends/vcl/printer.h"
+#include "orvikon/backends/raster/raster_p.h"
+#include "orvikon/framework/printer.h"
 #include "orvikon/framework/clipboard.h"
 
 namespace orv::vcl {
@@ -137,6 +139,31 @@ bool LoadCursorResource(std::string_view Name, TCursorImage& Image)
             return true;
         }
     return false;
+}
+
+TWidgetSetCapabilities TWidgetSet::Capabilities() const
+{
+    return {wcMouseEnterLeave, wcWindowMessages, wcPrinting, wcCustomCursors};
+}
+
+std::unique_ptr<orv::TBitmap> TWidgetSet::NewBitmap() const
+{
+    return std::make_unique<TBitmap>();
+}
+
+orv::TClipboard& TWidgetSet::Clipboard() const
+{
+    return orv::Clipboard();
+}
+
+orv::TPrinter* TWidgetSet::Printer() const
+{
+    return CurrentPrinter();
+}
+
+TColor TWidgetSet::ColorToRGB(TColor Color) const
+{
+    return raster::VclColorToRGB(Color);
 }
 
 const TWidgetSet& WidgetSet()

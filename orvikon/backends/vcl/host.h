@@ -13,11 +13,18 @@
 
 namespace orv::vcl {
 
+// The edition's services: raster bitmaps, the installed clipboard (the in-process one
+// unless a host installs its own) and printer, the classic system colours.
 class TWidgetSet : public orv::TWidgetSet {
 public:
     TEdition Edition() const override { return edVcl; }
-    std::unique_ptr<orv::TBitmap> NewBitmap() const override { return std::make_unique<TBitmap>(); }
-    bool HasWindowMessages() const override { return true; }
+    std::string_view Name() const override { return "VCL"; }
+    TWidgetSetCapabilities Capabilities() const override;
+    std::unique_ptr<orv::TBitmap> NewBitmap() const override;
+    orv::TClipboard& Clipboard() const override;
+    orv::TPrinter* Printer() const override;
+    TColor ColorToRGB(TColor Color) const override;
+    TBevelColors SystemBevelColors() const override { return {clBtnShadow, clBtnHighlight}; }
     std::unique_ptr<TControlPeer> NewPeer(TControl&) const override { return nullptr; }
 };
 

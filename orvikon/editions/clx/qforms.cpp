@@ -1,0 +1,14 @@
+#include "orvikon/editions/clx/qforms.h"
+
+#include "orvikon/framework/registry.h"
+
+namespace orv::clx {
+
+void EditionStartup()
+{
+    for (const TClassInfo* c : {&TForm::StaticClassInfo(), &TDrawGrid::StaticClassInfo(), &TEdit::StaticClassInfo(),
+                                &TMemo::StaticClassInfo()})
+        RegisterClass(*c);
+}
+
+}  // namespace orv::clx

@@ -1,0 +1,14 @@
+#include "orvikon/editions/vcl/forms.h"
+
+#include "orvikon/framework/registry.h"
+
+namespace orv::vcl {
+
+void EditionStartup()
+{
+    for (const TClassInfo* c : {&TForm::StaticClassInfo(), &TDrawGrid::StaticClassInfo(), &TEdit::StaticClassInfo(),
+                                &TMemo::StaticClassInfo()})
+        RegisterClass(*c);
+}
+
+}  // namespace orv::vcl

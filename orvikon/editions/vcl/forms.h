@@ -1,0 +1,36 @@
+// The VCL edition's forms and the framework's own controls: each fixed to the edition's
+// widget set, with the framework class's published properties.
+#pragma once
+
+#include "orvikon/backends/vcl/host.h"
+#include "orvikon/framework/edition.h"
+#include "orvikon/framework/forms.h"
+#include "orvikon/framework/grids.h"
+#include "orvikon/framework/stdctrls.h"
+
+namespace orv::vcl {
+
+class TForm : public TEditionClass<TForm, orv::TForm, WidgetSet, edVcl> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TDrawGrid : public TEditionClass<TDrawGrid, orv::TDrawGrid, WidgetSet, edVcl> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TEdit : public TEditionClass<TEdit, orv::TEdit, WidgetSet, edVcl> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TMemo : public TEditionClass<TMemo, orv::TMemo, WidgetSet, edVcl> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+// Makes the edition's classes known to form readers; part of the package's start-up.
+void EditionStartup();
+
+}  // namespace orv::vcl
