@@ -22,21 +22,11 @@
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/forms.h"
 #include "orvikon/framework/screen.h"
+#include "tests/qt_testutil.h"
 
 namespace {
 
 using namespace orv;
-
-void EnsureApplication()
-{
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "orvikon-host-test";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end of the process (its exit handlers would outlive Qt's thread data).
-    static QApplication* app = std::make_unique<QApplication>(argc, argv).release();
-    (void)app;
-}
 
 class TProbe : public TCustomControl {
 public:

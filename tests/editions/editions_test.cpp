@@ -22,21 +22,11 @@
 #include "orvikon/framework/metafile.h"
 #include "orvikon/framework/printer.h"
 #include "orvikon/framework/registry.h"
+#include "tests/qt_testutil.h"
 
 namespace {
 
 using namespace orv;
-
-void EnsureApplication()
-{
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "orvikon-editions-test";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end of the process (its exit handlers would outlive Qt's thread data).
-    static QApplication* app = std::make_unique<QApplication>(argc, argv).release();
-    (void)app;
-}
 
 // A control without an edition of its own that fills itself with one colour.
 class TSwatch : public TCustomControl {
