@@ -1,5 +1,7 @@
 // The connection table's file forms: MDL CTAB blocks, molfiles and SD records, the CONTAB
 // and CTABG texts and the MolConnX export.
+#include "orvikon/chemistry/cstruct.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <string_view>
 
 #include "orvikon/chemistry/cdata.h"
-#include "orvikon/chemistry/cstruct.h"
 #include "orvikon/foundation/math1.h"
 #include "orvikon/foundation/streams.h"
 #include "orvikon/foundation/stringl.h"

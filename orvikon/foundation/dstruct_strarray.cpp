@@ -1,8 +1,9 @@
 // TStringArray of unit Dstruct: block-packed short texts with a sort order and its XML file.
+#include "orvikon/foundation/dstruct.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "orvikon/foundation/dstruct.h"
 #include "orvikon/foundation/math1.h"
 #include "orvikon/foundation/streams.h"
 #include "orvikon/foundation/stringl.h"

@@ -1,9 +1,10 @@
 // Random generators beside the process-wide Random, and Math1's start-up work.
+#include "orvikon/foundation/math1.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <new>
 
-#include "orvikon/foundation/math1.h"
 #include "orvikon/rtl/random.h"
 #include "orvikon/rtl/system.h"
 

@@ -1,7 +1,7 @@
 // Sorting and sorted insertion on untyped arrays, and the progress hooks.
-#include <cstring>
-
 #include "orvikon/foundation/math1.h"
+
+#include <cstring>
 
 namespace orv {
 

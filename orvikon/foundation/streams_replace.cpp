@@ -1,8 +1,9 @@
 // Search and replace with templates, on top of TGrep.
+#include "orvikon/foundation/streams.h"
+
 #include <algorithm>
 
 #include "orvikon/foundation/math1.h"
-#include "orvikon/foundation/streams.h"
 #include "orvikon/foundation/stringl.h"
 #include "orvikon/rtl/stringlist.h"
 #include "orvikon/rtl/stream.h"

@@ -1,10 +1,11 @@
 // The conversion-script interpreter of Streams.
+#include "orvikon/foundation/streams.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
 
 #include "orvikon/foundation/math1.h"
-#include "orvikon/foundation/streams.h"
 #include "orvikon/foundation/stringl.h"
 #include "orvikon/rtl/stream.h"
 #include "orvikon/rtl/stringlist.h"

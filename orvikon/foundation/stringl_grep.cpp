@@ -1,8 +1,9 @@
 // The regular-expression matcher of Stringl.
+#include "orvikon/foundation/stringl.h"
+
 #include <cstring>
 #include <vector>
 
-#include "orvikon/foundation/stringl.h"
 #include "orvikon/rtl/stringlist.h"
 #include "orvikon/rtl/textfile.h"
 

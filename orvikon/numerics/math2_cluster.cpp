@@ -1,11 +1,12 @@
 // Agglomerative hierarchical clustering by the Lance-Williams recurrence, with the merge
 // list and the dendrogram positions.
+#include "orvikon/numerics/math2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "orvikon/foundation/univconst.h"
-#include "orvikon/numerics/math2.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 

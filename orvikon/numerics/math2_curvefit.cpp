@@ -1,10 +1,11 @@
 // The accumulating curve fitter and its cubic spline.
+#include "orvikon/numerics/math2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "orvikon/foundation/univconst.h"
-#include "orvikon/numerics/math2.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 

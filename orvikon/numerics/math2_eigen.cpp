@@ -1,12 +1,13 @@
 // Covariance matrices, the cyclic Jacobi eigen solver with its process-wide store, and
 // principal components.
+#include "orvikon/numerics/math2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
 
 #include "orvikon/foundation/math1.h"
-#include "orvikon/numerics/math2.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 

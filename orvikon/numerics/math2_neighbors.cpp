@@ -1,5 +1,7 @@
 // Nearest neighbours, k-nearest-neighbour estimates, cluster centres by merging, Gaussian
 // kernels and the Fisher quotient.
+#include "orvikon/numerics/math2.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "orvikon/foundation/math1.h"
 #include "orvikon/foundation/univconst.h"
-#include "orvikon/numerics/math2.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 

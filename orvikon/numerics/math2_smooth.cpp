@@ -1,9 +1,10 @@
 // Savitzky-Golay smoothing and first derivatives of equally spaced samples.
+#include "orvikon/numerics/math2.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "orvikon/numerics/math2.h"
 #include "orvikon/numerics/vector.h"
 
 namespace orv {

@@ -1,11 +1,12 @@
 // Singular value decomposition (Golub-Reinsch), the solve from its factors, multiple linear
 // regression, and the great-circle distance on a sphere.
+#include "orvikon/numerics/math2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "orvikon/foundation/math1.h"
-#include "orvikon/numerics/math2.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 

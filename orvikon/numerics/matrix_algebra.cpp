@@ -1,5 +1,7 @@
 // TMatrix: elementwise arithmetic, products, transpose, trace, LU decomposition,
 // determinant, inversion and standardisation.
+#include "orvikon/numerics/matrix.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -7,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 
 namespace orv {

@@ -1,5 +1,7 @@
 // The files of TMatrix and TMat3D: the XML form (house layout, one reading procedure for
 // the whole matrix family), the plain-text block and the binary stream block.
+#include "orvikon/numerics/matrix.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,7 +13,6 @@
 #include <tuple>
 
 #include "orvikon/foundation/streams.h"
-#include "orvikon/numerics/matrix.h"
 #include "orvikon/rtl/format.h"
 #include "orvikon/rtl/formatsettings.h"
 #include "orvikon/rtl/stream.h"

@@ -1,5 +1,7 @@
 // TIntMatrix: dense and sparse storage, conversions, access, copies, statistics and
 // elementwise arithmetic.
+#include "orvikon/numerics/matrix.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <new>
 #include <utility>
 
-#include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 
 namespace orv {

@@ -1,8 +1,8 @@
 // TMat3D: storage, access and resizing of the three-dimensional array.
+#include "orvikon/numerics/matrix.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "orvikon/numerics/matrix.h"
 
 namespace orv {
 

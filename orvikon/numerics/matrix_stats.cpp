@@ -1,11 +1,12 @@
 // TMatrix: statistics of a block, row and column sorts, distance matrices. The statistics
 // that the vectors have are taken from them over a copy of the block, so both agree.
+#include "orvikon/numerics/matrix.h"
+
 #include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
 
-#include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 
 namespace orv {
