@@ -13,6 +13,7 @@
 namespace orv {
 
 class TBitmap;
+class TCanvasStateGuard;
 
 // A view of 32-bit pixels (0x__RRGGBB; the top byte is ignored on reading), row by row.
 struct TPixelSurface {
@@ -107,6 +108,8 @@ protected:
     TRect clipRect_;
 
 private:
+    friend class TCanvasStateGuard;
+
     TPen pen_;
     TBrush brush_;
     TFont font_;
