@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "orvikon/framework/guards.h"
+
 namespace orv {
 
 namespace {
@@ -146,25 +148,6 @@ int32_t Offset(int32_t v, int64_t d)
 
 TPoint At(int32_t x, int32_t y, TPoint d) { return {Offset(x, d.X), Offset(y, d.Y)}; }
 
-// Restores the brush colour on leaving; after an open shape also sets the brush solid.
-class TBrushRestorer {
-public:
-    explicit TBrushRestorer(TBrush& brush) : brush_(brush), color_(brush.Color()) {}
-    TBrushRestorer(const TBrushRestorer&) = delete;
-    TBrushRestorer& operator=(const TBrushRestorer&) = delete;
-    ~TBrushRestorer()
-    {
-        if (solidAfter_) brush_.SetStyle(bsSolid);
-        brush_.SetColor(color_);
-    }
-    void SolidAfter() { solidAfter_ = true; }
-
-private:
-    TBrush& brush_;
-    TColor color_;
-    bool solidAfter_ = false;
-};
-
 void DrawCharMark(TCanvas& canvas, uint8_t code, int32_t x, int32_t y)
 {
     const std::string text(1, static_cast<char>(code));
@@ -204,7 +187,7 @@ void DrawCheckerDots(TCanvas& canvas, int32_t x, int32_t y)
             if ((dx + dy) % 2 == 0) canvas.SetPixel(Offset(x, dx), Offset(y, dy), color);
 }
 
-void DrawFigure(TCanvas& canvas, const TMarkRecipe& m, int32_t x, int32_t y, TBrushRestorer& restorer)
+void DrawFigure(TCanvas& canvas, const TMarkRecipe& m, int32_t x, int32_t y)
 {
     TBrush& brush = canvas.Brush();
     if (m.Fill == mfFilled) {
@@ -214,7 +197,6 @@ void DrawFigure(TCanvas& canvas, const TMarkRecipe& m, int32_t x, int32_t y, TBr
         brush.SetStyle(bsSolid);
     } else {
         brush.SetStyle(bsClear);
-        restorer.SolidAfter();
     }
     const TPoint a = At(x, y, m.Points[0]);
     const TPoint b = At(x, y, m.Points[1]);
@@ -229,6 +211,8 @@ void DrawFigure(TCanvas& canvas, const TMarkRecipe& m, int32_t x, int32_t y, TBr
     }
     default: break;
     }
+    // Solid, not the style it had before.
+    if (m.Fill == mfOpen) brush.SetStyle(bsSolid);
 }
 
 }  // namespace
@@ -273,7 +257,7 @@ void DrawMark(TCanvas& canvas, uint8_t markType, int32_t x, int32_t y, const TCa
         return;
     }
     const TMarkRecipe& m = kMarks[markType];
-    TBrushRestorer restorer(canvas.Brush());
+    TPropertyRollback<&TBrush::Color, &TBrush::SetColor> brushColor(canvas.Brush());
     switch (m.Figure) {
     case mfPixel: canvas.SetPixel(x, y, canvas.Pen().Color()); return;
     case mfGlyph:
@@ -287,7 +271,7 @@ void DrawMark(TCanvas& canvas, uint8_t markType, int32_t x, int32_t y, const TCa
         }
         break;
     case mfNone: break;
-    default: DrawFigure(canvas, m, x, y, restorer); break;
+    default: DrawFigure(canvas, m, x, y); break;
     }
     DrawStrokes(canvas, m, x, y);
 }

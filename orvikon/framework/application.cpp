@@ -4,6 +4,7 @@
 
 #include "orvikon/framework/dialogs.h"
 #include "orvikon/framework/forms.h"
+#include "orvikon/framework/guards.h"
 #include "orvikon/framework/screen.h"
 
 namespace orv {
@@ -130,11 +131,7 @@ bool TApplication::TakeMessage(TMessage& Message)
 
 void TApplication::Dispatch(TMessage& Message)
 {
-    ++depth_;
-    struct TLeave {
-        int& depth;
-        ~TLeave() { --depth; }
-    } leave{depth_};
+    TUpdateLock nested(depth_);
     Message.Run();
 }
 

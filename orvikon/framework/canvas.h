@@ -13,6 +13,11 @@
 namespace orv {
 
 class TBitmap;
+class TCanvasStateGuard;
+class TPrinter;
+
+// What a canvas draws on; a control picks the printer form of a drawing by it.
+enum TDeviceKind : uint8_t { dkBitmap, dkPrinter, dkMetafile };
 
 // A view of 32-bit pixels (0x__RRGGBB; the top byte is ignored on reading), row by row.
 struct TPixelSurface {
@@ -100,17 +105,26 @@ public:
     // The pixels behind the canvas; an empty surface when it has none.
     virtual TPixelSurface Surface() const = 0;
 
+    TDeviceKind DeviceKind() const { return deviceKind_; }
+
 protected:
+    // For the owner of the device: a printer's pages, a metafile's canvas.
+    void SetDeviceKind(TDeviceKind value) { deviceKind_ = value; }
+
     // The pen moved by MoveTo; dash patterns restart there.
     TPoint penPos_;
     bool clipSet_ = false;
     TRect clipRect_;
 
 private:
+    friend class TCanvasStateGuard;
+    friend class TPrinter;
+
     TPen pen_;
     TBrush brush_;
     TFont font_;
     TCopyMode copyMode_ = cmSrcCopy;
+    TDeviceKind deviceKind_ = dkBitmap;
 };
 
 enum TPixelFormat : uint8_t {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "orvikon/framework/guards.h"
 #include "orvikon/framework/menus.h"
 #include "orvikon/framework/metafile.h"
 
@@ -398,9 +399,8 @@ void TControl::ParentFontChanged()
 {
     if (parent_ == nullptr) return;
     if (parentFont_) {
-        fontFromParent_ = true;
+        TValueRollback fromParent(fontFromParent_, true);
         font_->Assign(*parent_->font_);
-        fontFromParent_ = false;
     }
     if (parentColor_ && color_ != parent_->color_) {
         color_ = parent_->color_;
@@ -472,11 +472,7 @@ void TControl::PaintPicture()
 {
     if (inPaintCycle_) return;
     TBitmap& pic = Picture();
-    inPaintCycle_ = true;
-    struct TEndCycle {
-        bool& flag;
-        ~TEndCycle() { flag = false; }
-    } endCycle{inPaintCycle_};
+    TValueRollback inCycle(inPaintCycle_, true);
     invalid_ = false;
     TCanvas& c = pic.Canvas();
     c.ResetClipRect();
@@ -501,10 +497,8 @@ void TControl::EraseBackground()
     if (controlStyle_.Contains(csOpaque) || parent_ == nullptr) return;
     // What the parent shows beneath a windowless control is its own picture there.
     TCanvas& below = parent_->Picture().Canvas();
-    TCopyMode mode = c.CopyMode();
-    c.SetCopyMode(cmSrcCopy);
+    TPropertyRollback<&TCanvas::CopyMode, &TCanvas::SetCopyMode> mode(c, cmSrcCopy);
     c.CopyRect(ClientRect(), below, BoundsRect());
-    c.SetCopyMode(mode);
 }
 
 void TControl::Repaint()
@@ -528,10 +522,8 @@ void TControl::PaintTo(TCanvas& Dest, int32_t X, int32_t Y, const TRect& Clip)
 {
     TRect area = IntersectRect(Clip, Rect(X, Y, X + width_, Y + height_));
     if (area.IsEmpty()) return;
-    TCopyMode mode = Dest.CopyMode();
-    Dest.SetCopyMode(cmSrcCopy);
+    TPropertyRollback<&TCanvas::CopyMode, &TCanvas::SetCopyMode> mode(Dest, cmSrcCopy);
     Dest.CopyRect(area, Picture().Canvas(), Rect(area.Left - X, area.Top - Y, area.Right - X, area.Bottom - Y));
-    Dest.SetCopyMode(mode);
 }
 
 bool TControl::MouseCapture() const

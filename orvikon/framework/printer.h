@@ -50,6 +50,10 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& Value) { title_ = Value; }
 
+protected:
+    // Makes Canvas report dkPrinter: every page canvas a printer hands out is one.
+    static void MarkPageCanvas(TCanvas& Canvas) { Canvas.SetDeviceKind(dkPrinter); }
+
 private:
     std::string title_;
 };
@@ -62,7 +66,8 @@ TPrinter* CurrentPrinter();
 // Installs APrinter (nullptr: back to the default); returns the previous one.
 TPrinter* SetPrinter(TPrinter* APrinter);
 void SetDefaultPrinter(TPrinter* APrinter);
-// Whether Canvas is the current printer's; false when there is no printer.
+// Whether Canvas is the current printer's; false when there is no printer. A drawing that
+// takes its printer form on any printer's page asks Canvas.DeviceKind() == dkPrinter.
 [[nodiscard]] bool IsPrinterCanvas(const TCanvas& Canvas);
 
 }  // namespace orv

@@ -107,6 +107,14 @@ const TOctantLine kOctants[] = {
     {8, 8, {{5, 5}, {6, 6}, {7, 7}}},
 };
 
+TEST_P(CanvasConformance, BitmapCanvasIsABitmapDevice)
+{
+    auto bmp = Make(4, 3);
+    EXPECT_EQ(bmp->Canvas().DeviceKind(), orv::dkBitmap);
+    bmp->SetSize(8, 8);
+    EXPECT_EQ(bmp->Canvas().DeviceKind(), orv::dkBitmap);
+}
+
 TEST_P(CanvasConformance, LinesInAllOctantsLeaveOutTheEndPixel)
 {
     for (const TOctantLine& line : kOctants) {

@@ -239,6 +239,25 @@ TEST(VclPrinter, DocumentPagesAndCaps)
     EXPECT_FALSE(IsPrinterCanvas(other.Canvas()));  // the process's printer, nothing printing
 }
 
+TEST(VclPrinter, PageCanvasesAreOfThePrinterKind)
+{
+    vcl::TRasterPrinter printer(1000, 1000, 100);
+    // Outside a document the canvas is a page that nothing prints, still the printer's.
+    EXPECT_EQ(printer.Canvas().DeviceKind(), dkPrinter);
+    printer.BeginDoc();
+    TCanvas& first = printer.Canvas();
+    EXPECT_EQ(first.DeviceKind(), dkPrinter);
+    printer.NewPage();
+    EXPECT_NE(&printer.Canvas(), &first);
+    EXPECT_EQ(printer.Canvas().DeviceKind(), dkPrinter);
+    printer.EndDoc();
+    // A finished page is still a printed page, though no longer the printer's current one.
+    EXPECT_EQ(printer.Pages()[0]->Canvas().DeviceKind(), dkPrinter);
+    EXPECT_FALSE(printer.IsPrinterCanvas(printer.Pages()[0]->Canvas()));
+    vcl::TBitmap other(2, 2);
+    EXPECT_EQ(other.Canvas().DeviceKind(), dkBitmap);
+}
+
 TEST(VclPrinter, ReplacedAndMissingPrinter)
 {
     vcl::TRasterPrinter mine(100, 100, 254);

@@ -7,6 +7,7 @@
 #include "orvikon/backends/clx/host.h"
 #include "orvikon/backends/clx/qgraphics.h"
 #include "orvikon/framework/forms.h"
+#include "orvikon/framework/guards.h"
 #include "orvikon/framework/screen.h"
 
 namespace orv::clx {
@@ -162,10 +163,8 @@ void TControlWidget::SyncCursor()
 
 bool TControlWidget::event(QEvent* e)
 {
-    ++inEvent_;
-    bool r = QWidget::event(e);
-    --inEvent_;
-    return r;
+    TUpdateLock inEvent(inEvent_);
+    return QWidget::event(e);
 }
 
 void TControlWidget::paintEvent(QPaintEvent*)

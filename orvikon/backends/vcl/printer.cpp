@@ -33,6 +33,7 @@ void TRasterPrinter::SetPage(int32_t PageWidthTenthMm, int32_t PageHeightTenthMm
 TBitmap& TRasterPrinter::AddPage()
 {
     pages_.push_back(std::make_unique<TBitmap>(width_, height_));
+    MarkPageCanvas(pages_.back()->Canvas());
     return *pages_.back();
 }
 
