@@ -51,7 +51,7 @@ std::string Lower(std::string s)
 QString TestFontFamily()
 {
     static const QString family = [] {
-        const std::span<const unsigned char> data = vcl::TestFontData();
+        const std::span<const unsigned char> data = raster::TestFontData();
         const int id = QFontDatabase::addApplicationFontFromData(
             QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -63,7 +63,7 @@ QString TestFontFamily()
 QFont QtFontOf(const TFont& font)
 {
     const bool test = Lower(font.Name()) == Lower(kTestFontName);
-    QFont f(test ? TestFontFamily() : QString::fromStdString(vcl::SubstituteFamily(font.Name())));
+    QFont f(test ? TestFontFamily() : QString::fromStdString(raster::SubstituteFamily(font.Name())));
     f.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     f.setKerning(false);
     f.setBold(font.Style().Contains(fsBold));
@@ -92,7 +92,7 @@ QString QtTextOf(const TFont& font, const std::string& text)
     QString out;
     out.reserve(static_cast<qsizetype>(text.size()));
     for (unsigned char c : text) {
-        const char32_t ch = vcl::CharFromCp1252(c, symbol);
+        const char32_t ch = raster::CharFromCp1252(c, symbol);
         out.append(QString::fromUcs4(&ch, 1));
     }
     return out;
@@ -369,7 +369,7 @@ void TBitmap::SetPixelFormat(TPixelFormat value)
 
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
-    // BMP files go through the validated reader of the VCL edition: Qt's reader takes
+    // BMP files go through the validated reader both editions share: Qt's reader takes
     // truncated files and bad pixel offsets, and widens 5-bit channels without repeating
     // their top bits (white reads as $F8F8F8).
     char magic[2] = {0, 0};
@@ -378,7 +378,7 @@ void TBitmap::LoadFromFile(const std::string& fileName)
         std::fclose(f);
     }
     if (magic[0] == 'B' && magic[1] == 'M') {
-        vcl::TDecodedImage decoded = vcl::ReadBMPFile(fileName);
+        raster::TDecodedImage decoded = raster::ReadBMPFile(fileName);
         QImage image(decoded.Width, decoded.Height, QImage::Format_RGB32);
         if (image.isNull()) throw EInvalidGraphic("Out of memory for picture file \"" + fileName + "\"");
         for (int y = 0; y < decoded.Height; ++y)
