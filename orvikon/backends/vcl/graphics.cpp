@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orvikon/backends/raster/imagefile_p.h"
+#include "orvikon/backends/vcl/canvas_p.h"
 
 namespace orv::vcl {
 
