@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "canvas_editions.h"
+#include "orvikon/backends/clx/qcanvas_p.h"
+#include "orvikon/backends/raster/raster_p.h"
 
 namespace {
+
+// The canvas of a CLX bitmap with its CLX-only forms.
+orv::clx::TCanvas& ClxCanvasOf(orv::clx::TBitmap& bmp)
+{
+    return static_cast<orv::clx::TCanvas&>(bmp.Canvas());
+}
 
 TEST(VclColors, ClassicSystemColoursAndPlainValues)
 {
@@ -36,7 +44,7 @@ TEST(ClxColors, FixedPaletteWithoutAnApplication)
     for (const auto& r : rows) EXPECT_EQ(orv::clx::ClxColorToRGB(r.In), r.Rgb) << r.In;
     orv::clx::TBitmap bmp(2, 1);
     bmp.Canvas().Pen().SetColor(orv::clx::clDark);
-    bmp.Canvas().DrawPoint(1, 0);
+    ClxCanvasOf(bmp).DrawPoint(1, 0);
     EXPECT_EQ(bmp.Canvas().Pixel(1, 0), 0x808080);
 }
 
@@ -59,9 +67,9 @@ TEST(ClxCanvas, PolylineOfPartOfABuffer)
 {
     orv::clx::TBitmap bmp(8, 3);
     const orv::TPoint pts[] = {{0, 0}, {3, 0}, {3, 2}, {6, 2}};
-    bmp.Canvas().Polyline(pts, 1, 2);  // (3,0) to (3,2)
-    bmp.Canvas().Polyline(pts, 3, 5);  // one point: nothing
-    bmp.Canvas().Polyline(pts, -4, 0);
+    ClxCanvasOf(bmp).Polyline(pts, 1, 2);  // (3,0) to (3,2)
+    ClxCanvasOf(bmp).Polyline(pts, 3, 5);  // one point: nothing
+    ClxCanvasOf(bmp).Polyline(pts, -4, 0);
     int painted = 0;
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 8; ++x) painted += bmp.Canvas().Pixel(x, y) != orv::clWhite;

@@ -132,7 +132,7 @@ TEST(BmpWriter, TwentyFourBitsByteByByte)
     orv::vcl::TBitmap bmp(3, 2);
     bmp.Canvas().SetPixel(0, 0, 0x030201);  // RGB 01 02 03
     bmp.Canvas().SetPixel(2, 1, 0x0C0B0A);
-    const Bytes b = orv::vcl::WriteBMP(bmp.Surface());
+    const Bytes b = orv::raster::WriteBMP(bmp.Surface());
     const Bytes expected = {
         'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,          // file header
         40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,         // size, width, height, planes, bits
@@ -253,7 +253,7 @@ TEST_P(ImageFiles, HostileBmpFilesFailCleanly)
 TEST(JpegReader, HostileFilesFailCleanly)
 {
     for (const THostile& h : HostileJpegs())
-        EXPECT_THROW(orv::vcl::ReadJPEG(h.Data), orv::EInvalidGraphic) << h.Name;
+        EXPECT_THROW(orv::raster::ReadJPEG(h.Data), orv::EInvalidGraphic) << h.Name;
     orv::vcl::TBitmap bmp(2, 2);
     EXPECT_THROW(bmp.LoadFromJPEGFile(kDir + "no-such-file.jpg"), orv::EInvalidGraphic);
     EXPECT_EQ(bmp.Width(), 2);

@@ -254,7 +254,7 @@ char Cp1252FromUnicode(char32_t Char)
 {
     if (Char < 0x80 || (Char >= 0xA0 && Char <= 0xFF)) return static_cast<char>(Char);
     for (int c = 0x80; c < 0xA0; ++c)
-        if (vcl::CharFromCp1252(static_cast<unsigned char>(c), false) == Char) return static_cast<char>(c);
+        if (raster::CharFromCp1252(static_cast<unsigned char>(c), false) == Char) return static_cast<char>(c);
     return '?';
 }
 
@@ -262,7 +262,7 @@ QString QStringFromCp1252(const std::string& Text)
 {
     QString out;
     out.reserve(static_cast<qsizetype>(Text.size()));
-    for (unsigned char c : Text) out.append(QChar(static_cast<char16_t>(vcl::CharFromCp1252(c, false))));
+    for (unsigned char c : Text) out.append(QChar(static_cast<char16_t>(raster::CharFromCp1252(c, false))));
     return out;
 }
 

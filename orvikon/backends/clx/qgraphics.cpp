@@ -10,11 +10,13 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPalette>
 
+#include "orvikon/backends/clx/qcanvas_p.h"
 #include "orvikon/backends/raster/fonttext_p.h"
 #include "orvikon/backends/raster/imagefile_p.h"
 
@@ -51,7 +53,7 @@ std::string Lower(std::string s)
 QString TestFontFamily()
 {
     static const QString family = [] {
-        const std::span<const unsigned char> data = vcl::TestFontData();
+        const std::span<const unsigned char> data = raster::TestFontData();
         const int id = QFontDatabase::addApplicationFontFromData(
             QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -63,7 +65,7 @@ QString TestFontFamily()
 QFont QtFontOf(const TFont& font)
 {
     const bool test = Lower(font.Name()) == Lower(kTestFontName);
-    QFont f(test ? TestFontFamily() : QString::fromStdString(vcl::SubstituteFamily(font.Name())));
+    QFont f(test ? TestFontFamily() : QString::fromStdString(raster::SubstituteFamily(font.Name())));
     f.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     f.setKerning(false);
     f.setBold(font.Style().Contains(fsBold));
@@ -92,7 +94,7 @@ QString QtTextOf(const TFont& font, const std::string& text)
     QString out;
     out.reserve(static_cast<qsizetype>(text.size()));
     for (unsigned char c : text) {
-        const char32_t ch = vcl::CharFromCp1252(c, symbol);
+        const char32_t ch = raster::CharFromCp1252(c, symbol);
         out.append(QString::fromUcs4(&ch, 1));
     }
     return out;
@@ -117,6 +119,18 @@ TColor ClxColorToRGB(TColor color)
 
 // ---- TCanvas
 
+struct TCanvas::TQtFont {
+    std::string Name;
+    int32_t Height;
+    TFontStyles Style;
+    QFont Font;
+    QFontMetrics Metrics;
+};
+
+TCanvas::TCanvas(TBitmap& owner, QImage& image) : owner_(&owner), image_(&image) {}
+
+TCanvas::~TCanvas() = default;
+
 TPixelSurface TCanvas::Surface() const
 {
     return owner_->Surface();
@@ -130,7 +144,7 @@ TPixelFormat TCanvas::SurfaceFormat() const
 bool TCanvas::PainterCanDraw() const
 {
     const TPixelFormat f = owner_->PixelFormat();
-    return f != pf15bit && f != pf16bit && !owner_->image_.isNull();
+    return f != pf15bit && f != pf16bit && !image_->isNull();
 }
 
 // One painter stays open on the image between calls (opening one costs more than most
@@ -138,13 +152,13 @@ bool TCanvas::PainterCanDraw() const
 QPainter& TCanvas::Painter(const TRect& clip)
 {
     if (!painter_) {
-        painter_ = std::make_unique<QPainter>(&owner_->image_);
+        painter_ = std::make_unique<QPainter>(image_);
         painterClip_ = {};
     }
     if (painter_->compositionMode() != QPainter::CompositionMode_SourceOver)
         painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     // Setting a clip costs; the whole image needs none.
-    const TRect whole{0, 0, owner_->image_.width(), owner_->image_.height()};
+    const TRect whole{0, 0, image_->width(), image_->height()};
     if (clip != painterClip_) {
         if (clip == whole) painter_->setClipping(false);
         else painter_->setClipRect(QRect(clip.Left, clip.Top, static_cast<int>(clip.Width()), static_cast<int>(clip.Height())));
@@ -158,7 +172,7 @@ void TCanvas::EndPainting()
     painter_.reset();
 }
 
-const TCanvas::TQtFont& TCanvas::QtFont()
+auto TCanvas::QtFont() -> const TQtFont&
 {
     const TFont& font = Font();
     if (!qtFont_ || qtFont_->Name != font.Name() || qtFont_->Height != font.Height() || qtFont_->Style != font.Style()) {
@@ -312,50 +326,76 @@ void TCanvas::RenderTextOf(raster::TRasterizer& raster, int64_t x, int64_t y, co
 
 // ---- TBitmap
 
-TBitmap::~TBitmap() = default;
+struct TBitmap::TQtImage {
+    // Declared first: the canvas's painter ends before the image goes.
+    QImage Image;
+    std::unique_ptr<TCanvas> Canvas;
+};
 
-QImage& TBitmap::Image()
+TBitmap::TBitmap() : qt_(std::make_unique<TQtImage>())
 {
-    canvas_->EndPainting();
-    return image_;
+    qt_->Canvas = std::make_unique<TCanvas>(*this, qt_->Image);
 }
-
-const QImage& TBitmap::Image() const
-{
-    canvas_->EndPainting();
-    return image_;
-}
-
-TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
 
 TBitmap::TBitmap(int32_t width, int32_t height) : TBitmap()
 {
     SetSize(width, height);
 }
 
+TBitmap::~TBitmap() = default;
+
+int32_t TBitmap::Width() const
+{
+    return qt_->Image.width();
+}
+
+int32_t TBitmap::Height() const
+{
+    return qt_->Image.height();
+}
+
+orv::TCanvas& TBitmap::Canvas()
+{
+    return *qt_->Canvas;
+}
+
+QImage& TBitmap::Image()
+{
+    qt_->Canvas->EndPainting();
+    return qt_->Image;
+}
+
+const QImage& TBitmap::Image() const
+{
+    qt_->Canvas->EndPainting();
+    return qt_->Image;
+}
+
 TPixelSurface TBitmap::Surface() const
 {
-    if (image_.isNull()) return {};
-    return {reinterpret_cast<uint32_t*>(image_.bits()), image_.width(), image_.height(),
-            static_cast<intptr_t>(image_.bytesPerLine() / 4)};
+    QImage& image = qt_->Image;
+    if (image.isNull()) return {};
+    return {reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
+            static_cast<intptr_t>(image.bytesPerLine() / 4)};
 }
 
 void TBitmap::SetSize(int32_t width, int32_t height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == image_.width() && height == image_.height()) return;
-    canvas_->EndPainting();
+    QImage& image = qt_->Image;
+    if (width == image.width() && height == image.height()) return;
+    qt_->Canvas->EndPainting();
     QImage next;
     if (width > 0 && height > 0) {
         next = QImage(width, height, QImage::Format_RGB32);
         if (next.isNull()) throw EInvalidGraphic("Out of memory for a bitmap");
         next.fill(0xFFFFFFFFu);
         // Keeps the overlap; the rest is white.
-        const int w = std::min(width, image_.width()), h = std::min(height, image_.height());
-        for (int y = 0; y < h; ++y) std::memcpy(next.scanLine(y), image_.constScanLine(y), static_cast<size_t>(w) * 4);
+        const int w = std::min(width, image.width()), h = std::min(height, image.height());
+        for (int y = 0; y < h; ++y) std::memcpy(next.scanLine(y), image.constScanLine(y), static_cast<size_t>(w) * 4);
     }
-    image_ = std::move(next);
+    image = std::move(next);
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat value)
@@ -369,7 +409,7 @@ void TBitmap::SetPixelFormat(TPixelFormat value)
 
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
-    // BMP files go through the validated reader of the VCL edition: Qt's reader takes
+    // BMP files go through the validated reader both editions share: Qt's reader takes
     // truncated files and bad pixel offsets, and widens 5-bit channels without repeating
     // their top bits (white reads as $F8F8F8).
     char magic[2] = {0, 0};
@@ -378,14 +418,14 @@ void TBitmap::LoadFromFile(const std::string& fileName)
         std::fclose(f);
     }
     if (magic[0] == 'B' && magic[1] == 'M') {
-        vcl::TDecodedImage decoded = vcl::ReadBMPFile(fileName);
+        raster::TDecodedImage decoded = raster::ReadBMPFile(fileName);
         QImage image(decoded.Width, decoded.Height, QImage::Format_RGB32);
         if (image.isNull()) throw EInvalidGraphic("Out of memory for picture file \"" + fileName + "\"");
         for (int y = 0; y < decoded.Height; ++y)
             std::memcpy(image.scanLine(y), decoded.Pixels.data() + static_cast<size_t>(y) * decoded.Width,
                         static_cast<size_t>(decoded.Width) * 4);
-        canvas_->EndPainting();
-        image_ = std::move(image);
+        qt_->Canvas->EndPainting();
+        qt_->Image = std::move(image);
         format_ = decoded.Format;
         return;
     }
@@ -405,16 +445,16 @@ void TBitmap::LoadFromFile(const std::string& fileName)
     }
     QImage converted = read.convertToFormat(QImage::Format_RGB32);
     if (converted.isNull()) throw EInvalidGraphic("Out of memory for picture file \"" + fileName + "\"");
-    canvas_->EndPainting();
-    image_ = std::move(converted);
+    qt_->Canvas->EndPainting();
+    qt_->Image = std::move(converted);
     format_ = format;
 }
 
 void TBitmap::SaveToFile(const std::string& fileName) const
 {
-    canvas_->EndPainting();
+    qt_->Canvas->EndPainting();
     QImageWriter writer(QString::fromLocal8Bit(fileName.c_str()), "bmp");
-    if (!writer.write(image_))
+    if (!writer.write(qt_->Image))
         throw EInvalidGraphic("Cannot create file \"" + fileName + "\": " + writer.errorString().toStdString());
 }
 

@@ -13,7 +13,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
-namespace orv::vcl {
+namespace orv::raster {
 
 namespace {
 
@@ -256,12 +256,12 @@ TSize MeasureText(const TFont& font, const std::string& text)
     return {static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)), face->Ascent + face->Descent};
 }
 
-void RenderText(raster::TRasterizer& raster, const TFont& font, int64_t x, int64_t y,
+void RenderText(TRasterizer& raster, const TFont& font, int64_t x, int64_t y,
                 const std::string& text, uint32_t pixel)
 {
     TSizedFace* face = Engine().Acquire(font);
     if (!face) return;
-    const raster::TPaint paint{pixel, pmCopy};
+    const TPaint paint{pixel, pmCopy};
     const int64_t baseline = y + face->Ascent;
     int64_t penX = x;
     for (unsigned char c : text) {
@@ -279,4 +279,4 @@ void RenderText(raster::TRasterizer& raster, const TFont& font, int64_t x, int64
     if (font.Style().Contains(fsStrikeOut)) rule(baseline - face->StrikeoutPos);
 }
 
-}  // namespace orv::vcl
+}  // namespace orv::raster

@@ -8,12 +8,12 @@
 #include "orvikon/backends/raster/raster_p.h"
 #include "orvikon/framework/graphics.h"
 
-namespace orv::vcl {
+namespace orv::raster {
 
 // Width (sum of advances) and cell height (ascent + descent) of one line of text.
 TSize MeasureText(const TFont& font, const std::string& text);
 // Draws text with the top-left of its cell at (x, y) in the given pixel.
-void RenderText(raster::TRasterizer& raster, const TFont& font, int64_t x, int64_t y,
+void RenderText(TRasterizer& raster, const TFont& font, int64_t x, int64_t y,
                 const std::string& text, uint32_t pixel);
 // The Unicode character of a Windows-1252 byte; fonts named "Symbol" map their letters to
 // the Greek alphabet as that font does.
@@ -29,4 +29,4 @@ std::string SubstituteFamily(const std::string& name);
 // of 5 pixels every edge and advance is a whole pixel, so both editions give the same pixels.
 std::span<const unsigned char> TestFontData();
 
-}  // namespace orv::vcl
+}  // namespace orv::raster

@@ -8,11 +8,11 @@
 
 #include <jpeglib.h>
 
-namespace orv::vcl {
+#include "orvikon/backends/raster/raster_p.h"
+
+namespace orv::raster {
 
 namespace {
-
-constexpr uint32_t kOpaque = 0xFF000000u;
 
 [[noreturn]] void Fail(const std::string& what)
 {
@@ -399,4 +399,4 @@ TDecodedImage ReadJPEGFile(const std::string& fileName)
     return ReadJPEG(ReadWholeFile(fileName));
 }
 
-}  // namespace orv::vcl
+}  // namespace orv::raster

@@ -1,4 +1,4 @@
-// Picture files of the VCL edition: BMP read in every common form and written as 24-bit,
+// Picture files of both editions: BMP read in every common form and written as 24-bit,
 // JPEG read through libjpeg-turbo. Readers validate before they allocate and raise
 // EInvalidGraphic on any fault.
 #pragma once
@@ -10,7 +10,7 @@
 
 #include "orvikon/framework/canvas.h"
 
-namespace orv::vcl {
+namespace orv::raster {
 
 struct TDecodedImage {
     int32_t Width = 0;
@@ -30,4 +30,4 @@ void WriteBMPFile(const std::string& fileName, const TPixelSurface& surface);
 TDecodedImage ReadJPEG(std::span<const uint8_t> data);
 TDecodedImage ReadJPEGFile(const std::string& fileName);
 
-}  // namespace orv::vcl
+}  // namespace orv::raster

@@ -167,12 +167,12 @@ void TRasterCanvas::CopyRect(const TRect& dest, orv::TCanvas& source, const TRec
 
 TSize TRasterCanvas::MeasureTextOf(const std::string& text)
 {
-    return vcl::MeasureText(Font(), text);
+    return MeasureText(Font(), text);
 }
 
 void TRasterCanvas::RenderTextOf(TRasterizer& raster, int64_t x, int64_t y, const std::string& text)
 {
-    vcl::RenderText(raster, Font(), x, y, text, PaintOf(Font().Color()).Color);
+    RenderText(raster, Font(), x, y, text, PaintOf(Font().Color()).Color);
 }
 
 }  // namespace orv::raster

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orvikon/backends/raster/imagefile_p.h"
+#include "orvikon/backends/vcl/canvas_p.h"
 
 namespace orv::vcl {
 
@@ -57,7 +58,7 @@ void TBitmap::SetPixelFormat(TPixelFormat value)
 
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
-    TDecodedImage image = ReadBMPFile(fileName);
+    raster::TDecodedImage image = raster::ReadBMPFile(fileName);
     pixels_ = std::move(image.Pixels);
     width_ = image.Width;
     height_ = image.Height;
@@ -66,7 +67,7 @@ void TBitmap::LoadFromFile(const std::string& fileName)
 
 void TBitmap::LoadFromJPEGFile(const std::string& fileName)
 {
-    TDecodedImage image = ReadJPEGFile(fileName);
+    raster::TDecodedImage image = raster::ReadJPEGFile(fileName);
     pixels_ = std::move(image.Pixels);
     width_ = image.Width;
     height_ = image.Height;
@@ -75,7 +76,7 @@ void TBitmap::LoadFromJPEGFile(const std::string& fileName)
 
 void TBitmap::SaveToFile(const std::string& fileName) const
 {
-    WriteBMPFile(fileName, Surface());
+    raster::WriteBMPFile(fileName, Surface());
 }
 
 }  // namespace orv::vcl

@@ -1,32 +1,15 @@
-// The VCL edition's graphics: the raster canvas with GDI's pixel rules over a 32-bit
-// bitmap, and TBitmap with BMP files (read in every common form, written as 24-bit) and
-// JPEG reading.
+// The VCL edition's bitmap: 32-bit pixels drawn through the raster canvas with GDI's pixel
+// rules, BMP files (read in every common form, written as 24-bit) and JPEG reading.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "orvikon/backends/raster/rastercanvas_p.h"
 #include "orvikon/framework/canvas.h"
 
 namespace orv::vcl {
-
-class TBitmap;
-
-// The raster canvas of a bitmap.
-class TCanvas : public raster::TRasterCanvas {
-public:
-    explicit TCanvas(TBitmap& owner) : owner_(&owner) {}
-    TPixelSurface Surface() const override;
-
-protected:
-    TPixelFormat SurfaceFormat() const override;
-    TColor ToRGB(TColor color) const override { return raster::VclColorToRGB(color); }
-
-private:
-    TBitmap* owner_;
-};
 
 class TBitmap : public orv::TBitmap {
 public:
@@ -39,7 +22,7 @@ public:
     TPixelFormat PixelFormat() const override { return format_; }
     // Switching to 15 or 16 bits rounds the pixels to that precision.
     void SetPixelFormat(TPixelFormat value) override;
-    TCanvas& Canvas() override { return *canvas_; }
+    orv::TCanvas& Canvas() override { return *canvas_; }
 
     void LoadFromFile(const std::string& fileName) override;
     void SaveToFile(const std::string& fileName) const override;
@@ -53,7 +36,7 @@ private:
     int32_t height_ = 0;
     TPixelFormat format_ = pfDevice;
     mutable std::vector<uint32_t> pixels_;
-    std::unique_ptr<TCanvas> canvas_;
+    std::unique_ptr<orv::TCanvas> canvas_;
 };
 
 }  // namespace orv::vcl
