@@ -1,8 +1,11 @@
 #include "orvikon/framework/colors.h"
 
+#include <utility>
+
 #include <array>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "orvikon/rtl/system.h"
@@ -172,7 +175,7 @@ TColor ClxClassicColor(int Role) {
                                                                           : clBlack;
 }
 
-void SetClxColorResolver(TClxColorResolver Resolver) { clxResolver = Resolver; }
+TClxColorResolver SetClxColorResolver(TClxColorResolver Resolver) { return std::exchange(clxResolver, Resolver); }
 
 bool ColorToIdent(TColor Color, std::string& Ident, TColorEdition Edition) {
     for (const ColorName& entry : NameTable(Edition)) {

@@ -129,8 +129,9 @@ TColor ColorToRGB(TColor Color);
 
 // The CLX edition resolves its codes from its palette: Role 0..31 (QPalette's role order),
 // Group 0 current, 1 normal, 2 disabled, 3 active. nullptr restores the classic values.
+// Returns the resolver installed before.
 using TClxColorResolver = TColor (*)(int Role, int Group);
-void SetClxColorResolver(TClxColorResolver Resolver);
+TClxColorResolver SetClxColorResolver(TClxColorResolver Resolver);
 // The classic value of a CLX palette role (black beyond the table): what ColorToRGB gives
 // while no resolver is installed.
 TColor ClxClassicColor(int Role);

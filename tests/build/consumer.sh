@@ -20,31 +20,11 @@ if ! diff -u "$work/public.txt" "$work/installed.txt"; then
   exit 1
 fi
 
-# TODO lead: drop these two once they no longer include the renderer's private headers
-# (then also the headers that include them compile from the install tree).
-pending=(orvikon/backends/vcl/graphics.h orvikon/backends/clx/qgraphics.h)
-grown=1
-while ((grown)); do
-  grown=0
-  while read -r header; do
-    [[ " ${pending[*]} " == *" $header "* ]] && continue
-    for p in "${pending[@]}"; do
-      if grep -q "#include \"$p\"" "$prefix/include/$header"; then
-        pending+=("$header")
-        grown=1
-        break
-      fi
-    done
-  done <"$work/installed.txt"
-done
-echo "consumer: left out until the lead's merge: ${pending[*]}"
 
 # The program includes every installed header as a host would, by <orvikon/...>.
 mkdir -p "$work/app"
 cp "$(dirname "$0")/consumer/CMakeLists.txt" "$(dirname "$0")/consumer/main.cpp" "$work/app/"
-while read -r header; do
-  [[ " ${pending[*]} " == *" $header "* ]] || echo "#include <$header>"
-done <"$work/installed.txt" >"$work/app/all_headers.h"
+sed 's|.*|#include <&>|' "$work/installed.txt" >"$work/app/all_headers.h"
 
 export LD_LIBRARY_PATH=$prefix/$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 

@@ -148,13 +148,14 @@ TEST(Colors, ColorToRGBResolvesVclCodesThroughTheClassicTable) {
 }
 
 TEST(Colors, ColorToRGBLeavesClxCodesToTheEditionsResolver) {
-    // Without a resolver the classic colours stand in.
+    // Without a palette (no QGuiApplication) the classic colours stand in.
     EXPECT_EQ(ColorToRGB(clx::clBtnFace), 0xC0C0C0);
     EXPECT_EQ(ColorToRGB(clx::clWindow), 0xFFFFFF);
     EXPECT_EQ(ColorToRGB(clx::clHighlight), 0x800000);
     EXPECT_EQ(ColorToRGB(clx::clBtnHighlight), 0xFFFFFF);
 
-    SetClxColorResolver([](int role, int group) -> TColor { return role * 256 + group; });
+    const TClxColorResolver previous =
+        SetClxColorResolver([](int role, int group) -> TColor { return role * 256 + group; });
     struct Row {
         TColor Code;
         int Role;
@@ -166,6 +167,7 @@ TEST(Colors, ColorToRGBLeavesClxCodesToTheEditionsResolver) {
     EXPECT_EQ(ColorToRGB(clBtnFace), 0xC0C0C0);
     SetClxColorResolver(nullptr);
     EXPECT_EQ(ColorToRGB(clx::clBtnFace), 0xC0C0C0);
+    SetClxColorResolver(previous);
 }
 
 }  // namespace

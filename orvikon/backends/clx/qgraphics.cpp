@@ -104,17 +104,8 @@ QString QtTextOf(const TFont& font, const std::string& text)
 
 TColor ClxColorToRGB(TColor color)
 {
-    // System colours are -(role + 1) minus 32 times the group: none (the current group,
-    // active for a picture), normal, disabled, active.
-    constexpr int kRolesPerGroup = 32;
-    const bool system = color < 0 && color >= -4 * kRolesPerGroup;
-    if (!system || !HasGuiApplication()) return raster::VclColorToRGB(color);
-    const int code = -color - 1;
-    const int role = code % kRolesPerGroup, group = code / kRolesPerGroup;
-    if (role >= QPalette::NColorRoles || role == QPalette::NoRole) return clBlack;
-    const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Active, QPalette::Disabled, QPalette::Active};
-    const QColor c = QGuiApplication::palette().color(groups[group], static_cast<QPalette::ColorRole>(role));
-    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+    // System colours go through the edition's resolver (its palette), as ColorToRGB does.
+    return raster::VclColorToRGB(color);
 }
 
 // ---- TCanvas
