@@ -75,7 +75,6 @@ TEST(FramePainterColors, SchemesOfTheEditions)
     EXPECT_EQ(orv::ClxBevelColors(orv::csSystem).Highlight, -99);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, FramePainter, ::testing::ValuesIn(Editions()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Editions, FramePainter, ::testing::ValuesIn(Editions()), EditionName);
 
 }  // namespace
