@@ -114,6 +114,7 @@ const TClassInfo& TKohonen::ClassInfo() const
 
 const TClassInfo& TKohonen::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(
         TClassBuilder<TKohonen>("TKohonen", TComponent::StaticClassInfo())
             .Property("InitialNeighbors", &TKohonen::InitialNeighbors, &TKohonen::SetInitialNeighbors)
@@ -125,6 +126,7 @@ const TClassInfo& TKohonen::StaticClassInfo()
             .Property("NrOfInSens", &TKohonen::NrOfInSens, &TKohonen::SetNrOfInSens)
             .Property("Cyclic", &TKohonen::Cyclic, &TKohonen::SetCyclic)
             .Event("OnFeedback", &TKohonen::OnFeedback));
+    // clang-format on
     return info;
 }
 

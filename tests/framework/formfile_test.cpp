@@ -465,8 +465,10 @@ TEST_F(FormFile, ErrorsInSettersAndLoadedNameTheLine)
         const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
         static const TClassInfo& StaticClassInfo()
         {
+            // clang-format off
             static const TClassInfo info(TClassBuilder<TStrict>("TStrict", TTestComp::StaticClassInfo())
                                              .Property("Odd", &TStrict::odd, &TStrict::SetOdd));
+            // clang-format on
             return info;
         }
         void SetOdd(int32_t v)
