@@ -260,9 +260,11 @@ const TClassInfo& TRLEncoder::ClassInfo() const
 
 const TClassInfo& TRLEncoder::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(
         TClassBuilder<TRLEncoder>("TRLEncoder", TComponent::StaticClassInfo())
             .Property("BufLeng", &TRLEncoder::BufLeng, &TRLEncoder::SetBufLeng));
+    // clang-format on
     return info;
 }
 

@@ -105,8 +105,10 @@ TColorDialog::TColorDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 const TClassInfo& TColorDialog::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TColorDialog>("TColorDialog", TComponent::StaticClassInfo())
         .Color("Color", &TColorDialog::Color, &TColorDialog::SetColor).Default(clBlack));
+    // clang-format on
     return info;
 }
 
@@ -130,11 +132,13 @@ TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 const TClassInfo& TOpenDialog::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TOpenDialog>("TOpenDialog", TComponent::StaticClassInfo())
         .Property("FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName)
         .Property("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter)
         .Property("InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir)
         .Property("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle));
+    // clang-format on
     return info;
 }
 

@@ -52,11 +52,13 @@ void TPen::SetMode(TPenMode value) { Update(mode_, value); }
 
 const TClassInfo& TPen::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TPen>("TPen", TPersistent::StaticClassInfo())
         .Color("Color", &TPen::Color, &TPen::SetColor).Default(clBlack)
         .Property("Mode", &TPen::Mode, &TPen::SetMode, TPenModeNames).Default(pmCopy)
         .Property("Style", &TPen::Style, &TPen::SetStyle, TPenStyleNames).Default(psSolid)
         .Property("Width", &TPen::Width, &TPen::SetWidth).Default(1));
+    // clang-format on
     return info;
 }
 
@@ -80,9 +82,11 @@ void TBrush::SetStyle(TBrushStyle value) { Update(style_, value); }
 
 const TClassInfo& TBrush::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TBrush>("TBrush", TPersistent::StaticClassInfo())
         .Color("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite)
         .Property("Style", &TBrush::Style, &TBrush::SetStyle, TBrushStyleNames).Default(bsSolid));
+    // clang-format on
     return info;
 }
 
@@ -124,6 +128,7 @@ void TFont::SetPixelsPerInch(int32_t value)
 
 const TClassInfo& TFont::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TFont>("TFont", TPersistent::StaticClassInfo())
         .Color("Color", &TFont::Color, &TFont::SetColor)
         .Property("Height", &TFont::Height, &TFont::SetHeight)
@@ -131,6 +136,7 @@ const TClassInfo& TFont::StaticClassInfo()
         .Property("Pitch", &TFont::Pitch, &TFont::SetPitch, TFontPitchNames).Default(fpDefault)
         .Property("Size", &TFont::Size, &TFont::SetSize)
         .Property("Style", &TFont::Style, &TFont::SetStyle, TFontStyleNames));
+    // clang-format on
     return info;
 }
 

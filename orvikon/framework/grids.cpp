@@ -699,6 +699,7 @@ TDrawGrid::TDrawGrid(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TCu
 const TClassInfo& TDrawGrid::StaticClassInfo()
 {
     using G = TDrawGrid;
+    // clang-format off
     static const TClassInfo info(TClassBuilder<G>("TDrawGrid", TCustomDrawGrid::StaticClassInfo())
         .Property("Align", &G::Align, &G::SetAlign, TAlignNames).Default(alNone)
         .Property("Anchors", &G::Anchors, &G::SetAnchors, TAnchorKindNames).Default(TAnchors{akLeft, akTop})
@@ -734,6 +735,7 @@ const TClassInfo& TDrawGrid::StaticClassInfo()
         .Event("OnSelectCell", InheritedEvent<G>(&TCustomDrawGrid::OnSelectCell))
         .Event("OnSetEditText", InheritedEvent<G>(&TCustomDrawGrid::OnSetEditText))
         .Event("OnTopLeftChanged", InheritedEvent<G>(&TCustomDrawGrid::OnTopLeftChanged)));
+    // clang-format on
     return info;
 }
 

@@ -30,12 +30,14 @@ TMenuItem::~TMenuItem() = default;
 
 const TClassInfo& TMenuItem::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TMenuItem>("TMenuItem", TComponent::StaticClassInfo())
         .Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption)
         .Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false)
         .Property("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true)
         .Property("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true)
         .Event("OnClick", &TMenuItem::OnClick));
+    // clang-format on
     return info;
 }
 
@@ -100,10 +102,12 @@ TPopupMenu::~TPopupMenu()
 
 const TClassInfo& TPopupMenu::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TPopupMenu>("TPopupMenu", TComponent::StaticClassInfo())
         .Property("Alignment", &TPopupMenu::Alignment, &TPopupMenu::SetAlignment, TPopupAlignmentNames).Default(paLeft)
         .Property("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).Default(true)
         .Event("OnPopup", &TPopupMenu::OnPopup));
+    // clang-format on
     return info;
 }
 

@@ -18,14 +18,19 @@
 //   // .cpp
 //   const TClassInfo& TNeedle::StaticClassInfo()
 //   {
+//       // clang-format off
 //       static const TClassInfo info(TClassBuilder<TNeedle>("TNeedle", TPersistent::StaticClassInfo())
 //           .Property("Width", &TNeedle::Width, &TNeedle::SetWidth).Default(1)
 //           .Color("Color", &TNeedle::Color, &TNeedle::SetColor).Default(clBlack)
 //           .Property("Kind", &TNeedle::Kind, &TNeedle::SetKind, TNeedleKindNames)
 //           .Property("Font", &TNeedle::Font, nullptr)   // filled in place, setter not used
 //           .Event("OnChange", &TNeedle::OnChange));
+//       // clang-format on
 //       return info;
 //   }
+//
+// The chain sits between clang-format markers: one property a line with its Default()
+// beside it, which clang-format would split.
 //
 // The kind follows from the getter's type: integers of every width up to 64 bits, bool,
 // float/double/long double, std::string, an enum (with its value names, in ordinal order),

@@ -309,6 +309,7 @@ TEdit::TEdit(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TCustomEdit
 
 const TClassInfo& TEdit::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TEdit>("TEdit", TCustomEdit::StaticClassInfo())
         .Property("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true)
         .Property("BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle, TBorderStyleNames).Default(bsSingle)
@@ -325,6 +326,7 @@ const TClassInfo& TEdit::StaticClassInfo()
         .Property("Visible", &TEdit::Visible, &TEdit::SetVisible).Default(true)
         .Event("OnChange", InheritedEvent<TEdit>(&TCustomEdit::OnChange))
         .Event("OnKeyPress", InheritedEvent<TEdit>(&TWinControl::OnKeyPress)));
+    // clang-format on
     return info;
 }
 
@@ -336,11 +338,13 @@ TMemo::TMemo(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TCustomEdit
 
 const TClassInfo& TMemo::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TMemo>("TMemo", TCustomEdit::StaticClassInfo())
         .Color("Color", &TMemo::Color, &TMemo::SetColor).Default(clWindow)
         .Property("Font", &TMemo::Font, nullptr)
         .Property("Lines", &TMemo::Lines, &TMemo::SetLines)
         .Property("Visible", &TMemo::Visible, &TMemo::SetVisible).Default(true));
+    // clang-format on
     return info;
 }
 

@@ -452,11 +452,13 @@ const TClassInfo& TFastFourier::ClassInfo() const
 
 const TClassInfo& TFastFourier::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(
         TClassBuilder<TFastFourier>("TFastFourier", TComponent::StaticClassInfo())
             .Property("SpectrumSize", &TFastFourier::SpectrumSize, &TFastFourier::SetSpectrumSize)
             .Property("WeightingWindow", &TFastFourier::WeightingWindow, &TFastFourier::SetWeightingWindow,
                       TFastFourierWgtWinNames));
+    // clang-format on
     return info;
 }
 

@@ -113,6 +113,7 @@ const TClassInfo& TKohonen::ClassInfo() const
 
 const TClassInfo& TKohonen::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(
         TClassBuilder<TKohonen>("TKohonen", TComponent::StaticClassInfo())
             .Property("InitialNeighbors", &TKohonen::InitialNeighbors, &TKohonen::SetInitialNeighbors)
@@ -124,6 +125,7 @@ const TClassInfo& TKohonen::StaticClassInfo()
             .Property("NrOfInSens", &TKohonen::NrOfInSens, &TKohonen::SetNrOfInSens)
             .Property("Cyclic", &TKohonen::Cyclic, &TKohonen::SetCyclic)
             .Event("OnFeedback", &TKohonen::OnFeedback));
+    // clang-format on
     return info;
 }
 

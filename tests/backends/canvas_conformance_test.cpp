@@ -836,7 +836,6 @@ TEST_P(CanvasConformance, ScenesMatchTheirGoldenPictures)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, CanvasConformance, ::testing::ValuesIn(Editions()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Editions, CanvasConformance, ::testing::ValuesIn(Editions()), EditionName);
 
 }  // namespace

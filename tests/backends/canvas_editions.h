@@ -1,11 +1,15 @@
 // The bitmap factories of the editions whose canvases the backend tests run on.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include <QGuiApplication>
-#include <memory>
-#include <vector>
 
 #include "orvikon/backends/clx/qgraphics.h"
 #include "orvikon/backends/vcl/graphics.h"
@@ -14,6 +18,16 @@ struct TEdition {
     const char* Name;
     std::function<std::unique_ptr<orv::TBitmap>(int, int)> Make;
 };
+
+// An edition by its name, in GoogleTest's messages and in the names of the tests.
+inline void PrintTo(const TEdition& edition, std::ostream* os)
+{
+    *os << edition.Name;
+}
+inline std::string EditionName(const ::testing::TestParamInfo<TEdition>& info)
+{
+    return info.param.Name;
+}
 
 // The Qt application that CLX text and palettes need, made once on first use.
 inline void EnsureGuiApplication()

@@ -270,7 +270,6 @@ TEST(ClxImageReader, HostileJpegFilesFailCleanly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, ImageFiles, ::testing::ValuesIn(Editions()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Editions, ImageFiles, ::testing::ValuesIn(Editions()), EditionName);
 
 }  // namespace

@@ -359,8 +359,7 @@ TEST_P(MarkPaint, SheetMatchesGoldenImage)
     EXPECT_EQ(differ, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, MarkPaint, ::testing::ValuesIn(Editions()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Editions, MarkPaint, ::testing::ValuesIn(Editions()), EditionName);
 
 // A canvas of the tests that logs every drawing call and has no pixels of its own.
 class TRecordingCanvas : public orv::TCanvas {

@@ -79,7 +79,6 @@ TEST(FramePainterColors, SchemesOfTheEditions)
     EXPECT_EQ(orv::BevelColors(orv::clx::WidgetSet(), orv::csSystem), (orv::TBevelColors{-5, -99}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, FramePainter, ::testing::ValuesIn(Editions()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Editions, FramePainter, ::testing::ValuesIn(Editions()), EditionName);
 
 }  // namespace

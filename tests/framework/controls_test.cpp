@@ -1,6 +1,7 @@
 // Input dispatch, capture, painting and composition of the controls (VCL edition).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,11 @@ struct TScript {
     std::vector<TInputEvent> Input;
     std::vector<std::string> Expected;
 };
+
+void PrintTo(const TScript& script, std::ostream* os)
+{
+    *os << script.Name;
+}
 
 class TInputOrder : public TFormFixture, public ::testing::WithParamInterface<TScript> {};
 

@@ -34,9 +34,11 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo()
     {
+        // clang-format off
         static const TClassInfo info(TClassBuilder<TFontHolder>("TFontHolder", TComponent::StaticClassInfo())
                                          .Property("Font", &TFontHolder::Font, nullptr)
                                          .Property("CaptionFont", &TFontHolder::Font, nullptr));
+        // clang-format on
         return info;
     }
     TTestFont* Font() const { return font_.get(); }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "orvikon/framework/registry.h"
+#include "orvikon/rtl/stringlist.h"
 #include "tests/framework/testcomponents.h"
 
 namespace orv::test {
@@ -356,6 +359,26 @@ struct BadCase {
     const char* message;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << c.message;
+}
+
+// A case is named by its message: the letters and digits, each word capitalised
+// ("Line 2: Unterminated string" is Line2UnterminatedString).
+std::string BadCaseName(const ::testing::TestParamInfo<BadCase>& info)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char* p = info.param.message; *p != '\0'; ++p) {
+        const char c = *p;
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (alnum) name += wordStart ? UpperCaseChar(c) : c;
+        wordStart = !alnum;
+    }
+    return name;
+}
+
 class HostileFormFile : public FormFile, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(HostileFormFile, FailsNamingTheLineAndLeavesNothing)
@@ -420,7 +443,7 @@ const BadCase kBadCases[] = {
     {"object A: TPersistent\nend\n", "Line 1: Class TPersistent not found"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileFormFile, ::testing::ValuesIn(kBadCases));
+INSTANTIATE_TEST_SUITE_P(Cases, HostileFormFile, ::testing::ValuesIn(kBadCases), BadCaseName);
 
 TEST_F(FormFile, DeepNestingIsRefused)
 {
@@ -442,8 +465,10 @@ TEST_F(FormFile, ErrorsInSettersAndLoadedNameTheLine)
         const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
         static const TClassInfo& StaticClassInfo()
         {
+            // clang-format off
             static const TClassInfo info(TClassBuilder<TStrict>("TStrict", TTestComp::StaticClassInfo())
                                              .Property("Odd", &TStrict::odd, &TStrict::SetOdd));
+            // clang-format on
             return info;
         }
         void SetOdd(int32_t v)

@@ -42,10 +42,12 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo()
     {
+        // clang-format off
         static const TClassInfo info(TClassBuilder<TRedeclared>("TRedeclared", TTestComp::StaticClassInfo())
                                          .Property("Count", &TTestComp::Count, &TTestComp::SetCount)
                                          .Default(7)
                                          .Property("Extra", &TRedeclared::extra, &TRedeclared::extra));
+        // clang-format on
         return info;
     }
     int16_t extra = 0;

@@ -15,8 +15,10 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo()
     {
+        // clang-format off
         static const TClassInfo info(
             TClassBuilder<TEditionComp>("TTwin", TComponent::StaticClassInfo()).SetEdition(E));
+        // clang-format on
         return info;
     }
 };

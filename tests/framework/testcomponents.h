@@ -31,6 +31,7 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo()
     {
+        // clang-format off
         static const TClassInfo info(TClassBuilder<TTestFont>("TTestFont", TPersistent::StaticClassInfo())
                                          .Property("Name", &TTestFont::Name, &TTestFont::SetName)
                                          .Property("Size", &TTestFont::Size, &TTestFont::SetSize)
@@ -39,6 +40,7 @@ public:
                                          .Default(clWindowText)
                                          .Property("Style", &TTestFont::Style, &TTestFont::SetStyle, TTestStyleNames)
                                          .Default(TTestStyles{}));
+        // clang-format on
         return info;
     }
 
@@ -88,6 +90,7 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo()
     {
+        // clang-format off
         static const TClassInfo info(
             TClassBuilder<TTestComp>("TTestComp", TComponent::StaticClassInfo())
                 .Property("Tiny", &TTestComp::tiny, &TTestComp::tiny)
@@ -118,6 +121,7 @@ public:
                 .Property("ReadOnlyCount", &TTestComp::ReadOnlyCount, nullptr)
                 .Event("OnClick", &TTestComp::OnClick)
                 .Event("OnValue", &TTestComp::OnValue));
+        // clang-format on
         return info;
     }
 

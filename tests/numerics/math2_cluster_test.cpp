@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -76,6 +77,11 @@ struct ScipyCase {
     std::vector<std::pair<int, int>> merges;  // scipy ids + 1
     std::vector<double> heights;               // Ward: the squares of scipy's heights
 };
+
+void PrintTo(const ScipyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const Rows kTen = {{0.0, 0.9, -0.82},   {-2.67, -1.36, -2.97}, {0.18, 4.02, -1.48},
                    {-1.86, 1.47, 1.07}, {0.32, -2.79, -0.09},  {2.09, -4.03, -1.37},

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "orvikon/foundation/math1.h"
@@ -41,6 +43,11 @@ struct CovarCase {
     int32_t mode;
     double expected[3][3];
 };
+
+void PrintTo(const CovarCase& c, std::ostream* os)
+{
+    *os << "Mode" << c.mode;
+}
 
 class CalcCovarTest : public testing::TestWithParam<CovarCase> {};
 
@@ -79,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1.0, 0.8373087973778832, -0.8637039956521162},
                    {0.8373087973778832, 1.0, -0.8859583181783137},
                    {-0.8637039956521162, -0.8859583181783137, 1.0}}},
-        CovarCase{5, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}));
+        CovarCase{5, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}),
+    [](const testing::TestParamInfo<CovarCase>& info) { return "Mode" + std::to_string(info.param.mode); });
 
 TEST(CalcCovar, RefusesWithoutWriting)
 {

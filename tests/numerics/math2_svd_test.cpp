@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <vector>
 
 #include "orvikon/foundation/math1.h"
@@ -33,6 +34,11 @@ struct SvdCase {
     Rows a;
     std::vector<double> singular;  // numpy, descending; the zeros of n > m included
 };
+
+void PrintTo(const SvdCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SingValDecompTest : public testing::TestWithParam<SvdCase> {};
 
@@ -121,6 +127,11 @@ struct RegressionCase {
     std::vector<double> delta;  // sqrt(diag(V W^-2 V^T)) over the kept values
     double tol;
 };
+
+void PrintTo(const RegressionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MultiLinRegTest : public testing::TestWithParam<RegressionCase> {};
 

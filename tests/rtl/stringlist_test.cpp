@@ -104,4 +104,26 @@ TEST(CaseRoutines, AsciiOnly)
     EXPECT_LT(orv::CompareStr("ab", "abc"), 0);
 }
 
+// Every byte against the ASCII rule, written out as the two alphabets: nothing but the 26
+// letters changes, whatever case table the host's locale would have for the bytes >= $80.
+TEST(CaseRoutines, EveryByteFollowsTheAsciiRule)
+{
+    const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string lower = "abcdefghijklmnopqrstuvwxyz";
+    std::string all(256, '\0'), allLower(256, '\0'), allUpper(256, '\0');
+    for (int b = 0; b < 256; ++b) all[b] = allLower[b] = allUpper[b] = static_cast<char>(b);
+    for (size_t i = 0; i < upper.size(); ++i) {
+        allLower[static_cast<unsigned char>(upper[i])] = lower[i];
+        allUpper[static_cast<unsigned char>(lower[i])] = upper[i];
+    }
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(orv::LowerCaseChar(all[b]), allLower[b]) << "byte " << b;
+        EXPECT_EQ(orv::UpperCaseChar(all[b]), allUpper[b]) << "byte " << b;
+    }
+    EXPECT_EQ(orv::LowerCase(all), allLower);
+    EXPECT_EQ(orv::UpperCase(all), allUpper);
+    EXPECT_EQ(orv::CompareText(all, allLower), 0);
+    EXPECT_EQ(orv::CompareText(allUpper, allLower), 0);
+}
+
 }  // namespace

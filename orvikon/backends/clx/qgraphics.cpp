@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +18,7 @@
 #include "orvikon/backends/clx/qcanvas_p.h"
 #include "orvikon/backends/raster/fonttext_p.h"
 #include "orvikon/backends/raster/imagefile_p.h"
+#include "orvikon/rtl/stringlist.h"
 
 namespace orv::clx {
 
@@ -45,7 +45,7 @@ QColor QColorOf(TColor rgb)
 
 std::string Lower(std::string s)
 {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s) c = LowerCaseChar(c);
     return s;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -12,6 +11,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+
+#include "orvikon/rtl/stringlist.h"
 
 namespace orv::raster {
 
@@ -56,7 +57,7 @@ constexpr int32_t kMaxPixelSize = 2048;
 std::string Lower(const std::string& s)
 {
     std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = LowerCaseChar(c);
     return out;
 }
 

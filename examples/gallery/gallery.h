@@ -1,0 +1,23 @@
+// The sections of the gallery, one file each. main calls them in this order: the random
+// draws of a section follow from those before it. A section that writes files puts them
+// into the folder out.
+#pragma once
+
+#include <string>
+
+void ShowMath1();
+void ShowVector();
+void ShowMatrix(const std::string& out);
+void ShowStatis();
+void ShowDstruct();
+void ShowStringl(const std::string& out);
+void ShowCdata();
+void ShowCstruct(const std::string& out);
+void ShowRunTime();
+void ShowFourier();
+void ShowKohonen(const std::string& out);
+void ShowMarks(const std::string& out);
+void ShowComponents(const std::string& out);
+void ShowCanvas(const std::string& out);
+// Makes the program's QApplication, which keeps a reference to argc.
+void ShowControls(int& argc, char** argv, const std::string& out);
