@@ -13,6 +13,7 @@
 
 #include "orvikon/backends/clx/qgraphics.h"
 #include "orvikon/backends/vcl/graphics.h"
+#include "tests/qt_testutil.h"
 
 struct TEdition {
     const char* Name;
@@ -29,25 +30,12 @@ inline std::string EditionName(const ::testing::TestParamInfo<TEdition>& info)
     return info.param.Name;
 }
 
-// The Qt application that CLX text and palettes need, made once on first use.
-inline void EnsureGuiApplication()
-{
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "orvikon-test";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end of the process: destroyed by the exit handlers it would outlive
-    // Qt's own thread storage.
-    static QGuiApplication* app = std::make_unique<QGuiApplication>(argc, argv).release();
-    (void)app;
-}
-
 inline std::vector<TEdition> Editions()
 {
     return {
         {"VCL", [](int w, int h) { return std::make_unique<orv::vcl::TBitmap>(w, h); }},
         {"CLX", [](int w, int h) {
-             EnsureGuiApplication();
+             EnsureApplication();
              return std::make_unique<orv::clx::TBitmap>(w, h);
          }},
     };

@@ -261,7 +261,7 @@ TEST(JpegReader, HostileFilesFailCleanly)
 
 TEST(ClxImageReader, HostileJpegFilesFailCleanly)
 {
-    EnsureGuiApplication();
+    EnsureApplication();
     for (const THostile& h : HostileJpegs()) {
         orv::clx::TBitmap bmp(2, 2);
         const std::string path = WriteTemp("hostile.jpg", h.Data);
