@@ -23,7 +23,8 @@ void ShowCstruct(const std::string& out)
     }
     const int aspirinBonds[][3] = {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}, {5, 6, 4},
                                    {6, 7, 4}, {7, 8, 4}, {8, 9, 4}, {9, 10, 4}, {10, 5, 4},
-                                   {6, 11, 1}, {11, 12, 2}, {11, 13, 1}};
+                                   {6, 11, 1}, {11, 12, 2}, {11, 13, 1},
+                               };
     for (const auto& b : aspirinBonds)
         (void)aspirin.MakeConnection(b[0], b[1], static_cast<uint8_t>(b[2]));
     orv::TFormulaRec formula;

@@ -120,7 +120,8 @@ struct TFragElem {
 constexpr TFragElem FragElems[16] = {{255, ""}, {1, "H"}, {5, "B"}, {6, "C"}, {7, "N"},
                                      {8, "O"}, {9, "F"}, {14, "Si"}, {15, "P"}, {16, "S"},
                                      {17, "Cl"}, {33, "As"}, {35, "Br"}, {50, "Sn"}, {53, "I"},
-                                     {0, "RR"}};
+                                     {0, "RR"},
+                                 };
 
 // Fragment index of an element, 0 when it has none.
 int32_t FragIndex(int32_t AtNum)

@@ -47,10 +47,12 @@ const TClassInfo& TComponent::ClassInfo() const
 
 const TClassInfo& TComponent::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TComponent>("TComponent", TPersistent::StaticClassInfo())
                                      .Property("Name", &TComponent::Name, &TComponent::SetName)
                                      .Property("Tag", &TComponent::Tag, &TComponent::SetTag)
                                      .Default(0));
+    // clang-format on
     return info;
 }
 

@@ -151,11 +151,13 @@ std::unique_ptr<TMetafileCanvas> TWidgetSet::NewMetafileCanvas(int32_t, int32_t)
 
 const TClassInfo& TSizeConstraints::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TSizeConstraints>("TSizeConstraints", TPersistent::StaticClassInfo())
         .Property("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::MaxHeight).Default(0)
         .Property("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::MaxWidth).Default(0)
         .Property("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::MinHeight).Default(0)
         .Property("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::MinWidth).Default(0));
+    // clang-format on
     return info;
 }
 
@@ -198,6 +200,7 @@ TControl::~TControl()
 
 const TClassInfo& TControl::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TControl>("TControl", TComponent::StaticClassInfo())
         .Property("Left", &TControl::Left, &TControl::SetLeft)
         .Property("Top", &TControl::Top, &TControl::SetTop)
@@ -205,6 +208,7 @@ const TClassInfo& TControl::StaticClassInfo()
         .Property("Height", &TControl::Height, &TControl::SetHeight)
         .Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault)
         .Property("Hint", &TControl::Hint, &TControl::SetHint));
+    // clang-format on
     return info;
 }
 

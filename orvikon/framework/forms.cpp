@@ -23,6 +23,7 @@ TForm::~TForm()
 
 const TClassInfo& TForm::StaticClassInfo()
 {
+    // clang-format off
     static const TClassInfo info(TClassBuilder<TForm>("TForm", TCustomControl::StaticClassInfo())
         .Property("Caption", &TForm::Caption, &TForm::SetCaption)
         .Color("Color", &TForm::Color, &TForm::SetColor).Default(clBtnFace)
@@ -34,6 +35,7 @@ const TClassInfo& TForm::StaticClassInfo()
         .Event("OnClick", InheritedEvent<TForm>(&TControl::OnClick))
         .Event("OnClose", &TForm::OnClose)
         .Event("OnShow", &TForm::OnShow));
+    // clang-format on
     return info;
 }
 

@@ -93,18 +93,30 @@ struct TOctantLine {
 // with exact fractions in Python.
 const TOctantLine kOctants[] = {
     {9, 7, {{5, 5}, {6, 6}, {7, 6}, {8, 7}}},
-    {7, 9, {{5, 5}, {6, 6}, {6, 7}, {7, 8}}},
-    {3, 9, {{4, 7}, {4, 8}, {5, 5}, {5, 6}}},
-    {1, 7, {{2, 7}, {3, 6}, {4, 6}, {5, 5}}},
-    {1, 3, {{2, 4}, {3, 4}, {4, 5}, {5, 5}}},
-    {3, 1, {{4, 2}, {4, 3}, {5, 4}, {5, 5}}},
-    {7, 1, {{5, 5}, {6, 3}, {6, 4}, {7, 2}}},
-    {9, 3, {{5, 5}, {6, 5}, {7, 4}, {8, 4}}},
-    {9, 5, {{5, 5}, {6, 5}, {7, 5}, {8, 5}}},
-    {5, 1, {{5, 5}, {5, 4}, {5, 3}, {5, 2}}},
-    {1, 5, {{5, 5}, {4, 5}, {3, 5}, {2, 5}}},
-    {5, 9, {{5, 5}, {5, 6}, {5, 7}, {5, 8}}},
-    {8, 8, {{5, 5}, {6, 6}, {7, 7}}},
+    {7, 9, {{5, 5}, {6, 6}, {6, 7}, {7, 8}},
+},
+    {3, 9, {{4, 7}, {4, 8}, {5, 5}, {5, 6}},
+},
+    {1, 7, {{2, 7}, {3, 6}, {4, 6}, {5, 5}},
+},
+    {1, 3, {{2, 4}, {3, 4}, {4, 5}, {5, 5}},
+},
+    {3, 1, {{4, 2}, {4, 3}, {5, 4}, {5, 5}},
+},
+    {7, 1, {{5, 5}, {6, 3}, {6, 4}, {7, 2}},
+},
+    {9, 3, {{5, 5}, {6, 5}, {7, 4}, {8, 4}},
+},
+    {9, 5, {{5, 5}, {6, 5}, {7, 5}, {8, 5}},
+},
+    {5, 1, {{5, 5}, {5, 4}, {5, 3}, {5, 2}},
+},
+    {1, 5, {{5, 5}, {4, 5}, {3, 5}, {2, 5}},
+},
+    {5, 9, {{5, 5}, {5, 6}, {5, 7}, {5, 8}},
+},
+    {8, 8, {{5, 5}, {6, 6}, {7, 7}},
+},
 };
 
 TEST_P(CanvasConformance, BitmapCanvasIsABitmapDevice)
@@ -172,7 +184,8 @@ TEST_P(CanvasConformance, RectangleWithSolidAndClearPensAndBrushes)
 {
     const TRectCase cases[] = {
         {"solid pen, solid brush", orv::psSolid, orv::bsSolid, Outline(2, 1, 7, 5), Box(3, 2, 6, 4)},
-        {"solid pen, clear brush", orv::psSolid, orv::bsClear, Outline(2, 1, 7, 5), {}},
+        {"solid pen, clear brush", orv::psSolid, orv::bsClear, Outline(2, 1, 7, 5), {},
+    },
         // Without a pen the filled area is one pixel smaller.
         {"clear pen, solid brush", orv::psClear, orv::bsSolid, {}, Box(2, 1, 6, 4)},
     };
@@ -513,8 +526,10 @@ TEST_P(CanvasConformance, DashedOutlinesOfLargeCurvesAlternate)
         std::function<void(orv::TCanvas&)> Draw;
     } shapes[] = {
         {"ellipse", [](orv::TCanvas& c) { c.Ellipse(0, 0, 81, 81); }},
-        {"pie", [](orv::TCanvas& c) { c.Pie(0, 0, 81, 81, 80, 40, 40, 0); }},
-        {"chord", [](orv::TCanvas& c) { c.Chord(0, 0, 81, 81, 80, 40, 40, 0); }},
+        {"pie", [](orv::TCanvas& c) { c.Pie(0, 0, 81, 81, 80, 40, 40, 0); },
+    },
+        {"chord", [](orv::TCanvas& c) { c.Chord(0, 0, 81, 81, 80, 40, 40, 0); },
+    },
     };
     for (const auto& shape : shapes) {
         auto solid = Make(82, 82);
@@ -639,7 +654,8 @@ TEST_P(CanvasConformance, DrawAndCopyRectWithCopyModes)
     const Row rows[] = {{orv::cmSrcCopy, 0x0F0FF0}, {orv::cmSrcAnd, 0x0F0FF0 & 0x3366CC},
                         {orv::cmSrcPaint, 0x0F0FF0 | 0x3366CC}, {orv::cmSrcInvert, 0x0F0FF0 ^ 0x3366CC},
                         {orv::cmNotSrcCopy, ~0x0F0FF0 & 0xFFFFFF}, {orv::cmDstInvert, ~0x3366CC & 0xFFFFFF},
-                        {orv::cmBlackness, 0}, {orv::cmWhiteness, 0xFFFFFF}};
+                        {orv::cmBlackness, 0}, {orv::cmWhiteness, 0xFFFFFF},
+                    };
     for (const Row& row : rows) {
         auto src = Make(2, 2);
         src->Canvas().Brush().SetColor(0x0F0FF0);

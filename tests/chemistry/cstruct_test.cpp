@@ -531,13 +531,20 @@ TEST(TCTab, MatchAtomTemplate)
         std::vector<int32_t> Atoms;
     } cases[] = {
         {0, 0, &any, {1, 2, 3, 4, 5}},
-        {6, 0, &any, {1, 2, 3}},
-        {-6, 0, &any, {4, 5}},
-        {0, 1, &any, {1, 4, 5}},
-        {0, -1, &any, {2, 3}},
-        {6, 3, &any, {3}},
-        {0, 0, &doubleSingle, {2, 3}},
-        {0, 0, &twoDouble, {}},
+        {6, 0, &any, {1, 2, 3},
+    },
+        {-6, 0, &any, {4, 5},
+    },
+        {0, 1, &any, {1, 4, 5},
+    },
+        {0, -1, &any, {2, 3},
+    },
+        {6, 3, &any, {3},
+    },
+        {0, 0, &doubleSingle, {2, 3},
+    },
+        {0, 0, &twoDouble, {},
+    },
     };
     for (const auto& c : cases) {
         AtListType list;

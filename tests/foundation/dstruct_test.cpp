@@ -95,11 +95,16 @@ TEST(BitFld, CombineWithEachOperator)
     };
     const Case cases[] = {
         {orv::loAND, {1}},
-        {orv::loOR, {0, 1, 2}},
-        {orv::loXOR, {0, 2}},
-        {orv::loANDNot, {0}},
-        {orv::loORNot, {0, 1, 3, 4, 5, 6, 7, 8, 9}},
-        {orv::loXORNot, {1, 3, 4, 5, 6, 7, 8, 9}},
+        {orv::loOR, {0, 1, 2},
+    },
+        {orv::loXOR, {0, 2},
+    },
+        {orv::loANDNot, {0},
+    },
+        {orv::loORNot, {0, 1, 3, 4, 5, 6, 7, 8, 9},
+    },
+        {orv::loXORNot, {1, 3, 4, 5, 6, 7, 8, 9},
+    },
     };
     for (const Case& c : cases) {
         TBitFld a(9), b(9);
@@ -262,11 +267,16 @@ TEST(RLEncoder, DefaultsAndEncodingEdgeCases)
     };
     const Case cases[] = {
         {Bytes("AAAAB"), {0xA5, 4, 'A', 0xA5, 1, 'B'}},
-        {{0xA5, 'C'}, {0xA5, 1, 0xA5, 0xA5, 1, 'C'}},
-        {std::vector<uint8_t>(300, 'x'), {0xA5, 255, 'x', 0xA5, 45, 'x'}},
-        {std::vector<uint8_t>(255, 'x'), {0xA5, 255, 'x', 0xA5, 0, 'x'}},
-        {{}, {0xA5, 0, 0}},
-        {Bytes("abbc"), {'a', 'b', 'b', 0xA5, 1, 'c'}},
+        {{0xA5, 'C'}, {0xA5, 1, 0xA5, 0xA5, 1, 'C'},
+    },
+        {std::vector<uint8_t>(300, 'x'), {0xA5, 255, 'x', 0xA5, 45, 'x'},
+    },
+        {std::vector<uint8_t>(255, 'x'), {0xA5, 255, 'x', 0xA5, 0, 'x'},
+    },
+        {{}, {0xA5, 0, 0},
+    },
+        {Bytes("abbc"), {'a', 'b', 'b', 0xA5, 1, 'c'},
+    },
     };
     for (const Case& c : cases) {
         TRLEncoder rl(nullptr);
@@ -309,7 +319,8 @@ TEST(RLEncoder, DecodingEdgeCases)
     const Case cases[] = {
         {{0xA5, 0, 'x'}, {}},
         {{'a', 0xA5, 3, 'b'}, Bytes("abbb")},
-        {{0xA5, 1, 0xA5, 'z'}, {0xA5, 'z'}},
+        {{0xA5, 1, 0xA5, 'z'}, {0xA5, 'z'},
+    },
     };
     for (const Case& c : cases) {
         TRLEncoder rl(nullptr);

@@ -19,11 +19,16 @@ struct TFrameCase {
 // Worked out by tracing the polylines with the end pixel of each line left out.
 const TFrameCase kFrames[] = {
     {orv::fsNone, {"..........", "..........", "..........", "..........", "..........", "..........", "..........", ".........."}},
-    {orv::fsSimple, {"FFFFFFFFFF", "F........F", "F........F", "F........F", "F........F", "F........F", "F........F", "FFFFFFFFFF"}},
-    {orv::fsLowered, {"SSSSSSSSS.", "SDDDDDDDSH", "SD......SH", "SD......SH", "SD......SH", "SD......SH", "SSSSSSSSSH", ".HHHHHHHHH"}},
-    {orv::fsRaised, {"SSSSSSSSS.", "SHHHHHHHSD", "SH......SD", "SH......SD", "SH......SD", "SH......SD", "SSSSSSSSSD", ".DDDDDDDDD"}},
-    {orv::fsEmbossed, {"HHHHHHHHH.", "HSSSSSSSHS", "HS......HS", "HS......HS", "HS......HS", "HS......HS", "HHHHHHHHHS", ".SSSSSSSSS"}},
-    {orv::fsEngraved, {"SSSSSSSSS.", "SHHHHHHHSH", "SH......SH", "SH......SH", "SH......SH", "SH......SH", "SSSSSSSSSH", ".HHHHHHHHH"}},
+    {orv::fsSimple, {"FFFFFFFFFF", "F........F", "F........F", "F........F", "F........F", "F........F", "F........F", "FFFFFFFFFF"},
+},
+    {orv::fsLowered, {"SSSSSSSSS.", "SDDDDDDDSH", "SD......SH", "SD......SH", "SD......SH", "SD......SH", "SSSSSSSSSH", ".HHHHHHHHH"},
+},
+    {orv::fsRaised, {"SSSSSSSSS.", "SHHHHHHHSD", "SH......SD", "SH......SD", "SH......SD", "SH......SD", "SSSSSSSSSD", ".DDDDDDDDD"},
+},
+    {orv::fsEmbossed, {"HHHHHHHHH.", "HSSSSSSSHS", "HS......HS", "HS......HS", "HS......HS", "HS......HS", "HHHHHHHHHS", ".SSSSSSSSS"},
+},
+    {orv::fsEngraved, {"SSSSSSSSS.", "SHHHHHHHSH", "SH......SH", "SH......SH", "SH......SH", "SH......SH", "SSSSSSSSSH", ".HHHHHHHHH"},
+},
 };
 
 class FramePainter : public ::testing::TestWithParam<TEdition> {};

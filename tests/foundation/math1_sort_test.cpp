@@ -129,15 +129,24 @@ TEST_F(Math1Sort, SortIntoArrayFindsThePlace)
         std::vector<double> after;
     } const cases[] = {
         {{1, 3, 5, 7}, 4, true, false, 3, {1, 3, 4, 5}},
-        {{1, 3, 5, 7}, 9, true, false, 0, {1, 3, 5, 7}},
-        {{1, 3, 5, 7}, 3, true, false, 0, {1, 3, 5, 7}},
-        {{1, 3, 5, 7}, 3, true, true, 2, {1, 3, 3, 5}},
-        {{1, 3, 5, 7}, 0, true, false, 1, {0, 1, 3, 5}},
-        {{1, 3, 5, 7}, 7, true, true, 4, {1, 3, 5, 7}},
-        {{7, 5, 3, 1}, 4, false, false, 3, {7, 5, 4, 3}},
-        {{7, 5, 3, 1}, 0, false, false, 0, {7, 5, 3, 1}},
-        {{7, 5, 3, 1}, 8, false, false, 1, {8, 7, 5, 3}},
-        {{2}, 1, true, false, 1, {1}},
+        {{1, 3, 5, 7}, 9, true, false, 0, {1, 3, 5, 7},
+    },
+        {{1, 3, 5, 7}, 3, true, false, 0, {1, 3, 5, 7},
+    },
+        {{1, 3, 5, 7}, 3, true, true, 2, {1, 3, 3, 5},
+    },
+        {{1, 3, 5, 7}, 0, true, false, 1, {0, 1, 3, 5},
+    },
+        {{1, 3, 5, 7}, 7, true, true, 4, {1, 3, 5, 7},
+    },
+        {{7, 5, 3, 1}, 4, false, false, 3, {7, 5, 4, 3},
+    },
+        {{7, 5, 3, 1}, 0, false, false, 0, {7, 5, 3, 1},
+    },
+        {{7, 5, 3, 1}, 8, false, false, 1, {8, 7, 5, 3},
+    },
+        {{2}, 1, true, false, 1, {1},
+    },
     };
     for (const Case& c : cases) {
         std::vector<double> a = c.data;
@@ -176,7 +185,8 @@ TEST_F(Math1Sort, InsertIntoArrayOnlyWithinTheArray)
         std::vector<int32_t> after;
     } const cases[] = {
         {1, {9, 1, 2, 3}}, {2, {1, 9, 2, 3}}, {4, {1, 2, 3, 9}},
-        {5, {1, 2, 3, 4}}, {0, {1, 2, 3, 4}}, {-1, {1, 2, 3, 4}},
+        {5, {1, 2, 3, 4}}, {0, {1, 2, 3, 4}}, {-1, {1, 2, 3, 4},
+    },
     };
     const int32_t value = 9;
     for (const Case& c : cases) {

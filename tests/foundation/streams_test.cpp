@@ -96,11 +96,16 @@ TEST(Streams, ReadLnStreamModes)
     };
     const Case cases[] = {
         {"ab\r\ncd", 4, {{"ab", false}, {"cd", true}, {"", true}}},
-        {"ab\r\ncd", 2, {{"ab", false}, {"", false}, {"cd", true}}},
-        {"a\tb\n", 0, {{"ab", false}, {"", true}}},
-        {"ab\r\ncd", 1, {{"ab", false}, {"cd", true}}},
-        {"a\n\rb", 3, {{"a", false}, {"b", true}}},
-        {"a\nb\r", 7, {{"ab", true}}},
+        {"ab\r\ncd", 2, {{"ab", false}, {"", false}, {"cd", true}},
+    },
+        {"a\tb\n", 0, {{"ab", false}, {"", true}},
+    },
+        {"ab\r\ncd", 1, {{"ab", false}, {"cd", true}},
+    },
+        {"a\n\rb", 3, {{"a", false}, {"b", true}},
+    },
+        {"a\nb\r", 7, {{"ab", true}},
+    },
     };
     for (const auto& c : cases) {
         auto s = StreamOf(c.input);

@@ -22,31 +22,56 @@ struct MatchCase {
 // repetitions are lazy, the search moves its start position up to the text's length.
 const MatchCase kMatches[] = {
     {"(ab)*c", "ababc", 1, true, 1, 5, {1, 5}},
-    {"a.*b", "axxbyyb", 1, true, 1, 4, {1, 2, 4}},
-    {"a.*", "axxb", 1, true, 1, 4, {1, 2}},
-    {"x[0-9]+$", "ax123", 1, true, 2, 5, {2, 3, 6}},
-    {"x[0-9]+$", "ax12b", 1, false, 0, 0, {}},
-    {"^ab", "abab", 2, false, 0, 0, {}},
-    {"^ab", "abab", 1, true, 1, 2, {1, 1}},
-    {"b", "abcb", 3, true, 4, 4, {4}},
-    {"b[^a]", "cb", 1, false, 0, 0, {}},
-    {"ab*", "a", 1, true, 1, 1, {1, 2}},
-    {"a.+", "a", 1, false, 0, 0, {}},
-    {"abc+", "xabccc", 1, true, 2, 6, {2, 4}},
-    {"a?b", "xb", 1, true, 2, 2, {2, 2}},   // at 1 neither way reaches a b; at 2 the empty way does
-    {"[a-c]x", "zzbx", 1, true, 3, 4, {3, 4}},
-    {"[z-a]", "m", 1, true, 1, 1, {1}},    // a reversed range is swapped
-    {"\\#41B", "xAB", 1, true, 2, 3, {2}},
-    {"\\\\#41", "x\\#41", 1, true, 2, 5, {2}},
-    {"\\#2E", "q", 1, true, 1, 1, {1}},     // the code becomes the operator '.'
-    {"a\\*", "aa*", 1, true, 2, 3, {2}},
-    {"(a.b)", "xa.b", 1, true, 2, 4, {2}},  // a group is literal text
-    {"a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 1, false, 0, 0, {}},
-    {"x*", "", 1, true, 1, 0, {1}},
-    {"(", "", 1, true, 1, 0, {1}},         // an unclosed empty group matches the empty text
-    {"x*", "ab", 3, true, 3, 2, {3}},      // the end of the text still matches
-    {"x*", "ab", 4, false, 0, 0, {}},      // a start beyond it finds nothing
-    {"$x", "", 1, false, 0, 0, {}},  // error 1: nothing compiled
+    {"a.*b", "axxbyyb", 1, true, 1, 4, {1, 2, 4},
+},
+    {"a.*", "axxb", 1, true, 1, 4, {1, 2},
+},
+    {"x[0-9]+$", "ax123", 1, true, 2, 5, {2, 3, 6},
+},
+    {"x[0-9]+$", "ax12b", 1, false, 0, 0, {},
+},
+    {"^ab", "abab", 2, false, 0, 0, {},
+},
+    {"^ab", "abab", 1, true, 1, 2, {1, 1},
+},
+    {"b", "abcb", 3, true, 4, 4, {4},
+},
+    {"b[^a]", "cb", 1, false, 0, 0, {},
+},
+    {"ab*", "a", 1, true, 1, 1, {1, 2},
+},
+    {"a.+", "a", 1, false, 0, 0, {},
+},
+    {"abc+", "xabccc", 1, true, 2, 6, {2, 4},
+},
+    {"a?b", "xb", 1, true, 2, 2, {2, 2},   // at 1 neither way reaches a b; at 2 the empty way does
+},
+    {"[a-c]x", "zzbx", 1, true, 3, 4, {3, 4},
+},
+    {"[z-a]", "m", 1, true, 1, 1, {1},    // a reversed range is swapped
+},
+    {"\\#41B", "xAB", 1, true, 2, 3, {2},
+},
+    {"\\\\#41", "x\\#41", 1, true, 2, 5, {2},
+},
+    {"\\#2E", "q", 1, true, 1, 1, {1},     // the code becomes the operator '.'
+},
+    {"a\\*", "aa*", 1, true, 2, 3, {2},
+},
+    {"(a.b)", "xa.b", 1, true, 2, 4, {2},  // a group is literal text
+},
+    {"a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 1, false, 0, 0, {},
+},
+    {"x*", "", 1, true, 1, 0, {1},
+},
+    {"(", "", 1, true, 1, 0, {1},         // an unclosed empty group matches the empty text
+},
+    {"x*", "ab", 3, true, 3, 2, {3},      // the end of the text still matches
+},
+    {"x*", "ab", 4, false, 0, 0, {},      // a start beyond it finds nothing
+},
+    {"$x", "", 1, false, 0, 0, {},  // error 1: nothing compiled
+},
 };
 
 TEST(Grep, MatchTable)

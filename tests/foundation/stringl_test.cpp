@@ -142,12 +142,18 @@ TEST(Stringl, ReadLnString)
     };
     const Case cases[] = {
         {"ab\r\ncd", 4, {{"ab", false, 5}, {"cd", true, 7}, {"", true, 7}}},
-        {"ab\r\ncd", 2, {{"ab", false, 4}, {"", false, 5}, {"cd", true, 7}}},
-        {"ab\r\ncd", 0, {{"ab", false, 5}, {"cd", true, 7}}},
-        {"ab\r\ncd", 1, {{"ab", false, 4}, {"cd", true, 7}}},
-        {"a\n\rb\r\n", 3, {{"a", false, 4}, {"b", true, 7}}},
-        {"a\tb\n", 0, {{"ab", false, 5}, {"", true, 5}}},
-        {"a\nb", 9, {{"ab", true, 4}}},
+        {"ab\r\ncd", 2, {{"ab", false, 4}, {"", false, 5}, {"cd", true, 7}},
+    },
+        {"ab\r\ncd", 0, {{"ab", false, 5}, {"cd", true, 7}},
+    },
+        {"ab\r\ncd", 1, {{"ab", false, 4}, {"cd", true, 7}},
+    },
+        {"a\n\rb\r\n", 3, {{"a", false, 4}, {"b", true, 7}},
+    },
+        {"a\tb\n", 0, {{"ab", false, 5}, {"", true, 5}},
+    },
+        {"a\nb", 9, {{"ab", true, 4}},
+    },
     };
     for (const auto& c : cases) {
         int32_t pos = 1;

@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A click: down, up inside; Click comes before MouseUp.
         TScript{"Click",
                 {Mouse(ikMouseDown, 15, 25, mbLeft, 1000), Mouse(ikMouseUp, 16, 26, mbLeft, 1050)},
-                {"OnMouseDown 0 L 5,5", "own down", "OnClick", "OnMouseUp 0  6,6", "own up"}},
+                {"OnMouseDown 0 L 5,5", "own down", "OnClick", "OnMouseUp 0  6,6", "own up"},
+            },
         // A double click by timing: the second down gives DblClick, then MouseDown with ssDouble,
         // and its up no second Click.
         TScript{"DoubleClick",
@@ -177,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         // left; the form receives that move.
         TScript{"Leave",
                 {Mouse(ikMouseMove, 15, 25), Mouse(ikMouseMove, 90, 5)},
-                {"OnMouseMove  5,5", "own move", "WM_MOUSEMOVE  5,5", "CM_MOUSELEAVE"}},
+                {"OnMouseMove  5,5", "own move", "WM_MOUSEMOVE  5,5", "CM_MOUSELEAVE"},
+            },
         // Keys go to the focused control; OnKeyPress may change the key the control then sees.
         TScript{"Keys",
                 {Key(ikKeyDown, 'X'), Key(ikKeyPress, 0, 'x'), Key(ikKeyUp, 'X')},

@@ -67,7 +67,8 @@ TEST_F(TGridFixture, Geometry)
         TRect rect;
     } rows[] = {
         {0, 0, Rect(0, 0, 64, 24)}, {1, 0, Rect(65, 0, 129, 24)}, {2, 1, Rect(130, 25, 194, 49)},
-        {3, 3, Rect(195, 75, 259, 99)}, {4, 4, TRect{}},  // beyond the client area
+        {3, 3, Rect(195, 75, 259, 99)}, {4, 4, TRect{},  // beyond the client area
+    },
     };
     for (auto& r : rows) EXPECT_EQ(grid->CellRect(r.c, r.r), r.rect) << r.c << "," << r.r;
     EXPECT_EQ(grid->MouseCoord(64, 24), (TGridCoord{0, 0}));  // the lines belong to the cell before

@@ -254,7 +254,8 @@ TEST(IntMatrix, DenseAndSparseAgree)
     };
     const std::vector<Case> cases = {
         {"Sum", [](const TIntMatrix& m) { return std::vector<double>{double(m.Sum(1, 1, 4, 3))}; }, {9}},
-        {"Sum of a block", [](const TIntMatrix& m) { return std::vector<double>{double(m.Sum(4, 2, 2, 1))}; }, {11}},
+        {"Sum of a block", [](const TIntMatrix& m) { return std::vector<double>{double(m.Sum(4, 2, 2, 1))}; }, {11},
+    },
         {"MeanVar", [](const TIntMatrix& m) {
              double a = 0, b = 0;
              m.MeanVar(1, 1, 4, 3, a, b);

@@ -86,7 +86,8 @@ void PrintTo(const ScipyCase& c, std::ostream* os)
 const Rows kTen = {{0.0, 0.9, -0.82},   {-2.67, -1.36, -2.97}, {0.18, 4.02, -1.48},
                    {-1.86, 1.47, 1.07}, {0.32, -2.79, -0.09},  {2.09, -4.03, -1.37},
                    {-5.7, -3.87, -5.53}, {-0.71, -3.8, 0.81},  {0.47, -0.56, -7.55},
-                   {-1.62, -0.15, 0.34}};
+                   {-1.62, -0.15, 0.34},
+               };
 
 class AgglomScipyTest : public testing::TestWithParam<ScipyCase> {};
 

@@ -129,7 +129,8 @@ TEST(EstimateByKNN, Weightings)
         double expected;
     } cases[] = {{kwmGauss, -0.1645114432310077},
                  {kwmAverage, -0.1402894707712587},
-                 {kwmMedian, 0.14987720966295234}};
+                 {kwmMedian, 0.14987720966295234},
+             };
     for (const auto& c : cases) {
         double estimate = 99, meanDist = 99;
         EstimateByKNN(data.get(), &target, 5, c.mode, 1.5, &probe, estimate, meanDist);

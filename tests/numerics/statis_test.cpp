@@ -26,7 +26,8 @@ TEST(NormalDistribution, DensityIntegralQuantile)
                   {0.0, 0.3989422804014327, 0.5},
                   {0.3, 0.38138781546052414, 0.6179114221889526},
                   {1.96, 0.058440944333451476, 0.9750021048517795},
-                  {4.0, 0.00013383022576488534, 0.9999683287581669}};
+                  {4.0, 0.00013383022576488534, 0.9999683287581669},
+              };
     for (const auto& c : points) {
         EXPECT_NEAR(nDistriDensity(c.x), c.pdf, c.pdf * 1e-15) << c.x;
         EXPECT_NEAR(nDistriIntegral(c.x), c.cdf, kCdfTol) << c.x;
@@ -40,7 +41,8 @@ TEST(NormalDistribution, DensityIntegralQuantile)
     } quantiles[] = {{0.001, -3.090232306167813, 1.5e-05}, {0.05, -1.6448536269514729, 4.8e-07},
                      {0.3, -0.5244005127080409, 1.4e-07},  {0.5, 0.0, 1.3e-07},
                      {0.7, 0.5244005127080407, 1.4e-07},   {0.975, 1.959963984540054, 8.6e-07},
-                     {0.9999, 3.719016485455709, 1.3e-04}};
+                     {0.9999, 3.719016485455709, 1.3e-04},
+                 };
     for (const auto& c : quantiles)
         EXPECT_NEAR(nDistriQuantile(c.p), c.x, c.tol) << c.p;
     for (const double p : {0.0, 1.0, -0.5, 1.5, std::nan("")})
@@ -59,7 +61,8 @@ TEST(ChiSquareDistribution, DensityIntegralQuantile)
                   {7.5, 5, 0.06423569081511529, 0.813970166397133},
                   {18.307038, 10, 0.015480618933342271, 0.9499999991752678},
                   {40.0, 30, 0.019368320074409286, 0.8951357188920153},
-                  {150.0, 120, 0.004106528135439921, 0.9669265190886953}};
+                  {150.0, 120, 0.004106528135439921, 0.9669265190886953},
+              };
     for (const auto& c : points) {
         EXPECT_NEAR(Chi2DistriDensity(c.x, c.nu), c.pdf, c.pdf * kDensityRel) << c.x;
         EXPECT_NEAR(chi2DistriIntegral(c.x, c.nu), c.cdf, kCdfTol) << c.x;
@@ -79,7 +82,8 @@ TEST(ChiSquareDistribution, DensityIntegralQuantile)
                      {0.95, 1, 3.841458820694124, 1.7e-06},
                      {0.95, 10, 18.307038053275146, 3.2e-06},
                      {0.99, 30, 50.89218131151707, 2.1e-05},
-                     {0.9, 120, 140.2325689567918, 4.9e-06}};
+                     {0.9, 120, 140.2325689567918, 4.9e-06},
+                 };
     for (const auto& c : quantiles)
         EXPECT_NEAR(chi2DistriQuantile(c.p, c.nu), c.x, c.tol) << c.p << " " << c.nu;
     EXPECT_EQ(chi2DistriQuantile(0.5, 0), 0);
@@ -97,7 +101,8 @@ TEST(StudentTDistribution, DensityIntegralQuantile)
                   {1.0, 2, 0.1924500897298753, 0.7886751345948129},
                   {2.228139, 10, 0.042384974394392136, 0.9750000062735588},
                   {-0.7, 25, 0.3068884392841223, 0.245195268393065},
-                  {3.0, 300, 0.004661716260765623, 0.998536890067967}};
+                  {3.0, 300, 0.004661716260765623, 0.998536890067967},
+              };
     for (const auto& c : points) {
         EXPECT_NEAR(tDistriDensity(c.t, c.nu), c.pdf, c.pdf * kDensityRel) << c.t;
         EXPECT_NEAR(tDistriIntegral(c.t, c.nu), c.cdf, kCdfTol) << c.t;
@@ -115,7 +120,8 @@ TEST(StudentTDistribution, DensityIntegralQuantile)
                      {0.5, 7, 0, 1.3e-07},                     {0.975, 10, 2.2281388519649385, 1.2e-06},
                      {0.99, 2, 6.964556718755855, 1.8e-05},    {0.95, 300, 1.6499486739375535, 4.9e-07},
                      {0.995, 1000, 2.580754698065942, 3.5e-06}, {0.975, 256, 1.9692738896550188, 8.7e-07},
-                     {0.9, 65536, 1.2815644835359072, 2.8e-07}};
+                     {0.9, 65536, 1.2815644835359072, 2.8e-07},
+                 };
     for (const auto& c : quantiles)
         EXPECT_NEAR(tDistriQuantile(c.p, c.nu), c.x, c.tol) << c.p << " " << c.nu;
     EXPECT_EQ(tDistriQuantile(0.5, 0), 0);
@@ -133,7 +139,8 @@ TEST(FDistribution, DensityIntegralQuantile)
                   {3.3258, 5, 10, 0.04058757863428044, 0.9499985985173085},
                   {2.0, 3, 20, 0.14877202261762362, 0.8535611969133786},
                   {0.2, 10, 5, 0.2407659484452512, 0.014868800408112982},
-                  {4.0, 12, 40, 0.0009917622995035597, 0.9995519961362109}};
+                  {4.0, 12, 40, 0.0009917622995035597, 0.9995519961362109},
+              };
     for (const auto& c : points) {
         EXPECT_NEAR(FDistriDensity(c.x, c.nu1, c.nu2), c.pdf, c.pdf * kDensityRel) << c.x;
         EXPECT_NEAR(FDistriIntegral(c.x, c.nu1, c.nu2), c.cdf, kCdfTol) << c.x;
@@ -149,7 +156,8 @@ TEST(FDistribution, DensityIntegralQuantile)
         double x, tol;
     } quantiles[] = {{0.95, 5, 10, 3.3258345304130112, 1.2e-06}, {0.05, 5, 10, 0.21119042878234498, 1.1e-07},
                      {0.5, 2, 3, 0.8811015779522993, 1.6e-07},   {0.99, 1, 1, 4052.1806954768217, 4.1e-02},
-                     {0.1, 12, 40, 0.503498887916014, 7.7e-08},  {0.9, 30, 60, 1.4755393415033378, 1.3e-07}};
+                     {0.1, 12, 40, 0.503498887916014, 7.7e-08},  {0.9, 30, 60, 1.4755393415033378, 1.3e-07},
+                 };
     for (const auto& c : quantiles)
         EXPECT_NEAR(FDistriQuantile(c.p, c.nu1, c.nu2), c.x, c.tol) << c.p;
     const double low = FDistriQuantile(0.05, 5, 10);
@@ -195,7 +203,8 @@ TEST(SpecialFunctions, AgainstScipy)
                  {1, 3, 4, 1},
                  {0, 3, 4, 0},
                  {-0.1, 3, 4, 0},
-                 {1.5, 3, 4, 1}};
+                 {1.5, 3, 4, 1},
+             };
     for (const auto& c : betas)
         EXPECT_NEAR(IncompleteBeta(c.x, c.a, c.b), c.expected, kCdfTol) << c.x << " " << c.a << " " << c.b;
 
@@ -213,7 +222,8 @@ TEST(BinomialCoefficients, ExactAndSaturated)
         int32_t n, k, expected;
     } cases[] = {{5, 2, 10},          {2, 5, 0},          {0, 0, 1},
                  {7, -1, 0},          {1000, 3, 166167000}, {33, 16, 1166803110},
-                 {34, 17, INT32_MAX}, {2000000000, 1, 2000000000}, {2147483647, 2147483646, 2147483647}};
+                 {34, 17, INT32_MAX}, {2000000000, 1, 2000000000}, {2147483647, 2147483646, 2147483647},
+             };
     for (const auto& c : cases)
         EXPECT_EQ(BinomCoeff(c.n, c.k), c.expected) << c.n << " " << c.k;
     EXPECT_NEAR(LnBinomCoeff(10, 3), 4.787491742782046, 1e-9);

@@ -53,12 +53,18 @@ TEST_F(TextFileTest, ReadsEveryLineEnd)
     };
     const Case cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
-        {"a\nb", {"a", "b"}},
-        {"a\rb\r", {"a", "b"}},
-        {"a\r\rb", {"a", "", "b"}},
-        {"a\n\r\nb\r\n\n", {"a", "", "b", ""}},
-        {"", {}},
-        {"x\ty\x01z", {"x\ty\x01z"}},  // control characters other than CR and LF stay
+        {"a\nb", {"a", "b"},
+    },
+        {"a\rb\r", {"a", "b"},
+    },
+        {"a\r\rb", {"a", "", "b"},
+    },
+        {"a\n\r\nb\r\n\n", {"a", "", "b", ""},
+    },
+        {"", {},
+    },
+        {"x\ty\x01z", {"x\ty\x01z"},  // control characters other than CR and LF stay
+    },
     };
     for (const auto& c : cases) {
         Put("l.txt", c.bytes);
