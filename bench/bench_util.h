@@ -31,8 +31,7 @@ inline void Report(benchmark::State& state, double ours, double ref, const char*
 inline void SkipAll(benchmark::State& state, const char* Why)
 {
     state.SkipWithError(Why);
-    for (auto _ : state) {
-    }
+    for (auto _ : state) {}
 }
 
 // Count values in [-1, 1) from the frozen LCG of the library's generator, started at Seed.

@@ -4,18 +4,17 @@
 // the ratios to QPainter at the end.
 #include <benchmark/benchmark.h>
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include "orvikon/backends/clx/qgraphics.h"
 #include "orvikon/backends/vcl/graphics.h"
@@ -94,7 +93,8 @@ void CanvasRectangles(benchmark::State& state)
     c.Brush().SetColor(orv::clYellow);
     const auto& corners = Corners(kRectangles);
     for (auto _ : state) {
-        for (const orv::TPoint& p : corners) c.Rectangle(p.X, p.Y, p.X + 8, p.Y + 6);
+        for (const orv::TPoint& p : corners)
+            c.Rectangle(p.X, p.Y, p.X + 8, p.Y + 6);
         benchmark::DoNotOptimize(bmp.Surface().Bits);
     }
 }
@@ -109,7 +109,8 @@ void CanvasText(benchmark::State& state)
     const auto& corners = Corners(kTexts);
     const std::string text = kText;
     for (auto _ : state) {
-        for (const orv::TPoint& p : corners) c.TextOut(p.X, p.Y, text);
+        for (const orv::TPoint& p : corners)
+            c.TextOut(p.X, p.Y, text);
         benchmark::DoNotOptimize(bmp.Surface().Bits);
     }
 }
@@ -122,7 +123,8 @@ void QPainterPolyline(benchmark::State& state)
     image.fill(Qt::white);
     const auto& pts = WalkPoints();
     std::vector<QPoint> qpts;
-    for (const auto& p : pts) qpts.emplace_back(p.X, p.Y);
+    for (const auto& p : pts)
+        qpts.emplace_back(p.X, p.Y);
     for (auto _ : state) {
         QPainter p(&image);
         p.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
@@ -139,7 +141,8 @@ void QPainterRectangles(benchmark::State& state)
         QPainter p(&image);
         p.setPen(QPen(Qt::black, 0));
         p.setBrush(Qt::yellow);
-        for (const orv::TPoint& c : corners) p.drawRect(QRect(c.X, c.Y, 7, 5));
+        for (const orv::TPoint& c : corners)
+            p.drawRect(QRect(c.X, c.Y, 7, 5));
     }
 }
 
@@ -179,13 +182,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs)
+            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-12s %12s %12s %12s %10s %10s\n", "workload", "VCL ms", "QPainter ms", "CLX ms",
-                    "VCL/Qt", "CLX/Qt");
+        std::printf(
+            "\n%-12s %12s %12s %12s %10s %10s\n", "workload", "VCL ms", "QPainter ms", "CLX ms", "VCL/Qt", "CLX/Qt");
         for (const char* w : {"Polyline", "Rectangles", "Text"}) {
             const std::string name = w;
             const double vcl = times_[name + "/VCL"], qt = times_[name + "/QPainter"], clx = times_[name + "/CLX"];

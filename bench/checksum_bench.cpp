@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/bench_util.h"
 #include "orvikon/foundation/dstruct.h"
+
+#include "bench/bench_util.h"
 
 #if ORV_HAVE_ZLIB
 #include <zlib.h>
@@ -62,8 +63,9 @@ void BM_CRC32VsZlib(benchmark::State& state)
     }
     orv::bench::Report(state, ours, ref, "zlib_ms");
 #else
-    state.SkipWithError("zlib was not found when configuring: reference skipped "
-                        "(tools/install-deps --bench installs zlib1g-dev)");
+    state.SkipWithError(
+        "zlib was not found when configuring: reference skipped "
+        "(tools/install-deps --bench installs zlib1g-dev)");
 #endif
 }
 

@@ -10,8 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "bench/bench_util.h"
 #include "orvikon/chemistry/cstruct.h"
+
+#include "bench/bench_util.h"
 
 #if ORV_HAVE_RDKIT
 #include <GraphMol/MolOps.h>
@@ -44,8 +45,7 @@ std::vector<Graph> MakeGraphs(int count)
         for (int32_t i = 1; i <= n; ++i) {
             const uint32_t r = rng() % 100;
             gr.Elements.push_back(r < 75 ? 6 : r < 87 ? 7 : r < 97 ? 8 : 16);
-            if (i == 1)
-                continue;
+            if (i == 1) continue;
             int32_t p = 1 + static_cast<int32_t>(rng() % (i - 1));
             while (degree[p] >= 4)
                 p = p % (i - 1) + 1;
@@ -63,8 +63,7 @@ std::vector<Graph> MakeGraphs(int count)
             bool ok = b != a && degree[a] < 4 && degree[b] < 4;
             for (const auto& e : gr.Bonds)
                 ok = ok && !((e.A == a && e.B == b) || (e.A == b && e.B == a));
-            if (!ok)
-                continue;
+            if (!ok) continue;
             ++degree[a];
             ++degree[b];
             gr.Bonds.push_back({a, b, 1});
@@ -113,11 +112,15 @@ const std::vector<Query>& Queries()
 {
     static const std::vector<Query> queries = {
         {{{6, 6, 8}, {{1, 2, 1}, {2, 3, 1}}}, false, "[#6]~[#6]~[#8]"},
-        {{{6, 6, 6, 6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}},
-    },
-         false, "[#6]1~[#6]~[#6]~[#6]~[#6]~[#6]1"},
+        {{
+             {6, 6, 6, 6, 6, 6},
+             {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}},
+         },
+         false,
+         "[#6]1~[#6]~[#6]~[#6]~[#6]~[#6]1"},
         {{{7, 6, 8}, {{1, 2, 1}, {2, 3, 2}}}, true, "[#7]-[#6]=[#8]"},
-        {{{6, 6, 6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 1, 1}}}, false,
+        {{{6, 6, 6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 1, 1}}},
+         false,
          "[#6]1~[#6]~[#6]~[#6]~[#6]1"},
     };
     return queries;
@@ -174,7 +177,8 @@ std::vector<std::unique_ptr<RDKit::RWMol>> Mols()
             m->addAtom(&atom, true, false);  // copied
         }
         for (const auto& e : g.Bonds)
-            m->addBond(static_cast<unsigned>(e.A - 1), static_cast<unsigned>(e.B - 1),
+            m->addBond(static_cast<unsigned>(e.A - 1),
+                       static_cast<unsigned>(e.B - 1),
                        e.Type == 2 ? RDKit::Bond::DOUBLE : RDKit::Bond::SINGLE);
         RDKit::MolOps::fastFindRings(*m);
         mols.push_back(std::move(m));
@@ -208,8 +212,9 @@ void BM_RingsVsRDKit(benchmark::State& state)
     }
     orv::bench::Report(state, ours, ref, "rdkit_ms");
 #else
-    state.SkipWithError("RDKit was not found when configuring: reference skipped "
-                        "(tools/install-deps --bench installs librdkit-dev)");
+    state.SkipWithError(
+        "RDKit was not found when configuring: reference skipped "
+        "(tools/install-deps --bench installs librdkit-dev)");
 #endif
 }
 
@@ -251,8 +256,9 @@ void BM_SubstructVsRDKit(benchmark::State& state)
     state.counters["rdkit_ms"] = ref / iters;
     state.counters["ratio"] = ours / ref;
 #else
-    state.SkipWithError("RDKit was not found when configuring: reference skipped "
-                        "(tools/install-deps --bench installs librdkit-dev)");
+    state.SkipWithError(
+        "RDKit was not found when configuring: reference skipped "
+        "(tools/install-deps --bench installs librdkit-dev)");
 #endif
 }
 

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/bench_util.h"
 #include "orvikon/numerics/fourier.h"
+
+#include "bench/bench_util.h"
 
 #if ORV_HAVE_FFTW
 #include <fftw3.h>
@@ -98,8 +99,9 @@ void BM_FastFourierVsFFTW(benchmark::State& state)
     fftw_destroy_plan(plan);
     fftw_free(buf);
 #else
-    state.SkipWithError("FFTW was not found when configuring: reference skipped "
-                        "(tools/install-deps --bench installs libfftw3-dev)");
+    state.SkipWithError(
+        "FFTW was not found when configuring: reference skipped "
+        "(tools/install-deps --bench installs libfftw3-dev)");
 #endif
 }
 BENCHMARK(BM_FastFourierVsFFTW)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);

@@ -98,7 +98,9 @@ void BM_PlainSplineEval(benchmark::State& state)
         const double p = sig * y2[i - 1] + 2;
         y2[i] = (sig - 1) / p;
         u[i] = (6 * ((y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1])) /
-                    (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / p;
+                    (x[i + 1] - x[i - 1]) -
+                sig * u[i - 1]) /
+               p;
     }
     for (size_t k = x.size() - 1; k-- > 0;)
         y2[k] = y2[k] * y2[k + 1] + u[k];

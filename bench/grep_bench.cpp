@@ -98,6 +98,10 @@ BENCHMARK(BM_GrepLiteral)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdRegexLiteral)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrepSetRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdRegexSetRun)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrepPathological)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrepPathological)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAndReplace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdRegexReplace)->Unit(benchmark::kMillisecond);

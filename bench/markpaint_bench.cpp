@@ -1,5 +1,7 @@
 // 10^6 glyph marks on a 1920 x 1080 bitmap through the mark painter, on both editions'
 // canvases, against the same pixels drawn as QPainter points on a QImage (aliased).
+#include "orvikon/charts/markpaint.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -12,10 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include "bench/bench_util.h"
 #include "orvikon/backends/clx/qgraphics.h"
 #include "orvikon/backends/vcl/graphics.h"
-#include "orvikon/charts/markpaint.h"
+
+#include "bench/bench_util.h"
 
 namespace {
 
@@ -75,7 +77,8 @@ double DrawOurs(orv::TBitmap& bmp)
     auto& canvas = bmp.Canvas();
     canvas.Pen().SetColor(0x2040C0);
     const auto t0 = std::chrono::steady_clock::now();
-    for (const TMark& m : Marks()) orv::DrawMark(canvas, m.Type, m.X, m.Y, nullptr);
+    for (const TMark& m : Marks())
+        orv::DrawMark(canvas, m.Type, m.X, m.Y, nullptr);
     return orv::bench::Milliseconds(t0, std::chrono::steady_clock::now());
 }
 
@@ -89,7 +92,8 @@ double DrawReference(QImage& image)
     painter.setPen(QPen(QColor(0xC0, 0x40, 0x20), 0));
     for (const TMark& m : Marks()) {
         const auto& offsets = glyphs[m.Type];
-        for (size_t k = 0; k < offsets.size(); ++k) buffer[k] = offsets[k] + QPoint(m.X, m.Y);
+        for (size_t k = 0; k < offsets.size(); ++k)
+            buffer[k] = offsets[k] + QPoint(m.X, m.Y);
         painter.drawPoints(buffer.data(), static_cast<int>(offsets.size()));
     }
     painter.end();

@@ -2,9 +2,11 @@
 // Invert against LAPACK dgetrf + dgetri, Determinant against dgetrf (200 and 1000), SortRows
 // of 10^6 rows against std::sort of the rows, and reading a 1000 x 1000 XML file against a
 // bare from_chars scan of the same text; filling and reading a sparse 10^5 x 10^5 integer
-// matrix with 10^6 entries against std::unordered_map and a compressed-column store. Each reports our time, the reference's and their
-// ratio (ours / reference; below 1 means faster). Without BLAS/LAPACK at build time the
+// matrix with 10^6 entries against std::unordered_map and a compressed-column store. Each reports our time, the
+// reference's and their ratio (ours / reference; below 1 means faster). Without BLAS/LAPACK at build time the
 // benchmarks that need them skip with a message. OpenBLAS runs on one thread.
+#include "orvikon/numerics/matrix.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,18 +19,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bench/bench_util.h"
-#include "orvikon/numerics/matrix.h"
 #include "orvikon/rtl/stream.h"
+
+#include "bench/bench_util.h"
 
 #if ORV_HAVE_LAPACK
 extern "C" {
-void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
-            const double* alpha, const double* a, const int* lda, const double* b,
-            const int* ldb, const double* beta, double* c, const int* ldc);
+void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k, const double* alpha,
+            const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
+            const int* ldc);
 void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
-void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* work,
-             const int* lwork, int* info);
+void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* work, const int* lwork, int* info);
 void openblas_set_num_threads(int n);
 }
 #endif
@@ -42,8 +43,7 @@ using orv::bench::Report;
 // Values in [-1, 1) from a frozen LCG, plus n on the diagonal so the matrix is regular.
 std::vector<double> TestValues(int32_t n, bool Diagonal)
 {
-    std::vector<double> v =
-        orv::bench::LcgValues(static_cast<size_t>(n) * static_cast<size_t>(n), 2024);
+    std::vector<double> v = orv::bench::LcgValues(static_cast<size_t>(n) * static_cast<size_t>(n), 2024);
     if (Diagonal)
         for (int32_t i = 0; i < n; ++i)
             v[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(i)] += n;
@@ -55,8 +55,7 @@ void Load(orv::TMatrix& m, const std::vector<double>& v)
     const int32_t n = m.NrCols();
     for (int32_t r = 1; r <= m.NrRows(); ++r)
         for (int32_t c = 1; c <= n; ++c)
-            m.SetVal(c, r, v[static_cast<size_t>(r - 1) * static_cast<size_t>(n) +
-                             static_cast<size_t>(c - 1)]);
+            m.SetVal(c, r, v[static_cast<size_t>(r - 1) * static_cast<size_t>(n) + static_cast<size_t>(c - 1)]);
 }
 
 #if ORV_HAVE_LAPACK
@@ -176,9 +175,18 @@ void SkipWithoutLapack(benchmark::State& state)
 {
     orv::bench::SkipAll(state, "BLAS/LAPACK not found at build time: no reference (tools/install-deps --bench)");
 }
-void BM_MultiplyVsDgemm(benchmark::State& state) { SkipWithoutLapack(state); }
-void BM_InvertVsDgetri(benchmark::State& state) { SkipWithoutLapack(state); }
-void BM_DeterminantVsDgetrf(benchmark::State& state) { SkipWithoutLapack(state); }
+void BM_MultiplyVsDgemm(benchmark::State& state)
+{
+    SkipWithoutLapack(state);
+}
+void BM_InvertVsDgetri(benchmark::State& state)
+{
+    SkipWithoutLapack(state);
+}
+void BM_DeterminantVsDgetrf(benchmark::State& state)
+{
+    SkipWithoutLapack(state);
+}
 
 #endif
 
@@ -246,8 +254,7 @@ void BM_LoadXmlVsFromChars(benchmark::State& state)
     Load(m, TestValues(n, true));
     orv::TMemoryStream file;
     m.WriteToXMLStream(file, true, "bench");
-    const std::string_view text(reinterpret_cast<const char*>(file.Memory()),
-                                static_cast<size_t>(file.Size()));
+    const std::string_view text(reinterpret_cast<const char*>(file.Memory()), static_cast<size_t>(file.Size()));
     orv::TMatrix back(1, 1);
     std::vector<double> block(static_cast<size_t>(n) * n);
     double ours = 0, ref = 0;

@@ -14,20 +14,20 @@
 #include <limits>
 #include <vector>
 
-#include "bench/bench_util.h"
 #include "orvikon/numerics/math2.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 
+#include "bench/bench_util.h"
+
 #if ORV_HAVE_LAPACK
 extern "C" {
-void dsyev_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda,
-            double* w, double* work, const int* lwork, int* info);
-void dgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, double* a,
-             const int* lda, double* s, double* u, const int* ldu, double* vt, const int* ldvt,
-             double* work, const int* lwork, int* info);
-void dgels_(const char* trans, const int* m, const int* n, const int* nrhs, double* a,
-            const int* lda, double* b, const int* ldb, double* work, const int* lwork, int* info);
+void dsyev_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* w, double* work,
+            const int* lwork, int* info);
+void dgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, double* a, const int* lda, double* s,
+             double* u, const int* ldu, double* vt, const int* ldvt, double* work, const int* lwork, int* info);
+void dgels_(const char* trans, const int* m, const int* n, const int* nrhs, double* a, const int* lda, double* b,
+            const int* ldb, double* work, const int* lwork, int* info);
 void openblas_set_num_threads(int n);
 }
 #endif
@@ -207,9 +207,18 @@ void SkipWithoutLapack(benchmark::State& state)
 {
     orv::bench::SkipAll(state, "LAPACK not found at build time: no reference (tools/install-deps --bench)");
 }
-void BM_CalcEigVecVsDsyev(benchmark::State& state) { SkipWithoutLapack(state); }
-void BM_SingValDecompVsDgesvd(benchmark::State& state) { SkipWithoutLapack(state); }
-void BM_MultiLinRegVsDgels(benchmark::State& state) { SkipWithoutLapack(state); }
+void BM_CalcEigVecVsDsyev(benchmark::State& state)
+{
+    SkipWithoutLapack(state);
+}
+void BM_SingValDecompVsDgesvd(benchmark::State& state)
+{
+    SkipWithoutLapack(state);
+}
+void BM_MultiLinRegVsDgels(benchmark::State& state)
+{
+    SkipWithoutLapack(state);
+}
 
 #endif
 
@@ -225,16 +234,14 @@ std::vector<double> SingleLinkHeights(const std::vector<double>& pts, int32_t n,
     for (int32_t step = 1; step < n; ++step) {
         int32_t next = -1;
         for (int32_t j = 0; j < n; ++j) {
-            if (inTree[static_cast<size_t>(j)])
-                continue;
+            if (inTree[static_cast<size_t>(j)]) continue;
             double s = 0;
             for (int32_t c = 0; c < dim; ++c) {
                 const double d = pts[static_cast<size_t>(cur) * dim + c] - pts[static_cast<size_t>(j) * dim + c];
                 s += d * d;
             }
             best[static_cast<size_t>(j)] = std::min(best[static_cast<size_t>(j)], std::sqrt(s));
-            if (next < 0 || best[static_cast<size_t>(j)] < best[static_cast<size_t>(next)])
-                next = j;
+            if (next < 0 || best[static_cast<size_t>(j)] < best[static_cast<size_t>(next)]) next = j;
         }
         heights.push_back(best[static_cast<size_t>(next)]);
         inTree[static_cast<size_t>(next)] = true;

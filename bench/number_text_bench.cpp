@@ -75,7 +75,8 @@ void BM_StrffFixedVsSnprintf(benchmark::State& state)
 {
     const auto& v = Numbers();
     Compare(
-        state, [&](size_t i) { benchmark::DoNotOptimize(orv::strff(v[i], 16, 4)); },
+        state,
+        [&](size_t i) { benchmark::DoNotOptimize(orv::strff(v[i], 16, 4)); },
         [&](size_t i) {
             char buf[64];
             benchmark::DoNotOptimize(std::snprintf(buf, sizeof buf, "%16.4f", v[i]));
@@ -87,7 +88,8 @@ void BM_StrffFixedVsToChars(benchmark::State& state)
 {
     const auto& v = Numbers();
     Compare(
-        state, [&](size_t i) { benchmark::DoNotOptimize(orv::strff(v[i], 16, 4)); },
+        state,
+        [&](size_t i) { benchmark::DoNotOptimize(orv::strff(v[i], 16, 4)); },
         [&](size_t i) {
             char buf[64];
             const auto res = std::to_chars(buf, buf + sizeof buf, v[i], std::chars_format::fixed, 4);
@@ -99,7 +101,8 @@ void BM_StrffExponentVsSnprintf(benchmark::State& state)
 {
     const auto& v = Numbers();
     Compare(
-        state, [&](size_t i) { benchmark::DoNotOptimize(orv::strff(v[i], 12, -2)); },
+        state,
+        [&](size_t i) { benchmark::DoNotOptimize(orv::strff(v[i], 12, -2)); },
         [&](size_t i) {
             char buf[64];
             benchmark::DoNotOptimize(std::snprintf(buf, sizeof buf, "%12.4E", v[i]));

@@ -1,22 +1,24 @@
 // Reading an SD file of 10^4 records (ReadFromMDLSDFile until the end of the file), against
 // RDKit's SDMolSupplier over the same file in the same run.
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
-#include <memory>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "bench/bench_util.h"
 #include "orvikon/chemistry/cstruct.h"
 #include "orvikon/rtl/textfile.h"
+
+#include "bench/bench_util.h"
 
 #if ORV_HAVE_RDKIT_FILEPARSERS
 #include <GraphMol/FileParsers/MolSupplier.h>
@@ -32,8 +34,9 @@ constexpr int kRecords = 10000;
 const std::string& SDFile()
 {
     static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() /
-                               ("orv_sdfile_bench_" + std::to_string(::getpid()) + ".sdf")).string();
+        const std::string p =
+            (std::filesystem::temp_directory_path() / ("orv_sdfile_bench_" + std::to_string(::getpid()) + ".sdf"))
+                .string();
         std::mt19937 rng(2026);
         std::ofstream out(p, std::ios::binary);
         const char* symbols[] = {"C", "C", "C", "C", "C", "C", "N", "N", "O", "S"};
@@ -55,19 +58,22 @@ const std::string& SDFile()
                 bool ok = a != b && degree[a] < 3 && degree[b] < 3;
                 for (const auto& e : bonds)
                     ok = ok && !((e[0] == a && e[1] == b) || (e[0] == b && e[1] == a));
-                if (!ok)
-                    continue;
+                if (!ok) continue;
                 ++degree[a];
                 ++degree[b];
                 bonds.push_back({a, b, 1});
             }
             out << "mol" << r + 1 << "\n  bench\n\n";
-            std::snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", n,
-                          static_cast<int>(bonds.size()));
+            std::snprintf(
+                line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", n, static_cast<int>(bonds.size()));
             out << line;
             for (int i = 1; i <= n; ++i) {
-                std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n",
-                              (rng() % 20000) / 1000.0 - 10, (rng() % 20000) / 1000.0 - 10, 0.0,
+                std::snprintf(line,
+                              sizeof line,
+                              "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n",
+                              (rng() % 20000) / 1000.0 - 10,
+                              (rng() % 20000) / 1000.0 - 10,
+                              0.0,
                               symbols[rng() % 10]);
                 out << line;
             }
@@ -123,8 +129,7 @@ void BM_ReadSDFileVsRDKit(benchmark::State& state)
         RDKit::SDMolSupplier sup(SDFile(), sanitize, /*removeHs=*/false);
         while (!sup.atEnd()) {
             std::unique_ptr<RDKit::ROMol> m(sup.next());
-            if (m)
-                refAtoms += m->getNumAtoms();
+            if (m) refAtoms += m->getNumAtoms();
         }
         const auto t2 = Clock::now();
         ours += orv::bench::Milliseconds(t0, t1);
@@ -143,8 +148,9 @@ void BM_ReadSDFileVsRDKit(benchmark::State& state)
     state.counters["rdkit_ms"] = ref / iters;
     state.counters["ratio"] = ours / ref;
 #else
-    state.SkipWithError("RDKit's file parsers were not found when configuring: reference skipped "
-                        "(tools/install-deps --bench installs librdkit-dev)");
+    state.SkipWithError(
+        "RDKit's file parsers were not found when configuring: reference skipped "
+        "(tools/install-deps --bench installs librdkit-dev)");
 #endif
 }
 

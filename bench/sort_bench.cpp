@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/bench_util.h"
 #include "orvikon/foundation/math1.h"
 #include "orvikon/numerics/vector.h"
+
+#include "bench/bench_util.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The byte-wise readers against plain C++ loops on the same data: ReadLnStream over a
 // 50 MB text file against std::getline, loading a string-array XML file of 10^5 rows
 // against a std::getline loop over the same file, and ReadStreamUntil against memmem.
+#include "orvikon/foundation/streams.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,10 +14,10 @@
 #include <fstream>
 #include <string>
 
-#include "bench/bench_util.h"
 #include "orvikon/foundation/dstruct.h"
-#include "orvikon/foundation/streams.h"
 #include "orvikon/rtl/stream.h"
+
+#include "bench/bench_util.h"
 
 namespace {
 
@@ -24,8 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 std::string TempPath(const char* name)
 {
-    return (fs::temp_directory_path() / ("orv_bench_" + std::to_string(::getpid()) + name))
-        .string();
+    return (fs::temp_directory_path() / ("orv_bench_" + std::to_string(::getpid()) + name)).string();
 }
 
 // About 50 MB of CR LF lines of 20..60 characters.
@@ -92,24 +93,31 @@ void Compare(benchmark::State& state, const std::string& path, Ours&& ours, cons
 void BM_ReadLnStreamVsGetline(benchmark::State& state)
 {
     const std::string& path = LinesFile();
-    Compare(state, path, [&] {
-        orv::TFileStream f(path, orv::fmOpenRead);
-        size_t n = 0;
-        for (bool end = false; !end;)
-            n += orv::ReadLnStream(f, end, 0).size();
-        return n;
-    }, "getline_ms");
+    Compare(
+        state,
+        path,
+        [&] {
+            orv::TFileStream f(path, orv::fmOpenRead);
+            size_t n = 0;
+            for (bool end = false; !end;)
+                n += orv::ReadLnStream(f, end, 0).size();
+            return n;
+        },
+        "getline_ms");
 }
 
 void BM_StringArrayXMLLoadVsGetline(benchmark::State& state)
 {
     const std::string& path = StringArrayFile();
     orv::TStringArray a(1, 1, 1024);
-    Compare(state, path, [&] {
-        if (!a.LoadFromXMLFile(path, "bench"))
-            state.SkipWithError("the string array did not load");
-        return a.NrRows();
-    }, "getline_ms");
+    Compare(
+        state,
+        path,
+        [&] {
+            if (!a.LoadFromXMLFile(path, "bench")) state.SkipWithError("the string array did not load");
+            return a.NrRows();
+        },
+        "getline_ms");
 }
 
 // ReadStreamUntil over 16 MB of a memory stream whose delimiter stands at its end, against
@@ -129,8 +137,7 @@ void BM_ReadStreamUntilVsMemmem(benchmark::State& state)
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(::memmem(bytes.data(), bytes.size(), "</cell>", 7));
         const auto t2 = Clock::now();
-        if (status != 0)
-            state.SkipWithError("the delimiter was not found");
+        if (status != 0) state.SkipWithError("the delimiter was not found");
         oursMs += orv::bench::Milliseconds(t0, t1);
         refMs += orv::bench::Milliseconds(t1, t2);
     }

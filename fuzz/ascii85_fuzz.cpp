@@ -1,5 +1,6 @@
 // Base-85 decoding of any text; valid input survives an encode/decode round trip.
 #include "orvikon/foundation/dstruct.h"
+
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -15,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     orv::EncodeASCII85(raw, text);
     text.SetPosition(0);
     orv::fuzz::Require(orv::DecodeASCII85(text, back) == 0, "decoding an encoding succeeds");
-    orv::fuzz::Require(back.Size() == static_cast<int64_t>(size) &&
-                           (size == 0 || std::equal(data, data + size, back.Memory())),
-                       "base-85 round trip");
+    orv::fuzz::Require(
+        back.Size() == static_cast<int64_t>(size) && (size == 0 || std::equal(data, data + size, back.Memory())),
+        "base-85 round trip");
     return 0;
 }

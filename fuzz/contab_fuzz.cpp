@@ -8,8 +8,9 @@
 #include <string>
 
 #include "orvikon/chemistry/cstruct.h"
-#include "fuzz/fuzz_input.h"
 #include "orvikon/rtl/textfile.h"
+
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ void CheckRead(orv::TCTab& T, const orv::TCTab& Sentinel, const std::string& Out
     T.WriteToClearTextFile(f);
     T.WriteToMolConnXFile(1, f);
     f.Close();
-    if (T.NAtoms() == 0)
-        return;
+    if (T.NAtoms() == 0) return;
     f.Reset();
     orv::TCTab back;
     Require(back.ReadFromClearTextFile(f), "written form reads back");
@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     orv::TextFile tf;
     tf.Assign(file);
     for (const bool ctabg : {false, true}) {
-        if (!tf.TryReset())
-            break;
+        if (!tf.TryReset()) break;
         MakeSentinel(t);
         if (ctabg)
             (void)t.ReadFromClearTextFileCTABG(tf);

@@ -1,7 +1,9 @@
 // The form reader on any text: it reads a component tree or raises EFormFileError, never
 // anything else, and leaks nothing. What it reads, written and read again, writes the same.
 #include "orvikon/framework/formfile.h"
+
 #include "orvikon/framework/registry.h"
+
 #include "fuzz/fuzz_input.h"
 #include "tests/framework/testcomponents.h"
 
@@ -10,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace orv;
     RegisterComponents("Fuzz", {&test::TTestComp::StaticClassInfo()});
     static TMethodTable methods;
-    if (methods.Empty())
-        methods.Add("Click", test::TTestNotify([](TObject*) {}));
+    if (methods.Empty()) methods.Add("Click", test::TTestNotify([](TObject*) {}));
     TFormReadOptions options;
     options.Methods = &methods;
 

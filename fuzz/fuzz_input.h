@@ -2,11 +2,12 @@
 // that stops the run with a message when a reader breaks its contract.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,7 @@ inline std::string_view AsText(const uint8_t* data, size_t size)
 inline void FillStream(TMemoryStream& s, const uint8_t* data, size_t size)
 {
     s.Clear();
-    if (size > 0)
-        s.WriteBuffer(data, static_cast<int64_t>(size));
+    if (size > 0) s.WriteBuffer(data, static_cast<int64_t>(size));
     s.SetPosition(0);
 }
 
@@ -35,8 +35,7 @@ public:
         : path_(std::string("/tmp/orv_") + tag + "_" + std::to_string(getpid()))
     {
         if (FILE* f = std::fopen(path_.c_str(), "wb")) {
-            if (size > 0)
-                std::fwrite(data, 1, size, f);
+            if (size > 0) std::fwrite(data, 1, size, f);
             std::fclose(f);
         }
     }

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "orvikon/foundation/stringl.h"
+
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     const std::string_view rest = orv::fuzz::AsText(data + 1, size - 1);
     const size_t nul = rest.find('\0');
     const std::string expr(rest.substr(0, nul));

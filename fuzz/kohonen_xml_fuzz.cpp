@@ -1,7 +1,9 @@
 // The Kohonen-map XML reader on any bytes: a failed read leaves the component as it was.
-#include "fuzz/fuzz_input.h"
 #include "orvikon/numerics/kohonen.h"
+
 #include "orvikon/numerics/matrix.h"
+
+#include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -11,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     orv::TMemoryStream in;
     orv::fuzz::FillStream(in, data, size);
     if (!k.ReadFromXMLStream(in, ""))
-        orv::fuzz::Require(k.NrOfInSens() == inSens && k.NrOfTrnSteps() == steps &&
-                               k.Weights().NrCols() == cols && k.Weights().NrRows() == rows,
+        orv::fuzz::Require(k.NrOfInSens() == inSens && k.NrOfTrnSteps() == steps && k.Weights().NrCols() == cols &&
+                               k.Weights().NrRows() == rows,
                            "a failed read leaves the map");
     return 0;
 }

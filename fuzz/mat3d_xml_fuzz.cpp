@@ -1,6 +1,7 @@
 // The 3D-array XML reader on any bytes; an array that was read survives a round trip.
-#include "fuzz/fuzz_input.h"
 #include "orvikon/numerics/matrix.h"
+
+#include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -13,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         out.SetPosition(0);
         orv::TMat3D back(1, 1, 1);
         orv::fuzz::Require(back.ReadFromXMLStream(out, "back"), "round trip reads");
-        orv::fuzz::Require(back.NrCols() == a.NrCols() && back.NrRows() == a.NrRows() &&
-                               back.NrPlanes() == a.NrPlanes(),
-                           "round trip dimensions");
+        orv::fuzz::Require(
+            back.NrCols() == a.NrCols() && back.NrRows() == a.NrRows() && back.NrPlanes() == a.NrPlanes(),
+            "round trip dimensions");
     }
     orv::fuzz::Require(a.NrCols() >= 1 && a.NrRows() >= 1 && a.NrPlanes() >= 1, "dimensions stay positive");
     return 0;

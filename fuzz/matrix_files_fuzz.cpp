@@ -1,25 +1,25 @@
 // The matrix readers (XML stream, plain-text file, binary stream) on any bytes; the first
 // byte chooses the form. A matrix that was read is saved and read back unchanged.
+#include "orvikon/numerics/matrix.h"
+
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
-#include "fuzz/fuzz_input.h"
 #include "orvikon/rtl/textfile.h"
-#include "orvikon/numerics/matrix.h"
+
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
 bool SameMatrix(const orv::TMatrix& a, const orv::TMatrix& b)
 {
-    if (a.NrCols() != b.NrCols() || a.NrRows() != b.NrRows())
-        return false;
+    if (a.NrCols() != b.NrCols() || a.NrRows() != b.NrRows()) return false;
     for (int32_t r = 1; r <= a.NrRows(); ++r)
         for (int32_t c = 1; c <= a.NrCols(); ++c) {
             const double x = a.GetVal(c, r), y = b.GetVal(c, r);
-            if (x != y && !(x != x && y != y))
-                return false;
+            if (x != y && !(x != x && y != y)) return false;
         }
     return true;
 }
@@ -28,8 +28,7 @@ bool SameMatrix(const orv::TMatrix& a, const orv::TMatrix& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     const orv::fuzz::TempFile input("matrix", data + 1, size - 1);
     const std::string& file = input.Path();
     orv::TMatrix m(1, 1);

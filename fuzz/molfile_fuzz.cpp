@@ -8,9 +8,10 @@
 #include <string>
 
 #include "orvikon/chemistry/cstruct.h"
-#include "fuzz/fuzz_input.h"
 #include "orvikon/rtl/stream.h"
 #include "orvikon/rtl/textfile.h"
+
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ void CheckConsistent(const orv::TCTab& T)
         Require(T.GetNBonds(a) <= orv::MaxConn, "bond count");
         for (int32_t s = 1; s <= orv::MaxConn; ++s) {
             const int32_t b = T.GetConnTo(a, s);
-            if (b == 0)
-                continue;
+            if (b == 0) continue;
             Require(b >= 1 && b <= n && b != a, "neighbour inside the table");
             const int32_t t = T.GetTypConn(a, s);
             Require(t >= 1 && t <= 4, "bond type");
@@ -51,15 +51,12 @@ void CheckConsistent(const orv::TCTab& T)
 
 bool SameAtomsAndBonds(const orv::TCTab& A, const orv::TCTab& B)
 {
-    if (A.NAtoms() != B.NAtoms())
-        return false;
+    if (A.NAtoms() != B.NAtoms()) return false;
     for (int32_t i = 1; i <= A.NAtoms(); ++i) {
-        if (A.GetAtNum(i) != B.GetAtNum(i) || A.GetAtWeight(i) != B.GetAtWeight(i) ||
-            A.GetCharge(i) != B.GetCharge(i))
+        if (A.GetAtNum(i) != B.GetAtNum(i) || A.GetAtWeight(i) != B.GetAtWeight(i) || A.GetCharge(i) != B.GetCharge(i))
             return false;
         for (int32_t j = 1; j <= A.NAtoms(); ++j)
-            if (A.CheckConnect(i, j) != B.CheckConnect(i, j))
-                return false;
+            if (A.CheckConnect(i, j) != B.CheckConnect(i, j)) return false;
     }
     return true;
 }
@@ -71,8 +68,7 @@ void CheckRead(orv::TCTab& T, const orv::TCTab& Sentinel, bool Result)
         return;
     }
     CheckConsistent(T);
-    if (T.NAtoms() == 0)
-        return;
+    if (T.NAtoms() == 0) return;
     orv::TMemoryStream s;
     T.WriteToMDLMolStream(s, "fz", "fuzz", 1, "round trip");
     s.SetPosition(0);

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "orvikon/foundation/math1.h"
+
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 2)
-        return 0;
+    if (size < 2) return 0;
     const int32_t start = static_cast<int8_t>(data[0]);
     const uint8_t mode = data[1];
     const std::string_view text = orv::fuzz::AsText(data + 2, size - 2);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "orvikon/foundation/dstruct.h"
+
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -24,28 +25,24 @@ std::vector<uint8_t> Drain(orv::TRLEncoder& coder, Feed feed)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     orv::TRLEncoder decoder(nullptr);
     decoder.SetBufLeng(1 + data[0] % 64);
     (void)Drain(decoder, [&](auto fetch) {
         for (size_t i = 1; i < size; ++i)
-            if (decoder.Decode(data[i]))
-                fetch();
+            if (decoder.Decode(data[i])) fetch();
     });
 
     orv::TRLEncoder encoder(nullptr);
     encoder.SetBufLeng(1 + data[0] % 64);
     const std::vector<uint8_t> input(data + 1, data + size);
     const std::vector<uint8_t> code = Drain(encoder, [&](auto fetch) {
-        if (encoder.Encode(input, static_cast<int32_t>(input.size())))
-            fetch();
+        if (encoder.Encode(input, static_cast<int32_t>(input.size()))) fetch();
     });
     orv::TRLEncoder back(nullptr);
     const std::vector<uint8_t> decoded = Drain(back, [&](auto fetch) {
         for (uint8_t b : code)
-            if (back.Decode(b))
-                fetch();
+            if (back.Decode(b)) fetch();
     });
     orv::fuzz::Require(decoded == input, "run-length round trip");
     return 0;

@@ -4,17 +4,17 @@
 #include "orvikon/foundation/math1.h"
 #include "orvikon/foundation/streams.h"
 #include "orvikon/foundation/stringl.h"
-#include "fuzz/fuzz_input.h"
 #include "orvikon/rtl/stream.h"
 #include "orvikon/rtl/stringlist.h"
+
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
 bool AsksForManyPasses(const std::string& line)
 {
     const size_t at = orv::LowerCase(line).find("loop");
-    if (at == std::string::npos)
-        return false;
+    if (at == std::string::npos) return false;
     int32_t pos = static_cast<int32_t>(at) + 5;
     (void)orv::ScanDecimal(line, pos);
     const int32_t n = orv::ScanDecimal(line, pos);
@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t from = 0;
     while (from <= script.size()) {
         size_t end = script.find('\n', from);
-        if (end == std::string_view::npos)
-            end = script.size();
+        if (end == std::string_view::npos) end = script.size();
         const std::string line(script.substr(from, end - from));
         if (AsksForManyPasses(line) || line.find('$') != std::string::npos ||
             orv::LowerCase(line).find("loadconvtab") != std::string::npos)
@@ -44,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         from = end + 1;
     }
     orv::TMemoryStream in, out;
-    if (!input.empty())
-        in.WriteBuffer(input.data(), static_cast<int64_t>(input.size()));
+    if (!input.empty()) in.WriteBuffer(input.data(), static_cast<int64_t>(input.size()));
     in.SetPosition(0);
     orv::ExtractFromStream(in, out, lines);
     orv::fuzz::Require(out.Position() == 0, "output position 0");

@@ -9,8 +9,9 @@
 #include <string>
 
 #include "orvikon/chemistry/cstruct.h"
-#include "fuzz/fuzz_input.h"
 #include "orvikon/rtl/textfile.h"
+
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& file = input.Path();
     orv::TextFile tf;
     tf.Assign(file);
-    if (!tf.TryReset())
-        return 0;
+    if (!tf.TryReset()) return 0;
     orv::TCTab sentinel, t;
     MakeSentinel(sentinel);
     orv::TPropList props;
@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
         }
         for (const orv::TPropRec& p : props)
-            Require(p.Name.empty() || std::find(orv::SDPropKeys.begin(), orv::SDPropKeys.end(), p.Name) !=
-                                          orv::SDPropKeys.end(),
+            Require(p.Name.empty() ||
+                        std::find(orv::SDPropKeys.begin(), orv::SDPropKeys.end(), p.Name) != orv::SDPropKeys.end(),
                     "property key");
     }
     tf.Close();

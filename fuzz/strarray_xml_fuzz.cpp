@@ -5,8 +5,9 @@
 #include <string>
 
 #include "orvikon/foundation/dstruct.h"
-#include "fuzz/fuzz_input.h"
 #include "orvikon/rtl/stringlist.h"
+
+#include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

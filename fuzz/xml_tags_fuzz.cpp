@@ -3,8 +3,9 @@
 #include <array>
 
 #include "orvikon/foundation/streams.h"
-#include "fuzz/fuzz_input.h"
 #include "orvikon/rtl/stream.h"
+
+#include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -17,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int32_t ix = orv::ReadNextTagInStream(s, kTags, attrs, content);
         orv::fuzz::Require(ix >= 0 && ix < static_cast<int32_t>(kTags.size()), "tag index");
         (void)orv::ScanForXMLAttrib(attrs, "id");
-        if (ix == static_cast<int32_t>(kTags.size()) - 1 && s.Position() >= s.Size())
-            break;
+        if (ix == static_cast<int32_t>(kTags.size()) - 1 && s.Position() >= s.Size()) break;
     }
     s.SetPosition(0);
     (void)orv::ScanStreamForXMLTag(s, "cell", attrs, content);

@@ -1,6 +1,4 @@
 // Canvas: a small picture drawn on a VCL bitmap, framed by the frame painter, saved as BMP.
-#include "gallery.h"
-
 #include <cstdio>
 #include <string>
 
@@ -8,6 +6,8 @@
 #include "orvikon/backends/vcl/host.h"
 #include "orvikon/foundation/framepaint.h"
 #include "orvikon/framework/colors.h"
+
+#include "gallery.h"
 
 void ShowCanvas(const std::string& out)
 {
@@ -27,6 +27,8 @@ void ShowCanvas(const std::string& out)
     const orv::TBevelColors bevel = orv::BevelColors(orv::vcl::WidgetSet(), orv::csBWG);
     orv::ConstructFrame(canvas, 160, 100, orv::fsLowered, orv::clBlack, bevel.Shadow, bevel.Highlight);
     picture.SaveToFile(out + "/canvas.bmp");
-    std::printf("canvas: %s/canvas.bmp, 160 x 100, text \"Orvikon canvas\" %d x %d pixels\n", out.c_str(),
-                canvas.TextWidth("Orvikon canvas"), canvas.TextHeight("Orvikon canvas"));
+    std::printf("canvas: %s/canvas.bmp, 160 x 100, text \"Orvikon canvas\" %d x %d pixels\n",
+                out.c_str(),
+                canvas.TextWidth("Orvikon canvas"),
+                canvas.TextHeight("Orvikon canvas"));
 }

@@ -1,24 +1,23 @@
 // Controls: a form with the sample control in each edition, clicked through the
 // application's queue as a user would. The VCL form is composed in memory; the CLX form
 // is a Qt window (offscreen when there is no display), grabbed after it painted.
-#include "gallery.h"
-
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <QApplication>
-#include <QImage>
-#include <QWidget>
-
 #include "orvikon/backends/clx/host.h"
 #include "orvikon/backends/vcl/host.h"
+#include "orvikon/editions/clx/qforms.h"
+#include "orvikon/editions/vcl/forms.h"
 #include "orvikon/foundation/framepaint.h"
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/colors.h"
-#include "orvikon/editions/clx/qforms.h"
-#include "orvikon/editions/vcl/forms.h"
 #include "orvikon/framework/forms.h"
+
+#include "gallery.h"
 
 namespace {
 
@@ -75,7 +74,10 @@ void ShowControls(int& argc, char** argv, const std::string& out)
         orv::Application().ProcessMessages();
         orv::clx::WidgetOf(clxForm)->grab().toImage().save(QString::fromStdString(out + "/form-clx.bmp"), "BMP");
         std::printf("controls: %s/form-vcl.bmp and %s/form-clx.bmp (%d and %d clicks, Qt platform %s)\n",
-                    out.c_str(), out.c_str(), vclSample.Clicks, clxSample.Clicks,
+                    out.c_str(),
+                    out.c_str(),
+                    vclSample.Clicks,
+                    clxSample.Clicks,
                     QGuiApplication::platformName().toStdString().c_str());
     }
 }

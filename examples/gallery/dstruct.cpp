@@ -1,17 +1,19 @@
 // Dstruct: checksums, a bit field and the run-length coder.
-#include "gallery.h"
+#include "orvikon/foundation/dstruct.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "orvikon/foundation/dstruct.h"
+#include "gallery.h"
 
 void ShowDstruct()
 {
     const char check[] = "123456789";
-    std::printf("CRC-32 of \"%s\": %08X, CRC-16/XMODEM: %04X\n", check,
-                orv::CRC32ofBuffer(check, 9), orv::CRC16ofBuffer(check, 9, orv::crcZModem));
+    std::printf("CRC-32 of \"%s\": %08X, CRC-16/XMODEM: %04X\n",
+                check,
+                orv::CRC32ofBuffer(check, 9),
+                orv::CRC16ofBuffer(check, 9, orv::crcZModem));
     orv::TBitFld marks(99);
     marks.RandomFill(30);
     std::printf("bit field of 100 bits, 30%% filled: %d bits set\n", marks.CountTrueBits());

@@ -1,12 +1,13 @@
 // Fourier: a 50 Hz tone sampled at 1 kHz, weighted by the Hamming window; its peak line.
-#include "gallery.h"
+#include "orvikon/numerics/fourier.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "orvikon/foundation/math1.h"
-#include "orvikon/numerics/fourier.h"
+
+#include "gallery.h"
 
 void ShowFourier()
 {
@@ -18,9 +19,9 @@ void ShowFourier()
     fft.Transform();
     int32_t peak = 1;
     for (int32_t k = 1; k <= fft.SpectrumSize() / 2; ++k)
-        if (fft.GetMagnitude(k) > fft.GetMagnitude(peak))
-            peak = k;
-    std::printf("FFT of a 50 Hz tone: peak on line %d at %s Hz, magnitude %s\n", peak,
+        if (fft.GetMagnitude(k) > fft.GetMagnitude(peak)) peak = k;
+    std::printf("FFT of a 50 Hz tone: peak on line %d at %s Hz, magnitude %s\n",
+                peak,
                 orv::strff(fft.FreqOfLine(peak, 0.001), 0, 2).c_str(),
                 orv::strff(fft.GetMagnitude(peak), 0, 3).c_str());
 }

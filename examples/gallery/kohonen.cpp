@@ -1,16 +1,17 @@
 // Kohonen: a 4 x 4 map trained on two clusters of points classifies a new point; the map
 // is saved as XML.
-#include "gallery.h"
+#include "orvikon/numerics/kohonen.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "orvikon/foundation/math1.h"
-#include "orvikon/numerics/kohonen.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 #include "orvikon/rtl/random.h"
+
+#include "gallery.h"
 
 void ShowKohonen(const std::string& out)
 {
@@ -35,6 +36,9 @@ void ShowKohonen(const std::string& out)
     map.ApplyIt(probe, winX, winY, winDist);
     map.SaveAsXMLFile(out + "/kohonen.xml", "clusters");
     std::printf("Kohonen map: (5.2, 5.1) falls on node (%d, %d), weights there (%s, %s); saved to %s/kohonen.xml\n",
-                winX, winY, orv::strff(map.GetWeight(winX, winY, 1), 0, 2).c_str(),
-                orv::strff(map.GetWeight(winX, winY, 2), 0, 2).c_str(), out.c_str());
+                winX,
+                winY,
+                orv::strff(map.GetWeight(winX, winY, 1), 0, 2).c_str(),
+                orv::strff(map.GetWeight(winX, winY, 2), 0, 2).c_str(),
+                out.c_str());
 }

@@ -1,21 +1,25 @@
 // Markpaint: the 48 mark types and the character mark 'A', as the charts draw them.
-#include "gallery.h"
+#include "orvikon/charts/markpaint.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "orvikon/backends/vcl/graphics.h"
-#include "orvikon/charts/markpaint.h"
 #include "orvikon/framework/colors.h"
+
+#include "gallery.h"
 
 void ShowMarks(const std::string& out)
 {
     orv::vcl::TBitmap sheet(7 * 18, 7 * 18);
     sheet.Canvas().Pen().SetColor(orv::clNavy);
     for (int type = 0; type <= 48; ++type)
-        orv::DrawMark(sheet.Canvas(), static_cast<uint8_t>(type < 48 ? type : 'A'), (type % 7) * 18 + 9,
-                      (type / 7) * 18 + 9, nullptr);
+        orv::DrawMark(sheet.Canvas(),
+                      static_cast<uint8_t>(type < 48 ? type : 'A'),
+                      (type % 7) * 18 + 9,
+                      (type / 7) * 18 + 9,
+                      nullptr);
     sheet.SaveToFile(out + "/marks.bmp");
     std::printf("mark types 0..47 and 'A' drawn to %s/marks.bmp\n", out.c_str());
 }

@@ -1,6 +1,6 @@
 // Math2 and Statis: principal components of three correlated variables, a regression,
 // a dendrogram of the same objects, and a t quantile for the regression's interval.
-#include "gallery.h"
+#include "orvikon/numerics/statis.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,8 +8,9 @@
 #include "orvikon/foundation/math1.h"
 #include "orvikon/numerics/math2.h"
 #include "orvikon/numerics/matrix.h"
-#include "orvikon/numerics/statis.h"
 #include "orvikon/numerics/vector.h"
+
+#include "gallery.h"
 
 void ShowStatis()
 {
@@ -22,8 +23,12 @@ void ShowStatis()
     }
     if (orv::CalcPrincComp(&objects, 1, 3, 1, 40, 1))
         std::printf("principal components: shares %.3f %.3f %.3f, first axis (%.2f, %.2f, %.2f)\n",
-                    orv::GetEigenResult(1, 0), orv::GetEigenResult(2, 0), orv::GetEigenResult(3, 0),
-                    orv::GetEigenResult(1, 1), orv::GetEigenResult(1, 2), orv::GetEigenResult(1, 3));
+                    orv::GetEigenResult(1, 0),
+                    orv::GetEigenResult(2, 0),
+                    orv::GetEigenResult(3, 0),
+                    orv::GetEigenResult(1, 1),
+                    orv::GetEigenResult(1, 2),
+                    orv::GetEigenResult(1, 3));
     orv::RemoveEigenMatrix();
     orv::TMatrix design(2, 40);
     orv::TVector response(40), coeff(2), deltaCoeff(2);
@@ -33,11 +38,16 @@ void ShowStatis()
         response.SetVal(r, objects.GetVal(2, r));
     }
     if (orv::MultiLinReg(&design, &response, &coeff, &deltaCoeff))
-        std::printf("regression of variable 2 on 1: slope %.3f (deviation %.3f per unit error of y; t(0.975, 38) = %.4f)\n",
-                    coeff.GetVal(2), deltaCoeff.GetVal(2), orv::tDistriQuantile(0.975, 38));
+        std::printf(
+            "regression of variable 2 on 1: slope %.3f (deviation %.3f per unit error of y; t(0.975, 38) = %.4f)\n",
+            coeff.GetVal(2),
+            deltaCoeff.GetVal(2),
+            orv::tDistriQuantile(0.975, 38));
     orv::TIntMatrix merges(3, 1);
     orv::TVector heights(1), dendroX(1);
     if (orv::AgglomClustering(&objects, orv::dmEuclid, orv::cmWard, 0.5, &merges, &heights, &dendroX) == 0)
         std::printf("Ward clustering of the 40 objects: last merge %d + %d at %.3f\n",
-                    merges.GetVal(1, 39), merges.GetVal(2, 39), heights.GetVal(39));
+                    merges.GetVal(1, 39),
+                    merges.GetVal(2, 39),
+                    heights.GetVal(39));
 }

@@ -1,6 +1,6 @@
 // Stringl, Streams and the string array: text routines, a line and a number read from
 // a stream, a sorted table saved as an XML file and read back.
-#include "gallery.h"
+#include "orvikon/foundation/stringl.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,13 +8,18 @@
 
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/foundation/streams.h"
-#include "orvikon/foundation/stringl.h"
 #include "orvikon/rtl/stream.h"
+
+#include "gallery.h"
 
 void ShowStringl(const std::string& out)
 {
-    std::printf("\"%s\" \"%s\" %s, UU line \"%s\"\n", orv::CenterString("ORV", 9).c_str(),
-                orv::ExpandDiphtongs("Gr\xFC\xDF" "e").c_str(), orv::TimeString(3725.5, 0).c_str(),
+    std::printf("\"%s\" \"%s\" %s, UU line \"%s\"\n",
+                orv::CenterString("ORV", 9).c_str(),
+                orv::ExpandDiphtongs("Gr\xFC\xDF"
+                                     "e")
+                    .c_str(),
+                orv::TimeString(3725.5, 0).c_str(),
                 orv::UUEncodeStr("Orvikon").c_str());
     orv::TMemoryStream input;
     orv::WriteLnStream(input, "header line");
@@ -22,8 +27,7 @@ void ShowStringl(const std::string& out)
     input.SetPosition(0);
     bool atEnd = false;
     const std::string header = orv::ReadLnStream(input, atEnd, 4);
-    std::printf("stream: line \"%s\", then %g\n", header.c_str(),
-                orv::ScanStreamFPNum(input, true, 1));
+    std::printf("stream: line \"%s\", then %g\n", header.c_str(), orv::ScanStreamFPNum(input, true, 1));
     orv::TStringArray table(1, 3, 16);
     const char* elements[][2] = {{"Fe", "iron"}, {"Au", "gold"}, {"Cu", "copper & more"}};
     for (int32_t r = 1; r <= 3; ++r) {
@@ -34,8 +38,12 @@ void ShowStringl(const std::string& out)
     table.SaveAsXMLFile(out + "/elements.xml", "elements");
     orv::TStringArray back(1, 1, 16);
     if (back.LoadFromXMLFile(out + "/elements.xml", "ELEMENTS"))
-        std::printf("%s/elements.xml read back: %s %s, %s %s, %s %s\n", out.c_str(),
-                    back.GetString(0, 1).c_str(), back.GetString(1, 1).c_str(),
-                    back.GetString(0, 2).c_str(), back.GetString(1, 2).c_str(),
-                    back.GetString(0, 3).c_str(), back.GetString(1, 3).c_str());
+        std::printf("%s/elements.xml read back: %s %s, %s %s, %s %s\n",
+                    out.c_str(),
+                    back.GetString(0, 1).c_str(),
+                    back.GetString(1, 1).c_str(),
+                    back.GetString(0, 2).c_str(),
+                    back.GetString(1, 2).c_str(),
+                    back.GetString(0, 3).c_str(),
+                    back.GetString(1, 3).c_str());
 }

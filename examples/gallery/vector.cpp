@@ -1,12 +1,13 @@
 // Vector: normal draws from a tabulated density, their statistics, a sort with progress.
-#include "gallery.h"
+#include "orvikon/numerics/vector.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "orvikon/foundation/math1.h"
-#include "orvikon/numerics/vector.h"
+
+#include "gallery.h"
 
 void ShowVector()
 {
@@ -21,11 +22,16 @@ void ShowVector()
     sample.MeanVar(1, sample.NrElem(), mean, variance);
     if (sample.Quartiles(1, sample.NrElem(), q1, q2, q3))
         std::printf("2000 draws of N(10, 2): mean %.3f, sd %.3f, quartiles %.2f %.2f %.2f\n",
-                    mean, std::sqrt(variance), q1, q2, q3);
+                    mean,
+                    std::sqrt(variance),
+                    q1,
+                    q2,
+                    q3);
     int32_t exchanges = 0;
-    sample.OnSortExchange = [&exchanges](orv::TObject*, uint8_t, int32_t, int32_t, int32_t,
-                                         int32_t) { ++exchanges; };
+    sample.OnSortExchange = [&exchanges](orv::TObject*, uint8_t, int32_t, int32_t, int32_t, int32_t) { ++exchanges; };
     sample.SortElems(true, 1, sample.NrElem());
-    std::printf("sorted with %d exchanges; smallest %.3f, largest %.3f\n", exchanges,
-                sample.GetVal(1), sample.GetVal(sample.NrElem()));
+    std::printf("sorted with %d exchanges; smallest %.3f, largest %.3f\n",
+                exchanges,
+                sample.GetVal(1),
+                sample.GetVal(sample.NrElem()));
 }

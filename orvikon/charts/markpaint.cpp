@@ -46,7 +46,8 @@ constexpr TMarkRecipe WithStrokes(TMarkRecipe m, std::initializer_list<TPath> st
     uint8_t n = 0;
     for (const TPath& stroke : strokes) {
         m.StrokeLength[m.StrokeCount++] = static_cast<uint8_t>(stroke.size());
-        for (const TPoint& p : stroke) m.StrokePoints[n++] = p;
+        for (const TPoint& p : stroke)
+            m.StrokePoints[n++] = p;
     }
     return m;
 }
@@ -56,12 +57,19 @@ constexpr TMarkRecipe Figure(TMarkFigure figure, TMarkFill fill, TPath points)
     TMarkRecipe m;
     m.Figure = figure;
     m.Fill = fill;
-    for (const TPoint& p : points) m.Points[m.PointCount++] = p;
+    for (const TPoint& p : points)
+        m.Points[m.PointCount++] = p;
     return m;
 }
 
-constexpr TMarkRecipe Pixel() { return Figure(mfPixel, mfFilled, {}); }
-constexpr TMarkRecipe Lines(std::initializer_list<TPath> strokes) { return WithStrokes({}, strokes); }
+constexpr TMarkRecipe Pixel()
+{
+    return Figure(mfPixel, mfFilled, {});
+}
+constexpr TMarkRecipe Lines(std::initializer_list<TPath> strokes)
+{
+    return WithStrokes({}, strokes);
+}
 // A glyph whose printer form is the given strokes.
 constexpr TMarkRecipe Glyph(std::initializer_list<TPath> printer)
 {
@@ -82,37 +90,44 @@ constexpr TMarkRecipe Ellipse(TMarkFill fill, int l, int t, int r, int b)
 {
     return Figure(mfEllipse, fill, {{l, t}, {r, b}});
 }
-constexpr TMarkRecipe Poly(TMarkFill fill, TPath points) { return Figure(mfPolygon, fill, points); }
+constexpr TMarkRecipe Poly(TMarkFill fill, TPath points)
+{
+    return Figure(mfPolygon, fill, points);
+}
 
 // The 48 mark types, in order.
 constexpr std::array<TMarkRecipe, kFirstCharMark> kMarks = {{
-    Pixel(),                                                             //  0 single pixel
-    Glyph({{{-2, 0}, {2, 0}}, {{0, -2}, {0, 2}}}),                       //  1 plus 3x3
-    Glyph({{{-3, 0}, {3, 0}}, {{0, -3}, {0, 3}}}),                       //  2 plus 5x5
-    Glyph({{{-4, 0}, {4, 0}}, {{0, -4}, {0, 4}}}),                       //  3 plus 7x7
-    Glyph({{{-2, -2}, {2, 2}}, {{-2, 2}, {2, -2}}}),                     //  4 cross 3x3
-    Glyph({{{-3, -3}, {3, 3}}, {{-3, 3}, {3, -3}}}),                     //  5 cross 5x5
-    Glyph({{{-4, -4}, {4, 4}}, {{-4, 4}, {4, -4}}}),                     //  6 cross 7x7
-    Rect(mfFilled, -1, -1, 2, 2),                                        //  7 filled square 3x3
-    Rect(mfFilled, -2, -2, 3, 3),                                        //  8 filled square 5x5
-    Rect(mfFilled, -3, -3, 4, 4),                                        //  9 filled square 7x7
-    Lines({{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}, {-1, -1}}}),             // 10 open square 3x3
-    Lines({{{-2, -2}, {-2, 2}, {2, 2}, {2, -2}, {-2, -2}}}),             // 11 open square 5x5
-    Lines({{{-3, -3}, {-3, 3}, {3, 3}, {3, -3}, {-3, -3}}}),             // 12 open square 7x7
-    Poly(mfFilled, {{-1, 0}, {0, 1}, {1, 0}, {0, -1}}),                  // 13 filled diamond r1
-    Poly(mfFilled, {{-2, 0}, {0, 2}, {2, 0}, {0, -2}}),                  // 14 filled diamond r2
-    Poly(mfFilled, {{-3, 0}, {0, 3}, {3, 0}, {0, -3}}),                  // 15 filled diamond r3
-    Ellipse(mfOpen, -2, -2, 3, 3),                                       // 16 open circle 5x5
-    Ellipse(mfOpen, -3, -3, 4, 4),                                       // 17 open circle 7x7
-    CheckerGlyph(),                                                      // 18 checkerboard
-    Lines({{{-3, 0}, {0, 3}, {3, 0}, {0, -3}, {-3, 0}}}),                // 19 open diamond r3
-    Lines({{{0, 0}, {-3, 3}}, {{0, 0}, {3, 3}}}),                        // 20 chevron down 3
-    Lines({{{0, 0}, {-4, 4}}, {{0, 0}, {4, 4}}}),                        // 21 chevron down 4
-    Lines({{{0, 0}, {-3, -3}}, {{0, 0}, {3, -3}}}),                      // 22 chevron up 3
-    Lines({{{0, 0}, {-4, -4}}, {{0, 0}, {4, -4}}}),                      // 23 chevron up 4
-    Ellipse(mfFilled, -3, -3, 4, 4),                                     // 24 filled circle 7x7
-    Glyph({{{-3, -3}, {3, 3}}, {{-3, -2}, {2, 3}}, {{-2, -3}, {3, 2}},   // 25 bold cross
-           {{-3, 3}, {3, -3}}, {{-3, 2}, {2, -3}}, {{-2, 3}, {3, -2}}}),
+    Pixel(),                                                  //  0 single pixel
+    Glyph({{{-2, 0}, {2, 0}}, {{0, -2}, {0, 2}}}),            //  1 plus 3x3
+    Glyph({{{-3, 0}, {3, 0}}, {{0, -3}, {0, 3}}}),            //  2 plus 5x5
+    Glyph({{{-4, 0}, {4, 0}}, {{0, -4}, {0, 4}}}),            //  3 plus 7x7
+    Glyph({{{-2, -2}, {2, 2}}, {{-2, 2}, {2, -2}}}),          //  4 cross 3x3
+    Glyph({{{-3, -3}, {3, 3}}, {{-3, 3}, {3, -3}}}),          //  5 cross 5x5
+    Glyph({{{-4, -4}, {4, 4}}, {{-4, 4}, {4, -4}}}),          //  6 cross 7x7
+    Rect(mfFilled, -1, -1, 2, 2),                             //  7 filled square 3x3
+    Rect(mfFilled, -2, -2, 3, 3),                             //  8 filled square 5x5
+    Rect(mfFilled, -3, -3, 4, 4),                             //  9 filled square 7x7
+    Lines({{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}, {-1, -1}}}),  // 10 open square 3x3
+    Lines({{{-2, -2}, {-2, 2}, {2, 2}, {2, -2}, {-2, -2}}}),  // 11 open square 5x5
+    Lines({{{-3, -3}, {-3, 3}, {3, 3}, {3, -3}, {-3, -3}}}),  // 12 open square 7x7
+    Poly(mfFilled, {{-1, 0}, {0, 1}, {1, 0}, {0, -1}}),       // 13 filled diamond r1
+    Poly(mfFilled, {{-2, 0}, {0, 2}, {2, 0}, {0, -2}}),       // 14 filled diamond r2
+    Poly(mfFilled, {{-3, 0}, {0, 3}, {3, 0}, {0, -3}}),       // 15 filled diamond r3
+    Ellipse(mfOpen, -2, -2, 3, 3),                            // 16 open circle 5x5
+    Ellipse(mfOpen, -3, -3, 4, 4),                            // 17 open circle 7x7
+    CheckerGlyph(),                                           // 18 checkerboard
+    Lines({{{-3, 0}, {0, 3}, {3, 0}, {0, -3}, {-3, 0}}}),     // 19 open diamond r3
+    Lines({{{0, 0}, {-3, 3}}, {{0, 0}, {3, 3}}}),             // 20 chevron down 3
+    Lines({{{0, 0}, {-4, 4}}, {{0, 0}, {4, 4}}}),             // 21 chevron down 4
+    Lines({{{0, 0}, {-3, -3}}, {{0, 0}, {3, -3}}}),           // 22 chevron up 3
+    Lines({{{0, 0}, {-4, -4}}, {{0, 0}, {4, -4}}}),           // 23 chevron up 4
+    Ellipse(mfFilled, -3, -3, 4, 4),                          // 24 filled circle 7x7
+    Glyph({{{-3, -3}, {3, 3}},
+           {{-3, -2}, {2, 3}},
+           {{-2, -3}, {3, 2}},  // 25 bold cross
+           {{-3, 3}, {3, -3}},
+           {{-3, 2}, {2, -3}},
+           {{-2, 3}, {3, -2}}}),
     Ellipse(mfFilled, -2, -2, 3, 3),                                     // 26 filled circle 5x5
     Ellipse(mfOpen, -2, -2, 2, 2),                                       // 27 open circle 4x4
     Ellipse(mfFilled, -2, -2, 2, 2),                                     // 28 filled circle 4x4
@@ -128,25 +143,28 @@ constexpr std::array<TMarkRecipe, kFirstCharMark> kMarks = {{
     Lines({{{-3, -2}, {4, -2}}, {{-3, 2}, {4, 2}}, {{0, -2}, {0, 2}}}),  // 38 two bars, stem
     WithStrokes(Ellipse(mfOpen, -3, -3, 4, 4),                           // 39 circle, cross
                 {{{-3, 0}, {4, 0}}, {{0, -3}, {0, 4}}}),
-    Poly(mfOpen, {{3, -2}, {-2, 0}, {3, 2}}),                            // 40 open, left, small
-    Poly(mfFilled, {{3, -2}, {-2, 0}, {3, 2}}),                          // 41 filled, left, small
-    Poly(mfOpen, {{4, -3}, {-3, 0}, {4, 3}}),                            // 42 open, left, large
-    Poly(mfFilled, {{4, -3}, {-3, 0}, {4, 3}}),                          // 43 filled, left, large
-    Poly(mfOpen, {{-3, -2}, {2, 0}, {-3, 2}}),                           // 44 open, right, small
-    Poly(mfFilled, {{-3, -2}, {2, 0}, {-3, 2}}),                         // 45 filled, right, small
-    Poly(mfOpen, {{-4, -3}, {3, 0}, {-4, 3}}),                           // 46 open, right, large
-    Poly(mfFilled, {{-4, -3}, {3, 0}, {-4, 3}}),                         // 47 filled, right, large
+    Poly(mfOpen, {{3, -2}, {-2, 0}, {3, 2}}),     // 40 open, left, small
+    Poly(mfFilled, {{3, -2}, {-2, 0}, {3, 2}}),   // 41 filled, left, small
+    Poly(mfOpen, {{4, -3}, {-3, 0}, {4, 3}}),     // 42 open, left, large
+    Poly(mfFilled, {{4, -3}, {-3, 0}, {4, 3}}),   // 43 filled, left, large
+    Poly(mfOpen, {{-3, -2}, {2, 0}, {-3, 2}}),    // 44 open, right, small
+    Poly(mfFilled, {{-3, -2}, {2, 0}, {-3, 2}}),  // 45 filled, right, small
+    Poly(mfOpen, {{-4, -3}, {3, 0}, {-4, 3}}),    // 46 open, right, large
+    Poly(mfFilled, {{-4, -3}, {3, 0}, {-4, 3}}),  // 47 filled, right, large
 }};
 
 // v + d without overflow: a mark at the edge of the 32-bit range is clipped away by the
 // canvas, so saturating there changes no pixel.
 int32_t Offset(int32_t v, int64_t d)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(
-        int64_t{v} + d, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{v} + d, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-TPoint At(int32_t x, int32_t y, TPoint d) { return {Offset(x, d.X), Offset(y, d.Y)}; }
+TPoint At(int32_t x, int32_t y, TPoint d)
+{
+    return {Offset(x, d.X), Offset(y, d.Y)};
+}
 
 void DrawCharMark(TCanvas& canvas, uint8_t code, int32_t x, int32_t y)
 {
@@ -201,15 +219,21 @@ void DrawFigure(TCanvas& canvas, const TMarkRecipe& m, int32_t x, int32_t y)
     const TPoint a = At(x, y, m.Points[0]);
     const TPoint b = At(x, y, m.Points[1]);
     switch (m.Figure) {
-    case mfRectangle: canvas.Rectangle(a.X, a.Y, b.X, b.Y); break;
-    case mfEllipse: canvas.Ellipse(a.X, a.Y, b.X, b.Y); break;
+    case mfRectangle:
+        canvas.Rectangle(a.X, a.Y, b.X, b.Y);
+        break;
+    case mfEllipse:
+        canvas.Ellipse(a.X, a.Y, b.X, b.Y);
+        break;
     case mfPolygon: {
         std::array<TPoint, 4> points{};
-        for (uint8_t k = 0; k < m.PointCount; ++k) points[k] = At(x, y, m.Points[k]);
+        for (uint8_t k = 0; k < m.PointCount; ++k)
+            points[k] = At(x, y, m.Points[k]);
         canvas.Polygon(std::span<const TPoint>(points.data(), m.PointCount));
         break;
     }
-    default: break;
+    default:
+        break;
     }
     // Solid, not the style it had before.
     if (m.Fill == mfOpen) brush.SetStyle(bsSolid);
@@ -259,7 +283,9 @@ void DrawMark(TCanvas& canvas, uint8_t markType, int32_t x, int32_t y, const TCa
     const TMarkRecipe& m = kMarks[markType];
     TPropertyRollback<&TBrush::Color, &TBrush::SetColor> brushColor(canvas.Brush());
     switch (m.Figure) {
-    case mfPixel: canvas.SetPixel(x, y, canvas.Pen().Color()); return;
+    case mfPixel:
+        canvas.SetPixel(x, y, canvas.Pen().Color());
+        return;
     case mfGlyph:
         if (&canvas != printerCanvas) {
             DrawMarkGlyph(canvas, markType, x, y);
@@ -270,8 +296,11 @@ void DrawMark(TCanvas& canvas, uint8_t markType, int32_t x, int32_t y, const TCa
             return;
         }
         break;
-    case mfNone: break;
-    default: DrawFigure(canvas, m, x, y); break;
+    case mfNone:
+        break;
+    default:
+        DrawFigure(canvas, m, x, y);
+        break;
     }
     DrawStrokes(canvas, m, x, y);
 }

@@ -17,9 +17,9 @@ using TFormulaParts = TArray1<uint8_t, MaxFormulaParts>;
 
 struct TFormulaRec {
     int32_t NumAtoms = 0;  // parts in use, 0..MaxFormulaParts
-    TFormulaParts AtNum;  // atomic number of each part (1..103)
-    TFormulaParts AtWgt;  // mass number of each part (the isotope)
-    TFormulaParts AtCnt;  // count of each part
+    TFormulaParts AtNum;   // atomic number of each part (1..103)
+    TFormulaParts AtWgt;   // mass number of each part (the isotope)
+    TFormulaParts AtCnt;   // count of each part
 
     bool operator==(const TFormulaRec&) const = default;
 };

@@ -25,8 +25,7 @@ T FieldOf(const CTElem* E, T CTElem::*Field)
 template <class T>
 bool SetField(CTElem* E, T CTElem::*Field, T V)
 {
-    if (!E)
-        return false;
+    if (!E) return false;
     E->*Field = V;
     return true;
 }
@@ -42,8 +41,7 @@ T SlotOf(const CTElem* E, TArray1<T, N> CTElem::*Field, int32_t S)
 template <class T, int32_t N>
 bool SetSlot(CTElem* E, TArray1<T, N> CTElem::*Field, int32_t S, T V)
 {
-    if (!E || S < 1 || S > N)
-        return false;
+    if (!E || S < 1 || S > N) return false;
     (E->*Field)[S] = V;
     return true;
 }
@@ -59,13 +57,11 @@ void PackConnections(CTElem& E)
     int32_t w = 0;
     for (int32_t s = 1; s <= MaxConn; ++s) {
         const uint8_t n = E.ConnTo[s];
-        if (n == 0)
-            continue;
+        if (n == 0) continue;
         bool seen = false;
         for (int32_t j = 1; j <= w && !seen; ++j)
             seen = packed.ConnTo[j] == n;
-        if (seen)
-            continue;
+        if (seen) continue;
         ++w;
         packed.ConnTo[w] = n;
         packed.TypConn[w] = E.TypConn[s];
@@ -81,8 +77,7 @@ void PackConnections(CTElem& E)
 bool Lists(const CTElem& E, int32_t N)
 {
     for (int32_t s = 1; s <= MaxConn; ++s)
-        if (E.ConnTo[s] == N)
-            return true;
+        if (E.ConnTo[s] == N) return true;
     return false;
 }
 
@@ -98,14 +93,13 @@ int32_t CountBonds(const CTElem& E)
 struct TValence {
     uint8_t AtNum, Valence;
 };
-constexpr TValence Valences[] = {{1, 1}, {5, 3}, {6, 4}, {7, 3}, {8, 2}, {9, 1}, {14, 4},
-                                 {15, 3}, {16, 2}, {17, 1}, {32, 4}, {35, 1}, {53, 1}};
+constexpr TValence Valences[] = {
+    {1, 1}, {5, 3}, {6, 4}, {7, 3}, {8, 2}, {9, 1}, {14, 4}, {15, 3}, {16, 2}, {17, 1}, {32, 4}, {35, 1}, {53, 1}};
 
 int32_t ValenceOf(int32_t AtNum)
 {
     for (const TValence& v : Valences)
-        if (v.AtNum == AtNum)
-            return v.Valence;
+        if (v.AtNum == AtNum) return v.Valence;
     return 0;
 }
 
@@ -117,18 +111,30 @@ struct TFragElem {
     uint8_t AtNum;
     const char* Symbol;
 };
-constexpr TFragElem FragElems[16] = {{255, ""}, {1, "H"}, {5, "B"}, {6, "C"}, {7, "N"},
-                                     {8, "O"}, {9, "F"}, {14, "Si"}, {15, "P"}, {16, "S"},
-                                     {17, "Cl"}, {33, "As"}, {35, "Br"}, {50, "Sn"}, {53, "I"},
-                                     {0, "RR"},
-                                 };
+constexpr TFragElem FragElems[16] = {
+    {255, ""},
+    {1, "H"},
+    {5, "B"},
+    {6, "C"},
+    {7, "N"},
+    {8, "O"},
+    {9, "F"},
+    {14, "Si"},
+    {15, "P"},
+    {16, "S"},
+    {17, "Cl"},
+    {33, "As"},
+    {35, "Br"},
+    {50, "Sn"},
+    {53, "I"},
+    {0, "RR"},
+};
 
 // Fragment index of an element, 0 when it has none.
 int32_t FragIndex(int32_t AtNum)
 {
     for (int32_t k = 1; k <= 15; ++k)
-        if (FragElems[k].AtNum == AtNum)
-            return k;
+        if (FragElems[k].AtNum == AtNum) return k;
     return 0;
 }
 
@@ -146,8 +152,7 @@ TCTab::~TCTab() = default;
 
 void TCTab::Changed()
 {
-    if (OnChange)
-        OnChange(this);
+    if (OnChange) OnChange(this);
 }
 
 void TCTab::Clear()
@@ -176,8 +181,7 @@ uint8_t TCTab::GetAtNum(int32_t I) const
 
 void TCTab::SetAtNum(int32_t I, uint8_t V)
 {
-    if (V >= 1 && V <= MaxElem && SetField(Atom(I), &CTElem::AtNum, V))
-        Changed();
+    if (V >= 1 && V <= MaxElem && SetField(Atom(I), &CTElem::AtNum, V)) Changed();
 }
 
 uint8_t TCTab::GetAtWeight(int32_t I) const
@@ -187,8 +191,7 @@ uint8_t TCTab::GetAtWeight(int32_t I) const
 
 void TCTab::SetAtWeight(int32_t I, uint8_t V)
 {
-    if (SetField(Atom(I), &CTElem::AtWeight, V))
-        Changed();
+    if (SetField(Atom(I), &CTElem::AtWeight, V)) Changed();
 }
 
 uint8_t TCTab::GetAtFlag(int32_t I) const
@@ -198,8 +201,7 @@ uint8_t TCTab::GetAtFlag(int32_t I) const
 
 void TCTab::SetAtFlag(int32_t I, uint8_t V)
 {
-    if (SetField(Atom(I), &CTElem::AtFlag, V))
-        Changed();
+    if (SetField(Atom(I), &CTElem::AtFlag, V)) Changed();
 }
 
 uint8_t TCTab::GetAttrib(int32_t I) const
@@ -209,8 +211,7 @@ uint8_t TCTab::GetAttrib(int32_t I) const
 
 void TCTab::SetAttrib(int32_t I, uint8_t V)
 {
-    if (SetField(Atom(I), &CTElem::Attrib, V))
-        Changed();
+    if (SetField(Atom(I), &CTElem::Attrib, V)) Changed();
 }
 
 int8_t TCTab::GetCharge(int32_t I) const
@@ -220,8 +221,7 @@ int8_t TCTab::GetCharge(int32_t I) const
 
 void TCTab::SetCharge(int32_t I, int8_t V)
 {
-    if (SetField(Atom(I), &CTElem::Charge, V))
-        Changed();
+    if (SetField(Atom(I), &CTElem::Charge, V)) Changed();
 }
 
 uint8_t TCTab::GetConnTo(int32_t I, int32_t S) const
@@ -231,8 +231,7 @@ uint8_t TCTab::GetConnTo(int32_t I, int32_t S) const
 
 void TCTab::SetConnTo(int32_t I, int32_t S, uint8_t V)
 {
-    if (SetSlot(Atom(I), &CTElem::ConnTo, S, V))
-        Changed();
+    if (SetSlot(Atom(I), &CTElem::ConnTo, S, V)) Changed();
 }
 
 uint8_t TCTab::GetTypConn(int32_t I, int32_t S) const
@@ -242,8 +241,7 @@ uint8_t TCTab::GetTypConn(int32_t I, int32_t S) const
 
 void TCTab::SetTypConn(int32_t I, int32_t S, uint8_t V)
 {
-    if (SetSlot(Atom(I), &CTElem::TypConn, S, V))
-        Changed();
+    if (SetSlot(Atom(I), &CTElem::TypConn, S, V)) Changed();
 }
 
 float TCTab::GetCoords(int32_t I, int32_t C) const
@@ -253,8 +251,7 @@ float TCTab::GetCoords(int32_t I, int32_t C) const
 
 void TCTab::SetCoords(int32_t I, int32_t C, float V)
 {
-    if (SetSlot(Atom(I), &CTElem::Coords, C, V))
-        Changed();
+    if (SetSlot(Atom(I), &CTElem::Coords, C, V)) Changed();
 }
 
 CTElem TCTab::GetAtomEntries(int32_t I) const
@@ -295,13 +292,11 @@ int32_t TCTab::MaxNBonds(int32_t& Ix) const
 uint8_t TCTab::CheckConnect(int32_t A, int32_t B) const
 {
     const CTElem* e = Atom(A);
-    if (!e)
-        return 0;
+    if (!e) return 0;
     uint8_t type = 0;
     const int32_t n = CountBonds(*e);
     for (int32_t s = 1; s <= n; ++s)
-        if (e->ConnTo[s] == B)
-            type = e->TypConn[s];
+        if (e->ConnTo[s] == B) type = e->TypConn[s];
     return type;
 }
 
@@ -316,8 +311,7 @@ int32_t TCTab::AtomCount(int32_t AtNum) const
 bool TCTab::ContainsUnconnectedAtom() const
 {
     for (int32_t i = 1; i <= NAtoms_; ++i)
-        if (CountBonds(Atoms_[i]) == 0)
-            return true;
+        if (CountBonds(Atoms_[i]) == 0) return true;
     return false;
 }
 
@@ -325,15 +319,13 @@ bool TCTab::GetCoordsPresent() const
 {
     for (int32_t i = 1; i <= NAtoms_; ++i)
         for (int32_t c = 1; c <= 3; ++c)
-            if (Atoms_[i].Coords[c] != 0.0f)
-                return true;
+            if (Atoms_[i].Coords[c] != 0.0f) return true;
     return false;
 }
 
 void TCTab::SetCoordsPresent(bool Present)
 {
-    if (Present)
-        return;
+    if (Present) return;
     for (int32_t i = 1; i <= NAtoms_; ++i)
         Atoms_[i].Coords = {};
     Changed();
@@ -347,8 +339,7 @@ std::string TCTab::GetCASNr() const
 void TCTab::SetCASNr(std::string_view Text)
 {
     int32_t nr = 0;
-    if (ConvertStrToCASNr(Text, nr))
-        CASNr = nr;
+    if (ConvertStrToCASNr(Text, nr)) CASNr = nr;
     Changed();
 }
 
@@ -362,8 +353,7 @@ bool TCTab::CheckCASNr(int32_t Nr)
 void TCTab::EnterConn(int32_t A, int32_t B, uint8_t T)
 {
     // A bond to itself would be a ring of one atom.
-    if (A < 1 || A > MaxAtoms || B < 1 || B > MaxAtoms || A == B)
-        return;
+    if (A < 1 || A > MaxAtoms || B < 1 || B > MaxAtoms || A == B) return;
     CTElem& e = Atoms_[A];
     int32_t s = 1;
     while (s < MaxConn && e.ConnTo[s] != 0 && e.ConnTo[s] != B)
@@ -378,8 +368,7 @@ void TCTab::EnterConn(int32_t A, int32_t B, uint8_t T)
 
 bool TCTab::MakeConnection(int32_t A, int32_t B, uint8_t T)
 {
-    if (!ValidAtom(A) || !ValidAtom(B))
-        return false;
+    if (!ValidAtom(A) || !ValidAtom(B)) return false;
     if (T > 0) {
         EnterConn(A, B, T);
         EnterConn(B, A, T);
@@ -404,16 +393,14 @@ void TCTab::MakeSymmetricConnections()
     for (int32_t i = 1; i <= NAtoms_; ++i) {
         for (int32_t s = 1; s <= MaxConn; ++s) {
             const int32_t n = Atoms_[i].ConnTo[s];
-            if (ValidAtom(n))
-                EnterConn(n, i, Atoms_[i].TypConn[s]);
+            if (ValidAtom(n)) EnterConn(n, i, Atoms_[i].TypConn[s]);
         }
     }
 }
 
 bool TCTab::AddAtom(const CTElem& Rec)
 {
-    if (NAtoms_ >= MaxAtoms)
-        return false;
+    if (NAtoms_ >= MaxAtoms) return false;
     const int32_t k = ++NAtoms_;
     CTElem& e = Atoms_[k];
     e.AtNum = Rec.AtNum;
@@ -423,15 +410,13 @@ bool TCTab::AddAtom(const CTElem& Rec)
     e.AtFlag = Rec.AtFlag;
     e.Attrib = Rec.Attrib;
     for (int32_t s = 1; s <= MaxConn; ++s)
-        if (Rec.ConnTo[s] != 0)
-            EnterConn(k, Rec.ConnTo[s], Rec.TypConn[s]);
+        if (Rec.ConnTo[s] != 0) EnterConn(k, Rec.ConnTo[s], Rec.TypConn[s]);
     return true;
 }
 
 void TCTab::DeleteAtom(int32_t I)
 {
-    if (!ValidAtom(I))
-        return;
+    if (!ValidAtom(I)) return;
     const CTElem gone = Atoms_[I];
     const int32_t last = NAtoms_;
 
@@ -441,8 +426,7 @@ void TCTab::DeleteAtom(int32_t I)
     // both, so the bonds stay symmetric.
     bool added[MaxAtoms + 1][MaxConn + 1] = {};
     for (int32_t i = 1; i <= last; ++i) {
-        if (i == I)
-            continue;
+        if (i == I) continue;
         CTElem& e = Atoms_[i];
         bool held = false;
         for (int32_t s = 1; s <= MaxConn; ++s) {
@@ -452,17 +436,14 @@ void TCTab::DeleteAtom(int32_t I)
                 held = true;
             }
         }
-        if (!held)
-            continue;
+        if (!held) continue;
         for (int32_t g = 1; g <= MaxConn; ++g) {
             const uint8_t n = gone.ConnTo[g];
-            if (n == 0 || n == i || n == I || Lists(e, n))
-                continue;
+            if (n == 0 || n == i || n == I || Lists(e, n)) continue;
             int32_t s = 1;
             while (s <= MaxConn && e.ConnTo[s] != 0)
                 ++s;
-            if (s > MaxConn)
-                break;
+            if (s > MaxConn) break;
             e.ConnTo[s] = n;
             e.TypConn[s] = gone.TypConn[g];
             added[i][s] = true;
@@ -472,21 +453,18 @@ void TCTab::DeleteAtom(int32_t I)
         CTElem& e = Atoms_[i];
         for (int32_t s = 1; s <= MaxConn; ++s) {
             const CTElem* n = i != I && added[i][s] ? Atom(e.ConnTo[s]) : nullptr;
-            if (n && !Lists(*n, i))
-                e.ConnTo[s] = 0;
+            if (n && !Lists(*n, i)) e.ConnTo[s] = 0;
         }
     }
 
     // The last atom moves into slot I; the slot keeps its display word.
-    if (I != last)
-        CopyAtomData(Atoms_[last], Atoms_[I]);
+    if (I != last) CopyAtomData(Atoms_[last], Atoms_[I]);
     NAtoms_ = last - 1;
     ClearCTElem(Atoms_[last]);
     for (int32_t i = 1; i <= NAtoms_; ++i) {
         CTElem& e = Atoms_[i];
         for (int32_t s = 1; s <= MaxConn; ++s)
-            if (e.ConnTo[s] == last)
-                e.ConnTo[s] = static_cast<uint8_t>(I);
+            if (e.ConnTo[s] == last) e.ConnTo[s] = static_cast<uint8_t>(I);
         PackConnections(e);
     }
 }
@@ -536,13 +514,11 @@ void TCTab::JoinFragment(const TCTab& Fragment)
         int32_t partner = 0;
         if (label != 0)
             for (int32_t j = 1; j <= NAtoms_; ++j)
-                if (Atoms_[j].AtFlag == label)
-                    partner = j;
+                if (Atoms_[j].AtFlag == label) partner = j;
         target[i] = partner != 0 ? partner : ++m;
     }
     // Checked before anything changes, so no bond can point to an atom that never arrives.
-    if (m > MaxAtoms)
-        return;
+    if (m > MaxAtoms) return;
 
     for (int32_t i = 1; i <= f->NAtoms_; ++i) {
         CTElem& e = f->Atoms_[i];
@@ -561,8 +537,7 @@ void TCTab::JoinFragment(const TCTab& Fragment)
             partner.AtWeight = e.AtWeight;
             partner.Charge = e.Charge;
             for (int32_t s = 1; s <= MaxConn; ++s)
-                if (e.ConnTo[s] != 0)
-                    EnterConn(t, e.ConnTo[s], e.TypConn[s]);
+                if (e.ConnTo[s] != 0) EnterConn(t, e.ConnTo[s], e.TypConn[s]);
         } else {
             (void)AddAtom(e);  // lands at t: capacity was checked above
         }
@@ -573,21 +548,18 @@ void TCTab::LinkFragment(const TCTab& Fragment)
 {
     const int32_t c = NAtoms_;
     const int32_t m = Fragment.NAtoms_;
-    if (c + m > MaxAtoms)
-        return;
+    if (c + m > MaxAtoms) return;
     const TArray1<CTElem, MaxAtoms> source = Fragment.Atoms_;  // Fragment may be this table
     NAtoms_ = c + m;
     for (int32_t i = 1; i <= m; ++i) {
         CTElem& e = Atoms_[c + i];
         e = source[i];
         for (int32_t s = 1; s <= MaxConn; ++s)
-            if (e.ConnTo[s] != 0)
-                e.ConnTo[s] = static_cast<uint8_t>(e.ConnTo[s] + c);
+            if (e.ConnTo[s] != 0) e.ConnTo[s] = static_cast<uint8_t>(e.ConnTo[s] + c);
     }
     for (int32_t i = 1; i <= c; ++i) {
         const uint8_t label = Atoms_[i].AtFlag;
-        if (label == 0)
-            continue;
+        if (label == 0) continue;
         for (int32_t j = c + 1; j <= NAtoms_; ++j) {
             if (Atoms_[j].AtFlag == label) {
                 EnterConn(i, j, 1);
@@ -610,8 +582,7 @@ bool RingInRingList(const RingType& Ring, const RingListType& RingList)
         bool all = true;
         for (int32_t k = 1; k <= std::min<int32_t>(Ring.Size, MaxRingSize) && all; ++k)
             all = marked[Ring.Atoms[k]];
-        if (all)
-            return true;
+        if (all) return true;
     }
     return false;
 }
@@ -639,8 +610,7 @@ void TCTab::SearchRingPath(uint16_t From, uint16_t Cur, TRingSearch& S)
     bool closed = false;
     for (int32_t j = 1; j <= MaxConn; ++j) {
         const int32_t b = cur.ConnTo[j];
-        if (b == 0)
-            break;
+        if (b == 0) break;
         if (b != From && ValidAtom(b) && Atoms_[b].AtFlag == 0 && S.PathLen <= S.Best) {
             cur.AtFlag = 1;
             SearchRingPath(Cur, static_cast<uint16_t>(b), S);
@@ -676,12 +646,9 @@ int32_t TCTab::SmallestRingBound(int32_t Start) const
     for (int32_t i = 1; i <= NAtoms_; ++i) {
         for (int32_t s = 1; s <= MaxConn; ++s) {
             const int32_t n = Atoms_[i].ConnTo[s];
-            if (!ValidAtom(n) || n == i)
-                continue;
-            if (deg[i] < MaxAtoms)
-                nbr[i][deg[i]++] = static_cast<uint8_t>(n);
-            if (!Lists(Atoms_[n], i) && deg[n] < MaxAtoms)
-                nbr[n][deg[n]++] = static_cast<uint8_t>(i);
+            if (!ValidAtom(n) || n == i) continue;
+            if (deg[i] < MaxAtoms) nbr[i][deg[i]++] = static_cast<uint8_t>(n);
+            if (!Lists(Atoms_[n], i) && deg[n] < MaxAtoms) nbr[n][deg[n]++] = static_cast<uint8_t>(i);
         }
     }
     // Breadth-first from Start, each atom labelled by the neighbour of Start it hangs from:
@@ -701,16 +668,14 @@ int32_t TCTab::SmallestRingBound(int32_t Start) const
         const int32_t u = queue[head++];
         for (int32_t k = 0; k < deg[u]; ++k) {
             const int32_t w = nbr[u][k];
-            if (w == Start)
-                continue;
+            if (w == Start) continue;
             if (branch[w] == 0) {
                 dist[w] = dist[u] + 1;
                 branch[w] = branch[u];
                 queue[tail++] = w;
             } else if (branch[w] != branch[u]) {
                 const int32_t len = dist[u] + dist[w] + 1;
-                if (best == 0 || len < best)
-                    best = len;
+                if (best == 0 || len < best) best = len;
             }
         }
     }
@@ -720,8 +685,7 @@ int32_t TCTab::SmallestRingBound(int32_t Start) const
 int32_t TCTab::FindShortestRings(uint16_t Start, RingListType& RingList)
 {
     RingList.Count = 0;
-    if (!ValidAtom(Start))
-        return 0;
+    if (!ValidAtom(Start)) return 0;
     for (int32_t i = 1; i <= NAtoms_; ++i)
         Atoms_[i].AtFlag = 0;
     // The depth-first search alone would walk every path up to 64 atoms. Bounding it by the
@@ -729,8 +693,7 @@ int32_t TCTab::FindShortestRings(uint16_t Start, RingListType& RingList)
     // that are too long to close a smallest ring. With one-sided bonds the smallest ring the
     // search can close may be larger than the bound, so the bound grows until one is found.
     const int32_t bound = SmallestRingBound(Start);
-    if (bound == 0)
-        return 0;
+    if (bound == 0) return 0;
     TRingSearch search;
     search.Start = Start;
     search.List = &RingList;
@@ -748,17 +711,14 @@ int32_t TCTab::FindSSSR(RingListType& RingList)
     bool done[MaxAtoms + 1] = {};
     RingListType local;
     for (int32_t a = 1; a <= NAtoms_; ++a) {
-        if (done[a])
-            continue;
+        if (done[a]) continue;
         FindShortestRings(static_cast<uint16_t>(a), local);
         for (int32_t r = 1; r <= local.Count; ++r) {
             const RingType& ring = local.Rings[r];
-            if (RingList.Count >= MaxRings || RingInRingList(ring, RingList))
-                continue;
+            if (RingList.Count >= MaxRings || RingInRingList(ring, RingList)) continue;
             RingList.Rings[++RingList.Count] = ring;
             for (int32_t k = 1; k <= ring.Size; ++k)
-                if (CountBonds(Atoms_[ring.Atoms[k]]) <= 2)
-                    done[ring.Atoms[k]] = true;
+                if (CountBonds(Atoms_[ring.Atoms[k]]) <= 2) done[ring.Atoms[k]] = true;
         }
     }
     return RingList.Count;
@@ -772,9 +732,9 @@ int32_t TCTab::CalcAttributes()
     const int32_t n = FindSSSR(rings);
     for (int32_t r = 1; r <= rings.Count; ++r) {
         const RingType& ring = rings.Rings[r];
-        const uint8_t code = ring.Size == 5 ? atInRing | atRing5
-            : ring.Size == 6                ? atInRing | atRing6
-                                            : atInRing | atOtherRing;
+        const uint8_t code = ring.Size == 5   ? atInRing | atRing5
+                             : ring.Size == 6 ? atInRing | atRing6
+                                              : atInRing | atOtherRing;
         for (int32_t k = 1; k <= ring.Size; ++k) {
             uint8_t& attrib = Atoms_[ring.Atoms[k]].Attrib;
             if (attrib & (atInRing | atRing6 | atRing5 | atOtherRing))
@@ -785,20 +745,17 @@ int32_t TCTab::CalcAttributes()
     }
     for (int32_t i = 1; i <= NAtoms_; ++i) {
         CTElem& e = Atoms_[i];
-        if (e.Attrib == 0)
-            e.Attrib = CountBonds(e) == 1 ? atEnd | atChain : atChain;
+        if (e.Attrib == 0) e.Attrib = CountBonds(e) == 1 ? atEnd | atChain : atChain;
     }
     for (int32_t i = 1; i <= NAtoms_; ++i)
-        if (CountBonds(Atoms_[i]) > 2)
-            Atoms_[i].Attrib |= atBranch;
+        if (CountBonds(Atoms_[i]) > 2) Atoms_[i].Attrib |= atBranch;
     return n;
 }
 
 int32_t TCTab::FindNextEndAtom(int32_t Start) const
 {
     for (int32_t i = std::max(Start, 1); i <= NAtoms_; ++i)
-        if (CountBonds(Atoms_[i]) == 1)
-            return i;
+        if (CountBonds(Atoms_[i]) == 1) return i;
     return 0;
 }
 
@@ -828,21 +785,17 @@ int32_t TCTab::StripfromChains()
 int32_t TCTab::NrHAtoms(int32_t I) const
 {
     const CTElem* e = Atom(I);
-    if (!e || e->AtNum == 1)
-        return 0;
+    if (!e || e->AtNum == 1) return 0;
     const int32_t nb = CountBonds(*e);
     int32_t h = 0, sum = 0, aromatic = 0;
     for (int32_t s = 1; s <= nb; ++s) {
         const CTElem* n = Atom(e->ConnTo[s]);
-        if (n && n->AtNum == 1)
-            ++h;
+        if (n && n->AtNum == 1) ++h;
         sum += e->TypConn[s] == 4 ? 1 : e->TypConn[s];
-        if (e->TypConn[s] == 4)
-            aromatic = 1;
+        if (e->TypConn[s] == 4) aromatic = 1;
     }
     const int32_t v = ValenceOf(e->AtNum);
-    if (v > sum + aromatic)
-        return v - sum - aromatic + h + e->Charge;
+    if (v > sum + aromatic) return v - sum - aromatic + h + e->Charge;
     if (e->AtNum == 7) {
         for (int32_t s = 1; s <= nb; ++s) {
             const CTElem* n = Atom(e->ConnTo[s]);
@@ -850,8 +803,7 @@ int32_t TCTab::NrHAtoms(int32_t I) const
                 return -1;  // isonitrile: its carbon is counted one hydrogen too many
         }
     }
-    if (e->AtNum == 15 && sum == 4)
-        return h + 1;
+    if (e->AtNum == 15 && sum == 4) return h + 1;
     return h;
 }
 
@@ -885,8 +837,7 @@ bool TCTab::CalcMolecularFormula(TFormulaRec& Formula) const
             parts[nParts++] = {atNum, atWgt, count};
     };
     const int32_t h = CalcMissingH();
-    if (h > 0)
-        add(1, 1, h);
+    if (h > 0) add(1, 1, h);
     for (int32_t i = 1; i <= NAtoms_; ++i) {
         const CTElem& e = Atoms_[i];
         if (e.AtNum == 1) {
@@ -897,16 +848,14 @@ bool TCTab::CalcMolecularFormula(TFormulaRec& Formula) const
                 const CTElem* n = Atom(e.ConnTo[s]);
                 bonded = n && n->AtNum != 1;
             }
-            if (bonded)
-                continue;
+            if (bonded) continue;
         }
         add(e.AtNum, e.AtWeight, 1);
     }
     // A count must fit its byte; a wrapped count would be a wrong formula.
     for (int32_t p = 0; p < nParts; ++p)
         fits = fits && parts[p].Count <= 255;
-    if (!fits)
-        return false;
+    if (!fits) return false;
 
     TFormulaRec f;
     bool taken[MaxFormulaParts] = {};
@@ -919,11 +868,9 @@ bool TCTab::CalcMolecularFormula(TFormulaRec& Formula) const
     };
     for (const uint8_t z : FormulaOrder)
         for (int32_t p = 0; p < nParts; ++p)
-            if (parts[p].AtNum == z)
-                append(p);
+            if (parts[p].AtNum == z) append(p);
     for (int32_t p = 0; p < nParts; ++p)
-        if (!taken[p])
-            append(p);
+        if (!taken[p]) append(p);
     Formula = f;
     return true;
 }
@@ -932,8 +879,7 @@ double TCTab::CalcChemMolWeight() const
 {
     double w = ChemAtWeight(1) * CalcMissingH();
     for (int32_t i = 1; i <= NAtoms_; ++i)
-        if (Atoms_[i].AtNum != 1)
-            w += ChemAtWeight(Atoms_[i].AtNum);
+        if (Atoms_[i].AtNum != 1) w += ChemAtWeight(Atoms_[i].AtNum);
     return w;
 }
 
@@ -942,8 +888,7 @@ int32_t TCTab::FragmentCode(int32_t I, int32_t& OuterBonds) const
     OuterBonds = 0;
     const CTElem* e = Atom(I);
     const int32_t central = e ? FragIndex(e->AtNum) : 0;
-    if (central == 0)
-        return -1;
+    if (central == 0) return -1;
     const int32_t nb = CountBonds(*e);
     int32_t desc[MaxConn] = {};
     bool valid = true;
@@ -951,14 +896,11 @@ int32_t TCTab::FragmentCode(int32_t I, int32_t& OuterBonds) const
         const CTElem n = GetAtomEntries(e->ConnTo[s]);
         OuterBonds += CountBonds(n) - 1;
         const int32_t k = FragIndex(n.AtNum);
-        if (k == 0)
-            valid = false;
+        if (k == 0) valid = false;
         desc[s - 1] = k * 4 + e->TypConn[s] % 4;
     }
-    if (!valid)
-        return -1;
-    if (nb > 4)
-        return -2;
+    if (!valid) return -1;
+    if (nb > 4) return -2;
     std::sort(desc, desc + nb, [](int32_t a, int32_t b) { return a > b; });
     int32_t code = central;
     for (int32_t k = 1; k <= nb; ++k)
@@ -968,8 +910,7 @@ int32_t TCTab::FragmentCode(int32_t I, int32_t& OuterBonds) const
 
 std::string FragmentStr(int32_t Code)
 {
-    if (Code < 0)
-        return "ERROR";
+    if (Code < 0) return "ERROR";
     std::string text = FragElems[Code & 15].Symbol;
     uint32_t rest = static_cast<uint32_t>(Code) >> 4;
     for (int32_t k = 0; k < 4 && rest != 0; ++k, rest >>= 6) {
@@ -987,8 +928,7 @@ int32_t TCTab::FragmentCount(FrgType Kind) const
     auto hasDoubleO = [&](int32_t i) {
         const CTElem* e = Atom(i);
         for (int32_t s = 1; e && s <= CountBonds(*e); ++s)
-            if (e->TypConn[s] == 2 && elem(e->ConnTo[s]) == 8)
-                return true;
+            if (e->TypConn[s] == 2 && elem(e->ConnTo[s]) == 8) return true;
         return false;
     };
     auto doubleOCount = [&](int32_t i) {
@@ -1010,8 +950,7 @@ int32_t TCTab::FragmentCount(FrgType Kind) const
     auto hasAromatic = [&](int32_t i) {
         const CTElem* e = Atom(i);
         for (int32_t s = 1; e && s <= MaxConn; ++s)
-            if (e->TypConn[s] == 4)
-                return true;
+            if (e->TypConn[s] == 4) return true;
         return false;
     };
     auto carbonyl = [&](int32_t i) { return elem(i) == 6 && hasDoubleO(i); };
@@ -1020,8 +959,7 @@ int32_t TCTab::FragmentCount(FrgType Kind) const
         const CTElem& e = Atoms_[i];
         for (int32_t s = 1; s <= CountBonds(e); ++s) {
             const int32_t n = e.ConnTo[s];
-            if (e.TypConn[s] != 1 || elem(n) == 7 || carbonyl(n))
-                return false;
+            if (e.TypConn[s] != 1 || elem(n) == 7 || carbonyl(n)) return false;
         }
         return true;
     };
@@ -1029,8 +967,7 @@ int32_t TCTab::FragmentCount(FrgType Kind) const
         int32_t n = 0;
         for (int32_t i = 1; i <= NAtoms_; ++i) {
             const CTElem& e = Atoms_[i];
-            if (carbonsOnly && e.AtNum != 6)
-                continue;
+            if (carbonsOnly && e.AtNum != 6) continue;
             for (int32_t s = 1; s <= CountBonds(e); ++s)
                 n += e.TypConn[s] == type && (!carbonsOnly || elem(e.ConnTo[s]) == 6);
         }
@@ -1038,14 +975,22 @@ int32_t TCTab::FragmentCount(FrgType Kind) const
     };
 
     switch (Kind) {
-    case NSglBnd: return bondsOfType(1, false);
-    case NCCSgl: return bondsOfType(1, true);
-    case NDblBnd: return bondsOfType(2, false);
-    case NCCDbl: return bondsOfType(2, true);
-    case NTrplBnd: return bondsOfType(3, false);
-    case NCCTrpl: return bondsOfType(3, true);
-    case NAroBnd: return bondsOfType(4, false);
-    default: break;
+    case NSglBnd:
+        return bondsOfType(1, false);
+    case NCCSgl:
+        return bondsOfType(1, true);
+    case NDblBnd:
+        return bondsOfType(2, false);
+    case NCCDbl:
+        return bondsOfType(2, true);
+    case NTrplBnd:
+        return bondsOfType(3, false);
+    case NCCTrpl:
+        return bondsOfType(3, true);
+    case NAroBnd:
+        return bondsOfType(4, false);
+    default:
+        break;
     }
 
     int32_t count = 0;
@@ -1055,70 +1000,86 @@ int32_t TCTab::FragmentCount(FrgType Kind) const
         const int32_t nb = CountBonds(e);
         bool hit = false;
         switch (Kind) {
-        case NBranch: hit = nb > 2; break;
-        case XCnt: hit = z == 17 || z == 35; break;
+        case NBranch:
+            hit = nb > 2;
+            break;
+        case XCnt:
+            hit = z == 17 || z == 35;
+            break;
         case COOH:
-            hit = z == 6 && nb == 3 && hasDoubleO(i)
-                && singleTo(i, 8, [&](int32_t o) { return nbonds(o) == 1; }) > 0;
+            hit = z == 6 && nb == 3 && hasDoubleO(i) && singleTo(i, 8, [&](int32_t o) { return nbonds(o) == 1; }) > 0;
             break;
         case COO:
-            hit = z == 6 && nb == 3 && hasDoubleO(i)
-                && singleTo(i, 8, [&](int32_t o) { return nbonds(o) > 1; }) > 0;
+            hit = z == 6 && nb == 3 && hasDoubleO(i) && singleTo(i, 8, [&](int32_t o) { return nbonds(o) > 1; }) > 0;
             break;
         case NO2:
-            hit = z == 7 && nb == 3
-                && (doubleOCount(i) >= 2
-                    || (doubleOCount(i) >= 1 && singleTo(i, 8, any) > 0 && e.Charge == 1));
+            hit = z == 7 && nb == 3 &&
+                  (doubleOCount(i) >= 2 || (doubleOCount(i) >= 1 && singleTo(i, 8, any) > 0 && e.Charge == 1));
             break;
-        case AnyCO: hit = z == 6 && nb <= 3 && hasDoubleO(i); break;
-        case AroCl: hit = z == 17 && hasAromatic(e.ConnTo[1]); break;
-        case AroBr: hit = z == 35 && hasAromatic(e.ConnTo[1]); break;
-        case AnyOH: hit = z == 8 && nb == 1 && e.TypConn[1] == 1; break;
+        case AnyCO:
+            hit = z == 6 && nb <= 3 && hasDoubleO(i);
+            break;
+        case AroCl:
+            hit = z == 17 && hasAromatic(e.ConnTo[1]);
+            break;
+        case AroBr:
+            hit = z == 35 && hasAromatic(e.ConnTo[1]);
+            break;
+        case AnyOH:
+            hit = z == 8 && nb == 1 && e.TypConn[1] == 1;
+            break;
         case PhOH:
-            hit = z == 8 && nb == 1 && e.TypConn[1] == 1 && elem(e.ConnTo[1]) == 6
-                && hasAromatic(e.ConnTo[1]);
+            hit = z == 8 && nb == 1 && e.TypConn[1] == 1 && elem(e.ConnTo[1]) == 6 && hasAromatic(e.ConnTo[1]);
             break;
-        case NH2: hit = z == 7 && nb == 1 && plainAmineBonds(i); break;
-        case NHR: hit = z == 7 && nb == 2 && plainAmineBonds(i); break;
-        case NR2: hit = z == 7 && nb == 3 && plainAmineBonds(i); break;
-        case NCON: hit = z == 6 && nb == 3 && hasDoubleO(i) && singleTo(i, 7, any) == 2; break;
+        case NH2:
+            hit = z == 7 && nb == 1 && plainAmineBonds(i);
+            break;
+        case NHR:
+            hit = z == 7 && nb == 2 && plainAmineBonds(i);
+            break;
+        case NR2:
+            hit = z == 7 && nb == 3 && plainAmineBonds(i);
+            break;
+        case NCON:
+            hit = z == 6 && nb == 3 && hasDoubleO(i) && singleTo(i, 7, any) == 2;
+            break;
         case CN:
-            hit = z == 6 && nb == 2
-                && ((e.TypConn[1] == 3 && elem(e.ConnTo[1]) == 7)
-                    || (e.TypConn[2] == 3 && elem(e.ConnTo[2]) == 7));
+            hit = z == 6 && nb == 2 &&
+                  ((e.TypConn[1] == 3 && elem(e.ConnTo[1]) == 7) || (e.TypConn[2] == 3 && elem(e.ConnTo[2]) == 7));
             break;
         case CONR2:
             hit = z == 6 && nb == 3 && doubleOCount(i) == 1 && singleTo(i, 7, any) == 1;
             break;
         case CHO:
-            hit = z == 6 && nb <= 2 && hasDoubleO(i)
-                && !(e.TypConn[1] == 2 && e.TypConn[2] == 2);
+            hit = z == 6 && nb <= 2 && hasDoubleO(i) && !(e.TypConn[1] == 2 && e.TypConn[2] == 2);
             break;
         case COX:
-            hit = z == 6 && nb <= 3 && hasDoubleO(i)
-                && std::any_of(&e.ConnTo[1], &e.ConnTo[1] + nb, [&](uint8_t n) {
-                       const int32_t x = elem(n);
-                       return x == 17 || x == 35 || x == 53;
-                   });
+            hit = z == 6 && nb <= 3 && hasDoubleO(i) && std::any_of(&e.ConnTo[1], &e.ConnTo[1] + nb, [&](uint8_t n) {
+                      const int32_t x = elem(n);
+                      return x == 17 || x == 35 || x == 53;
+                  });
             break;
-        case AnySO: hit = z == 16 && nb <= 3 && hasDoubleO(i); break;
+        case AnySO:
+            hit = z == 16 && nb <= 3 && hasDoubleO(i);
+            break;
         case OCH3:
-            hit = z == 8 && nb == 2
-                && ((elem(e.ConnTo[1]) == 6 && nbonds(e.ConnTo[1]) == 1)
-                    || (elem(e.ConnTo[2]) == 6 && nbonds(e.ConnTo[2]) == 1));
+            hit = z == 8 && nb == 2 &&
+                  ((elem(e.ConnTo[1]) == 6 && nbonds(e.ConnTo[1]) == 1) ||
+                   (elem(e.ConnTo[2]) == 6 && nbonds(e.ConnTo[2]) == 1));
             break;
-        case NO: hit = z == 7 && nb == 2 && hasDoubleO(i); break;
+        case NO:
+            hit = z == 7 && nb == 2 && hasDoubleO(i);
+            break;
         case NNH2:
             if (z == 7 && nb == 2) {
                 // A terminal nitrogen whose own first bond is below triple, behind a single bond.
-                auto terminalN = [&](int32_t n) {
-                    return elem(n) == 7 && nbonds(n) == 1 && GetTypConn(n, 1) < 3;
-                };
+                auto terminalN = [&](int32_t n) { return elem(n) == 7 && nbonds(n) == 1 && GetTypConn(n, 1) < 3; };
                 count += e.TypConn[1] == 1 && terminalN(e.ConnTo[2]);
                 count += e.TypConn[2] == 1 && terminalN(e.ConnTo[1]);
             }
             break;
-        default: return 0;
+        default:
+            return 0;
         }
         count += hit;
     }
@@ -1130,41 +1091,28 @@ int32_t TCTab::FragmentCount(FrgType Kind) const
 uint16_t TCTab::CompareWith(const TCTab& Other) const
 {
     uint16_t mask = 0;
-    if (NAtoms_ != Other.NAtoms_)
-        mask |= 1;
-    if (UpperCase(MolName) != UpperCase(Other.MolName))
-        mask |= 2;
-    if (UserByte != Other.UserByte)
-        mask |= 4;
-    if (CASNr != Other.CASNr)
-        mask |= 8;
+    if (NAtoms_ != Other.NAtoms_) mask |= 1;
+    if (UpperCase(MolName) != UpperCase(Other.MolName)) mask |= 2;
+    if (UserByte != Other.UserByte) mask |= 4;
+    if (CASNr != Other.CASNr) mask |= 8;
     for (int32_t i = 1; i <= MaxAtoms; ++i) {
         const CTElem a = GetAtomEntries(i), b = Other.GetAtomEntries(i);
-        if (a.AtNum != b.AtNum)
-            mask |= 16;
-        if (a.AtWeight != b.AtWeight)
-            mask |= 32;
-        if (a.AtFlag != b.AtFlag)
-            mask |= 64;
-        if (a.Attrib != b.Attrib)
-            mask |= 128;
-        if (a.Charge != b.Charge)
-            mask |= 256;
+        if (a.AtNum != b.AtNum) mask |= 16;
+        if (a.AtWeight != b.AtWeight) mask |= 32;
+        if (a.AtFlag != b.AtFlag) mask |= 64;
+        if (a.Attrib != b.Attrib) mask |= 128;
+        if (a.Charge != b.Charge) mask |= 256;
         for (int32_t c = 1; c <= 3; ++c)
-            if (a.Coords[c] != b.Coords[c])
-                mask |= static_cast<uint16_t>(512 << (c - 1));
-        if (a.ConnTo != b.ConnTo)
-            mask |= 4096;
-        if (a.TypConn != b.TypConn)
-            mask |= 8192;
+            if (a.Coords[c] != b.Coords[c]) mask |= static_cast<uint16_t>(512 << (c - 1));
+        if (a.ConnTo != b.ConnTo) mask |= 4096;
+        if (a.TypConn != b.TypConn) mask |= 8192;
     }
     return mask;
 }
 
 bool TCTab::SumForContained(const TCTab& SubStruc) const
 {
-    if (SubStruc.NAtoms_ > NAtoms_)
-        return false;
+    if (SubStruc.NAtoms_ > NAtoms_) return false;
     constexpr int32_t MaxEntries = 30;
     int32_t element[MaxEntries] = {}, count[MaxEntries] = {}, used = 0;
     auto tally = [&](uint8_t atNum, int32_t delta) {
@@ -1184,8 +1132,7 @@ bool TCTab::SumForContained(const TCTab& SubStruc) const
     for (int32_t i = 1; i <= SubStruc.NAtoms_; ++i)
         tally(SubStruc.Atoms_[i].AtNum, -1);
     for (int32_t k = 0; k < used; ++k)
-        if (count[k] < 0)
-            return false;
+        if (count[k] < 0) return false;
     return true;
 }
 
@@ -1203,8 +1150,7 @@ int32_t TCTab::IndependentRings() const
         for (int32_t i = 1; i <= NAtoms_; ++i) {
             for (int32_t s = 1; s <= MaxConn; ++s) {
                 const int32_t n = Atoms_[i].ConnTo[s];
-                if (!ValidAtom(n) || part[n] == part[i])
-                    continue;
+                if (!ValidAtom(n) || part[n] == part[i]) continue;
                 part[i] = part[n] = std::min(part[i], part[n]);
                 changed = true;
             }
@@ -1224,62 +1170,51 @@ struct TSubSearch {
     const TCTab& Target;
     const TCTab& Query;
     bool CheckBondTypes;
-    int32_t Order[MaxAtoms + 1] = {};  // query atoms in the order they are mapped
+    int32_t Order[MaxAtoms + 1] = {};   // query atoms in the order they are mapped
     int32_t Parent[MaxAtoms + 1] = {};  // per query atom; 0 for the first atom of a part
-    int32_t Map[MaxAtoms + 1] = {};  // query atom -> target atom
+    int32_t Map[MaxAtoms + 1] = {};     // query atom -> target atom
     bool TUsed[MaxAtoms + 1] = {};
     int32_t NOrder = 0;
 
     bool Compatible(int32_t q, int32_t t) const
     {
-        if (Query.GetAtNum(q) != Target.GetAtNum(t))
-            return false;
+        if (Query.GetAtNum(q) != Target.GetAtNum(t)) return false;
         const uint8_t attrib = Query.GetAttrib(q);
-        if ((Target.GetAttrib(t) & attrib) != attrib)
-            return false;
-        if (Query.GetNBonds(q) > Target.GetNBonds(t))
-            return false;
+        if ((Target.GetAttrib(t) & attrib) != attrib) return false;
+        if (Query.GetNBonds(q) > Target.GetNBonds(t)) return false;
         // Every bond to a query atom mapped before (the parent and ring closures) must be
         // a bond here, of the same type when asked.
         for (int32_t s = 1; s <= Query.GetNBonds(q); ++s) {
             const int32_t n = Query.GetConnTo(q, s);
-            if (n < 1 || n > Query.NAtoms() || Map[n] == 0)
-                continue;
+            if (n < 1 || n > Query.NAtoms() || Map[n] == 0) continue;
             const uint8_t type = Target.CheckConnect(Map[n], t);
-            if (type == 0)
-                return false;
-            if (CheckBondTypes && type != Query.CheckConnect(n, q))
-                return false;
+            if (type == 0) return false;
+            if (CheckBondTypes && type != Query.CheckConnect(n, q)) return false;
         }
         return true;
     }
 
     bool Extend(int32_t k)
     {
-        if (k > NOrder)
-            return true;
+        if (k > NOrder) return true;
         const int32_t q = Order[k];
         auto tryTarget = [&](int32_t t) {
-            if (t < 1 || t > Target.NAtoms() || TUsed[t] || !Compatible(q, t))
-                return false;
+            if (t < 1 || t > Target.NAtoms() || TUsed[t] || !Compatible(q, t)) return false;
             Map[q] = t;
             TUsed[t] = true;
-            if (Extend(k + 1))
-                return true;
+            if (Extend(k + 1)) return true;
             Map[q] = 0;
             TUsed[t] = false;
             return false;
         };
         if (Parent[q] == 0) {
             for (int32_t t = 1; t <= Target.NAtoms(); ++t)
-                if (tryTarget(t))
-                    return true;
+                if (tryTarget(t)) return true;
             return false;
         }
         const int32_t pt = Map[Parent[q]];
         for (int32_t s = 1; s <= Target.GetNBonds(pt); ++s)
-            if (tryTarget(Target.GetConnTo(pt, s)))
-                return true;
+            if (tryTarget(Target.GetConnTo(pt, s))) return true;
         return false;
     }
 
@@ -1291,11 +1226,9 @@ struct TSubSearch {
             // The anchor of the next part: its first atom that is not carbon, else its first.
             int32_t root = 0;
             for (int32_t q = 1; q <= n && root == 0; ++q)
-                if (!seen[q] && Query.GetAtNum(q) != 6)
-                    root = q;
+                if (!seen[q] && Query.GetAtNum(q) != 6) root = q;
             for (int32_t q = 1; q <= n && root == 0; ++q)
-                if (!seen[q])
-                    root = q;
+                if (!seen[q]) root = q;
             Visit(root, 0, seen);
         }
     }
@@ -1307,25 +1240,21 @@ struct TSubSearch {
         Parent[q] = parent;
         for (int32_t s = 1; s <= Query.GetNBonds(q); ++s) {
             const int32_t c = Query.GetConnTo(q, s);
-            if (c >= 1 && c <= Query.NAtoms() && !seen[c])
-                Visit(c, q, seen);
+            if (c >= 1 && c <= Query.NAtoms() && !seen[c]) Visit(c, q, seen);
         }
     }
 };
 
 }  // namespace
 
-bool TCTab::SearchSubStruc(const TCTab& SubStruc, std::array<uint8_t, MaxAtoms>& AtomMap,
-                           bool CheckBondTypes) const
+bool TCTab::SearchSubStruc(const TCTab& SubStruc, std::array<uint8_t, MaxAtoms>& AtomMap, bool CheckBondTypes) const
 {
     AtomMap.fill(0);
-    if (SubStruc.NAtoms_ == 0 || !SumForContained(SubStruc)
-        || IndependentRings() < SubStruc.IndependentRings())
+    if (SubStruc.NAtoms_ == 0 || !SumForContained(SubStruc) || IndependentRings() < SubStruc.IndependentRings())
         return false;
     const auto search = std::make_unique<TSubSearch>(TSubSearch{*this, SubStruc, CheckBondTypes});
     search->BuildOrder();
-    if (!search->Extend(1))
-        return false;
+    if (!search->Extend(1)) return false;
     for (int32_t t = 1; t <= NAtoms_; ++t)
         AtomMap[t - 1] = search->TUsed[t] ? 1 : 0;
     return true;
@@ -1336,8 +1265,7 @@ bool TCTab::SearchSubStruc(const TCTab& SubStruc, std::array<uint8_t, MaxAtoms>&
 void TCTab::CalcMolCenter(double& X, double& Y, double& Z) const
 {
     X = Y = Z = 0.0;
-    if (NAtoms_ == 0)
-        return;
+    if (NAtoms_ == 0) return;
     for (int32_t i = 1; i <= NAtoms_; ++i) {
         X += Atoms_[i].Coords[1];
         Y += Atoms_[i].Coords[2];
@@ -1348,8 +1276,7 @@ void TCTab::CalcMolCenter(double& X, double& Y, double& Z) const
     Z /= NAtoms_;
 }
 
-double TCTab::CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& MaxY,
-                             double& MeanX, double& MeanY) const
+double TCTab::CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& MaxY, double& MeanX, double& MeanY) const
 {
     if (NAtoms_ < 2) {
         MinX = MinY = 1;
@@ -1377,8 +1304,7 @@ double TCTab::CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& M
         sumY += e.Coords[2];
         for (int32_t s = 1; s <= MaxConn; ++s) {
             const CTElem* n = Atom(e.ConnTo[s]);
-            if (!n)
-                continue;
+            if (!n) continue;
             sumLen += std::hypot(x - n->Coords[1], y - n->Coords[2]);
             ++nLen;
         }
@@ -1403,40 +1329,32 @@ void TCTab::FindClosestAtom(double X, double Y, double Z, int32_t& Ix, double& D
     }
 }
 
-int32_t TCTab::FindAtomInBox(double X, double Y, double Z, double DX, double DY,
-                             double DZ) const
+int32_t TCTab::FindAtomInBox(double X, double Y, double Z, double DX, double DY, double DZ) const
 {
     for (int32_t i = NAtoms_; i >= 1; --i) {
         const CTElem& e = Atoms_[i];
-        if (std::fabs(e.Coords[1] - X) <= DX && std::fabs(e.Coords[2] - Y) <= DY
-            && std::fabs(e.Coords[3] - Z) <= DZ)
+        if (std::fabs(e.Coords[1] - X) <= DX && std::fabs(e.Coords[2] - Y) <= DY && std::fabs(e.Coords[3] - Z) <= DZ)
             return i;
     }
     return -1;
 }
 
-void TCTab::MatchAtomTemplate(int8_t AtNumSpec, int8_t NBondsSpec,
-                              const TArray1<uint8_t, MaxConn>& BondTypes,
+void TCTab::MatchAtomTemplate(int8_t AtNumSpec, int8_t NBondsSpec, const TArray1<uint8_t, MaxConn>& BondTypes,
                               AtListType& AtList) const
 {
     AtList = AtListType{};
     for (int32_t i = 1; i <= NAtoms_; ++i) {
         const CTElem& e = Atoms_[i];
-        if (AtNumSpec > 0 && e.AtNum != AtNumSpec)
-            continue;
-        if (AtNumSpec < 0 && e.AtNum == -AtNumSpec)
-            continue;
+        if (AtNumSpec > 0 && e.AtNum != AtNumSpec) continue;
+        if (AtNumSpec < 0 && e.AtNum == -AtNumSpec) continue;
         const int32_t nb = CountBonds(e);
-        if (NBondsSpec > 0 && nb != NBondsSpec)
-            continue;
-        if (NBondsSpec < 0 && nb == -NBondsSpec)
-            continue;
+        if (NBondsSpec > 0 && nb != NBondsSpec) continue;
+        if (NBondsSpec < 0 && nb == -NBondsSpec) continue;
         // Each listed type takes one bond of that type of its own.
         bool used[MaxConn + 1] = {};
         bool fits = true;
         for (int32_t t = 1; t <= MaxConn && fits; ++t) {
-            if (BondTypes[t] == 0)
-                continue;
+            if (BondTypes[t] == 0) continue;
             fits = false;
             for (int32_t s = 1; s <= MaxConn && !fits; ++s) {
                 if (!used[s] && e.ConnTo[s] != 0 && e.TypConn[s] == BondTypes[t]) {
@@ -1445,8 +1363,7 @@ void TCTab::MatchAtomTemplate(int8_t AtNumSpec, int8_t NBondsSpec,
                 }
             }
         }
-        if (fits)
-            AtList.Atoms[++AtList.Count] = i;
+        if (fits) AtList.Atoms[++AtList.Count] = i;
     }
 }
 

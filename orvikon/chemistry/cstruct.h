@@ -26,13 +26,13 @@ inline constexpr int32_t MaxConn = 10;
 // Bond types of TypConn: 0 no bond, 1 single, 2 double, 3 triple, 4 aromatic.
 
 // Topology attribute bits of CTElem::Attrib.
-inline constexpr uint8_t atChain = 1;  // in no ring
+inline constexpr uint8_t atChain = 1;      // in no ring
 inline constexpr uint8_t atOtherRing = 2;  // in a ring of 2 to 4 or more than 6 atoms
 inline constexpr uint8_t atRing5 = 4;
 inline constexpr uint8_t atRing6 = 8;
 inline constexpr uint8_t atBranch = 16;  // more than two bonds
 inline constexpr uint8_t atInRing = 32;
-inline constexpr uint8_t atEnd = 64;  // chain atom with one bond
+inline constexpr uint8_t atEnd = 64;         // chain atom with one bond
 inline constexpr uint8_t atMultiRing = 128;  // in more than one ring
 
 // Display word of a record that has no colour of its own (bit 31).
@@ -44,14 +44,14 @@ enum CoordUnitType : uint8_t { cuUnknown, cuPixel, cuNanoM, cuPicoM, cuAngstrom 
 // One atom. Slots and components are numbered from 1; a neighbour list is packed (occupied
 // slots first) and never lists an atom twice or the atom itself.
 struct CTElem {
-    uint8_t AtNum = 0;  // 1..103; 0 in an empty record
+    uint8_t AtNum = 0;     // 1..103; 0 in an empty record
     uint8_t AtWeight = 0;  // mass number
-    uint8_t AtFlag = 0;  // scratch and label byte
-    uint8_t Attrib = 0;  // at* bits
+    uint8_t AtFlag = 0;    // scratch and label byte
+    uint8_t Attrib = 0;    // at* bits
     int8_t Charge = 0;
-    TArray1<uint8_t, MaxConn> ConnTo;  // neighbour atom numbers; 0 = free slot
-    TArray1<uint8_t, MaxConn> TypConn;  // bond type to the neighbour in the same slot
-    TArray1<float, 3> Coords;  // x, y, z
+    TArray1<uint8_t, MaxConn> ConnTo;     // neighbour atom numbers; 0 = free slot
+    TArray1<uint8_t, MaxConn> TypConn;    // bond type to the neighbour in the same slot
+    TArray1<float, 3> Coords;             // x, y, z
     uint32_t DispInfo = DispInfoNoColor;  // colour bits 0..25, attribute 28..30
 
     bool operator==(const CTElem&) const = default;
@@ -68,9 +68,35 @@ struct AtListType {
 
 // Groups and bond kinds counted by TCTab::FragmentCount.
 enum FrgType : uint8_t {
-    NSglBnd, NCCSgl, NDblBnd, NCCDbl, NTrplBnd, NCCTrpl, NAroBnd, NBranch, XCnt, COOH,
-    COO, NO2, AnyCO, AroCl, AroBr, AnyOH, PhOH, NH2, NHR, NR2,
-    NCON, CN, CONR2, CHO, COX, AnySO, OCH3, NO, NNH2
+    NSglBnd,
+    NCCSgl,
+    NDblBnd,
+    NCCDbl,
+    NTrplBnd,
+    NCCTrpl,
+    NAroBnd,
+    NBranch,
+    XCnt,
+    COOH,
+    COO,
+    NO2,
+    AnyCO,
+    AroCl,
+    AroBr,
+    AnyOH,
+    PhOH,
+    NH2,
+    NHR,
+    NR2,
+    NCON,
+    CN,
+    CONR2,
+    CHO,
+    COX,
+    AnySO,
+    OCH3,
+    NO,
+    NNH2
 };
 
 // Text of a fragment code (TCTab::FragmentCode): the central symbol, then bond character
@@ -115,7 +141,7 @@ public:
     // Fired by Changed, with the table as Sender.
     TNotifyEvent OnChange;
     std::string MolName;
-    int32_t CASNr = 0;  // digits of the CAS number, check digit last; 0 = none
+    int32_t CASNr = 0;     // digits of the CAS number, check digit last; 0 = none
     uint8_t UserByte = 0;  // the host's; copied and compared, never interpreted
 
     // Atoms 1..NAtoms are in use.
@@ -254,8 +280,7 @@ public:
     void CalcMolCenter(double& X, double& Y, double& Z) const;
     // Extents and means of x and y; the result is the mean 2D bond length (0 without bonds).
     // With fewer than two atoms: 1, 1, 10000, 7000, 5000, 3500 and 0.
-    double CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& MaxY, double& MeanX,
-                          double& MeanY) const;
+    double CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& MaxY, double& MeanX, double& MeanY) const;
     // Nearest atom by 3D distance (the first of equally near ones); Ix 0 and Dist MaxDouble
     // for an empty table.
     void FindClosestAtom(double X, double Y, double Z, int32_t& Ix, double& Dist) const;
@@ -264,8 +289,8 @@ public:
     // Atoms of element AtNumSpec (< 0: all but that element; 0: any) with NBondsSpec bonds
     // (< 0: any other count; 0: any) whose bonds supply every type listed in BondTypes, a
     // type listed n times needing n such bonds.
-    void MatchAtomTemplate(int8_t AtNumSpec, int8_t NBondsSpec,
-                           const TArray1<uint8_t, MaxConn>& BondTypes, AtListType& AtList) const;
+    void MatchAtomTemplate(int8_t AtNumSpec, int8_t NBondsSpec, const TArray1<uint8_t, MaxConn>& BondTypes,
+                           AtListType& AtList) const;
 
     // ---- File forms (cstruct_files.cpp) ----------------------------
     // MDL CTAB block (counts line, atom lines, bond lines) and molfile (three header lines,
@@ -275,16 +300,14 @@ public:
     void WriteToMDLCTabFile(TextFile& F) const;
     void WriteToMDLCTabStream(TStream& Stream) const;
     // Line 2 carries the time of writing (Now, or When).
-    void WriteToMDLMolFile(TextFile& F, std::string_view Initials, std::string_view ProgName,
-                           int32_t RegNo, std::string_view Comment) const;
-    void WriteToMDLMolFile(TextFile& F, std::string_view Initials, std::string_view ProgName,
-                           int32_t RegNo, std::string_view Comment, TDateTime When) const;
-    void WriteToMDLMolStream(TStream& Stream, std::string_view Initials,
-                             std::string_view ProgName, int32_t RegNo,
+    void WriteToMDLMolFile(TextFile& F, std::string_view Initials, std::string_view ProgName, int32_t RegNo,
+                           std::string_view Comment) const;
+    void WriteToMDLMolFile(TextFile& F, std::string_view Initials, std::string_view ProgName, int32_t RegNo,
+                           std::string_view Comment, TDateTime When) const;
+    void WriteToMDLMolStream(TStream& Stream, std::string_view Initials, std::string_view ProgName, int32_t RegNo,
                              std::string_view Comment) const;
-    void WriteToMDLMolStream(TStream& Stream, std::string_view Initials,
-                             std::string_view ProgName, int32_t RegNo, std::string_view Comment,
-                             TDateTime When) const;
+    void WriteToMDLMolStream(TStream& Stream, std::string_view Initials, std::string_view ProgName, int32_t RegNo,
+                             std::string_view Comment, TDateTime When) const;
     // Readers of the same forms, by columns. False, the table unchanged, for an atom count
     // outside 1..MaxAtoms. Otherwise the table is cleared (fires) and filled; false also
     // for a bond type outside 1..4 (read as single), a bond a full neighbour list cannot

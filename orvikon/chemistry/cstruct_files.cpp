@@ -31,8 +31,7 @@ public:
     explicit TFileLines(TextFile& F) : F_(F) {}
     bool Next(std::string& Line)
     {
-        if (F_.Eof())
-            return false;
+        if (F_.Eof()) return false;
         Line = F_.ReadLn();
         return true;
     }
@@ -85,8 +84,7 @@ std::string_view Trim(std::string_view S)
 // Columns Col..Col + Width - 1 (1-based) of Line, as far as it reaches.
 std::string_view Field(std::string_view Line, size_t Col, size_t Width)
 {
-    if (Col - 1 >= Line.size())
-        return {};
+    if (Col - 1 >= Line.size()) return {};
     return Line.substr(Col - 1, Width);
 }
 
@@ -99,8 +97,7 @@ bool ParseInt(std::string_view T, int32_t& V)
 bool ParseReal(std::string_view T, double& V)
 {
     long double x = 0;
-    if (T.empty() || !TextToExtended(T, x) || !std::isfinite(x) ||
-        std::fabs(x) > std::numeric_limits<double>::max())
+    if (T.empty() || !TextToExtended(T, x) || !std::isfinite(x) || std::fabs(x) > std::numeric_limits<double>::max())
         return false;
     V = static_cast<double>(x);
     return true;
@@ -127,8 +124,7 @@ public:
     {
         while (P_ < S_.size() && IsBlank(S_[P_]))
             ++P_;
-        if (P_ >= S_.size())
-            return false;
+        if (P_ >= S_.size()) return false;
         const size_t start = P_;
         while (P_ < S_.size() && !IsBlank(S_[P_]))
             ++P_;
@@ -169,13 +165,10 @@ public:
         bool tooLong = false;
         char c = 0;
         for (;;) {
-            if (F_.Eoln() && !T.empty())
-                break;
-            if (!F_.ReadChar(c))
-                break;
+            if (F_.Eoln() && !T.empty()) break;
+            if (!F_.ReadChar(c)) break;
             if (IsBlank(c)) {
-                if (!T.empty())
-                    break;
+                if (!T.empty()) break;
                 continue;
             }
             if (T.size() < MaxToken)
@@ -194,8 +187,7 @@ public:
     bool Coord(float& V)
     {
         double d = 0;
-        if (!Token(tok_) || !ParseReal(tok_, d) || std::fabs(d) > std::numeric_limits<float>::max())
-            return false;
+        if (!Token(tok_) || !ParseReal(tok_, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
         V = static_cast<float>(d);
         return true;
     }
@@ -236,8 +228,7 @@ std::string Blanked(std::string_view S)
 {
     std::string r(S);
     for (char& c : r)
-        if (static_cast<uint8_t>(c) < ' ')
-            c = ' ';
+        if (static_cast<uint8_t>(c) < ' ') c = ' ';
     return r;
 }
 
@@ -255,8 +246,7 @@ std::string IntField(int64_t V, int32_t Width)
 std::string CoordField(float V)
 {
     long double x = static_cast<long double>(V) / 1000.0L;
-    if (!std::isfinite(x))
-        x = 0;
+    if (!std::isfinite(x)) x = 0;
     return strff(std::clamp(x, -9999.9999L, 99999.9999L), 10, 4);
 }
 
@@ -269,8 +259,7 @@ std::string UpperASCII(std::string_view S)
 {
     std::string r(S);
     for (char& c : r)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return r;
 }
 
@@ -299,16 +288,14 @@ struct TCTab::TFileForms {
         // list cannot take (left out). Atom numbers outside the table are ignored.
         bool Enter(TCTab& T, int32_t A, int32_t B, int32_t Type)
         {
-            if (!T.ValidAtom(A) || !T.ValidAtom(B) || A == B)
-                return true;
+            if (!T.ValidAtom(A) || !T.ValidAtom(B) || A == B) return true;
             bool ok = true;
             if (Type < 1 || Type > 4) {
                 Type = 1;
                 ok = false;
             }
             if (T.CheckConnect(A, B) == 0 && T.CheckConnect(B, A) == 0) {
-                if (Degree[A] >= MaxConn || Degree[B] >= MaxConn)
-                    return false;
+                if (Degree[A] >= MaxConn || Degree[B] >= MaxConn) return false;
                 ++Degree[A];
                 ++Degree[B];
             }
@@ -343,8 +330,7 @@ struct TCTab::TFileForms {
         for (int32_t i = 1; i <= n; ++i)
             for (int32_t c = 0; c < 3; ++c) {
                 const long double d = C[i][c] - lo[c];
-                if (d * f > 32767.0L)
-                    f = 32767.0L / d;
+                if (d * f > 32767.0L) f = 32767.0L / d;
             }
         for (int32_t i = 1; i <= n; ++i)
             for (int32_t c = 0; c < 3; ++c)
@@ -371,11 +357,9 @@ struct TCTab::TFileForms {
         for (int32_t i = 1; i <= n; ++i) {
             for (int32_t s = 1; s <= MaxConn; ++s) {
                 const int32_t m = work[i][s];
-                if (m == 0)
-                    continue;
+                if (m == 0) continue;
                 work[i][s] = 0;
-                if (m > n)
-                    continue;
+                if (m > n) continue;
                 bonds[nb++] = {i, m, T.Atoms_[i].TypConn[s]};
                 for (int32_t k = 1; k <= MaxConn; ++k)
                     if (work[m][k] == i) {
@@ -405,13 +389,11 @@ struct TCTab::TFileForms {
     }
 
     template <class Sink>
-    static void WriteMol(const TCTab& T, Sink& Out, std::string_view Initials,
-                         std::string_view ProgName, int32_t RegNo, std::string_view Comment,
-                         TDateTime When)
+    static void WriteMol(const TCTab& T, Sink& Out, std::string_view Initials, std::string_view ProgName, int32_t RegNo,
+                         std::string_view Comment, TDateTime When)
     {
         std::string name = Blanked(T.MolName);
-        if (name.size() > 80)
-            name = ".!/" + name.substr(0, 77);
+        if (name.size() > 80) name = ".!/" + name.substr(0, 77);
         Out.Line(name);
         std::string stamp(10, ' ');
         if (std::isfinite(When) && When >= MinDateTime && When < MaxDateTime + 1)
@@ -430,12 +412,10 @@ struct TCTab::TFileForms {
     {
         Filled = false;
         std::string line;
-        if (!In.Next(line))
-            return false;
+        if (!In.Next(line)) return false;
         const int32_t atoms = ColumnInt(line, 1, 3);
         const int32_t bonds = ColumnInt(line, 4, 3);
-        if (atoms < 1 || atoms > MaxAtoms)
-            return false;
+        if (atoms < 1 || atoms > MaxAtoms) return false;
         T.Clear();
         Filled = true;
         TCoordList xyz{};
@@ -471,8 +451,7 @@ struct TCTab::TFileForms {
         bool filled = false;
         const bool ok = ReadCTab(T, In, filled);
         // A refused block leaves the whole table as it was, its name included.
-        if (filled)
-            T.MolName = name;
+        if (filled) T.MolName = name;
         return ok;
     }
 
@@ -492,11 +471,9 @@ struct TCTab::TFileForms {
         }
         TLineTokens tk(Line.substr(std::min<size_t>(6, Line.size())));
         int32_t count = 0, atom = 0, value = 0;
-        if (!tk.Int(count))
-            return;
+        if (!tk.Int(count)) return;
         for (int32_t k = 0; k < count && tk.Int(atom) && tk.Int(value); ++k) {
-            if (!T.ValidAtom(atom))
-                continue;
+            if (!T.ValidAtom(atom)) continue;
             if (Charges)
                 T.Atoms_[atom].Charge = static_cast<int8_t>(std::clamp(value, -127, 127));
             else if (value >= 1 && value <= 255)
@@ -572,8 +549,7 @@ struct TCTab::TFileForms {
                 if (in.Next(line)) {
                     last = line;
                     // A refused record must not give its number to the table before it.
-                    if (filled)
-                        T.SetCASNr(line);
+                    if (filled) T.SetCASNr(line);
                 }
                 continue;
             }
@@ -582,8 +558,7 @@ struct TCTab::TFileForms {
                        std::string_view(head).substr(3, k.size()) == k;
             });
             if (key != SDPropKeys.end()) {
-                if (!in.Next(line))
-                    break;
+                if (!in.Next(line)) break;
                 last = line;
                 TLineTokens tk(line);
                 double v = 0;
@@ -591,8 +566,8 @@ struct TCTab::TFileForms {
                     ok = false;
                     continue;
                 }
-                const auto free = std::find_if(Props.begin(), Props.end(),
-                                               [](const TPropRec& p) { return p.Name.empty(); });
+                const auto free =
+                    std::find_if(Props.begin(), Props.end(), [](const TPropRec& p) { return p.Name.empty(); });
                 if (free != Props.end()) {
                     free->Name = std::string(*key);
                     free->Value = v;
@@ -616,14 +591,11 @@ struct TCTab::TFileForms {
     {
         char c = 0;
         while (F.ReadChar(c)) {
-            if (c != '/')
-                continue;
+            if (c != '/') continue;
             std::string kept;
             while (F.ReadChar(c) && c != ' ' && c != '\r' && c != '\n')
-                if (kept.size() < 8)
-                    kept.push_back(c);
-            if (kept.find(Word) != std::string::npos)
-                return true;
+                if (kept.size() < 8) kept.push_back(c);
+            if (kept.find(Word) != std::string::npos) return true;
         }
         return false;
     }
@@ -635,33 +607,25 @@ struct TCTab::TFileForms {
         int32_t atNum = 0, weight = 0, attrib = 0, charge = 0, unused = 0;
         if (!CTABG && !R.Int(unused, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
             return false;
-        if (!(R.Int(atNum, 0, 255) && R.Int(weight, 0, 255) && R.Int(attrib, 0, 255) &&
-              R.Int(charge, -128, 127)))
+        if (!(R.Int(atNum, 0, 255) && R.Int(weight, 0, 255) && R.Int(attrib, 0, 255) && R.Int(charge, -128, 127)))
             return false;
         Rec.AtNum = static_cast<uint8_t>(atNum);
         Rec.AtWeight = static_cast<uint8_t>(weight);
         Rec.Attrib = static_cast<uint8_t>(attrib);
         Rec.Charge = static_cast<int8_t>(charge);
-        if (!(R.Coord(Rec.Coords[1]) && R.Coord(Rec.Coords[2])))
-            return false;
-        if (!CTABG && !R.Coord(Rec.Coords[3]))
-            return false;
+        if (!(R.Coord(Rec.Coords[1]) && R.Coord(Rec.Coords[2]))) return false;
+        if (!CTABG && !R.Coord(Rec.Coords[3])) return false;
         int32_t count = 8;
-        if (!CTABG && !R.Int(count, 0, std::numeric_limits<int32_t>::max()))
-            return false;
+        if (!CTABG && !R.Int(count, 0, std::numeric_limits<int32_t>::max())) return false;
         // Neighbours beyond the ten slots are read and dropped.
         int32_t v = 0;
         for (int32_t s = 1; s <= count; ++s) {
-            if (!R.Int(v, 0, 255))
-                return false;
-            if (s <= MaxConn)
-                Rec.ConnTo[s] = static_cast<uint8_t>(v);
+            if (!R.Int(v, 0, 255)) return false;
+            if (s <= MaxConn) Rec.ConnTo[s] = static_cast<uint8_t>(v);
         }
         for (int32_t s = 1; s <= count; ++s) {
-            if (!R.Int(v, 0, 255))
-                return false;
-            if (s <= MaxConn)
-                Rec.TypConn[s] = static_cast<uint8_t>(v);
+            if (!R.Int(v, 0, 255)) return false;
+            if (s <= MaxConn) Rec.TypConn[s] = static_cast<uint8_t>(v);
         }
         return true;
     }
@@ -680,8 +644,7 @@ struct TCTab::TFileForms {
                 const int64_t nameLines = int64_t{lines} - (CTABG ? 1 : 2) * int64_t{atoms};
                 for (int64_t k = 0; k < nameLines && !F.Eof(); ++k) {
                     const std::string piece = F.ReadLn();
-                    if (!piece.empty())
-                        T.MolName.append(piece, 1);
+                    if (!piece.empty()) T.MolName.append(piece, 1);
                 }
                 for (int32_t k = 0; k < atoms; ++k) {
                     CTElem rec;
@@ -689,8 +652,7 @@ struct TCTab::TFileForms {
                         ok = false;
                         break;
                     }
-                    if (!T.AddAtom(rec))
-                        ok = false;
+                    if (!T.AddAtom(rec)) ok = false;
                 }
             }
         }
@@ -713,28 +675,26 @@ void TCTab::WriteToMDLCTabStream(TStream& Stream) const
     TFileForms::WriteCTab(*this, out);
 }
 
-void TCTab::WriteToMDLMolFile(TextFile& F, std::string_view Initials, std::string_view ProgName,
-                              int32_t RegNo, std::string_view Comment) const
+void TCTab::WriteToMDLMolFile(TextFile& F, std::string_view Initials, std::string_view ProgName, int32_t RegNo,
+                              std::string_view Comment) const
 {
     WriteToMDLMolFile(F, Initials, ProgName, RegNo, Comment, Now());
 }
 
-void TCTab::WriteToMDLMolFile(TextFile& F, std::string_view Initials, std::string_view ProgName,
-                              int32_t RegNo, std::string_view Comment, TDateTime When) const
+void TCTab::WriteToMDLMolFile(TextFile& F, std::string_view Initials, std::string_view ProgName, int32_t RegNo,
+                              std::string_view Comment, TDateTime When) const
 {
     TFileSink out{F};
     TFileForms::WriteMol(*this, out, Initials, ProgName, RegNo, Comment, When);
 }
 
-void TCTab::WriteToMDLMolStream(TStream& Stream, std::string_view Initials,
-                                std::string_view ProgName, int32_t RegNo,
+void TCTab::WriteToMDLMolStream(TStream& Stream, std::string_view Initials, std::string_view ProgName, int32_t RegNo,
                                 std::string_view Comment) const
 {
     WriteToMDLMolStream(Stream, Initials, ProgName, RegNo, Comment, Now());
 }
 
-void TCTab::WriteToMDLMolStream(TStream& Stream, std::string_view Initials,
-                                std::string_view ProgName, int32_t RegNo,
+void TCTab::WriteToMDLMolStream(TStream& Stream, std::string_view Initials, std::string_view ProgName, int32_t RegNo,
                                 std::string_view Comment, TDateTime When) const
 {
     TStreamSink out{Stream};
@@ -776,27 +736,24 @@ bool TCTab::ReadFromMDLSDFile(TextFile& F, TPropList& Props)
 
 void TCTab::WriteToClearTextFile(TextFile& F) const
 {
-    if (NAtoms_ == 0)
-        return;
+    if (NAtoms_ == 0) return;
     constexpr size_t PieceLength = 70;
     const std::string name = Blanked(MolName);
     const int64_t pieces = static_cast<int64_t>((name.size() + PieceLength - 1) / PieceLength);
-    F.WriteLn("/CONTAB " + strff(static_cast<long double>(2 * int64_t{NAtoms_} + pieces), 4, 0) +
-              " " + strff(NAtoms_, 4, 0));
+    F.WriteLn("/CONTAB " + strff(static_cast<long double>(2 * int64_t{NAtoms_} + pieces), 4, 0) + " " +
+              strff(NAtoms_, 4, 0));
     for (size_t p = 0; p < name.size(); p += PieceLength)
         F.WriteLn(" " + name.substr(p, PieceLength));
     for (int32_t i = 1; i <= NAtoms_; ++i) {
         const CTElem& e = Atoms_[i];
-        F.WriteLn(" " + strff(i, 3, 0) + " " + strff(e.AtNum, 3, 0) + " " + strff(e.AtWeight, 3, 0) +
-                  " " + strff(e.Attrib, 3, 0) + " " + strff(e.Charge, 2, 0) + " " + ECoord(e.Coords[1]) +
-                  " " + ECoord(e.Coords[2]) + " " + ECoord(e.Coords[3]));
+        F.WriteLn(" " + strff(i, 3, 0) + " " + strff(e.AtNum, 3, 0) + " " + strff(e.AtWeight, 3, 0) + " " +
+                  strff(e.Attrib, 3, 0) + " " + strff(e.Charge, 2, 0) + " " + ECoord(e.Coords[1]) + " " +
+                  ECoord(e.Coords[2]) + " " + ECoord(e.Coords[3]));
         std::string line = " " + strff(GetNBonds(i), 2, 0);
         for (int32_t s = 1; s <= MaxConn; ++s)
-            if (e.ConnTo[s] != 0)
-                line += " " + strff(e.ConnTo[s], 2, 0);
+            if (e.ConnTo[s] != 0) line += " " + strff(e.ConnTo[s], 2, 0);
         for (int32_t s = 1; s <= MaxConn; ++s)
-            if (e.ConnTo[s] != 0)
-                line += " " + strff(e.TypConn[s], 1, 0);
+            if (e.ConnTo[s] != 0) line += " " + strff(e.TypConn[s], 1, 0);
         F.WriteLn(line);
     }
 }
@@ -827,8 +784,7 @@ void TCTab::WriteToMolConnXFile(int32_t Id, TextFile& F) const
         const CTElem& e = Atoms_[i];
         std::string line = std::to_string(i) + "," + std::to_string(NrHAtoms(i)) + "," + CElemSymb(e.AtNum);
         for (int32_t s = 1; s <= MaxConn; ++s)
-            if (e.ConnTo[s] != 0)
-                line += "," + std::to_string(e.ConnTo[s]);
+            if (e.ConnTo[s] != 0) line += "," + std::to_string(e.ConnTo[s]);
         F.WriteLn(line);
     }
     F.WriteLn("-1");

@@ -34,8 +34,7 @@ std::vector<uint8_t> AllocBitFld(int32_t Size)
 
 TBitFld::TBitFld(int32_t Size)
 {
-    if (Size < 1)
-        throw EORVDStructError("DSTRUCT: bit field size is negative or zero");
+    if (Size < 1) throw EORVDStructError("DSTRUCT: bit field size is negative or zero");
     data_ = AllocBitFld(Size);
     size_ = Size;
 }
@@ -52,8 +51,7 @@ void TBitFld::MaskTail()
 
 void TBitFld::SetSize(int32_t NewSize)
 {
-    if (NewSize < 1)
-        return;
+    if (NewSize < 1) return;
     std::vector<uint8_t> grown = AllocBitFld(NewSize);
     const int32_t keep = BitFldBytes(std::min(size_, NewSize));
     std::copy_n(data_.begin(), keep, grown.begin());
@@ -69,8 +67,7 @@ void TBitFld::Clear()
 
 void TBitFld::SetBit(int32_t Ix, bool Value)
 {
-    if (Ix < 0 || Ix > size_)
-        return;
+    if (Ix < 0 || Ix > size_) return;
     const uint8_t mask = static_cast<uint8_t>(1u << (Ix % 8));
     if (Value)
         data_[Ix / 8] |= mask;
@@ -80,15 +77,13 @@ void TBitFld::SetBit(int32_t Ix, bool Value)
 
 void TBitFld::ToggleBit(int32_t Ix)
 {
-    if (Ix < 0 || Ix > size_)
-        return;
+    if (Ix < 0 || Ix > size_) return;
     data_[Ix / 8] ^= static_cast<uint8_t>(1u << (Ix % 8));
 }
 
 bool TBitFld::GetBit(int32_t Ix) const
 {
-    if (Ix < 0 || Ix > size_)
-        return false;
+    if (Ix < 0 || Ix > size_) return false;
     return (data_[Ix / 8] >> (Ix % 8)) & 1u;
 }
 
@@ -109,19 +104,30 @@ void TBitFld::Invert()
 
 void TBitFld::CombineWith(const TBitFld& Other, TLogicOp Op)
 {
-    if (Other.size_ != size_)
-        return;
+    if (Other.size_ != size_) return;
     for (size_t i = 0; i < data_.size(); ++i) {
         const uint8_t a = data_[i];
         const uint8_t b = Other.data_[i];
         uint8_t r = a;
         switch (Op) {
-        case loAND: r = a & b; break;
-        case loOR: r = a | b; break;
-        case loXOR: r = a ^ b; break;
-        case loANDNot: r = a & ~b; break;
-        case loORNot: r = a | ~b; break;
-        case loXORNot: r = a ^ ~b; break;
+        case loAND:
+            r = a & b;
+            break;
+        case loOR:
+            r = a | b;
+            break;
+        case loXOR:
+            r = a ^ b;
+            break;
+        case loANDNot:
+            r = a & ~b;
+            break;
+        case loORNot:
+            r = a | ~b;
+            break;
+        case loXORNot:
+            r = a ^ ~b;
+            break;
         }
         data_[i] = r;
     }
@@ -155,8 +161,7 @@ void TBitFld::RandomFill(double Percent)
 
 TFifo::TFifo(int32_t Size)
 {
-    if (Size <= 1)
-        throw EORVDStructError("DSTRUCT: FIFO size is negative or too small");
+    if (Size <= 1) throw EORVDStructError("DSTRUCT: FIFO size is negative or too small");
     try {
         buffer_.assign(static_cast<size_t>(Size), 0);
     } catch (const std::bad_alloc&) {
@@ -175,8 +180,7 @@ int32_t TFifo::CountBytes() const
 
 bool TFifo::PutByte(uint8_t B)
 {
-    if (CountBytes() >= size_ - 1)
-        return false;
+    if (CountBytes() >= size_ - 1) return false;
     buffer_[inPtr_] = B;
     inPtr_ = Advance(inPtr_);
     return true;
@@ -185,8 +189,7 @@ bool TFifo::PutByte(uint8_t B)
 bool TFifo::ForceByte(uint8_t B)
 {
     const bool dropped = CountBytes() >= size_ - 1;
-    if (dropped)
-        outPtr_ = Advance(outPtr_);
+    if (dropped) outPtr_ = Advance(outPtr_);
     buffer_[inPtr_] = B;
     inPtr_ = Advance(inPtr_);
     return dropped;
@@ -194,8 +197,7 @@ bool TFifo::ForceByte(uint8_t B)
 
 bool TFifo::LoadBack(uint8_t B)
 {
-    if (CountBytes() >= size_ - 1)
-        return false;
+    if (CountBytes() >= size_ - 1) return false;
     outPtr_ = outPtr_ == 0 ? size_ - 1 : outPtr_ - 1;
     buffer_[outPtr_] = B;
     return true;
@@ -203,8 +205,7 @@ bool TFifo::LoadBack(uint8_t B)
 
 bool TFifo::GetByte(uint8_t& B)
 {
-    if (inPtr_ == outPtr_)
-        return false;
+    if (inPtr_ == outPtr_) return false;
     B = buffer_[outPtr_];
     outPtr_ = Advance(outPtr_);
     return true;
@@ -212,8 +213,7 @@ bool TFifo::GetByte(uint8_t& B)
 
 bool TFifo::SenseByte(int32_t Ix, uint8_t& B) const
 {
-    if (Ix < 0 || Ix >= CountBytes())
-        return false;
+    if (Ix < 0 || Ix >= CountBytes()) return false;
     B = buffer_[(int64_t{outPtr_} + Ix) % size_];
     return true;
 }
@@ -246,10 +246,7 @@ std::vector<uint8_t> AllocRLBuffer(int32_t N, const std::vector<uint8_t>& waitin
 
 }  // namespace
 
-TRLEncoder::TRLEncoder(TComponent* AOwner)
-    : TComponent(AOwner), buffer_(AllocRLBuffer(bufLeng_, {}))
-{
-}
+TRLEncoder::TRLEncoder(TComponent* AOwner) : TComponent(AOwner), buffer_(AllocRLBuffer(bufLeng_, {})) {}
 
 TRLEncoder::~TRLEncoder() = default;
 
@@ -270,10 +267,8 @@ const TClassInfo& TRLEncoder::StaticClassInfo()
 
 void TRLEncoder::SetBufLeng(int32_t N)
 {
-    if (N < 1)
-        throw EORVDStructError(kRLEncoderNoMemory);
-    if (N == bufLeng_)
-        return;
+    if (N < 1) throw EORVDStructError(kRLEncoderNoMemory);
+    if (N == bufLeng_) return;
     // The waiting bytes move to the new buffer: dropping them would lose data silently.
     buffer_ = AllocRLBuffer(N, buffer_);
     bufLeng_ = N;
@@ -302,8 +297,7 @@ void TRLEncoder::WriteRun()
 bool TRLEncoder::Encode(std::span<const uint8_t> Data, int32_t NBytes)
 {
     const size_t n = std::min(Data.size(), static_cast<size_t>(std::max(NBytes, 0)));
-    if (n > 0)
-        closed_ = false;
+    if (n > 0) closed_ = false;
     for (const uint8_t b : Data.first(n)) {
         if (count_ == 0) {
             count_ = 1;
@@ -355,8 +349,7 @@ int32_t TRLEncoder::Deliver(std::span<uint8_t> Data, int32_t Limit)
 
 int32_t TRLEncoder::GetResult(std::span<uint8_t> Data)
 {
-    if (WaitingBytes() < bufLeng_)
-        return 0;
+    if (WaitingBytes() < bufLeng_) return 0;
     return Deliver(Data, bufLeng_);
 }
 

@@ -205,14 +205,13 @@ public:
 
     // First cell (columns ascending, then rows as shown) containing / equal to S; -1 as
     // a bound means all. Col and Row are left unchanged when nothing matches.
-    bool FindCell(std::string_view S, bool CaseSensitive, int32_t ColLo, int32_t ColHi,
-                  int32_t RowLo, int32_t RowHi, int32_t& Col, int32_t& Row) const;
-    bool FindCellExact(std::string_view S, bool CaseSensitive, int32_t ColLo, int32_t ColHi,
-                       int32_t RowLo, int32_t RowHi, int32_t& Col, int32_t& Row) const;
+    bool FindCell(std::string_view S, bool CaseSensitive, int32_t ColLo, int32_t ColHi, int32_t RowLo, int32_t RowHi,
+                  int32_t& Col, int32_t& Row) const;
+    bool FindCellExact(std::string_view S, bool CaseSensitive, int32_t ColLo, int32_t ColHi, int32_t RowLo,
+                       int32_t RowHi, int32_t& Col, int32_t& Row) const;
     // Binary search of a column sorted as shown; Row is the last row examined.
-    bool FindCellInSortedColumn(std::string_view S, bool CaseSensitive, int32_t Col,
-                                int32_t RowLo, int32_t RowHi, bool Ascending,
-                                int32_t& Row) const;
+    bool FindCellInSortedColumn(std::string_view S, bool CaseSensitive, int32_t Col, int32_t RowLo, int32_t RowHi,
+                                bool Ascending, int32_t& Row) const;
     // Comb sort of the sort order by the lower-cased texts of column Col; fires OnChange.
     void Sort(int32_t Col, bool Ascending);
     void UnSort();
@@ -241,9 +240,8 @@ private:
     bool InTable(int32_t Col, int32_t Row) const;
     int32_t Stored(int32_t Row) const { return sortOrder_[static_cast<size_t>(Row)]; }
     template <class Match>
-    bool FindFirst(std::string_view S, bool CaseSensitive, int32_t ColLo, int32_t ColHi,
-                   int32_t RowLo, int32_t RowHi, int32_t& Col, int32_t& Row,
-                   Match&& Matches) const;
+    bool FindFirst(std::string_view S, bool CaseSensitive, int32_t ColLo, int32_t ColHi, int32_t RowLo, int32_t RowHi,
+                   int32_t& Col, int32_t& Row, Match&& Matches) const;
     // Moves the texts and attributes of the stored rows From..To one stored row by Step
     // through SetString and SetRowAttrib (the sort order natural meanwhile).
     void MoveStoredRows(int32_t From, int32_t To, int32_t Step);

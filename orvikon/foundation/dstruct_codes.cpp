@@ -64,9 +64,8 @@ uint32_t CRC32Slicing(const uint8_t* p, size_t len, uint32_t crc)
     for (; len >= 8; p += 8, len -= 8) {
         const uint32_t lo = LoadLE32(p) ^ crc;
         const uint32_t hi = LoadLE32(p + 4);
-        crc = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^
-              t[4][lo >> 24] ^ t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^
-              t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
+        crc = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
+              t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
     }
     for (; len > 0; ++p, --len)
         crc = t[0][(*p ^ crc) & 0xFFu] ^ (crc >> 8);
@@ -162,8 +161,7 @@ uint16_t CalcNextCRC16(uint8_t B, uint16_t CRC)
 uint16_t CRC16ofBuffer(const void* Buf, int32_t N, TCRC16Mode Mode)
 {
     uint16_t crc = Mode == crcCCITT ? 0xFFFF : 0;
-    if (N <= 0 || Buf == nullptr)
-        return crc;
+    if (N <= 0 || Buf == nullptr) return crc;
     const auto* p = static_cast<const uint8_t*>(Buf);
     for (int32_t i = 0; i < N; ++i)
         crc = CalcNextCRC16(p[i], crc);
@@ -179,8 +177,7 @@ uint32_t CalcNextCRC32(uint8_t B, uint32_t CRC)
 
 uint32_t CRC32ofBuffer(const void* Buf, int32_t N)
 {
-    if (N < 1 || Buf == nullptr)
-        return 0;
+    if (N < 1 || Buf == nullptr) return 0;
     const auto* p = static_cast<const uint8_t*>(Buf);
     size_t len = static_cast<size_t>(N);
     uint32_t crc = 0xFFFFFFFFu;
@@ -208,8 +205,7 @@ public:
     void Put(uint8_t B) { buf_.push_back(B); }
     void FlushIfFull()
     {
-        if (buf_.size() >= kChunk)
-            Flush();
+        if (buf_.size() >= kChunk) Flush();
     }
     void Flush()
     {
@@ -241,8 +237,7 @@ void PutGroup85(ChunkWriter& W, const uint8_t* G, int N)
 bool NextChar85(TStream& In, uint8_t& C)
 {
     do {
-        if (In.Read(&C, 1) != 1)
-            return false;
+        if (In.Read(&C, 1) != 1) return false;
     } while (C == '\r' || C == '\n');
     return true;
 }
@@ -266,8 +261,7 @@ void EncodeASCII85(TStream& InStream, TStream& OutStream)
             w.FlushIfFull();
         }
         // A short read is the end of the input, as a group of fewer than 4 bytes is.
-        if (n < kChunk)
-            break;
+        if (n < kChunk) break;
     }
     w.Put('~');
     w.Put('>');
@@ -312,8 +306,7 @@ int32_t DecodeASCII85(TStream& InStream, TStream& OutStream)
         }
         // A group whose value does not fit its bytes (above 2^32 - 1 for a full group)
         // cannot come from the encoder; its bytes would be cut silently.
-        if (valid && m > 0 && exact >> (8 * (m - 1)) != 0)
-            result = -1;
+        if (valid && m > 0 && exact >> (8 * (m - 1)) != 0) result = -1;
         for (int i = m - 2; i >= 0; --i)
             w.Put(static_cast<uint8_t>(v >> (8 * i)));
         w.FlushIfFull();
@@ -326,16 +319,13 @@ int32_t DecodeASCII85(TStream& InStream, TStream& OutStream)
 
 bool NextCombination(std::span<uint8_t> Comb, int32_t N)
 {
-    if (Comb.empty() || N < 1 || N > 255)
-        return false;
+    if (Comb.empty() || N < 1 || N > 255) return false;
     const int32_t k = Comb[0];
-    if (k < 1 || k > N || static_cast<size_t>(k) >= Comb.size())
-        return false;
+    if (k < 1 || k > N || static_cast<size_t>(k) >= Comb.size()) return false;
     int32_t i = k;
     while (i >= 1 && Comb[i] >= N - k + i)
         --i;
-    if (i < 1)
-        return false;
+    if (i < 1) return false;
     ++Comb[i];
     for (int32_t j = i + 1; j <= k; ++j)
         Comb[j] = static_cast<uint8_t>(Comb[j - 1] + 1);

@@ -36,8 +36,7 @@ void ClampRange(int32_t& A, int32_t& B, int32_t Lo, int32_t Hi)
 {
     A = std::clamp(A, Lo, Hi);
     B = std::clamp(B, Lo, Hi);
-    if (A > B)
-        std::swap(A, B);
+    if (A > B) std::swap(A, B);
 }
 
 const std::string_view kStrArrayTags[] = {"numcols", "numrows", "cell", "/strarray", "dummy"};
@@ -49,8 +48,7 @@ int32_t AttributeNumber(std::string_view Attributes, std::string_view Name)
     std::string key(Name);
     key += "=\"";
     const int32_t at = NumberedPos(key, Attributes, 1, 1, true);
-    if (at == 0)
-        return -1;
+    if (at == 0) return -1;
     int32_t pos = at + static_cast<int32_t>(Name.size()) + 2;
     return ScanDecimal(Attributes, pos);
 }
@@ -59,8 +57,7 @@ int32_t AttributeNumber(std::string_view Attributes, std::string_view Name)
 
 TStringArray::TStringArray(int32_t NrCols, int32_t NrRows, int32_t AllocRowsBy)
 {
-    if (NrCols < 1 || NrRows < 1)
-        throw EORVDStructError("array dimensions zero or negative");
+    if (NrCols < 1 || NrRows < 1) throw EORVDStructError("array dimensions zero or negative");
     allocRowsBy_ = std::max(AllocRowsBy, 1);
     const int32_t alloc = RowsToAllocate(NrRows, allocRowsBy_);
     if ((static_cast<int64_t>(NrCols) + 1) * alloc > kMaxCells)
@@ -82,8 +79,7 @@ TStringArray::~TStringArray() = default;
 
 void TStringArray::Changed()
 {
-    if (OnChange)
-        OnChange(this);
+    if (OnChange) OnChange(this);
 }
 
 bool TStringArray::InTable(int32_t Col, int32_t Row) const
@@ -93,20 +89,17 @@ bool TStringArray::InTable(int32_t Col, int32_t Row) const
 
 uint32_t& TStringArray::Handle(int32_t Col, int32_t StoredRow)
 {
-    return cells_[static_cast<size_t>(StoredRow - 1) * static_cast<size_t>(nrCols_ + 1) +
-                  static_cast<size_t>(Col)];
+    return cells_[static_cast<size_t>(StoredRow - 1) * static_cast<size_t>(nrCols_ + 1) + static_cast<size_t>(Col)];
 }
 
 uint32_t TStringArray::Handle(int32_t Col, int32_t StoredRow) const
 {
-    return cells_[static_cast<size_t>(StoredRow - 1) * static_cast<size_t>(nrCols_ + 1) +
-                  static_cast<size_t>(Col)];
+    return cells_[static_cast<size_t>(StoredRow - 1) * static_cast<size_t>(nrCols_ + 1) + static_cast<size_t>(Col)];
 }
 
 std::string_view TStringArray::TextAt(uint32_t H) const
 {
-    if (H == 0)
-        return {};
+    if (H == 0) return {};
     const uint8_t* p = blocks_[(H >> 16) - 1].get() + (H & 0xFFFF) - 1;
     return {reinterpret_cast<const char*>(p + 1), p[0]};
 }
@@ -134,15 +127,13 @@ uint32_t TStringArray::StoreText(std::string_view S)
 
 std::string TStringArray::GetString(int32_t Col, int32_t Row) const
 {
-    if (!InTable(Col, Row))
-        return {};
+    if (!InTable(Col, Row)) return {};
     return std::string(TextAt(Handle(Col, Stored(Row))));
 }
 
 void TStringArray::SetString(int32_t Col, int32_t Row, std::string_view S)
 {
-    if (!InTable(Col, Row))
-        return;
+    if (!InTable(Col, Row)) return;
     S = S.substr(0, kMaxText);
     uint32_t& h = Handle(Col, Stored(Row));
     if (h != 0 && TextAt(h).size() >= S.size()) {
@@ -161,37 +152,33 @@ double TStringArray::GetAsNumber(int32_t Col, int32_t Row) const
     const std::string text = GetString(Col, Row);
     long double value = 0;
     if (!TextToExtended(StripLTBlanks(text), value))
-        throw EORVDStructError("TStringList: Invalid numeric string: [" + std::to_string(Col) +
-                               "," + std::to_string(Row) + "]: " + text);
+        throw EORVDStructError("TStringList: Invalid numeric string: [" + std::to_string(Col) + "," +
+                               std::to_string(Row) + "]: " + text);
     return static_cast<double>(value);
 }
 
 uint8_t TStringArray::GetRowAttrib(int32_t Row) const
 {
-    if (Row < 1 || Row > nrRows_)
-        return 0;
+    if (Row < 1 || Row > nrRows_) return 0;
     return rowAttr_[static_cast<size_t>(Stored(Row) - 1)];
 }
 
 void TStringArray::SetRowAttrib(int32_t Row, uint8_t Attr)
 {
-    if (Row < 1 || Row > nrRows_)
-        return;
+    if (Row < 1 || Row > nrRows_) return;
     rowAttr_[static_cast<size_t>(Stored(Row) - 1)] = Attr;
     Changed();
 }
 
 uint8_t TStringArray::GetColAttrib(int32_t Col) const
 {
-    if (Col < 1 || Col > nrCols_)
-        return 0;
+    if (Col < 1 || Col > nrCols_) return 0;
     return colAttr_[static_cast<size_t>(Col - 1)];
 }
 
 void TStringArray::SetColAttrib(int32_t Col, uint8_t Attr)
 {
-    if (Col < 1 || Col > nrCols_)
-        return;
+    if (Col < 1 || Col > nrCols_) return;
     colAttr_[static_cast<size_t>(Col - 1)] = Attr;
     Changed();
 }
@@ -224,10 +211,8 @@ void TStringArray::SetAllocRowsBy(int32_t N)
 
 bool TStringArray::Resize(int32_t NewCols, int32_t NewRows)
 {
-    if (NewCols == nrCols_ && NewRows == nrRows_)
-        return true;
-    if (NewCols < 1 || NewRows < 1)
-        return false;
+    if (NewCols == nrCols_ && NewRows == nrRows_) return true;
+    if (NewCols < 1 || NewRows < 1) return false;
 
     // The shown order of the rows that survive: entries naming rows that are cut are
     // dropped, the rest keep their relative order (a broken permutation starts afresh).
@@ -235,8 +220,7 @@ bool TStringArray::Resize(int32_t NewCols, int32_t NewRows)
     const int32_t keep = std::min(NewRows, nrRows_);
     order.reserve(static_cast<size_t>(keep));
     for (int32_t r = 1; r <= nrRows_; ++r)
-        if (Stored(r) <= keep)
-            order.push_back(Stored(r));
+        if (Stored(r) <= keep) order.push_back(Stored(r));
     if (static_cast<int32_t>(order.size()) != keep)
         for (int32_t r = 1; r <= keep; ++r)
             order[static_cast<size_t>(r - 1)] = r;
@@ -250,15 +234,13 @@ bool TStringArray::Resize(int32_t NewCols, int32_t NewRows)
         }
     } else {
         const int32_t alloc = RowsToAllocate(NewRows, allocRowsBy_);
-        if ((static_cast<int64_t>(NewCols) + 1) * alloc > kMaxCells)
-            return false;
-        std::vector<uint32_t> cells(static_cast<size_t>(NewCols + 1) * static_cast<size_t>(alloc),
-                                    0);
+        if ((static_cast<int64_t>(NewCols) + 1) * alloc > kMaxCells) return false;
+        std::vector<uint32_t> cells(static_cast<size_t>(NewCols + 1) * static_cast<size_t>(alloc), 0);
         const int32_t cols = std::min(NewCols, nrCols_);
         for (int32_t s = 1; s <= keep; ++s)
             for (int32_t c = 0; c <= cols; ++c)
-                cells[static_cast<size_t>(s - 1) * static_cast<size_t>(NewCols + 1) +
-                      static_cast<size_t>(c)] = Handle(c, s);
+                cells[static_cast<size_t>(s - 1) * static_cast<size_t>(NewCols + 1) + static_cast<size_t>(c)] =
+                    Handle(c, s);
         std::vector<uint8_t> rowAttr(static_cast<size_t>(alloc), 0);
         std::copy_n(rowAttr_.begin(), keep, rowAttr.begin());
         std::vector<uint8_t> colAttr(static_cast<size_t>(NewCols), 0);
@@ -294,21 +276,18 @@ void TStringArray::MoveStoredRows(int32_t From, int32_t To, int32_t Step)
         for (int32_t c = 0; c <= nrCols_; ++c)
             SetString(c, s + Step, GetString(c, s));
         SetRowAttrib(s + Step, GetRowAttrib(s));
-        if (s == To)
-            break;
+        if (s == To) break;
     }
     sortOrder_ = std::move(saved);
 }
 
 void TStringArray::InsertRow(int32_t Row)
 {
-    if (Row < 1 || Row > nrRows_)
-        return;
+    if (Row < 1 || Row > nrRows_) return;
     const int32_t s = Stored(Row);
     const int32_t oldRows = nrRows_;
     SetNrRows(nrRows_ + 1);
-    if (nrRows_ == oldRows)
-        return;  // the table could not grow
+    if (nrRows_ == oldRows) return;  // the table could not grow
     // From the last stored row down, so that nothing is overwritten before it moved.
     MoveStoredRows(nrRows_ - 1, s, 1);
     std::vector<int32_t> saved(sortOrder_);
@@ -320,16 +299,14 @@ void TStringArray::InsertRow(int32_t Row)
     for (int32_t r = nrRows_; r > Row; --r)
         saved[static_cast<size_t>(r)] = saved[static_cast<size_t>(r - 1)];
     for (int32_t r = 1; r <= nrRows_; ++r)
-        if (r != Row && saved[static_cast<size_t>(r)] >= s)
-            ++saved[static_cast<size_t>(r)];
+        if (r != Row && saved[static_cast<size_t>(r)] >= s) ++saved[static_cast<size_t>(r)];
     saved[static_cast<size_t>(Row)] = s;
     sortOrder_ = std::move(saved);
 }
 
 void TStringArray::RemoveRow(int32_t Row)
 {
-    if (Row < 1 || Row > nrRows_)
-        return;
+    if (Row < 1 || Row > nrRows_) return;
     if (nrRows_ == 1) {
         for (int32_t c = 0; c <= nrCols_; ++c)
             SetString(c, 1, "");
@@ -337,13 +314,11 @@ void TStringArray::RemoveRow(int32_t Row)
         return;
     }
     const int32_t s = Stored(Row);
-    if (s < nrRows_)
-        MoveStoredRows(s + 1, nrRows_, -1);
+    if (s < nrRows_) MoveStoredRows(s + 1, nrRows_, -1);
     for (int32_t r = Row; r < nrRows_; ++r)
         sortOrder_[static_cast<size_t>(r)] = sortOrder_[static_cast<size_t>(r + 1)];
     for (int32_t r = 1; r < nrRows_; ++r)
-        if (sortOrder_[static_cast<size_t>(r)] >= s)
-            --sortOrder_[static_cast<size_t>(r)];
+        if (sortOrder_[static_cast<size_t>(r)] >= s) --sortOrder_[static_cast<size_t>(r)];
     sortOrder_[static_cast<size_t>(nrRows_)] = nrRows_;  // the row being cut
     SetNrRows(nrRows_ - 1);
 }
@@ -374,23 +349,20 @@ void TStringArray::Fill(std::string_view S)
 bool TStringArray::ColumnEmpty(int32_t Col) const
 {
     for (int32_t r = 1; r <= nrRows_; ++r)
-        if (!BlankOnly(GetString(Col, r)))
-            return false;
+        if (!BlankOnly(GetString(Col, r))) return false;
     return true;
 }
 
 bool TStringArray::RowEmpty(int32_t Row) const
 {
     for (int32_t c = 1; c <= nrCols_; ++c)
-        if (!BlankOnly(GetString(c, Row)))
-            return false;
+        if (!BlankOnly(GetString(c, Row))) return false;
     return true;
 }
 
 template <class Match>
-bool TStringArray::FindFirst(std::string_view S, bool CaseSensitive, int32_t ColLo,
-                             int32_t ColHi, int32_t RowLo, int32_t RowHi, int32_t& Col,
-                             int32_t& Row, Match&& Matches) const
+bool TStringArray::FindFirst(std::string_view S, bool CaseSensitive, int32_t ColLo, int32_t ColHi, int32_t RowLo,
+                             int32_t RowHi, int32_t& Col, int32_t& Row, Match&& Matches) const
 {
     const std::string key = CaseSensitive ? std::string(S) : LowerCase(S);
     if (ColLo == -1 || ColHi == -1) {
@@ -418,27 +390,26 @@ bool TStringArray::FindFirst(std::string_view S, bool CaseSensitive, int32_t Col
     return false;
 }
 
-bool TStringArray::FindCell(std::string_view S, bool CaseSensitive, int32_t ColLo,
-                            int32_t ColHi, int32_t RowLo, int32_t RowHi, int32_t& Col,
-                            int32_t& Row) const
+bool TStringArray::FindCell(std::string_view S, bool CaseSensitive, int32_t ColLo, int32_t ColHi, int32_t RowLo,
+                            int32_t RowHi, int32_t& Col, int32_t& Row) const
 {
-    return FindFirst(S, CaseSensitive, ColLo, ColHi, RowLo, RowHi, Col, Row,
-                     [](const std::string& text, const std::string& key) {
-                         return text.find(key) != std::string::npos;
-                     });
+    return FindFirst(
+        S, CaseSensitive, ColLo, ColHi, RowLo, RowHi, Col, Row, [](const std::string& text, const std::string& key) {
+            return text.find(key) != std::string::npos;
+        });
 }
 
-bool TStringArray::FindCellExact(std::string_view S, bool CaseSensitive, int32_t ColLo,
-                                 int32_t ColHi, int32_t RowLo, int32_t RowHi, int32_t& Col,
-                                 int32_t& Row) const
+bool TStringArray::FindCellExact(std::string_view S, bool CaseSensitive, int32_t ColLo, int32_t ColHi, int32_t RowLo,
+                                 int32_t RowHi, int32_t& Col, int32_t& Row) const
 {
-    return FindFirst(S, CaseSensitive, ColLo, ColHi, RowLo, RowHi, Col, Row,
-                     [](const std::string& text, const std::string& key) { return text == key; });
+    return FindFirst(
+        S, CaseSensitive, ColLo, ColHi, RowLo, RowHi, Col, Row, [](const std::string& text, const std::string& key) {
+            return text == key;
+        });
 }
 
-bool TStringArray::FindCellInSortedColumn(std::string_view S, bool CaseSensitive, int32_t Col,
-                                          int32_t RowLo, int32_t RowHi, bool Ascending,
-                                          int32_t& Row) const
+bool TStringArray::FindCellInSortedColumn(std::string_view S, bool CaseSensitive, int32_t Col, int32_t RowLo,
+                                          int32_t RowHi, bool Ascending, int32_t& Row) const
 {
     Col = std::clamp(Col, 0, nrCols_);
     if (RowLo == -1 && RowHi == -1) {
@@ -475,8 +446,7 @@ bool TStringArray::FindCellInSortedColumn(std::string_view S, bool CaseSensitive
 
 void TStringArray::Sort(int32_t Col, bool Ascending)
 {
-    if (nrRows_ < 2)
-        return;
+    if (nrRows_ < 2) return;
     // The keys of the stored rows, lower-cased once; only the sort order moves.
     std::vector<std::string> keys(static_cast<size_t>(nrRows_) + 1);
     if (Col >= 0 && Col <= nrCols_)
@@ -523,8 +493,7 @@ void TStringArray::GarbageCollection()
     for (int32_t c = 0; c <= nrCols_; ++c) {
         for (int32_t s = 1; s <= nrRows_; ++s) {
             uint32_t& h = Handle(c, s);
-            if (h == 0)
-                continue;
+            if (h == 0) continue;
             const size_t k = (h >> 16) - 1;
             const std::string_view text = TextAt(h);
             uint8_t* p = fresh[k].get() + fill[k] - 1;
@@ -551,9 +520,8 @@ void TStringArray::WriteToOpenXMLFile(TextFile& F, bool WriteHeader, std::string
         for (int32_t c = 0; c <= nrCols_; ++c) {
             const std::string_view text = TextAt(Handle(c, Stored(r)));
             if (!text.empty())
-                F.WriteLn(XMLElement("cell", text,
-                                     XMLAttr("ix", std::to_string(c)) +
-                                         XMLAttr("iy", std::to_string(r))));
+                F.WriteLn(
+                    XMLElement("cell", text, XMLAttr("ix", std::to_string(c)) + XMLAttr("iy", std::to_string(r))));
         }
     }
     F.WriteLn("</strarray>");
@@ -570,8 +538,7 @@ void TStringArray::SaveAsXMLFile(const std::string& FileName, std::string_view D
 
 bool TStringArray::ReadFromOpenXMLFile(TextFile& F, std::string_view DataID)
 {
-    if (!FindXMLRoot(F, "strarray", DataID))
-        return false;
+    if (!FindXMLRoot(F, "strarray", DataID)) return false;
     UnSort();
     bool ok = false;
     std::string attributes, content;
@@ -583,13 +550,11 @@ bool TStringArray::ReadFromOpenXMLFile(TextFile& F, std::string_view DataID)
             int32_t pos = 1;
             const int32_t n = ScanDecimal(content, pos);
             // A count the table cannot take (a damaged file) ends the reading.
-            if (n > 0 && !(tag == tagNumCols ? Resize(n, nrRows_) : Resize(nrCols_, n)))
-                reading = false;
+            if (n > 0 && !(tag == tagNumCols ? Resize(n, nrRows_) : Resize(nrCols_, n))) reading = false;
             break;
         }
         case tagCell:
-            SetString(AttributeNumber(attributes, "ix"), AttributeNumber(attributes, "iy"),
-                      content);
+            SetString(AttributeNumber(attributes, "ix"), AttributeNumber(attributes, "iy"), content);
             break;
         case tagEnd:
             ok = true;
@@ -608,8 +573,7 @@ bool TStringArray::LoadFromXMLFile(const std::string& FileName, std::string_view
 {
     TextFile f;
     f.Assign(FileName);
-    if (!f.TryReset())
-        return false;
+    if (!f.TryReset()) return false;
     const bool ok = ReadFromOpenXMLFile(f, DataID);
     f.Close();
     return ok;

@@ -61,15 +61,20 @@ bool EqualNoCase(const std::string& a, const std::string& b)
 std::string WithSlash(std::string dir)
 {
     dir = NormalizeSeparators(dir);
-    if (!dir.empty() && dir.back() != '/')
-        dir += '/';
+    if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
 }
 
-bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
+bool IsDotEntry(const std::string& name)
+{
+    return name == "." || name == "..";
+}
 
 // A real directory: never a symbolic link to one.
-bool IsRealDir(const TSearchRec& r) { return (r.Attr & faDirectory) != 0 && !r.IsSymLink; }
+bool IsRealDir(const TSearchRec& r)
+{
+    return (r.Attr & faDirectory) != 0 && !r.IsSymLink;
+}
 
 // Calls fn for every entry of mask (all attributes), "." and ".." left out. The listing is
 // taken before the first call, so fn may remove or rename entries.
@@ -78,10 +83,8 @@ void ForEachEntry(const std::string& mask, Fn fn)
 {
     TSearchRec r;
     for (int rc = FindFirst(mask, faAnyFile, r); rc == 0; rc = FindNext(r)) {
-        if (IsDotEntry(r.Name))
-            continue;
-        if (!fn(r))
-            break;
+        if (IsDotEntry(r.Name)) continue;
+        if (!fn(r)) break;
     }
     FindClose(r);
 }
@@ -93,8 +96,7 @@ int32_t ForEachPlainFile(const std::string& mask, Fn fn)
     const std::string dir = ExtractFilePath(NormalizeSeparators(mask));
     int32_t count = 0;
     ForEachEntry(NormalizeSeparators(mask), [&](const TSearchRec& r) {
-        if (r.Name[0] != '.' && (r.Attr & (faVolumeID | faDirectory)) == 0 && fn(dir + r.Name, r))
-            ++count;
+        if (r.Name[0] != '.' && (r.Attr & (faVolumeID | faDirectory)) == 0 && fn(dir + r.Name, r)) ++count;
         return true;
     });
     return count;
@@ -103,8 +105,7 @@ int32_t ForEachPlainFile(const std::string& mask, Fn fn)
 std::string TrashDir()
 {
     const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data == '/')
-        return std::string(data) + "/Trash";
+    if (data && *data == '/') return std::string(data) + "/Trash";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : "/") + "/.local/share/Trash";
 }
@@ -114,8 +115,8 @@ std::string PercentEncodePath(const std::string& path)
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '_' || c == '.' || c == '~';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -131,33 +132,28 @@ std::string PercentEncodePath(const std::string& path)
 bool MoveFileToTrash(const std::string& file)
 {
     const std::string trash = TrashDir();
-    if (!ForceDirectories(trash + "/files") || !ForceDirectories(trash + "/info"))
-        return false;
+    if (!ForceDirectories(trash + "/files") || !ForceDirectories(trash + "/info")) return false;
     const std::string base = ExtractFileName(file);
     const std::string absPath = ExpandFileName(file);
     char when[32];
     const time_t now = std::time(nullptr);
-    tm local {};
+    tm local{};
     localtime_r(&now, &local);
     std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", &local);
-    const std::string info = "[Trash Info]\nPath=" + PercentEncodePath(absPath) +
-                             "\nDeletionDate=" + when + "\n";
+    const std::string info = "[Trash Info]\nPath=" + PercentEncodePath(absPath) + "\nDeletionDate=" + when + "\n";
     for (int n = 1; n < 10000; ++n) {
         const std::string name = n == 1 ? base : base + "." + std::to_string(n);
         const std::string infoFile = trash + "/info/" + name + ".trashinfo";
         const int fd = open(infoFile.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
+            if (errno == EEXIST) continue;
             return false;
         }
         const bool written = write(fd, info.data(), info.size()) == static_cast<ssize_t>(info.size());
         close(fd);
         const std::string target = trash + "/files/" + name;
-        if (written && renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-            return true;
-        if (written && errno == EXDEV && FileCopyFeedBk(file, target, true) == fcOk &&
-            unlink(file.c_str()) == 0)
+        if (written && renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (written && errno == EXDEV && FileCopyFeedBk(file, target, true) == fcOk && unlink(file.c_str()) == 0)
             return true;
         unlink(infoFile.c_str());
         return false;
@@ -169,13 +165,17 @@ bool MoveFileToTrash(const std::string& file)
 EInOutError IOErrorFromErrno(int err)
 {
     switch (err) {
-    case ENOENT: return EInOutError(ioFileNotFound);
-    case ENOTDIR: return EInOutError(ioPathNotFound);
+    case ENOENT:
+        return EInOutError(ioFileNotFound);
+    case ENOTDIR:
+        return EInOutError(ioPathNotFound);
     case EACCES:
     case EPERM:
     case EEXIST:
-    case EROFS: return EInOutError(ioAccessDenied);
-    default: return EInOutError(err);
+    case EROFS:
+        return EInOutError(ioAccessDenied);
+    default:
+        return EInOutError(err);
     }
 }
 
@@ -184,10 +184,8 @@ bool ProbeIsReadOnly(const std::string& dir)
 {
     const std::string probe = dir + kProbeName;
     const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0)
-        return errno == EEXIST ? access(dir.c_str(), W_OK | X_OK) != 0 : true;
-    if (close(fd) != 0 || unlink(probe.c_str()) != 0)
-        throw IOErrorFromErrno(errno);
+    if (fd < 0) return errno == EEXIST ? access(dir.c_str(), W_OK | X_OK) != 0 : true;
+    if (close(fd) != 0 || unlink(probe.c_str()) != 0) throw IOErrorFromErrno(errno);
     return false;
 }
 
@@ -198,20 +196,21 @@ bool DeviceIsRemovable(dev_t dev)
     for (const char* rel : {"/removable", "/../removable"}) {
         std::ifstream f(base + rel);
         int flag = 0;
-        if (f >> flag)
-            return flag == 1;
+        if (f >> flag) return flag == 1;
     }
     return false;
 }
 
-std::string DriveRoot(uint8_t drive) { return drive == 2 ? "/" : ""; }
+std::string DriveRoot(uint8_t drive)
+{
+    return drive == 2 ? "/" : "";
+}
 
 void CopyTreeLevel(const std::string& src, const std::string& dst, bool copyAttributes, int32_t& failures)
 {
     ForceDirectories(dst);
     ForEachEntry(src + "*", [&](const TSearchRec& r) {
-        if (AbortFlag)
-            return false;
+        if (AbortFlag) return false;
         if (IsRealDir(r)) {
             CopyTreeLevel(src + r.Name + "/", dst + r.Name + "/", copyAttributes, failures);
             return true;
@@ -225,13 +224,10 @@ void CopyTreeLevel(const std::string& src, const std::string& dst, bool copyAttr
         auto perFile = [](int32_t done, int32_t total) {
             TreeCopy.done = done;
             TreeCopy.total = total;
-            if (TreeCopy.feedback)
-                TreeCopy.feedback(done, total, TreeCopy.curFile, TreeCopy.fileCount);
+            if (TreeCopy.feedback) TreeCopy.feedback(done, total, TreeCopy.curFile, TreeCopy.fileCount);
         };
-        if (FileCopyFeedBk(src + r.Name, TreeCopy.curFile, copyAttributes, perFile) != fcOk)
-            ++failures;
-        if (TreeCopy.feedback)
-            TreeCopy.feedback(TreeCopy.done, TreeCopy.total, TreeCopy.curFile, TreeCopy.fileCount);
+        if (FileCopyFeedBk(src + r.Name, TreeCopy.curFile, copyAttributes, perFile) != fcOk) ++failures;
+        if (TreeCopy.feedback) TreeCopy.feedback(TreeCopy.done, TreeCopy.total, TreeCopy.curFile, TreeCopy.fileCount);
         return true;
     });
 }
@@ -246,8 +242,7 @@ std::string DetectIn(const std::string& dirPart, const std::string& name)
     }
     std::string result;
     ForEachEntry(dirPart + "*", [&](const TSearchRec& d) {
-        if (d.Attr == faDirectory && !d.IsSymLink)
-            result = DetectIn(dirPart + d.Name + "/", name);
+        if (d.Attr == faDirectory && !d.IsSymLink) result = DetectIn(dirPart + d.Name + "/", name);
         return result.empty();
     });
     return result;
@@ -258,30 +253,25 @@ void RenameCaseLevel(const std::string& dirPart, const std::string& namePart, bo
     ForEachEntry(dirPart + namePart, [&](const TSearchRec& r) {
         const std::string newName = MapCase(r.Name, toUpper);
         if (newName != r.Name &&
-            renameat2(AT_FDCWD, (dirPart + r.Name).c_str(), AT_FDCWD, (dirPart + newName).c_str(),
-                      RENAME_NOREPLACE) != 0)
+            renameat2(AT_FDCWD, (dirPart + r.Name).c_str(), AT_FDCWD, (dirPart + newName).c_str(), RENAME_NOREPLACE) !=
+                0)
             throw IOErrorFromErrno(errno);
-        if (r.Attr == faDirectory && !r.IsSymLink)
-            RenameCaseLevel(dirPart + newName + "/", namePart, toUpper);
+        if (r.Attr == faDirectory && !r.IsSymLink) RenameCaseLevel(dirPart + newName + "/", namePart, toUpper);
         return true;
     });
 }
 
-void ScanLevel(const std::string& dirPart, const std::string& namePart, bool recursive,
-               TStringList& list, const TFileScanFeedback& feedback)
+void ScanLevel(const std::string& dirPart, const std::string& namePart, bool recursive, TStringList& list,
+               const TFileScanFeedback& feedback)
 {
-    if (feedback)
-        feedback(dirPart, list.Count());
+    if (feedback) feedback(dirPart, list.Count());
     ForEachEntry(dirPart + namePart, [&](const TSearchRec& r) {
-        if ((r.Attr & faDirectory) == 0)
-            list.Add(dirPart + r.Name);
+        if ((r.Attr & faDirectory) == 0) list.Add(dirPart + r.Name);
         return true;
     });
-    if (!recursive)
-        return;
+    if (!recursive) return;
     ForEachEntry(dirPart + "*", [&](const TSearchRec& d) {
-        if (IsRealDir(d))
-            ScanLevel(dirPart + d.Name + "/", namePart, recursive, list, feedback);
+        if (IsRealDir(d)) ScanLevel(dirPart + d.Name + "/", namePart, recursive, list, feedback);
         return true;
     });
 }
@@ -294,8 +284,7 @@ uint32_t StrongRandom(uint32_t n)
         uint32_t v = 0;
         if (getrandom(&v, sizeof v, 0) != static_cast<ssize_t>(sizeof v))
             continue;  // interrupted by a signal: draw again
-        if (v < limit)
-            return v % n;
+        if (v < limit) return v % n;
     }
 }
 
@@ -328,13 +317,11 @@ int32_t FileCopyFeedBk(const std::string& Source, const std::string& Dest, bool 
     const int in = open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     if (in < 0 || fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (in >= 0)
-            close(in);
+        if (in >= 0) close(in);
         return fcSourceFailed;
     }
     const int64_t total = st.st_size;
-    if (Feedback)
-        Feedback(0, Saturate32(total));
+    if (Feedback) Feedback(0, Saturate32(total));
     const int out = open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0) {
         close(in);
@@ -347,26 +334,22 @@ int32_t FileCopyFeedBk(const std::string& Source, const std::string& Dest, bool 
     for (;;) {
         const ssize_t got = read(in, block, sizeof block);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             result = fcReadFailed;
             break;
         }
-        if (Feedback)
-            Feedback(Saturate32(copied), Saturate32(total));
+        if (Feedback) Feedback(Saturate32(copied), Saturate32(total));
         copied += got;
         for (ssize_t off = 0; off < got;) {
             const ssize_t put = write(out, block + off, static_cast<size_t>(got - off));
-            if (put < 0 && errno == EINTR)
-                continue;
+            if (put < 0 && errno == EINTR) continue;
             if (put <= 0) {
                 result = fcWriteFailed;
                 break;
             }
             off += put;
         }
-        if (result != fcOk || got < static_cast<ssize_t>(sizeof block))
-            break;
+        if (result != fcOk || got < static_cast<ssize_t>(sizeof block)) break;
         if (AbortFlag) {
             result = fcAborted;
             break;
@@ -375,16 +358,12 @@ int32_t FileCopyFeedBk(const std::string& Source, const std::string& Dest, bool 
     if (result == fcOk) {
         const timespec times[2] = {st.st_atim, st.st_mtim};
         futimens(out, times);
-        if (CopyAttributes)
-            fchmod(out, (st.st_mode & 07777) | S_IWUSR);
+        if (CopyAttributes) fchmod(out, (st.st_mode & 07777) | S_IWUSR);
     }
-    if (Feedback)
-        Feedback(Saturate32(copied), Saturate32(total));
+    if (Feedback) Feedback(Saturate32(copied), Saturate32(total));
     close(in);
-    if (close(out) != 0 && result == fcOk)
-        result = fcWriteFailed;
-    if (result == fcAborted)
-        unlink(dst.c_str());
+    if (close(out) != 0 && result == fcOk) result = fcWriteFailed;
+    if (result == fcAborted) unlink(dst.c_str());
     return result;
 }
 
@@ -395,13 +374,11 @@ int32_t CopyFileTree(const std::string& SourceDir, const std::string& DestDir, b
     AbortFlag = false;
     const std::string src = WithSlash(SourceDir);
     const std::string dst = WithSlash(DestDir);
-    if (EqualNoCase(src, dst))
-        return 0;
+    if (EqualNoCase(src, dst)) return 0;
     std::error_code ec;
     const std::string srcReal = WithSlash(std::filesystem::weakly_canonical(src.empty() ? "." : src, ec).string());
     const std::string dstReal = WithSlash(std::filesystem::weakly_canonical(dst.empty() ? "." : dst, ec).string());
-    if (dstReal.compare(0, srcReal.size(), srcReal) == 0)
-        return -1;
+    if (dstReal.compare(0, srcReal.size(), srcReal) == 0) return -1;
     int32_t failures = 0;
     CopyTreeLevel(src, dst, CopyAttributes, failures);
     return failures;
@@ -410,17 +387,14 @@ int32_t CopyFileTree(const std::string& SourceDir, const std::string& DestDir, b
 int32_t GetFileSize(const std::string& FileName)
 {
     TSearchRec r;
-    if (FindFirst(ExpandFileName(FileName), faAnyFile, r) != 0)
-        return -1;
+    if (FindFirst(ExpandFileName(FileName), faAnyFile, r) != 0) return -1;
     FindClose(r);
     return Saturate32(r.Size);
 }
 
 int32_t MoveToRecycleBin(const std::string& Mask)
 {
-    return ForEachPlainFile(Mask, [](const std::string& file, const TSearchRec&) {
-        return MoveFileToTrash(file);
-    });
+    return ForEachPlainFile(Mask, [](const std::string& file, const TSearchRec&) { return MoveFileToTrash(file); });
 }
 
 // A file that is not writable by this process is not deleted, as a read-only file is not.
@@ -433,8 +407,7 @@ int32_t DeleteFiles(const std::string& Mask)
 
 std::string DelDirTree(const std::string& Dir)
 {
-    if (Dir.empty())
-        return "";
+    if (Dir.empty()) return "";
     const std::string dir = WithSlash(Dir);
     std::string failed;
     ForEachEntry(dir + "*", [&](const TSearchRec& r) {
@@ -444,8 +417,7 @@ std::string DelDirTree(const std::string& Dir)
             failed = dir + r.Name;
         return failed.empty();
     });
-    if (failed.empty() && rmdir(dir.c_str()) != 0)
-        failed = dir;
+    if (failed.empty() && rmdir(dir.c_str()) != 0) failed = dir;
     return failed;
 }
 
@@ -463,8 +435,7 @@ bool DirIsReadOnly(const std::string& Dir)
 
 int32_t GetDiskDriveType(uint8_t Drive)
 {
-    if (Drive > 25)
-        return 0;
+    if (Drive > 25) return 0;
     const std::string root = DriveRoot(Drive);
     return root.empty() ? 1 : GetDiskDriveType(root);
 }
@@ -474,22 +445,21 @@ int32_t GetDiskDriveType(const std::string& Path)
     const std::string path = NormalizeSeparators(Path);
     struct statfs fs {};
     struct stat st {};
-    if (path.empty() || statfs(path.c_str(), &fs) != 0 || stat(path.c_str(), &st) != 0)
-        return 1;
+    if (path.empty() || statfs(path.c_str(), &fs) != 0 || stat(path.c_str(), &st) != 0) return 1;
     switch (static_cast<uint32_t>(fs.f_type)) {
-    case 0x6969u:       // NFS
-    case 0x517Bu:       // SMB
-    case 0xFF534D42u:   // CIFS
-    case 0xFE534D42u:   // SMB2
-    case 0x73757245u:   // Coda
-    case 0x5346414Fu:   // AFS
-    case 0x01021997u:   // 9P
+    case 0x6969u:      // NFS
+    case 0x517Bu:      // SMB
+    case 0xFF534D42u:  // CIFS
+    case 0xFE534D42u:  // SMB2
+    case 0x73757245u:  // Coda
+    case 0x5346414Fu:  // AFS
+    case 0x01021997u:  // 9P
         return 4;
-    case 0x9660u:       // ISO 9660
-    case 0x15013346u:   // UDF
+    case 0x9660u:      // ISO 9660
+    case 0x15013346u:  // UDF
         return 5;
-    case 0x01021994u:   // tmpfs
-    case 0x858458F6u:   // ramfs
+    case 0x01021994u:  // tmpfs
+    case 0x858458F6u:  // ramfs
         return 6;
     default:
         return DeviceIsRemovable(st.st_dev) ? 2 : 3;
@@ -504,8 +474,7 @@ bool IsRootDir(const std::string& Path)
 
 int32_t ExtractDrive(const std::string& Path)
 {
-    if (Path.size() < 2 || Path[1] != ':')
-        return -1;
+    if (Path.size() < 2 || Path[1] != ':') return -1;
     const char c = UpperCaseChar(Path[0]);
     return (c >= 'A' && c <= 'Z') ? c - 'A' : 0;
 }
@@ -520,8 +489,7 @@ int64_t DiskFreeExtended(const std::string& Path)
 {
     struct statvfs vfs {};
     const std::string path = NormalizeSeparators(Path);
-    if (path.empty() || statvfs(path.c_str(), &vfs) != 0)
-        return -1;
+    if (path.empty() || statvfs(path.c_str(), &vfs) != 0) return -1;
     return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
 }
 
@@ -556,12 +524,10 @@ std::string DOSToWinPath(const std::string& Path)
     bool found = true;
     while (start <= full.size()) {
         size_t end = full.find('/', start);
-        if (end == std::string::npos)
-            end = full.size();
+        if (end == std::string::npos) end = full.size();
         const std::string part = full.substr(start, end - start);
         start = end + 1;
-        if (part.empty())
-            continue;
+        if (part.empty()) continue;
         std::string real = part;
         if (found) {
             found = false;
@@ -584,11 +550,9 @@ void SetAllFilenameCase(const std::string& Mask, bool ToUpper)
     RenameCaseLevel(ExtractFilePath(mask), ExtractFileName(mask), ToUpper);
 }
 
-void ScanFilesToStrList(const std::string& Mask, bool Recursive, TStringList* List,
-                        const TFileScanFeedback& Feedback)
+void ScanFilesToStrList(const std::string& Mask, bool Recursive, TStringList* List, const TFileScanFeedback& Feedback)
 {
-    if (!List)
-        return;
+    if (!List) return;
     List->Clear();
     const std::string mask = NormalizeSeparators(Mask);
     ScanLevel(ExtractFilePath(mask), ExtractFileName(mask), Recursive, *List, Feedback);
@@ -615,8 +579,7 @@ std::string GetEnviroVar(const std::string& Name)
     std::string value;
     for (char** e = environ; e && *e; ++e) {
         const std::string entry = *e;
-        if (entry.size() > Name.size() && entry[Name.size()] == '=' &&
-            EqualNoCase(entry.substr(0, Name.size()), Name))
+        if (entry.size() > Name.size() && entry[Name.size()] == '=' && EqualNoCase(entry.substr(0, Name.size()), Name))
             value = entry.substr(Name.size() + 1);
     }
     return value;
@@ -628,8 +591,7 @@ std::string InventPassword(int32_t Len)
     static const std::string consonants = "bcdfghjklmnpqrstvwxz";
     Len = Len < 4 ? 4 : (Len > 14 ? 14 : Len);
     std::string pw;
-    if (Len % 2 == 1)
-        pw += vowels[StrongRandom(vowels.size())];
+    if (Len % 2 == 1) pw += vowels[StrongRandom(vowels.size())];
     for (int32_t i = 0; i < Len / 2 - 1; ++i) {
         pw += consonants[StrongRandom(consonants.size())];
         pw += vowels[StrongRandom(vowels.size())];

@@ -52,8 +52,8 @@ int32_t FileCopyFeedBk(const std::string& Source, const std::string& Dest, bool 
                        const TFileCopyFeedback& Feedback = {});
 // Copies every file of the tree. Returns the number of files that could not be copied, or -1
 // when DestDir lies inside SourceDir (nothing is copied then).
-int32_t CopyFileTree(const std::string& SourceDir, const std::string& DestDir,
-                     bool CopyAttributes, const TTreeCopyFeedback& Feedback = {});
+int32_t CopyFileTree(const std::string& SourceDir, const std::string& DestDir, bool CopyAttributes,
+                     const TTreeCopyFeedback& Feedback = {});
 
 int32_t GetFileSize(const std::string& FileName);
 int32_t MoveToRecycleBin(const std::string& Mask);

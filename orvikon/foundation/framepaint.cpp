@@ -15,7 +15,8 @@ void FramePolyline(TCanvas& canvas, TColor color, std::initializer_list<TPoint> 
     canvas.Pen().SetColor(color);
     const TPoint* p = points.begin();
     canvas.MoveTo(p->X, p->Y);
-    for (++p; p != points.end(); ++p) canvas.LineTo(p->X, p->Y);
+    for (++p; p != points.end(); ++p)
+        canvas.LineTo(p->X, p->Y);
 }
 
 }  // namespace
@@ -29,14 +30,17 @@ TBevelColors BevelColors(const TWidgetSet& WidgetSet, TColorScheme scheme)
 int FrameWidth(TFrameStyle style)
 {
     switch (style) {
-    case fsNone: return 0;
-    case fsSimple: return 1;
-    default: return 2;
+    case fsNone:
+        return 0;
+    case fsSimple:
+        return 1;
+    default:
+        return 2;
     }
 }
 
-int ConstructFrame(TCanvas& canvas, int32_t W, int32_t H, TFrameStyle style, TColor frameColor,
-                   TColor shadow, TColor highlight)
+int ConstructFrame(TCanvas& canvas, int32_t W, int32_t H, TFrameStyle style, TColor frameColor, TColor shadow,
+                   TColor highlight)
 {
     if (style == fsNone) return 0;
     canvas.Pen().SetStyle(psSolid);
@@ -67,7 +71,8 @@ int ConstructFrame(TCanvas& canvas, int32_t W, int32_t H, TFrameStyle style, TCo
         FramePolyline(canvas, highlight, inner);
         FramePolyline(canvas, shadow, outer);
         break;
-    default: break;
+    default:
+        break;
     }
     return FrameWidth(style);
 }

@@ -21,7 +21,7 @@ int FrameWidth(TFrameStyle style);
 // Draws the frame of a W x H picture; fsSimple uses frameColor, the bevels shadow,
 // highlight and black. Leaves the pen solid, one pixel wide, in the last colour used.
 // Returns FrameWidth(style).
-int ConstructFrame(TCanvas& canvas, int32_t W, int32_t H, TFrameStyle style, TColor frameColor,
-                   TColor shadow, TColor highlight);
+int ConstructFrame(TCanvas& canvas, int32_t W, int32_t H, TFrameStyle style, TColor frameColor, TColor shadow,
+                   TColor highlight);
 
 }  // namespace orv

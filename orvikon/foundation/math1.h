@@ -121,8 +121,7 @@ int32_t IntNeg(double X);
 // ---------------------------------------------------------------------------------------
 // Axis scale: tick spacing by the 1-2-5 rule for about NTicks intervals from Low to High.
 // Step is negative for a reversed axis; NSub is 5 for a mantissa of 1 or 5, 4 for 2.
-void CalcScalePars(int32_t NTicks, double Low, double High, double& First, double& Step,
-                   uint16_t& NSub);
+void CalcScalePars(int32_t NTicks, double Low, double High, double& First, double& Step, uint16_t& NSub);
 
 }  // namespace orv
 
@@ -158,8 +157,8 @@ extern bool AbortMathProc;
 // Fired for every exchange while a vector or matrix sorts itself. ExchgWhat: 0 two vector
 // elements (First = Last = 0), 1 two matrix columns, 2 two matrix rows (First..Last the
 // range within them).
-using TSortExchgEvent = std::function<void(TObject* Sender, uint8_t ExchgWhat, int32_t index1,
-                                           int32_t index2, int32_t first, int32_t last)>;
+using TSortExchgEvent = std::function<void(TObject* Sender, uint8_t ExchgWhat, int32_t index1, int32_t index2,
+                                           int32_t first, int32_t last)>;
 
 // Sorts Data[1..N] in place by comb sort; Data points at element 1. Advances ProcStat once
 // per pass. Equal elements and NaNs are never exchanged.
@@ -167,8 +166,7 @@ void SortArray(void* Data, int32_t N, VarType Kind, bool Ascending);
 // Puts *ValuePtr into the sorted, full array Data[1..N], dropping the last element; returns
 // its place 1..N, or 0 when nothing changed (the value lies beyond the last element, or is a
 // duplicate that is not allowed). An allowed duplicate goes before the equal ones.
-int32_t SortIntoArray(void* Data, int32_t N, VarType Kind, const void* ValuePtr,
-                      bool Ascending, bool AllowDuplicates);
+int32_t SortIntoArray(void* Data, int32_t N, VarType Kind, const void* ValuePtr, bool Ascending, bool AllowDuplicates);
 // Moves Data[Pos..N-1] up by one place and puts *ValuePtr at Pos; nothing for Pos outside 1..N.
 void InsertIntoArray(void* Data, int32_t N, VarType Kind, const void* ValuePtr, int32_t Pos);
 
@@ -186,8 +184,7 @@ constexpr int32_t CombSortNextGap(int32_t Gap) noexcept
 // two when they are out of order and tells whether it did; PassDone() runs after each pass.
 // Ends after a pass with gap 1 and no exchange.
 template <class OrderPair, class PassDone>
-void CombSort(int32_t First, int32_t Last, int32_t Gap, OrderPair&& orderPair,
-              PassDone&& passDone)
+void CombSort(int32_t First, int32_t Last, int32_t Gap, OrderPair&& orderPair, PassDone&& passDone)
 {
     bool swapped = false;
     do {

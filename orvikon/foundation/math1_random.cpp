@@ -46,8 +46,7 @@ int32_t MixedSeed(int32_t t, int Bits)
 bool HasPositiveEntry(const std::vector<double>& table)
 {
     for (double p : table)
-        if (p > 0)
-            return true;
+        if (p > 0) return true;
     return false;
 }
 
@@ -60,8 +59,7 @@ std::vector<double> UniformTable(int32_t R)
 
 bool BRandom(double Probability)
 {
-    if (Probability >= 1)
-        return true;
+    if (Probability >= 1) return true;
     return Random() < Probability;
 }
 
@@ -97,25 +95,21 @@ double LongRand(int32_t Seed)
     longSeed1 = longSeed1 * 1187 % kMod1;
     longSeed2 = longSeed2 * 983 % kMod2;
     longSeed3 = longSeed3 * 1283 % kMod3;
-    const auto r = static_cast<double>(static_cast<long double>(longSeed1) / kMod1 +
-                                       static_cast<long double>(longSeed2) / kMod2 +
-                                       static_cast<long double>(longSeed3) / kMod3);
+    const auto r =
+        static_cast<double>(static_cast<long double>(longSeed1) / kMod1 + static_cast<long double>(longSeed2) / kMod2 +
+                            static_cast<long double>(longSeed3) / kMod3);
     return r - std::trunc(r);
 }
 
 double WeibullDensity(double X, double Shape, double Scale)
 {
-    if (X <= 0 || Scale <= 0)
-        return 0;
+    if (X <= 0 || Scale <= 0) return 0;
     // Each power as exp(exponent x ln base), as the density has always been computed.
-    auto power = [](long double base, long double exponent) {
-        return std::exp(exponent * std::log(base));
-    };
+    auto power = [](long double base, long double exponent) { return std::exp(exponent * std::log(base)); };
     const long double x = X;
     const long double k = Shape;
     const long double lambda = Scale;
-    return static_cast<double>(k * power(x, k - 1) / power(lambda, k) *
-                               std::exp(-power(x / lambda, k)));
+    return static_cast<double>(k * power(x, k - 1) / power(lambda, k) * std::exp(-power(x / lambda, k)));
 }
 
 TRandGen::TRandGen()
@@ -141,39 +135,32 @@ void TRandGen::SetResolution(int32_t R)
 
 double TRandGen::Probability(int32_t i) const noexcept
 {
-    if (i < 1 || i > Resolution())
-        return 0;
+    if (i < 1 || i > Resolution()) return 0;
     return prob_[static_cast<size_t>(i - 1)];
 }
 
 void TRandGen::SetProbability(int32_t i, double P) noexcept
 {
-    if (i < 1 || i > Resolution())
-        return;
+    if (i < 1 || i > Resolution()) return;
     P = P < 0 ? 0 : (P > 1 ? 1 : P);
     prob_[static_cast<size_t>(i - 1)] = P;
 }
 
 double TRandGen::Lambda(int32_t i) const noexcept
 {
-    if (i < 1)
-        return LowBound;
-    if (i > Resolution())
-        return HighBound;
-    return static_cast<double>(LowBound + (static_cast<long double>(HighBound) - LowBound) *
-                                              (i - 1) / Resolution());
+    if (i < 1) return LowBound;
+    if (i > Resolution()) return HighBound;
+    return static_cast<double>(LowBound + (static_cast<long double>(HighBound) - LowBound) * (i - 1) / Resolution());
 }
 
 int32_t TRandGen::IndexOfLambda(double X) const noexcept
 {
     // Decided by comparison first, so equal bounds never divide; a NaN lies below.
-    if (!(X >= LowBound))
-        return 0;
-    if (X >= HighBound)
-        return Resolution() + 1;
+    if (!(X >= LowBound)) return 0;
+    if (X >= HighBound) return Resolution() + 1;
     // LowBound <= X < HighBound: the quotient lies in [0, Resolution].
-    const long double q = (static_cast<long double>(X) - LowBound) * Resolution() /
-                          (static_cast<long double>(HighBound) - LowBound);
+    const long double q =
+        (static_cast<long double>(X) - LowBound) * Resolution() / (static_cast<long double>(HighBound) - LowBound);
     const auto k = static_cast<int32_t>(std::floor(q)) + 1;
     return k > Resolution() ? Resolution() + 1 : k;
 }
@@ -188,12 +175,10 @@ double TRandGen::GetRandNum() const
         const long double pk = prob_[static_cast<size_t>(k - 1)];
         const long double p = k < R ? pk + (prob_[static_cast<size_t>(k)] - pk) * u
                                     : (1 - u) * pk;  // the density falls to 0 at HighBound
-        if (p >= 1 || Random() < p)
-            return static_cast<double>(LowBound + (k + u - 1) * width / R);
+        if (p >= 1 || Random() < p) return static_cast<double>(LowBound + (k + u - 1) * width / R);
         // After many rejections, make sure some bin can be accepted at all; a table
         // without a positive entry gives a uniform draw over the interval instead.
-        if (tries % 64 == 0 && !HasPositiveEntry(prob_))
-            return static_cast<double>(LowBound + Random() * width);
+        if (tries % 64 == 0 && !HasPositiveEntry(prob_)) return static_cast<double>(LowBound + Random() * width);
     }
 }
 
@@ -203,13 +188,10 @@ void TRandGen::Normalize() noexcept
     double lo = prob_.front();
     double hi = prob_.front();
     for (double p : prob_) {
-        if (p < lo)
-            lo = p;
-        if (p > hi)
-            hi = p;
+        if (p < lo) lo = p;
+        if (p > hi) hi = p;
     }
-    if (lo == hi)
-        return;
+    if (lo == hi) return;
     const long double span = static_cast<long double>(hi) - lo;
     for (double& p : prob_)
         p = static_cast<double>((p - static_cast<long double>(lo)) / span);

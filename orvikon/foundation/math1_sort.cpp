@@ -15,8 +15,7 @@ void AdvanceProcStat()
 {
     // The counter is never reset, so a long-running host may see it wrap around.
     ProcStat = static_cast<int32_t>(static_cast<uint32_t>(ProcStat) + 1u);
-    if (MathFeedBackProc)
-        MathFeedBackProc(ProcStat);
+    if (MathFeedBackProc) MathFeedBackProc(ProcStat);
 }
 
 // Element i (1-based) of an array of T starting at Data. Elements are read and written
@@ -52,16 +51,15 @@ void SortTyped(void* Data, int32_t N, bool Ascending)
 {
     T* a = static_cast<T*>(Data);  // 0-based here: the passes are the same
     if (Ascending)
-        CombSort(0, N - 1, N, [a](int32_t i, int32_t j) { return OrderPair<T, true>(a, i, j); },
-                 AdvanceProcStat);
+        CombSort(
+            0, N - 1, N, [a](int32_t i, int32_t j) { return OrderPair<T, true>(a, i, j); }, AdvanceProcStat);
     else
-        CombSort(0, N - 1, N, [a](int32_t i, int32_t j) { return OrderPair<T, false>(a, i, j); },
-                 AdvanceProcStat);
+        CombSort(
+            0, N - 1, N, [a](int32_t i, int32_t j) { return OrderPair<T, false>(a, i, j); }, AdvanceProcStat);
 }
 
 template <class T>
-int32_t SortIntoTyped(void* Data, int32_t N, const void* ValuePtr, bool Ascending,
-                      bool AllowDuplicates)
+int32_t SortIntoTyped(void* Data, int32_t N, const void* ValuePtr, bool Ascending, bool AllowDuplicates)
 {
     const T value = Load<T>(ValuePtr, 1);
     auto placeFits = [&](T x) { return Ascending ? x >= value : x <= value; };
@@ -69,10 +67,8 @@ int32_t SortIntoTyped(void* Data, int32_t N, const void* ValuePtr, bool Ascendin
     while (i < N && !placeFits(Load<T>(Data, i)))
         ++i;
     const T atPlace = Load<T>(Data, i);
-    if (atPlace == value && !AllowDuplicates)
-        return 0;
-    if (!placeFits(atPlace))
-        return 0;
+    if (atPlace == value && !AllowDuplicates) return 0;
+    if (!placeFits(atPlace)) return 0;
     auto* bytes = static_cast<unsigned char*>(Data);
     std::memmove(bytes + i * sizeof(T), bytes + (i - 1) * sizeof(T), (N - i) * sizeof(T));
     Store<T>(Data, i, value);
@@ -113,27 +109,21 @@ bool WithElementType(VarType Kind, F&& f)
 
 void SortArray(void* Data, int32_t N, VarType Kind, bool Ascending)
 {
-    if (Data == nullptr || N < 2)
-        return;
+    if (Data == nullptr || N < 2) return;
     WithElementType(Kind, [&]<class T>() { SortTyped<T>(Data, N, Ascending); });
 }
 
-int32_t SortIntoArray(void* Data, int32_t N, VarType Kind, const void* ValuePtr,
-                      bool Ascending, bool AllowDuplicates)
+int32_t SortIntoArray(void* Data, int32_t N, VarType Kind, const void* ValuePtr, bool Ascending, bool AllowDuplicates)
 {
-    if (Data == nullptr || ValuePtr == nullptr || N < 1)
-        return 0;
+    if (Data == nullptr || ValuePtr == nullptr || N < 1) return 0;
     int32_t place = 0;
-    WithElementType(Kind, [&]<class T>() {
-        place = SortIntoTyped<T>(Data, N, ValuePtr, Ascending, AllowDuplicates);
-    });
+    WithElementType(Kind, [&]<class T>() { place = SortIntoTyped<T>(Data, N, ValuePtr, Ascending, AllowDuplicates); });
     return place;
 }
 
 void InsertIntoArray(void* Data, int32_t N, VarType Kind, const void* ValuePtr, int32_t Pos)
 {
-    if (Data == nullptr || ValuePtr == nullptr || Pos < 1 || Pos > N)
-        return;
+    if (Data == nullptr || ValuePtr == nullptr || Pos < 1 || Pos > N) return;
     WithElementType(Kind, [&]<class T>() { InsertTyped<T>(Data, N, ValuePtr, Pos); });
 }
 

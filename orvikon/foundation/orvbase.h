@@ -28,8 +28,7 @@ enum TBoundingBox : uint8_t {
     bbFrame,  // the cube's edges
     bbFaces,  // the cube's faces
 };
-inline constexpr std::array<std::string_view, 3> TBoundingBoxNames = {"bbNone", "bbFrame",
-                                                                      "bbFaces"};
+inline constexpr std::array<std::string_view, 3> TBoundingBoxNames = {"bbNone", "bbFrame", "bbFaces"};
 
 // Which shadow and highlight colours a frame is drawn with: fixed gray $808080 and white
 // $FFFFFF, or the system's button-shadow and button-highlight colours.
@@ -50,12 +49,10 @@ struct TRectDouble {
 
 // The ordinal whose name is Name (exact spelling), from one of the name tables above.
 template <typename Enum, size_t N>
-constexpr std::optional<Enum> EnumFromName(const std::array<std::string_view, N>& names,
-                                           std::string_view name)
+constexpr std::optional<Enum> EnumFromName(const std::array<std::string_view, N>& names, std::string_view name)
 {
     for (size_t i = 0; i < N; ++i)
-        if (names[i] == name)
-            return static_cast<Enum>(i);
+        if (names[i] == name) return static_cast<Enum>(i);
     return std::nullopt;
 }
 

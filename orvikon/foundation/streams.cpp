@@ -30,10 +30,8 @@ public:
     bool Get(uint8_t& B) { return file_ ? file_->ReadByte(B) : stream_.Read(&B, 1) == 1; }
     std::span<const uint8_t> Window()
     {
-        if (file_)
-            return file_->ReadAhead();
-        if (!held_)
-            held_ = stream_.Read(&byte_, 1) == 1;
+        if (file_) return file_->ReadAhead();
+        if (!held_) held_ = stream_.Read(&byte_, 1) == 1;
         return held_ ? std::span<const uint8_t>(&byte_, 1) : std::span<const uint8_t>();
     }
     void Consume(size_t N)
@@ -77,12 +75,10 @@ std::string Concat(std::initializer_list<std::string_view> Parts)
 // True when Text ends with Tail, ASCII case ignored (Tail already lower-case).
 bool EndsWithLower(std::string_view Text, std::string_view Tail)
 {
-    if (Tail.empty() || Text.size() < Tail.size())
-        return false;
+    if (Tail.empty() || Text.size() < Tail.size()) return false;
     const std::string_view end = Text.substr(Text.size() - Tail.size());
     for (size_t i = 0; i < Tail.size(); ++i)
-        if (LowerCaseChar(end[i]) != Tail[i])
-            return false;
+        if (LowerCaseChar(end[i]) != Tail[i]) return false;
     return true;
 }
 
@@ -102,8 +98,7 @@ bool ReadTagText(Source& In, std::string& Tag)
     Tag.clear();
     for (;;) {
         const std::span<const uint8_t> w = In.Window();
-        if (w.empty())
-            return false;
+        if (w.empty()) return false;
         const void* lt = std::memchr(w.data(), '<', w.size());
         if (lt) {
             In.Consume(static_cast<size_t>(static_cast<const uint8_t*>(lt) - w.data()) + 1);
@@ -114,8 +109,7 @@ bool ReadTagText(Source& In, std::string& Tag)
     bool quoted = false;
     for (;;) {
         const std::span<const uint8_t> w = In.Window();
-        if (w.empty())
-            return true;
+        if (w.empty()) return true;
         size_t i = 0;
         bool closed = false;
         while (i < w.size() && !closed) {
@@ -127,8 +121,7 @@ bool ReadTagText(Source& In, std::string& Tag)
         }
         Tag.append(reinterpret_cast<const char*>(w.data()), i);
         In.Consume(i);
-        if (closed)
-            return true;
+        if (closed) return true;
     }
 }
 
@@ -143,11 +136,9 @@ ParsedTag ParseTag(std::string_view Tag)
         body.remove_suffix(1);
     const size_t blank = body.find(' ');
     t.name = LowerCase(body.substr(0, blank));
-    if (blank != std::string_view::npos)
-        t.attributes = StripLTBlanks(body.substr(blank + 1));
+    if (blank != std::string_view::npos) t.attributes = StripLTBlanks(body.substr(blank + 1));
     // End tags, declarations and comments have no end tag of their own to look for.
-    t.hasContent = !empty && !t.name.empty() && t.name[0] != '/' && t.name[0] != '?' &&
-                   t.name[0] != '!';
+    t.hasContent = !empty && !t.name.empty() && t.name[0] != '/' && t.name[0] != '?' && t.name[0] != '!';
     return t;
 }
 
@@ -161,11 +152,9 @@ bool ReadContent(Source& In, std::string_view Name, std::string& Content)
     bool found = false;
     while (!found) {
         const std::span<const uint8_t> w = In.Window();
-        if (w.empty())
-            break;
+        if (w.empty()) break;
         const void* gt = std::memchr(w.data(), '>', w.size());
-        const size_t n =
-            gt ? static_cast<size_t>(static_cast<const uint8_t*>(gt) - w.data()) + 1 : w.size();
+        const size_t n = gt ? static_cast<size_t>(static_cast<const uint8_t*>(gt) - w.data()) + 1 : w.size();
         raw.append(reinterpret_cast<const char*>(w.data()), n);
         In.Consume(n);
         if (gt && EndsWithLower(raw, endTag)) {
@@ -179,47 +168,39 @@ bool ReadContent(Source& In, std::string_view Name, std::string& Content)
 
 int32_t TagIndexInList(std::string_view Name, std::span<const std::string_view> TagList)
 {
-    if (TagList.empty())
-        return -1;
+    if (TagList.empty()) return -1;
     for (size_t i = 0; i + 1 < TagList.size(); ++i)
-        if (CompareText(TagList[i], Name) == 0)
-            return static_cast<int32_t>(i);
+        if (CompareText(TagList[i], Name) == 0) return static_cast<int32_t>(i);
     return static_cast<int32_t>(TagList.size() - 1);
 }
 
 template <class Source>
-int32_t ReadNextTag(Source& In, std::span<const std::string_view> TagList,
-                    std::string& Attributes, std::string& Content)
+int32_t ReadNextTag(Source& In, std::span<const std::string_view> TagList, std::string& Attributes,
+                    std::string& Content)
 {
     Attributes.clear();
     Content.clear();
     std::string tag;
-    if (!ReadTagText(In, tag))
-        return TagIndexInList("", TagList);
+    if (!ReadTagText(In, tag)) return TagIndexInList("", TagList);
     ParsedTag t = ParseTag(tag);
     Attributes = std::move(t.attributes);
     const int32_t index = TagIndexInList(t.name, TagList);
-    if (t.hasContent)
-        (void)ReadContent(In, t.name, Content);
+    if (t.hasContent) (void)ReadContent(In, t.name, Content);
     return index;
 }
 
 // ---- The attribute tokenizer ----
 
-enum AttrStatus : int32_t { asPair = 0, asQuoteInName = 1, asEqualsAfterEquals = 2,
-                            asEqualsInValue = 3, asNoMore = 4 };
+enum AttrStatus : int32_t { asPair = 0, asQuoteInName = 1, asEqualsAfterEquals = 2, asEqualsInValue = 3, asNoMore = 4 };
 
 // The next name/value pair of Attributes from Pos (1-based, advanced past what was read).
-AttrStatus NextXMLAttribute(std::string_view Attributes, int32_t& Pos, std::string& PairName,
-                            std::string& PairValue)
+AttrStatus NextXMLAttribute(std::string_view Attributes, int32_t& Pos, std::string& PairName, std::string& PairValue)
 {
     enum State : uint8_t { sName, sAfterEquals, sQuoted, sPlain };
     PairName.clear();
     PairValue.clear();
-    if (Pos < 1)
-        Pos = 1;
-    if (static_cast<size_t>(Pos) > Attributes.size())
-        return asNoMore;
+    if (Pos < 1) Pos = 1;
+    if (static_cast<size_t>(Pos) > Attributes.size()) return asNoMore;
     State state = sName;
     auto complete = [&] {
         PairName = StripLTBlanks(PairName);
@@ -230,16 +211,14 @@ AttrStatus NextXMLAttribute(std::string_view Attributes, int32_t& Pos, std::stri
         ++Pos;
         switch (state) {
         case sName:
-            if (c == '"')
-                return asQuoteInName;
+            if (c == '"') return asQuoteInName;
             if (c == '=')
                 state = sAfterEquals;
             else
                 PairName.push_back(c);
             break;
         case sAfterEquals:
-            if (c == ' ')
-                break;
+            if (c == ' ') break;
             if (c == '"') {
                 state = sQuoted;
             } else if (c == '=') {
@@ -250,15 +229,12 @@ AttrStatus NextXMLAttribute(std::string_view Attributes, int32_t& Pos, std::stri
             }
             break;
         case sQuoted:
-            if (c == '"')
-                return complete();
+            if (c == '"') return complete();
             PairValue.push_back(c);
             break;
         case sPlain:
-            if (c == ' ' || c == '"')
-                return complete();
-            if (c == '=')
-                return asEqualsInValue;
+            if (c == ' ' || c == '"') return complete();
+            if (c == '=') return asEqualsInValue;
             PairValue.push_back(c);
             break;
         }
@@ -287,17 +263,12 @@ constexpr uint8_t kFPTransitions[8][6] = {
 
 FPClass ClassOf(char C, int32_t DecPMode)
 {
-    if ((C == '.' && (DecPMode == 1 || DecPMode == 3)) ||
-        (C == ',' && (DecPMode == 2 || DecPMode == 3)))
+    if ((C == '.' && (DecPMode == 1 || DecPMode == 3)) || (C == ',' && (DecPMode == 2 || DecPMode == 3)))
         return fcPoint;
-    if (C >= '0' && C <= '9')
-        return fcDigit;
-    if (C == '+' || C == '-')
-        return fcSign;
-    if (C == '\t' || C == '\n' || C == '\r' || C == ' ')
-        return fcWhite;
-    if (C == 'E')
-        return fcE;
+    if (C >= '0' && C <= '9') return fcDigit;
+    if (C == '+' || C == '-') return fcSign;
+    if (C == '\t' || C == '\n' || C == '\r' || C == ' ') return fcWhite;
+    if (C == 'E') return fcE;
     return fcOther;
 }
 
@@ -307,8 +278,7 @@ int32_t ExponentMagnitude(std::string_view Digits)
     int32_t v = 0;
     for (char c : Digits) {
         v = v * 10 + (c - '0');
-        if (v > 100000)
-            return v;
+        if (v > 100000) return v;
     }
     return v;
 }
@@ -316,8 +286,7 @@ int32_t ExponentMagnitude(std::string_view Digits)
 template <class Writer>
 void WritePreambleLines(Writer&& WriteLn, bool WithDeclaration, std::string_view ClassLabel)
 {
-    if (WithDeclaration)
-        WriteLn(kXMLDeclaration);
+    if (WithDeclaration) WriteLn(kXMLDeclaration);
     WriteLn("");
     WriteLn(Concat({"<!-- ", ClassLabel, " / Orvikon -->"}));
 }
@@ -333,8 +302,7 @@ bool FindInStream(TStream& Stream, uint8_t B)
     StreamBytes in(Stream);
     uint8_t b = 0;
     while (in.Get(b))
-        if (b == B)
-            return true;
+        if (b == B) return true;
     return false;
 }
 
@@ -344,8 +312,7 @@ std::string ReadStreamUntil(TStream& Stream, std::string_view Delim, int32_t& St
     return ReadStreamUntilTagList(Stream, list, Status);
 }
 
-std::string ReadStreamUntilTagList(TStream& Stream, std::span<const std::string_view> TagList,
-                                   int32_t& Index)
+std::string ReadStreamUntilTagList(TStream& Stream, std::span<const std::string_view> TagList, int32_t& Index)
 {
     std::vector<std::string> lowered;
     lowered.reserve(TagList.size());
@@ -375,10 +342,8 @@ std::string ReadLnStream(TStream& Stream, bool& EndOfStream, int32_t Mode)
     EndOfStream = false;
     uint8_t prev = 0;
     auto endsLine = [Mode](uint8_t b, uint8_t before) {
-        return (Mode == 0 && b == '\n') || (Mode == 1 && b == '\r') ||
-               (Mode == 2 && (b == '\r' || b == '\n')) ||
-               (Mode == 3 && b == '\r' && before == '\n') ||
-               (Mode == 4 && b == '\n' && before == '\r');
+        return (Mode == 0 && b == '\n') || (Mode == 1 && b == '\r') || (Mode == 2 && (b == '\r' || b == '\n')) ||
+               (Mode == 3 && b == '\r' && before == '\n') || (Mode == 4 && b == '\n' && before == '\r');
     };
     if (auto* file = dynamic_cast<TFileStream*>(&Stream)) {
         // The same rule over the file's buffer: runs of text bytes are taken at once.
@@ -456,8 +421,7 @@ int32_t ScanStreamDecimal(TStream& Stream)
         value = value * 10u + (b - '0');
         more = in.Get(b);
     }
-    if (negative)
-        value = 0u - value;
+    if (negative) value = 0u - value;
     return static_cast<int32_t>(value);
 }
 
@@ -475,26 +439,20 @@ double ScanStreamFPNum(TStream& Stream, bool AllowExp, int32_t DecPMode)
         else
             atEnd = true;
         uint8_t next = kFPTransitions[state - 1][ClassOf(c, DecPMode)];
-        if (next == kFPExpOrDone)
-            next = AllowExp ? 6 : kFPDone;
-        if (next == 8)
-            exponent.push_back(c);
+        if (next == kFPExpOrDone) next = AllowExp ? 6 : kFPDone;
+        if (next == 8) exponent.push_back(c);
         state = next;
         if (state <= 8 && static_cast<uint8_t>(c) > ' ' && ExponentMagnitude(exponent) <= 4200)
             number.push_back(c == ',' ? '.' : c);
-        if (atEnd)
-            break;
+        if (atEnd) break;
     }
     // An ending 'Z' of the end of the stream leads to 9 or the error from every state.
     long double value = 0;
     if (state == kFPDone) {
-        if (!number.empty() && number.back() == '.')
-            number += '0';
-        if (!TextToExtended(number, value))
-            value = 0;
+        if (!number.empty() && number.back() == '.') number += '0';
+        if (!TextToExtended(number, value)) value = 0;
     }
-    if (!atEnd)
-        Stream.Seek(-1, soCurrent);
+    if (!atEnd) Stream.Seek(-1, soCurrent);
     value = std::clamp(value, -MaxDouble, MaxDouble);
     return static_cast<double>(value);
 }
@@ -553,7 +511,11 @@ struct XmlEntity {
     char c;
 };
 constexpr XmlEntity kEntities[] = {
-    {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''},
+    {"&amp;", '&'},
+    {"&lt;", '<'},
+    {"&gt;", '>'},
+    {"&quot;", '"'},
+    {"&apos;", '\''},
 };
 
 // S with each character of Special written as its entity.
@@ -566,9 +528,9 @@ std::string XMLEscape(std::string_view S, std::string_view Special)
             r += c;
             continue;
         }
-        r += std::find_if(std::begin(kEntities), std::end(kEntities),
-                          [c](const XmlEntity& x) { return x.c == c; })
-                 ->text;
+        r += std::find_if(std::begin(kEntities), std::end(kEntities), [c](const XmlEntity& x) {
+                 return x.c == c;
+             })->text;
     }
     return r;
 }
@@ -587,14 +549,14 @@ std::string XMLEscapeAttr(std::string_view S)
 
 std::string XMLUnescape(std::string_view S)
 {
-    if (S.find('&') == std::string_view::npos)
-        return std::string(S);
+    if (S.find('&') == std::string_view::npos) return std::string(S);
     std::string r;
     r.reserve(S.size());
     for (size_t i = 0; i < S.size();) {
         if (S[i] == '&') {
-            const auto* e = std::find_if(std::begin(kEntities), std::end(kEntities),
-                [&](const XmlEntity& x) { return S.substr(i, x.text.size()) == x.text; });
+            const auto* e = std::find_if(std::begin(kEntities), std::end(kEntities), [&](const XmlEntity& x) {
+                return S.substr(i, x.text.size()) == x.text;
+            });
             if (e != std::end(kEntities)) {
                 r += e->c;
                 i += e->text.size();
@@ -628,79 +590,67 @@ std::string XMLRootTag(std::string_view Root, std::string_view Vers, std::string
 
 void WriteXMLPreamble(TextFile& F, bool WithDeclaration, std::string_view ClassLabel)
 {
-    WritePreambleLines([&](std::string_view line) { F.WriteLn(line); }, WithDeclaration,
-                       ClassLabel);
+    WritePreambleLines([&](std::string_view line) { F.WriteLn(line); }, WithDeclaration, ClassLabel);
 }
 
 void WriteXMLPreamble(TStream& Stream, bool WithDeclaration, std::string_view ClassLabel)
 {
-    WritePreambleLines([&](std::string_view line) { WriteLnStream(Stream, line); },
-                       WithDeclaration, ClassLabel);
+    WritePreambleLines([&](std::string_view line) { WriteLnStream(Stream, line); }, WithDeclaration, ClassLabel);
 }
 
 std::string XMLRootID(std::string_view Line)
 {
     const std::string lower = LowerCase(Line);
     const size_t at = lower.find("id=\"");
-    if (at == std::string::npos)
-        return {};
+    if (at == std::string::npos) return {};
     const size_t from = at + 4;
     const size_t quote = Line.find('"', from);
-    const std::string_view id = Line.substr(from, quote == std::string_view::npos
-                                                      ? std::string_view::npos
-                                                      : quote - from);
+    const std::string_view id =
+        Line.substr(from, quote == std::string_view::npos ? std::string_view::npos : quote - from);
     return XMLUnescape(StripLTBlanks(id));
 }
 
-bool IsXMLRootLine(std::string_view Line, std::string_view Root, std::string_view ID,
-                   const TXMLRootTest& Extra)
+bool IsXMLRootLine(std::string_view Line, std::string_view Root, std::string_view ID, const TXMLRootTest& Extra)
 {
     const std::string lower = LowerCase(Line);
     if (lower.find(Concat({"<", LowerCase(Root)})) == std::string::npos ||
         lower.find(LowerCase(kXMLSignature)) == std::string::npos)
         return false;
-    if (!ID.empty() && LowerCase(XMLRootID(Line)) != LowerCase(ID))
-        return false;
+    if (!ID.empty() && LowerCase(XMLRootID(Line)) != LowerCase(ID)) return false;
     return !Extra || Extra(lower);
 }
 
-bool FindXMLRoot(TextFile& F, std::string_view Root, std::string_view ID,
-                 const TXMLRootTest& Extra)
+bool FindXMLRoot(TextFile& F, std::string_view Root, std::string_view ID, const TXMLRootTest& Extra)
 {
     while (!F.Eof())
-        if (IsXMLRootLine(F.ReadLn(), Root, ID, Extra))
-            return true;
+        if (IsXMLRootLine(F.ReadLn(), Root, ID, Extra)) return true;
     return false;
 }
 
-bool FindXMLRoot(TStream& Stream, std::string_view Root, std::string_view ID,
-                 const TXMLRootTest& Extra)
+bool FindXMLRoot(TStream& Stream, std::string_view Root, std::string_view ID, const TXMLRootTest& Extra)
 {
     for (;;) {
         bool end = false;
-        if (IsXMLRootLine(ReadLnStream(Stream, end, 0), Root, ID, Extra))
-            return true;
-        if (end)
-            return false;
+        if (IsXMLRootLine(ReadLnStream(Stream, end, 0), Root, ID, Extra)) return true;
+        if (end) return false;
     }
 }
 
-int32_t ReadNextTagInStream(TStream& Stream, std::span<const std::string_view> TagList,
-                            std::string& Attributes, std::string& Content)
+int32_t ReadNextTagInStream(TStream& Stream, std::span<const std::string_view> TagList, std::string& Attributes,
+                            std::string& Content)
 {
     StreamBytes in(Stream);
     return ReadNextTag(in, TagList, Attributes, Content);
 }
 
-int32_t ReadNextTagInTextFile(TextFile& F, std::span<const std::string_view> TagList,
-                              std::string& Attributes, std::string& Content)
+int32_t ReadNextTagInTextFile(TextFile& F, std::span<const std::string_view> TagList, std::string& Attributes,
+                              std::string& Content)
 {
     FileChars in(F);
     return ReadNextTag(in, TagList, Attributes, Content);
 }
 
-int32_t ScanStreamForXMLTag(TStream& Stream, std::string_view Tag, std::string& Attributes,
-                            std::string& Content)
+int32_t ScanStreamForXMLTag(TStream& Stream, std::string_view Tag, std::string& Attributes, std::string& Content)
 {
     Attributes.clear();
     Content.clear();
@@ -709,11 +659,9 @@ int32_t ScanStreamForXMLTag(TStream& Stream, std::string_view Tag, std::string& 
     std::string tag;
     while (ReadTagText(in, tag)) {
         ParsedTag t = ParseTag(tag);
-        if (t.name != wanted)
-            continue;
+        if (t.name != wanted) continue;
         Attributes = std::move(t.attributes);
-        if (!t.hasContent)
-            return 0;
+        if (!t.hasContent) return 0;
         return ReadContent(in, t.name, Content) ? 0 : -2;
     }
     return -1;
@@ -725,8 +673,7 @@ std::string ScanForXMLAttrib(std::string_view Attributes, std::string_view Name)
     int32_t pos = 1;
     std::string pairName, pairValue;
     while (NextXMLAttribute(Attributes, pos, pairName, pairValue) == asPair)
-        if (LowerCase(pairName) == wanted)
-            return XMLUnescape(pairValue);
+        if (LowerCase(pairName) == wanted) return XMLUnescape(pairValue);
     return {};
 }
 

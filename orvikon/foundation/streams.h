@@ -30,8 +30,7 @@ bool FindInStream(TStream& Stream, uint8_t B);
 std::string ReadStreamUntil(TStream& Stream, std::string_view Delim, int32_t& Status);
 // As ReadStreamUntil for the first of several entries to occur (an earlier entry wins when
 // two end on the same byte); Index is its 0-based place in TagList, -1 at the end.
-std::string ReadStreamUntilTagList(TStream& Stream, std::span<const std::string_view> TagList,
-                                   int32_t& Index);
+std::string ReadStreamUntilTagList(TStream& Stream, std::span<const std::string_view> TagList, int32_t& Index);
 // One line; Mode picks the line end: 0 LF, 1 CR, 2 CR or LF, 3 CR after LF, 4 LF after CR,
 // other none. Control characters are never part of the line. EndOfStream is set when the
 // stream ended before a line end.
@@ -89,12 +88,10 @@ std::string XMLRootID(std::string_view Line);
 using TXMLRootTest = std::function<bool(std::string_view LowerLine)>;
 // True when Line is a root line of Root: it holds "<" Root and the lower-cased signature,
 // and, when ID is not empty, its identifier equals ID without regard to ASCII case.
-bool IsXMLRootLine(std::string_view Line, std::string_view Root, std::string_view ID,
-                   const TXMLRootTest& Extra = {});
+bool IsXMLRootLine(std::string_view Line, std::string_view Root, std::string_view ID, const TXMLRootTest& Extra = {});
 // Reads line after line until a root line is found (true; the input stands behind it) or
 // the input ends (false). Streams are read with ReadLnStream in mode 0.
-[[nodiscard]] bool FindXMLRoot(TextFile& F, std::string_view Root, std::string_view ID,
-                               const TXMLRootTest& Extra = {});
+[[nodiscard]] bool FindXMLRoot(TextFile& F, std::string_view Root, std::string_view ID, const TXMLRootTest& Extra = {});
 [[nodiscard]] bool FindXMLRoot(TStream& Stream, std::string_view Root, std::string_view ID,
                                const TXMLRootTest& Extra = {});
 
@@ -104,13 +101,12 @@ bool IsXMLRootLine(std::string_view Line, std::string_view Root, std::string_vie
 // the element's text up to the first end tag of its name (ASCII case ignored), with
 // entities turned back. Empty elements, end tags, declarations and comments read no
 // content, so objects stored one after another can be read in sequence.
-int32_t ReadNextTagInStream(TStream& Stream, std::span<const std::string_view> TagList,
-                            std::string& Attributes, std::string& Content);
-int32_t ReadNextTagInTextFile(TextFile& F, std::span<const std::string_view> TagList,
-                              std::string& Attributes, std::string& Content);
-// Searches for the element Tag: 0 found, -1 not found, -2 found without its end tag.
-int32_t ScanStreamForXMLTag(TStream& Stream, std::string_view Tag, std::string& Attributes,
+int32_t ReadNextTagInStream(TStream& Stream, std::span<const std::string_view> TagList, std::string& Attributes,
                             std::string& Content);
+int32_t ReadNextTagInTextFile(TextFile& F, std::span<const std::string_view> TagList, std::string& Attributes,
+                              std::string& Content);
+// Searches for the element Tag: 0 found, -1 not found, -2 found without its end tag.
+int32_t ScanStreamForXMLTag(TStream& Stream, std::string_view Tag, std::string& Attributes, std::string& Content);
 // The value of the attribute Name (ASCII case ignored) in Attributes, entities turned
 // back; "" when absent or when the text is malformed before it.
 std::string ScanForXMLAttrib(std::string_view Attributes, std::string_view Name);
@@ -134,9 +130,8 @@ using TReplaceCallback = std::function<void(const std::string& Name, std::string
 // equal, 1 different, 2 contains, 3 does not contain) against CondText. True when at least
 // one match was found. A malformed expression raises EORVTGrepError.
 bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream, const std::string& RegExp,
-                      const std::string& Template, bool IgnoreCase, int32_t CondToken,
-                      int32_t CondMode, const std::string& CondText,
-                      const TReplaceCallback& Callback = {});
+                      const std::string& Template, bool IgnoreCase, int32_t CondToken, int32_t CondMode,
+                      const std::string& CondText, const TReplaceCallback& Callback = {});
 
 // ---- Conversion-script marks -----------------------------------------------------------
 

@@ -19,9 +19,28 @@ constexpr size_t kCopyChunk = 1024;
 constexpr size_t kMaxTextArg = 255;
 
 enum Command : uint8_t {
-    cmNone, cmIncPos, cmResetPos, cmEndPos, cmFind, cmFindWithin, cmSetMark, cmMoveTo,
-    cmCopyRel, cmCopyAbs, cmInsert, cmInsertByte, cmDelLast, cmMakeUpper, cmMakeLower,
-    cmNoConversion, cmConvertByte, cmLoadConvTab, cmLabel, cmLoop, cmIfFound, cmIfNotFound,
+    cmNone,
+    cmIncPos,
+    cmResetPos,
+    cmEndPos,
+    cmFind,
+    cmFindWithin,
+    cmSetMark,
+    cmMoveTo,
+    cmCopyRel,
+    cmCopyAbs,
+    cmInsert,
+    cmInsertByte,
+    cmDelLast,
+    cmMakeUpper,
+    cmMakeLower,
+    cmNoConversion,
+    cmConvertByte,
+    cmLoadConvTab,
+    cmLabel,
+    cmLoop,
+    cmIfFound,
+    cmIfNotFound,
     cmComment,
 };
 
@@ -31,20 +50,34 @@ struct Keyword {
 };
 
 constexpr Keyword kKeywords[] = {
-    {"incpos", cmIncPos}, {"resetpos", cmResetPos}, {"endpos", cmEndPos}, {"find", cmFind},
-    {"findwithin", cmFindWithin}, {"setmark", cmSetMark}, {"moveto", cmMoveTo},
-    {"copyrel", cmCopyRel}, {"copyabs", cmCopyAbs}, {"insert", cmInsert},
-    {"insertbyte", cmInsertByte}, {"dellast", cmDelLast}, {"makeupper", cmMakeUpper},
-    {"makelower", cmMakeLower}, {"noconversion", cmNoConversion},
-    {"convertbyte", cmConvertByte}, {"loadconvtab", cmLoadConvTab}, {"label", cmLabel},
-    {"loop", cmLoop}, {"iffound", cmIfFound}, {"ifnotfound", cmIfNotFound}, {"#", cmComment},
+    {"incpos", cmIncPos},
+    {"resetpos", cmResetPos},
+    {"endpos", cmEndPos},
+    {"find", cmFind},
+    {"findwithin", cmFindWithin},
+    {"setmark", cmSetMark},
+    {"moveto", cmMoveTo},
+    {"copyrel", cmCopyRel},
+    {"copyabs", cmCopyAbs},
+    {"insert", cmInsert},
+    {"insertbyte", cmInsertByte},
+    {"dellast", cmDelLast},
+    {"makeupper", cmMakeUpper},
+    {"makelower", cmMakeLower},
+    {"noconversion", cmNoConversion},
+    {"convertbyte", cmConvertByte},
+    {"loadconvtab", cmLoadConvTab},
+    {"label", cmLabel},
+    {"loop", cmLoop},
+    {"iffound", cmIfFound},
+    {"ifnotfound", cmIfNotFound},
+    {"#", cmComment},
 };
 
 Command LookUp(std::string_view keyword)
 {
     for (const auto& k : kKeywords)
-        if (k.name == keyword)
-            return k.command;
+        if (k.name == keyword) return k.command;
     return cmNone;
 }
 
@@ -61,12 +94,14 @@ std::string PrepareLine(std::string_view raw)
     return line;
 }
 
-bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+bool InRange(int32_t v, int32_t lo, int32_t hi)
+{
+    return v >= lo && v <= hi;
+}
 
 class Interpreter {
 public:
-    Interpreter(TStream& in, TMemoryStream& out, const TStringList& script)
-        : in_(in), out_(out), script_(script)
+    Interpreter(TStream& in, TMemoryStream& out, const TStringList& script) : in_(in), out_(out), script_(script)
     {
         ResetTable();
         labels_.fill(-1);
@@ -110,12 +145,19 @@ private:
             in_.SetPosition(p);
             break;
         }
-        case cmResetPos: in_.SetPosition(0); break;
-        case cmEndPos: in_.SetPosition(LastPos()); break;
-        case cmFind: found_ = Find(LowerCase(text()), -1); break;
+        case cmResetPos:
+            in_.SetPosition(0);
+            break;
+        case cmEndPos:
+            in_.SetPosition(LastPos());
+            break;
+        case cmFind:
+            found_ = Find(LowerCase(text()), -1);
+            break;
         case cmFindWithin: {
             const int32_t n = num();
-            found_ = Find(LowerCase(StripLTBlanks(args.substr(static_cast<size_t>(argPos - 1)).substr(0, kMaxTextArg))), n);
+            found_ =
+                Find(LowerCase(StripLTBlanks(args.substr(static_cast<size_t>(argPos - 1)).substr(0, kMaxTextArg))), n);
             break;
         }
         case cmSetMark: {
@@ -126,8 +168,7 @@ private:
         }
         case cmMoveTo: {
             const int32_t k = num();
-            if (InRange(k, 0, 9))
-                in_.SetPosition(ScriptMarks()[static_cast<size_t>(k)]);
+            if (InRange(k, 0, 9)) in_.SetPosition(ScriptMarks()[static_cast<size_t>(k)]);
             break;
         }
         case cmCopyRel: {
@@ -137,8 +178,7 @@ private:
         }
         case cmCopyAbs: {
             const int32_t k1 = num(), k2 = num();
-            if (!InRange(k1, 0, 9) || !InRange(k2, 0, 9))
-                break;
+            if (!InRange(k1, 0, 9) || !InRange(k2, 0, 9)) break;
             const int64_t m1 = ScriptMarks()[static_cast<size_t>(k1)];
             const int64_t m2 = ScriptMarks()[static_cast<size_t>(k2)];
             in_.SetPosition(m1);
@@ -147,8 +187,7 @@ private:
             break;
         }
         case cmInsert:
-            if (!args.empty())
-                out_.WriteBuffer(args.data(), static_cast<int64_t>(args.size()));
+            if (!args.empty()) out_.WriteBuffer(args.data(), static_cast<int64_t>(args.size()));
             break;
         case cmInsertByte: {
             const int32_t b = num();
@@ -173,24 +212,25 @@ private:
             for (int c = 'A'; c <= 'Z'; ++c)
                 table_[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'A' + 'a');
             break;
-        case cmNoConversion: ResetTable(); break;
+        case cmNoConversion:
+            ResetTable();
+            break;
         case cmConvertByte: {
             const int32_t a = num(), b = num();
-            if (InRange(a, 0, 255) && InRange(b, 0, 255))
-                table_[static_cast<size_t>(a)] = static_cast<uint8_t>(b);
+            if (InRange(a, 0, 255) && InRange(b, 0, 255)) table_[static_cast<size_t>(a)] = static_cast<uint8_t>(b);
             break;
         }
-        case cmLoadConvTab: LoadConvTab(text()); break;
+        case cmLoadConvTab:
+            LoadConvTab(text());
+            break;
         case cmLabel: {
             const int32_t k = num();
-            if (InRange(k, 0, 9))
-                labels_[static_cast<size_t>(k)] = here;
+            if (InRange(k, 0, 9)) labels_[static_cast<size_t>(k)] = here;
             break;
         }
         case cmLoop: {
             const int32_t k = num(), n = num();
-            if (!InRange(k, 0, 9))
-                break;
+            if (!InRange(k, 0, 9)) break;
             const size_t ix = static_cast<size_t>(k);
             const int32_t c = ++counters_[ix];
             // An endless loop runs until the input reaches its last byte; a pass that did not
@@ -203,15 +243,14 @@ private:
             break;
         }
         case cmIfFound:
-            if (!found_)
-                SkipBlock();
+            if (!found_) SkipBlock();
             break;
         case cmIfNotFound:
-            if (found_)
-                SkipBlock();
+            if (found_) SkipBlock();
             break;
         case cmComment:
-        case cmNone: break;
+        case cmNone:
+            break;
         }
     }
 
@@ -221,14 +260,12 @@ private:
     bool Find(const std::string& pattern, int32_t limit)
     {
         const int64_t start = Pos();
-        if (pattern.empty())
-            return false;
+        if (pattern.empty()) return false;
         std::vector<size_t> fail(pattern.size(), 0);  // longest proper border of each prefix
         for (size_t i = 1, k = 0; i < pattern.size(); ++i) {
             while (k > 0 && pattern[i] != pattern[k])
                 k = fail[k - 1];
-            if (pattern[i] == pattern[k])
-                ++k;
+            if (pattern[i] == pattern[k]) ++k;
             fail[i] = k;
         }
         size_t matched = 0;
@@ -239,8 +276,7 @@ private:
             const char c = LowerCaseChar(static_cast<char>(b));
             while (matched > 0 && c != pattern[matched])
                 matched = fail[matched - 1];
-            if (c == pattern[matched] && ++matched == pattern.size())
-                return true;
+            if (c == pattern[matched] && ++matched == pattern.size()) return true;
         }
         in_.SetPosition(start);
         return false;
@@ -252,8 +288,7 @@ private:
         std::array<uint8_t, kCopyChunk> chunk;
         while (n > 0) {
             const int64_t got = in_.Read(chunk.data(), std::min<int64_t>(n, kCopyChunk));
-            if (got <= 0)
-                break;
+            if (got <= 0) break;
             for (int64_t i = 0; i < got; ++i)
                 chunk[static_cast<size_t>(i)] = table_[chunk[static_cast<size_t>(i)]];
             out_.WriteBuffer(chunk.data(), got);
@@ -269,8 +304,7 @@ private:
         f.Assign(fileName);
         f.SetIOCheck(false);
         f.Reset();
-        if (f.IOResult() != 0)
-            return;
+        if (f.IOResult() != 0) return;
         f.SetIOCheck(true);
         size_t entry = 0;
         while (entry < table_.size() && !f.Eof()) {
@@ -288,10 +322,8 @@ private:
         int depth = 1;
         while (line_ < script_.Count()) {
             const std::string l = LowerCase(StripLTBlanks(script_.Strings(line_++)));
-            if (l.find("endif") != std::string::npos && --depth == 0)
-                return;
-            if (l.find("iffound") != std::string::npos || l.find("ifnotfound") != std::string::npos)
-                ++depth;
+            if (l.find("endif") != std::string::npos && --depth == 0) return;
+            if (l.find("iffound") != std::string::npos || l.find("ifnotfound") != std::string::npos) ++depth;
         }
     }
 

@@ -18,8 +18,7 @@ namespace orv {
 
 // Position in S of the N-th non-overlapping occurrence of SubStr at or after StartPos
 // (below 1 counts as 1); 0 when N < 1, SubStr is empty or there are fewer occurrences.
-int32_t NumberedPos(std::string_view SubStr, std::string_view S, int32_t StartPos, int32_t N,
-                    bool IgnoreCase);
+int32_t NumberedPos(std::string_view SubStr, std::string_view S, int32_t StartPos, int32_t N, bool IgnoreCase);
 // S without leading and trailing blanks ("" for blanks only).
 std::string StripLTBlanks(std::string_view S);
 // 1-based index of the first entry equal to S (case-sensitive), 0 when none.
@@ -33,8 +32,8 @@ std::string LeftString(std::string_view S, uint8_t Width);
 std::string ReplaceCharInString(std::string_view S, char OldChar, char NewChar);
 // Every occurrence of OldStr, left to right, replaced by NewStr; inserted text is not
 // searched again; an empty OldStr changes nothing.
-std::string ReplaceStringInString(std::string_view S, std::string_view OldStr,
-                                  std::string_view NewStr, bool IgnoreCase);
+std::string ReplaceStringInString(std::string_view S, std::string_view OldStr, std::string_view NewStr,
+                                  bool IgnoreCase);
 bool IsDigit(char C);
 bool IsLetter(char C);
 bool IsDigitLetter(char C);
@@ -84,9 +83,7 @@ public:
     using Exception::Exception;
 };
 
-enum TGrepTokenAct : uint8_t {
-    taNormal, taAnyByte, taEol, taBol, taSet, taMult0, taMult1, taOpti
-};
+enum TGrepTokenAct : uint8_t { taNormal, taAnyByte, taEol, taBol, taSet, taMult0, taMult1, taOpti };
 
 // One token of a compiled expression. CharCount: for taNormal the number of literal
 // characters; for the repetition kinds the unit (n > 0 a literal of n characters, 0 any

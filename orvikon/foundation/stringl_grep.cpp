@@ -30,12 +30,9 @@ constexpr int32_t kMaxLiteral = 255;
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return 0;  // a bad digit counts as 0
 }
 
@@ -60,8 +57,7 @@ std::string ReplaceHexCodes(const std::string& r)
 // The state machine that turns an expression into tokens.
 class Compiler {
 public:
-    Compiler(std::array<TGrepToken, MaxGrepTokens + 1>& tokens, int32_t& numTokens)
-        : tokens_(tokens), n_(numTokens) {}
+    Compiler(std::array<TGrepToken, MaxGrepTokens + 1>& tokens, int32_t& numTokens) : tokens_(tokens), n_(numTokens) {}
 
     int32_t Run(const std::string& r)
     {
@@ -69,17 +65,26 @@ public:
             const char c = r[i];
             // The character after a '\', or after a '-' in a set; none at the end.
             auto next = [&](char& out) {
-                if (i + 1 >= r.size())
-                    return false;
+                if (i + 1 >= r.size()) return false;
                 out = r[++i];
                 return true;
             };
             switch (state_) {
-            case 2: FirstInSet(c, next); break;
-            case 3: InSet(c, next); break;
-            case 5: InGroup(c, next); break;
-            case 7: error_ = 3; break;
-            default: Outside(c, next); break;
+            case 2:
+                FirstInSet(c, next);
+                break;
+            case 3:
+                InSet(c, next);
+                break;
+            case 5:
+                InGroup(c, next);
+                break;
+            case 7:
+                error_ = 3;
+                break;
+            default:
+                Outside(c, next);
+                break;
             }
         }
         return error_;
@@ -168,8 +173,7 @@ private:
     {
         switch (c) {
         case '.':
-            if (NewToken(taAnyByte))
-                state_ = 1;
+            if (NewToken(taAnyByte)) state_ = 1;
             break;
         case '^':
             if (state_ != 0) {
@@ -193,12 +197,15 @@ private:
                 state_ = 2;
             }
             break;
-        case ']': error_ = 6; break;
-        case '(':
-            if (NewToken(taNormal))
-                state_ = 5;
+        case ']':
+            error_ = 6;
             break;
-        case ')': error_ = 8; break;
+        case '(':
+            if (NewToken(taNormal)) state_ = 5;
+            break;
+        case ')':
+            error_ = 8;
+            break;
         case '*':
         case '+':
         case '?':
@@ -219,7 +226,9 @@ private:
             AppendChar(lit);
             break;
         }
-        default: AppendChar(c); break;
+        default:
+            AppendChar(c);
+            break;
         }
     }
 
@@ -228,14 +237,21 @@ private:
     {
         char lit = 0;
         switch (c) {
-        case ']': error_ = 4; return;
-        case '-': error_ = 7; return;
-        case '^': negated_ = true; break;
-        case '\\':
-            if (next(lit))
-                AddMember(lit);
+        case ']':
+            error_ = 4;
+            return;
+        case '-':
+            error_ = 7;
+            return;
+        case '^':
+            negated_ = true;
             break;
-        default: AddMember(c); break;
+        case '\\':
+            if (next(lit)) AddMember(lit);
+            break;
+        default:
+            AddMember(c);
+            break;
         }
         state_ = 3;
     }
@@ -251,10 +267,11 @@ private:
                     m = m == '*' ? ' ' : '*';
             state_ = 4;
             break;
-        case '^': error_ = 5; break;
+        case '^':
+            error_ = 5;
+            break;
         case '\\':
-            if (next(lit))
-                AddMember(lit);
+            if (next(lit)) AddMember(lit);
             break;
         case '-':
             if (!haveMember_) {  // "[^-": no member to start a range from
@@ -263,14 +280,15 @@ private:
             }
             if (next(lit)) {
                 uint8_t lo = static_cast<uint8_t>(lastMember_), hi = static_cast<uint8_t>(lit);
-                if (lo > hi)
-                    std::swap(lo, hi);
+                if (lo > hi) std::swap(lo, hi);
                 for (int m = lo; m <= hi; ++m)
                     Last().Chars[m] = '*';
                 lastMember_ = lit;
             }
             break;
-        default: AddMember(c); break;
+        default:
+            AddMember(c);
+            break;
         }
     }
 
@@ -279,13 +297,18 @@ private:
     {
         char lit = 0;
         switch (c) {
-        case ')': state_ = 6; break;
-        case '^': error_ = 2; break;
-        case '\\':
-            if (next(lit))
-                AddChar(Last(), lit);
+        case ')':
+            state_ = 6;
             break;
-        default: AddChar(Last(), c); break;
+        case '^':
+            error_ = 2;
+            break;
+        case '\\':
+            if (next(lit)) AddChar(Last(), lit);
+            break;
+        default:
+            AddChar(Last(), c);
+            break;
         }
     }
 
@@ -308,22 +331,25 @@ class TGrep::Matcher {
 public:
     Matcher(TGrep& g, std::string_view text, int32_t base)
         : g_(g), text_(text), len_(static_cast<int32_t>(text.size())), base_(base),
-          failed_(static_cast<size_t>(g.NumTokens) + 1) {}
+          failed_(static_cast<size_t>(g.NumTokens) + 1)
+    {
+    }
 
     bool Match(int32_t k, int32_t p)
     {
         TGrepToken& t = g_.tokens_[k];
         if (k == g_.NumTokens) {
             int32_t qmax = -1;
-            ForEachWay(t, p, [&](int32_t q) { qmax = q; return true; });
-            if (qmax < 0)
-                return false;
+            ForEachWay(t, p, [&](int32_t q) {
+                qmax = q;
+                return true;
+            });
+            if (qmax < 0) return false;
             t.MatchedPos = p;
             g_.MatchEnd = qmax - 1;
             return true;
         }
-        if (IsFailed(k, p))
-            return false;
+        if (IsFailed(k, p)) return false;
         bool any = false, found = false;
         ForEachWay(t, p, [&](int32_t q) {
             if (!any) {
@@ -333,8 +359,7 @@ public:
             found = Match(k + 1, q);
             return !found;
         });
-        if (found)
-            return true;
+        if (found) return true;
         MarkFailed(k, p);
         if (t.Action == taMult0 || t.Action == taMult1)
             for (int32_t q = UnitEnd(t, p); q > p && q <= len_ + 1; q = UnitEnd(t, p = q))
@@ -354,12 +379,9 @@ private:
     // End of one occurrence of the unit of a repetition token at p, or -1.
     int32_t UnitEnd(const TGrepToken& t, int32_t p) const
     {
-        if (t.CharCount > 0)
-            return LiteralAt(t, p) ? p + t.CharCount : -1;
-        if (p > len_)
-            return -1;
-        if (t.CharCount == 0)
-            return p + 1;
+        if (t.CharCount > 0) return LiteralAt(t, p) ? p + t.CharCount : -1;
+        if (p > len_) return -1;
+        if (t.CharCount == 0) return p + 1;
         return t.Chars[static_cast<uint8_t>(text_[p - 1])] == '*' ? p + 1 : -1;
     }
 
@@ -369,40 +391,31 @@ private:
     {
         switch (t.Action) {
         case taNormal:
-            if (LiteralAt(t, p))
-                fn(p + t.CharCount);
+            if (LiteralAt(t, p)) fn(p + t.CharCount);
             break;
         case taAnyByte:
-            if (p <= len_)
-                fn(p + 1);
+            if (p <= len_) fn(p + 1);
             break;
         case taSet:
-            if (p <= len_ && t.Chars[static_cast<uint8_t>(text_[p - 1])] == '*')
-                fn(p + 1);
+            if (p <= len_ && t.Chars[static_cast<uint8_t>(text_[p - 1])] == '*') fn(p + 1);
             break;
         case taBol:
-            if (p == 1)
-                fn(p);
+            if (p == 1) fn(p);
             break;
         case taEol:
-            if (p == len_ + 1)
-                fn(p);
+            if (p == len_ + 1) fn(p);
             break;
         case taOpti: {
-            if (!fn(p))
-                break;
+            if (!fn(p)) break;
             const int32_t q = UnitEnd(t, p);
-            if (q > 0)
-                fn(q);
+            if (q > 0) fn(q);
             break;
         }
         case taMult0:
         case taMult1: {
-            if (t.Action == taMult0 && !fn(p))
-                break;
+            if (t.Action == taMult0 && !fn(p)) break;
             for (int32_t q = UnitEnd(t, p); q > 0; q = UnitEnd(t, q))
-                if (!fn(q))
-                    break;
+                if (!fn(q)) break;
             break;
         }
         }
@@ -419,8 +432,7 @@ private:
     {
         auto& row = failed_[static_cast<size_t>(k)];
         const size_t i = static_cast<size_t>(p - base_);
-        if (i / 64 >= row.size())
-            row.resize(std::max(i / 64 + 1, row.size() * 2));
+        if (i / 64 >= row.size()) row.resize(std::max(i / 64 + 1, row.size() * 2));
         row[i / 64] |= uint64_t{1} << (i % 64);
     }
 
@@ -465,10 +477,8 @@ int32_t TGrep::CompileRegExp(const std::string& R)
 
 TGrepToken TGrep::GetRegExpToken(int32_t Ix) const
 {
-    if (Ix > NumTokens)
-        Ix = NumTokens;
-    if (Ix < 1)
-        Ix = 1;
+    if (Ix > NumTokens) Ix = NumTokens;
+    if (Ix < 1) Ix = 1;
     return tokens_[static_cast<size_t>(Ix)];
 }
 
@@ -476,43 +486,44 @@ bool TGrep::MatchString(std::string_view Text, int32_t& MatchPos)
 {
     const int32_t len = static_cast<int32_t>(Text.size());
     if (regExp_ == ".*") {
-        if (len < StartPos)
-            return false;
+        if (len < StartPos) return false;
         tokens_[1].MatchedPos = 1;
         MatchPos = this->MatchPos = 1;
         MatchEnd = len;
         return true;
     }
-    if (NumTokens < 1)
-        return false;
+    if (NumTokens < 1) return false;
     std::string lowered;
     if (ignoreCase_) {
         lowered = LowerCase(Text);
         Text = lowered;
     }
     const int32_t start = StartPos < 1 ? 1 : StartPos;  // positions begin at 1
-    if (start > len + 1)
-        return false;  // no part of a match could lie in the text
+    if (start > len + 1) return false;                  // no part of a match could lie in the text
     Matcher m(*this, Text, start);
     for (int32_t p = start;; ++p) {
         if (m.Match(1, p)) {
             MatchPos = this->MatchPos = tokens_[1].MatchedPos;
             return true;
         }
-        if (tokens_[1].Action == taBol || p >= len)
-            return false;
+        if (tokens_[1].Action == taBol || p >= len) return false;
     }
 }
 
 void TGrep::PrintRegExp(const std::string& FileName) const
 {
-    static constexpr const char* kLabels[] = {" taNormal: ", "taAnyByte: ", "    taEol: ", "    taBol: ",
-                                              "    taSet: ", "  taMult0: ", "  taMult1: ", "   taOpti: "};
+    static constexpr const char* kLabels[] = {" taNormal: ",
+                                              "taAnyByte: ",
+                                              "    taEol: ",
+                                              "    taBol: ",
+                                              "    taSet: ",
+                                              "  taMult0: ",
+                                              "  taMult1: ",
+                                              "   taOpti: "};
     auto members = [](const TGrepToken& t) {
         std::string s;
         for (int c = 0; c < 256; ++c)
-            if (t.Chars[static_cast<size_t>(c)] == '*')
-                s += static_cast<char>(c);
+            if (t.Chars[static_cast<size_t>(c)] == '*') s += static_cast<char>(c);
         return s;
     };
     auto literal = [](const TGrepToken& t) {
@@ -525,8 +536,12 @@ void TGrep::PrintRegExp(const std::string& FileName) const
         const TGrepToken& t = tokens_[static_cast<size_t>(k)];
         std::string line = kLabels[t.Action];
         switch (t.Action) {
-        case taNormal: line += literal(t); break;
-        case taSet: line += members(t); break;
+        case taNormal:
+            line += literal(t);
+            break;
+        case taSet:
+            line += members(t);
+            break;
         case taMult0:
         case taMult1:
         case taOpti:
@@ -537,7 +552,8 @@ void TGrep::PrintRegExp(const std::string& FileName) const
             else
                 line += "(string) " + literal(t);
             break;
-        default: break;
+        default:
+            break;
         }
         f.WriteLn(line);
     }

@@ -195,8 +195,7 @@ bool TApplication::ModalLoop(const std::function<bool()>& Done, TComponent* Subj
 
 void TApplication::Run()
 {
-    while (HandleMessage()) {
-    }
+    while (HandleMessage()) {}
 }
 
 void TApplication::Terminate()
@@ -236,19 +235,41 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
     r.Text = Text;
     r.Caption = Caption;
     switch (Flags & 0x0F) {
-    case MB_OKCANCEL: r.Buttons = {mbOK, mbCancel}; break;
-    case MB_ABORTRETRYIGNORE: r.Buttons = {mbAbort, mbRetry, mbIgnore}; break;
-    case MB_YESNOCANCEL: r.Buttons = {mbYes, mbNo, mbCancel}; break;
-    case MB_YESNO: r.Buttons = {mbYes, mbNo}; break;
-    case MB_RETRYCANCEL: r.Buttons = {mbRetry, mbCancel}; break;
-    default: r.Buttons = {mbOK}; break;
+    case MB_OKCANCEL:
+        r.Buttons = {mbOK, mbCancel};
+        break;
+    case MB_ABORTRETRYIGNORE:
+        r.Buttons = {mbAbort, mbRetry, mbIgnore};
+        break;
+    case MB_YESNOCANCEL:
+        r.Buttons = {mbYes, mbNo, mbCancel};
+        break;
+    case MB_YESNO:
+        r.Buttons = {mbYes, mbNo};
+        break;
+    case MB_RETRYCANCEL:
+        r.Buttons = {mbRetry, mbCancel};
+        break;
+    default:
+        r.Buttons = {mbOK};
+        break;
     }
     switch (Flags & 0xF0) {
-    case MB_ICONERROR: r.Type = mtError; break;
-    case MB_ICONQUESTION: r.Type = mtConfirmation; break;
-    case MB_ICONWARNING: r.Type = mtWarning; break;
-    case MB_ICONINFORMATION: r.Type = mtInformation; break;
-    default: r.Type = mtCustom; break;
+    case MB_ICONERROR:
+        r.Type = mtError;
+        break;
+    case MB_ICONQUESTION:
+        r.Type = mtConfirmation;
+        break;
+    case MB_ICONWARNING:
+        r.Type = mtWarning;
+        break;
+    case MB_ICONINFORMATION:
+        r.Type = mtInformation;
+        break;
+    default:
+        r.Type = mtCustom;
+        break;
     }
     // The modal results and the box identifiers share their values.
     return ShowMessageBox(r);

@@ -35,7 +35,8 @@ void TBitmap::Assign(const TBitmap& source)
     SetSize(source.Width(), source.Height());
     const TPixelSurface from = source.Surface(), to = Surface();
     if (from.Bits && to.Bits)
-        for (int32_t y = 0; y < to.Height; ++y) std::copy_n(from.Row(y), to.Width, to.Row(y));
+        for (int32_t y = 0; y < to.Height; ++y)
+            std::copy_n(from.Row(y), to.Width, to.Row(y));
     SetPixelFormat(source.PixelFormat());
 }
 

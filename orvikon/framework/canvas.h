@@ -72,14 +72,13 @@ public:
     virtual void Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
     void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
     // Arcs run counter-clockwise from the ray towards (x3, y3) to the ray towards (x4, y4).
-    virtual void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
-                     int32_t x4, int32_t y4) = 0;
-    virtual void Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
-                     int32_t x4, int32_t y4) = 0;
-    virtual void Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
-                       int32_t x4, int32_t y4) = 0;
-    virtual void RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
-                           int32_t y3) = 0;
+    virtual void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+                     int32_t y4) = 0;
+    virtual void Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+                     int32_t y4) = 0;
+    virtual void Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+                       int32_t y4) = 0;
+    virtual void RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) = 0;
 
     // Text is Windows-1252. The cell is filled with the brush unless the brush is clear;
     // TextOut moves the pen to the top-right of the cell.
@@ -127,9 +126,7 @@ private:
     TDeviceKind deviceKind_ = dkBitmap;
 };
 
-enum TPixelFormat : uint8_t {
-    pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom
-};
+enum TPixelFormat : uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 
 // A picture in memory with its own canvas.
 class TBitmap {

@@ -1,7 +1,5 @@
 #include "orvikon/framework/colors.h"
 
-#include <utility>
-
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -22,12 +20,28 @@ struct ColorName {
 // Names shared by both editions: the 16 VGA colours, four further fixed colours, then
 // clNone and clDefault.
 constexpr std::array<ColorName, 22> kFixedNames = {{
-    {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
-    {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
-    {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
-    {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
-    {clMoneyGreen, "clMoneyGreen"}, {clSkyBlue, "clSkyBlue"}, {clCream, "clCream"},
-    {clMedGray, "clMedGray"}, {clNone, "clNone"}, {clDefault, "clDefault"},
+    {clBlack, "clBlack"},
+    {clMaroon, "clMaroon"},
+    {clGreen, "clGreen"},
+    {clOlive, "clOlive"},
+    {clNavy, "clNavy"},
+    {clPurple, "clPurple"},
+    {clTeal, "clTeal"},
+    {clGray, "clGray"},
+    {clSilver, "clSilver"},
+    {clRed, "clRed"},
+    {clLime, "clLime"},
+    {clYellow, "clYellow"},
+    {clBlue, "clBlue"},
+    {clFuchsia, "clFuchsia"},
+    {clAqua, "clAqua"},
+    {clWhite, "clWhite"},
+    {clMoneyGreen, "clMoneyGreen"},
+    {clSkyBlue, "clSkyBlue"},
+    {clCream, "clCream"},
+    {clMedGray, "clMedGray"},
+    {clNone, "clNone"},
+    {clDefault, "clDefault"},
 }};
 
 // clLtGray and clDkGray are read but never written: their values are named clSilver and
@@ -36,13 +50,11 @@ constexpr std::array<ColorName, 2> kFixedAliases = {{{clLtGray, "clLtGray"}, {cl
 
 // The VCL system colours by index.
 constexpr std::array<std::string_view, 25> kVclSystemNames = {
-    "clScrollBar",     "clBackground",      "clActiveCaption", "clInactiveCaption",
-    "clMenu",          "clWindow",          "clWindowFrame",   "clMenuText",
-    "clWindowText",    "clCaptionText",     "clActiveBorder",  "clInactiveBorder",
-    "clAppWorkSpace",  "clHighlight",       "clHighlightText", "clBtnFace",
-    "clBtnShadow",     "clGrayText",        "clBtnText",       "clInactiveCaptionText",
-    "clBtnHighlight",  "cl3DDkShadow",      "cl3DLight",       "clInfoText",
-    "clInfoBk",
+    "clScrollBar",    "clBackground",     "clActiveCaption", "clInactiveCaption", "clMenu",
+    "clWindow",       "clWindowFrame",    "clMenuText",      "clWindowText",      "clCaptionText",
+    "clActiveBorder", "clInactiveBorder", "clAppWorkSpace",  "clHighlight",       "clHighlightText",
+    "clBtnFace",      "clBtnShadow",      "clGrayText",      "clBtnText",         "clInactiveCaptionText",
+    "clBtnHighlight", "cl3DDkShadow",     "cl3DLight",       "clInfoText",        "clInfoBk",
 };
 
 // The classic system colours ($00BBGGRR) the VCL codes resolve to: the standard scheme of
@@ -77,31 +89,68 @@ constexpr std::array<TColor, 25> kVclSystemRGB = {
 
 // CLX palette roles 0..13 and the group prefixes of the names ("clActiveLight").
 constexpr std::array<std::string_view, 14> kClxRoleNames = {
-    "Foreground", "Button", "Light", "Midlight", "Dark", "Mid", "Text",
-    "BrightText", "ButtonText", "Base", "Background", "Shadow", "Highlight", "HighlightedText",
+    "Foreground",
+    "Button",
+    "Light",
+    "Midlight",
+    "Dark",
+    "Mid",
+    "Text",
+    "BrightText",
+    "ButtonText",
+    "Base",
+    "Background",
+    "Shadow",
+    "Highlight",
+    "HighlightedText",
 };
 constexpr std::array<std::string_view, 4> kClxGroupNames = {"", "Normal", "Disabled", "Active"};
 
 // The same classic colours for the CLX roles while no palette resolver is installed.
 constexpr std::array<TColor, 14> kClxClassicRGB = {
-    0x000000, 0xC0C0C0, 0xFFFFFF, 0xDFDFDF, 0x808080, 0xA0A0A0, 0x000000,
-    0xFFFFFF, 0x000000, 0xFFFFFF, 0xC0C0C0, 0x000000, 0x800000, 0xFFFFFF,
+    0x000000,
+    0xC0C0C0,
+    0xFFFFFF,
+    0xDFDFDF,
+    0x808080,
+    0xA0A0A0,
+    0x000000,
+    0xFFFFFF,
+    0x000000,
+    0xFFFFFF,
+    0xC0C0C0,
+    0x000000,
+    0x800000,
+    0xFFFFFF,
 };
 
 // The classic names the CLX edition reads as its own system colours.
 constexpr std::array<ColorName, 25> kClxClassicAliases = {{
-    {clx::clActiveBorder, "clActiveBorder"}, {clx::clActiveCaption, "clActiveCaption"},
-    {clx::clAppWorkSpace, "clAppWorkSpace"}, {clx::clBackground, "clBackground"},
-    {clx::clBtnFace, "clBtnFace"}, {clx::clBtnHighlight, "clBtnHighlight"},
-    {clx::clBtnShadow, "clBtnShadow"}, {clx::clBtnText, "clBtnText"},
-    {clx::clCaptionText, "clCaptionText"}, {clx::clGrayText, "clGrayText"},
-    {clx::clHighlight, "clHighlight"}, {clx::clHighlightText, "clHighlightText"},
-    {clx::clInactiveBorder, "clInactiveBorder"}, {clx::clInactiveCaption, "clInactiveCaption"},
-    {clx::clInactiveCaptionText, "clInactiveCaptionText"}, {clx::clInfoBk, "clInfoBk"},
-    {clx::clInfoText, "clInfoText"}, {clx::clMenu, "clMenu"}, {clx::clMenuText, "clMenuText"},
-    {clx::clScrollBar, "clScrollBar"}, {clx::cl3DDkShadow, "cl3DDkShadow"},
-    {clx::cl3DLight, "cl3DLight"}, {clx::clWindow, "clWindow"},
-    {clx::clWindowFrame, "clWindowFrame"}, {clx::clWindowText, "clWindowText"},
+    {clx::clActiveBorder, "clActiveBorder"},
+    {clx::clActiveCaption, "clActiveCaption"},
+    {clx::clAppWorkSpace, "clAppWorkSpace"},
+    {clx::clBackground, "clBackground"},
+    {clx::clBtnFace, "clBtnFace"},
+    {clx::clBtnHighlight, "clBtnHighlight"},
+    {clx::clBtnShadow, "clBtnShadow"},
+    {clx::clBtnText, "clBtnText"},
+    {clx::clCaptionText, "clCaptionText"},
+    {clx::clGrayText, "clGrayText"},
+    {clx::clHighlight, "clHighlight"},
+    {clx::clHighlightText, "clHighlightText"},
+    {clx::clInactiveBorder, "clInactiveBorder"},
+    {clx::clInactiveCaption, "clInactiveCaption"},
+    {clx::clInactiveCaptionText, "clInactiveCaptionText"},
+    {clx::clInfoBk, "clInfoBk"},
+    {clx::clInfoText, "clInfoText"},
+    {clx::clMenu, "clMenu"},
+    {clx::clMenuText, "clMenuText"},
+    {clx::clScrollBar, "clScrollBar"},
+    {clx::cl3DDkShadow, "cl3DDkShadow"},
+    {clx::cl3DLight, "cl3DLight"},
+    {clx::clWindow, "clWindow"},
+    {clx::clWindowFrame, "clWindowFrame"},
+    {clx::clWindowText, "clWindowText"},
 }};
 
 constexpr int kClxRolesPerGroup = 32;
@@ -109,11 +158,18 @@ constexpr int kClxGroups = 4;
 
 TClxColorResolver clxResolver = nullptr;
 
-bool IsVclSystemCode(TColor Color) { return (static_cast<uint32_t>(Color) & 0xFF000000u) == 0x80000000u; }
-bool IsClxSystemCode(TColor Color) { return Color < 0 && Color >= -kClxRolesPerGroup * kClxGroups; }
+bool IsVclSystemCode(TColor Color)
+{
+    return (static_cast<uint32_t>(Color) & 0xFF000000u) == 0x80000000u;
+}
+bool IsClxSystemCode(TColor Color)
+{
+    return Color < 0 && Color >= -kClxRolesPerGroup * kClxGroups;
+}
 
 // One name table per edition, in search order: a value's first entry is its name.
-std::vector<ColorName> BuildNameTable(TColorEdition Edition) {
+std::vector<ColorName> BuildNameTable(TColorEdition Edition)
+{
     std::vector<ColorName> table(kFixedNames.begin(), kFixedNames.end());
     if (Edition == ceVcl) {
         for (size_t i = 0; i < kVclSystemNames.size(); ++i)
@@ -137,13 +193,15 @@ std::vector<ColorName> BuildNameTable(TColorEdition Edition) {
     return table;
 }
 
-const std::vector<ColorName>& NameTable(TColorEdition Edition) {
+const std::vector<ColorName>& NameTable(TColorEdition Edition)
+{
     static const std::vector<ColorName> vcl = BuildNameTable(ceVcl);
     static const std::vector<ColorName> clx = BuildNameTable(ceClx);
     return Edition == ceClx ? clx : vcl;
 }
 
-bool SameIdent(std::string_view a, std::string_view b) {
+bool SameIdent(std::string_view a, std::string_view b)
+{
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -154,7 +212,8 @@ bool SameIdent(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-TColor ColorToRGB(TColor Color) {
+TColor ColorToRGB(TColor Color)
+{
     if (IsVclSystemCode(Color)) {
         // The whole low 24 bits are the index: $80000100 is no system colour.
         const uint32_t index = static_cast<uint32_t>(Color) & 0x00FFFFFFu;
@@ -170,14 +229,19 @@ TColor ColorToRGB(TColor Color) {
     return Color;
 }
 
-TColor ClxClassicColor(int Role) {
+TColor ClxClassicColor(int Role)
+{
     return Role >= 0 && Role < static_cast<int>(kClxClassicRGB.size()) ? kClxClassicRGB[static_cast<size_t>(Role)]
-                                                                          : clBlack;
+                                                                       : clBlack;
 }
 
-TClxColorResolver SetClxColorResolver(TClxColorResolver Resolver) { return std::exchange(clxResolver, Resolver); }
+TClxColorResolver SetClxColorResolver(TClxColorResolver Resolver)
+{
+    return std::exchange(clxResolver, Resolver);
+}
 
-bool ColorToIdent(TColor Color, std::string& Ident, TColorEdition Edition) {
+bool ColorToIdent(TColor Color, std::string& Ident, TColorEdition Edition)
+{
     for (const ColorName& entry : NameTable(Edition)) {
         if (entry.Value == Color) {
             Ident = entry.Name;
@@ -187,7 +251,8 @@ bool ColorToIdent(TColor Color, std::string& Ident, TColorEdition Edition) {
     return false;
 }
 
-bool IdentToColor(const std::string& Ident, TColor& Color, TColorEdition Edition) {
+bool IdentToColor(const std::string& Ident, TColor& Color, TColorEdition Edition)
+{
     for (const ColorName& entry : NameTable(Edition)) {
         if (SameIdent(entry.Name, Ident)) {
             Color = entry.Value;
@@ -197,7 +262,8 @@ bool IdentToColor(const std::string& Ident, TColor& Color, TColorEdition Edition
     return false;
 }
 
-std::string ColorToString(TColor Color, TColorEdition Edition) {
+std::string ColorToString(TColor Color, TColorEdition Edition)
+{
     std::string name;
     if (ColorToIdent(Color, name, Edition)) return name;
     char text[16];
@@ -205,11 +271,13 @@ std::string ColorToString(TColor Color, TColorEdition Edition) {
     return text;
 }
 
-bool TryStringToColor(const std::string& S, TColor& Color, TColorEdition Edition) {
+bool TryStringToColor(const std::string& S, TColor& Color, TColorEdition Edition)
+{
     return IdentToColor(S, Color, Edition) || TryStrToInt(S, Color);
 }
 
-TColor StringToColor(const std::string& S, TColorEdition Edition) {
+TColor StringToColor(const std::string& S, TColorEdition Edition)
+{
     TColor color = clBlack;
     return IdentToColor(S, color, Edition) ? color : StrToInt(S);
 }

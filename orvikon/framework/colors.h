@@ -32,7 +32,10 @@ inline constexpr TColor clNone = 0x1FFFFFFF;
 inline constexpr TColor clDefault = 0x20000000;
 
 // System colours of the VCL edition: $80000000 plus the system colour index.
-inline constexpr TColor VclSystemColor(int index) { return static_cast<TColor>(0x80000000u | static_cast<uint32_t>(index)); }
+inline constexpr TColor VclSystemColor(int index)
+{
+    return static_cast<TColor>(0x80000000u | static_cast<uint32_t>(index));
+}
 inline constexpr TColor clScrollBar = VclSystemColor(0);
 inline constexpr TColor clBackground = VclSystemColor(1);
 inline constexpr TColor clActiveCaption = VclSystemColor(2);
@@ -63,24 +66,27 @@ inline constexpr TColor clInfoBk = VclSystemColor(24);
 // 32, 64 or 96 for the normal, disabled and active colour groups (no offset: the current
 // group). The roles follow Qt's QPalette::ColorRole order.
 namespace clx {
-inline constexpr TColor ClxSystemColor(int role, int groupOffset = 0) { return -(role + 1) - groupOffset; }
+inline constexpr TColor ClxSystemColor(int role, int groupOffset = 0)
+{
+    return -(role + 1) - groupOffset;
+}
 inline constexpr int cloNormal = 32;
 inline constexpr int cloDisabled = 64;
 inline constexpr int cloActive = 96;
-inline constexpr TColor clForeground = ClxSystemColor(0);   // -1
-inline constexpr TColor clButton = ClxSystemColor(1);       // -2
-inline constexpr TColor clLight = ClxSystemColor(2);        // -3
-inline constexpr TColor clMidlight = ClxSystemColor(3);     // -4
-inline constexpr TColor clDark = ClxSystemColor(4);         // -5
-inline constexpr TColor clMid = ClxSystemColor(5);          // -6
-inline constexpr TColor clText = ClxSystemColor(6);         // -7
-inline constexpr TColor clBrightText = ClxSystemColor(7);   // -8
-inline constexpr TColor clButtonText = ClxSystemColor(8);   // -9
-inline constexpr TColor clBase = ClxSystemColor(9);         // -10
-inline constexpr TColor clBackground = ClxSystemColor(10);  // -11
-inline constexpr TColor clShadow = ClxSystemColor(11);      // -12
-inline constexpr TColor clHighlight = ClxSystemColor(12);   // -13
-inline constexpr TColor clHighlightedText = ClxSystemColor(13);  // -14
+inline constexpr TColor clForeground = ClxSystemColor(0);              // -1
+inline constexpr TColor clButton = ClxSystemColor(1);                  // -2
+inline constexpr TColor clLight = ClxSystemColor(2);                   // -3
+inline constexpr TColor clMidlight = ClxSystemColor(3);                // -4
+inline constexpr TColor clDark = ClxSystemColor(4);                    // -5
+inline constexpr TColor clMid = ClxSystemColor(5);                     // -6
+inline constexpr TColor clText = ClxSystemColor(6);                    // -7
+inline constexpr TColor clBrightText = ClxSystemColor(7);              // -8
+inline constexpr TColor clButtonText = ClxSystemColor(8);              // -9
+inline constexpr TColor clBase = ClxSystemColor(9);                    // -10
+inline constexpr TColor clBackground = ClxSystemColor(10);             // -11
+inline constexpr TColor clShadow = ClxSystemColor(11);                 // -12
+inline constexpr TColor clHighlight = ClxSystemColor(12);              // -13
+inline constexpr TColor clHighlightedText = ClxSystemColor(13);        // -14
 inline constexpr TColor clActiveLight = ClxSystemColor(2, cloActive);  // -99
 }  // namespace clx
 
@@ -92,8 +98,8 @@ inline constexpr TColor clMedGray = 0xA4A0A0;
 
 namespace clx {
 // The CLX values of the classic system colour names (CLX form files and the colour selector).
-inline constexpr TColor clActiveBorder = ClxSystemColor(12, cloActive);         // -109
-inline constexpr TColor clActiveCaption = ClxSystemColor(13, cloActive);        // -110
+inline constexpr TColor clActiveBorder = ClxSystemColor(12, cloActive);   // -109
+inline constexpr TColor clActiveCaption = ClxSystemColor(13, cloActive);  // -110
 inline constexpr TColor clAppWorkSpace = clMid;
 inline constexpr TColor clBtnFace = clButton;
 inline constexpr TColor clBtnHighlight = clActiveLight;
@@ -102,8 +108,8 @@ inline constexpr TColor clBtnText = clButtonText;
 inline constexpr TColor clCaptionText = clHighlightedText;
 inline constexpr TColor clGrayText = clLight;
 inline constexpr TColor clHighlightText = clHighlightedText;
-inline constexpr TColor clInactiveBorder = ClxSystemColor(12, cloDisabled);     // -77
-inline constexpr TColor clInactiveCaption = ClxSystemColor(13, cloDisabled);    // -78
+inline constexpr TColor clInactiveBorder = ClxSystemColor(12, cloDisabled);   // -77
+inline constexpr TColor clInactiveCaption = ClxSystemColor(13, cloDisabled);  // -78
 inline constexpr TColor clInactiveCaptionText = clInactiveCaption;
 inline constexpr TColor clInfoBk = 0xE1FFFF;
 inline constexpr TColor clInfoText = clText;

@@ -11,23 +11,23 @@
 // caller has no owner.
 #pragma once
 
-#include "orvikon/framework/persistent.h"
-#include "orvikon/framework/sets.h"
-#include "orvikon/rtl/exception.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "orvikon/framework/persistent.h"
+#include "orvikon/framework/sets.h"
+#include "orvikon/rtl/exception.h"
+
 namespace orv {
 
 enum TComponentStateItem : uint8_t {
-    csLoading,       // a form reader is setting the published properties; Loaded follows
-    csReading,       // this component's own properties are being read
-    csDestroying,    // the destructor has begun
-    csDesigning      // the component is on a designer's form
+    csLoading,     // a form reader is setting the published properties; Loaded follows
+    csReading,     // this component's own properties are being read
+    csDestroying,  // the destructor has begun
+    csDesigning    // the component is on a designer's form
 };
 using TComponentState = TSet<TComponentStateItem>;
 

@@ -35,9 +35,12 @@ TMouseState& Mouse()
 TShiftStateItem ButtonFlag(TMouseButton Button)
 {
     switch (Button) {
-    case mbRight: return ssRight;
-    case mbMiddle: return ssMiddle;
-    default: return ssLeft;
+    case mbRight:
+        return ssRight;
+    case mbMiddle:
+        return ssMiddle;
+    default:
+        return ssLeft;
     }
 }
 
@@ -72,7 +75,8 @@ bool IsInside(const TControl& Control, const TWinControl& Root)
 TWinControl& TopLevel(TControl& Control)
 {
     TControl* c = &Control;
-    while (c->Parent() != nullptr) c = c->Parent();
+    while (c->Parent() != nullptr)
+        c = c->Parent();
     return static_cast<TWinControl&>(*c);  // a parent is always a TWinControl
 }
 
@@ -176,8 +180,8 @@ void TSizeConstraints::Assign(const TPersistent& Source)
 // ---------------------------------------------------------------------------------------
 
 TControl::TControl(TComponent* AOwner, const orv::TWidgetSet* WidgetSet)
-    : TComponent(AOwner), widgetSet_(WidgetSet), constraints_(std::make_unique<TSizeConstraints>()), font_(std::make_unique<TFont>()),
-      alive_(std::make_shared<bool>(true))
+    : TComponent(AOwner), widgetSet_(WidgetSet), constraints_(std::make_unique<TSizeConstraints>()),
+      font_(std::make_unique<TFont>()), alive_(std::make_shared<bool>(true))
 {
     font_->OnChange = [this](TObject*) {
         if (!fontFromParent_) parentFont_ = false;
@@ -219,7 +223,8 @@ void TControl::CheckEdition(const orv::TWidgetSet& Target, const TWinControl& Ne
                                 " edition cannot be placed on '" + NewParent.Name() + "' of the " +
                                 std::string(Target.Name()) + " edition");
     if (const auto* win = dynamic_cast<const TWinControl*>(this))
-        for (const TControl* child : win->controls_) child->CheckEdition(Target, NewParent);
+        for (const TControl* child : win->controls_)
+            child->CheckEdition(Target, NewParent);
 }
 
 void TControl::AdoptWidgetSet(const orv::TWidgetSet& WidgetSet)
@@ -230,7 +235,8 @@ void TControl::AdoptWidgetSet(const orv::TWidgetSet& WidgetSet)
         invalid_ = true;
     }
     if (auto* win = dynamic_cast<TWinControl*>(this))
-        for (TControl* child : win->controls_) child->AdoptWidgetSet(WidgetSet);
+        for (TControl* child : win->controls_)
+            child->AdoptWidgetSet(WidgetSet);
 }
 
 void TControl::EnsurePeer()
@@ -468,8 +474,7 @@ void TControl::PictureTouched()
 
 void TControl::SyncPictureSize()
 {
-    if (picture_ && (picture_->Width() != width_ || picture_->Height() != height_))
-        picture_->SetSize(width_, height_);
+    if (picture_ && (picture_->Width() != width_ || picture_->Height() != height_)) picture_->SetSize(width_, height_);
 }
 
 void TControl::PaintPicture()
@@ -655,7 +660,8 @@ TWinControl::~TWinControl()
 {
     // Children stay with their owners; they only lose their parent (and their widgets
     // leave this one's before it goes).
-    while (!controls_.empty()) controls_.back()->SetParent(nullptr);
+    while (!controls_.empty())
+        controls_.back()->SetParent(nullptr);
 }
 
 const TClassInfo& TWinControl::StaticClassInfo()
@@ -689,15 +695,14 @@ void TWinControl::InsertControl(TControl& Control)
 void TWinControl::RemoveControl(TControl& Control)
 {
     TWinControl& top = TopLevel(*this);
-    if (top.focused_ != nullptr && IsInside(*top.focused_, static_cast<TWinControl&>(Control)))
-        top.focused_ = nullptr;
+    if (top.focused_ != nullptr && IsInside(*top.focused_, static_cast<TWinControl&>(Control))) top.focused_ = nullptr;
     if (auto* win = dynamic_cast<TWinControl*>(&Control)) win->focused_ = nullptr;
     std::erase(controls_, &Control);
     TMouseState& m = Mouse();
     // A control that leaves the tree under the pointer stops receiving the mouse.
     if (m.capture != nullptr && IsInside(*m.capture, *static_cast<TWinControl*>(&top)) &&
-        (m.capture == &Control || (dynamic_cast<TWinControl*>(&Control) != nullptr &&
-                                   IsInside(*m.capture, static_cast<TWinControl&>(Control)))))
+        (m.capture == &Control ||
+         (dynamic_cast<TWinControl*>(&Control) != nullptr && IsInside(*m.capture, static_cast<TWinControl&>(Control)))))
         m.capture = nullptr;
     Invalidate();
 }
@@ -742,7 +747,8 @@ void TWinControl::DoExit()
 void TWinControl::FontChanged()
 {
     TControl::FontChanged();
-    for (TControl* c : controls_) c->ParentFontChanged();
+    for (TControl* c : controls_)
+        c->ParentFontChanged();
 }
 
 void TWinControl::PaintTo(TCanvas& Dest, int32_t X, int32_t Y, const TRect& Clip)
@@ -757,7 +763,8 @@ void TWinControl::PaintTo(TCanvas& Dest, int32_t X, int32_t Y, const TRect& Clip
 void TWinControl::Update()
 {
     TControl::Update();
-    for (TControl* c : controls_) c->Update();
+    for (TControl* c : controls_)
+        c->Update();
 }
 
 void TWinControl::ChildrenSeeThrough()
@@ -799,10 +806,7 @@ void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift)
 
 // ---------------------------------------------------------------------------------------
 
-TCustomControl::TCustomControl(TComponent* AOwner, const orv::TWidgetSet* WidgetSet)
-    : TWinControl(AOwner, WidgetSet)
-{
-}
+TCustomControl::TCustomControl(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TWinControl(AOwner, WidgetSet) {}
 
 const TClassInfo& TCustomControl::StaticClassInfo()
 {
@@ -841,10 +845,9 @@ void DispatchInput(TWinControl& Root, const TInputEvent& Event)
     switch (Event.Kind) {
     case ikMouseDown: {
         m.buttons.Include(ButtonFlag(Event.Button));
-        bool dbl = Event.Double ||
-                   (Event.Time > 0 && m.lastDownControl == target && m.lastDownButton == Event.Button &&
-                    Event.Time - m.lastDownTime <= DoubleClickTime && std::abs(p.X - m.lastDownX) <= 4 &&
-                    std::abs(p.Y - m.lastDownY) <= 4);
+        bool dbl = Event.Double || (Event.Time > 0 && m.lastDownControl == target && m.lastDownButton == Event.Button &&
+                                    Event.Time - m.lastDownTime <= DoubleClickTime &&
+                                    std::abs(p.X - m.lastDownX) <= 4 && std::abs(p.Y - m.lastDownY) <= 4);
         // A double click ends the pair: a third down starts a new one.
         m.lastDownControl = dbl ? nullptr : target;
         m.lastDownButton = Event.Button;

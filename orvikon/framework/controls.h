@@ -36,8 +36,8 @@ inline constexpr std::array<std::string_view, 7> TShiftStateNames = {
 enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
-inline constexpr std::array<std::string_view, 6> TAlignNames = {"alNone",  "alTop",   "alBottom",
-                                                                "alLeft",  "alRight", "alClient"};
+inline constexpr std::array<std::string_view, 6> TAlignNames = {
+    "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
 
 enum TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
@@ -70,14 +70,14 @@ inline constexpr TCursor crHandPoint = -21;
 inline constexpr TCursor crSizeAll = -22;
 
 // Virtual key codes of the keyboard events.
-inline constexpr uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17,
-                          VK_MENU = 18, VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34,
-                          VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39,
-                          VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46, VK_F2 = 113;
+inline constexpr uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
+                          VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
+                          VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
+                          VK_F2 = 113;
 
 // Key flags of the raw mouse messages.
-inline constexpr uint16_t MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004,
-                          MK_CONTROL = 0x0008, MK_MBUTTON = 0x0010;
+inline constexpr uint16_t MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008,
+                          MK_MBUTTON = 0x0010;
 
 // The shift state of a mouse message's key flags; ssAlt when the Alt key is down now.
 TShiftState KeysToShiftState(uint16_t Keys);
@@ -91,8 +91,7 @@ struct TWMMouseMove {
     int16_t YPos = 0;
 };
 
-using TMouseEvent =
-    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
@@ -111,11 +110,11 @@ public:
 };
 
 enum TControlStyleItem : uint8_t {
-    csCaptureMouse,   // the mouse is captured while a button is held
-    csClickEvents,    // down and up inside the control give Click
-    csDoubleClicks,   // a second click soon after gives DblClick
-    csOpaque,         // Paint covers every pixel: the parent's background is not copied first
-    csAcceptsControls // may hold child controls
+    csCaptureMouse,    // the mouse is captured while a button is held
+    csClickEvents,     // down and up inside the control give Click
+    csDoubleClicks,    // a second click soon after gives DblClick
+    csOpaque,          // Paint covers every pixel: the parent's background is not copied first
+    csAcceptsControls  // may hold child controls
 };
 using TControlStyle = TSet<TControlStyleItem>;
 
@@ -416,8 +415,8 @@ struct TInputEvent {
     TShiftState Shift;
     int32_t X = 0;
     int32_t Y = 0;
-    uint16_t Key = 0;   // ikKeyDown, ikKeyUp
-    char Char = 0;      // ikKeyPress
+    uint16_t Key = 0;  // ikKeyDown, ikKeyUp
+    char Char = 0;     // ikKeyPress
     // Milliseconds (0: not known); a second down of the same button on the same control
     // within DoubleClickTime and 4 pixels of the first is a double click. Double forces
     // one (a host's own detection).

@@ -1,9 +1,9 @@
 #include "orvikon/framework/designer.h"
 
+#include <algorithm>
+
 #include "orvikon/rtl/exception.h"
 #include "orvikon/rtl/stringlist.h"
-
-#include <algorithm>
 
 namespace orv {
 
@@ -28,8 +28,7 @@ std::vector<TComponent*> Candidates(const IDesigner* designer)
 {
     std::vector<TComponent*> all;
     TComponent* root = designer != nullptr ? designer->Root() : nullptr;
-    if (root == nullptr)
-        return all;
+    if (root == nullptr) return all;
     all.push_back(root);
     for (int i = 0; i < root->ComponentCount(); ++i)
         all.push_back(root->Components(i));
@@ -70,20 +69,18 @@ TPropertyAttributes TPropertyEditor::GetAttributes() const
     default:
         break;
     }
-    if (!prop_.Writable())
-        a.Include(paReadOnly);
+    if (!prop_.Writable()) a.Include(paReadOnly);
     return a;
 }
 
 void TPropertyEditor::Edit()
 {
-    if (!GetAttributes().Contains(paValueList))
-        return;
+    if (!GetAttributes().Contains(paValueList)) return;
     std::vector<std::string> values = GetValues();
-    if (values.empty())
-        return;
+    if (values.empty()) return;
     std::string current = GetValue();
-    auto it = std::find_if(values.begin(), values.end(), [&](const std::string& v) { return CompareText(v, current) == 0; });
+    auto it =
+        std::find_if(values.begin(), values.end(), [&](const std::string& v) { return CompareText(v, current) == 0; });
     SetValue(it == values.end() || it + 1 == values.end() ? values.front() : *(it + 1));
 }
 
@@ -96,12 +93,12 @@ void TPropertyEditor::SetValue(const std::string& Value)
 {
     switch (prop_.Kind) {
     case pkComponent: {
-        if (!prop_.Writable())
-            throw EConvertError("Property " + prop_.Name + " is read-only");
+        if (!prop_.Writable()) throw EConvertError("Property " + prop_.Name + " is read-only");
         TComponent* target = nullptr;
         if (!Value.empty()) {
             std::vector<TComponent*> all = Candidates(designer_);
-            auto it = std::find_if(all.begin(), all.end(), [&](TComponent* c) { return CompareText(c->Name(), Value) == 0; });
+            auto it =
+                std::find_if(all.begin(), all.end(), [&](TComponent* c) { return CompareText(c->Name(), Value) == 0; });
             if (it == all.end() || !Fits(**it, prop_))
                 throw EConvertError("'" + Value + "' is not a fitting component for property " + prop_.Name);
             target = *it;
@@ -136,9 +133,10 @@ std::vector<std::string> TPropertyEditor::GetValues() const
     case pkComponent: {
         std::vector<std::string> names;
         for (TComponent* c : Candidates(designer_))
-            if (Fits(*c, prop_))
-                names.push_back(c->Name());
-        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+            if (Fits(*c, prop_)) names.push_back(c->Name());
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            return CompareText(a, b) < 0;
+        });
         return names;
     }
     default:
@@ -163,8 +161,7 @@ void TPropertyEditor::SetOrdValue(int64_t Value)
 
 void TPropertyEditor::Modified()
 {
-    if (designer_ != nullptr)
-        designer_->Modified();
+    if (designer_ != nullptr) designer_->Modified();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -183,8 +180,7 @@ std::string TClassProperty::GetValue() const
 void TClassProperty::GetProperties(const std::function<void(std::unique_ptr<TPropertyEditor>)>& Proc) const
 {
     TPersistent* o = GetOrdValue();
-    if (o == nullptr)
-        return;
+    if (o == nullptr) return;
     for (const TPropInfo* p : o->ClassInfo().Properties())
         Proc(GetPropertyEditor(Designer(), *o, *p));
 }
@@ -210,12 +206,9 @@ std::unique_ptr<TPropertyEditor> GetPropertyEditor(IDesigner* Designer, TPersist
     int bestScore = -1;
     if (type != nullptr) {
         for (const TEditorRegistration& r : EditorRegistry()) {
-            if (!type->InheritsFrom(*r.PropertyType))
-                continue;
-            if (r.ComponentClass != nullptr && !Instance.ClassInfo().InheritsFrom(*r.ComponentClass))
-                continue;
-            if (!r.PropertyName.empty() && CompareText(r.PropertyName, Prop.Name) != 0)
-                continue;
+            if (!type->InheritsFrom(*r.PropertyType)) continue;
+            if (r.ComponentClass != nullptr && !Instance.ClassInfo().InheritsFrom(*r.ComponentClass)) continue;
+            if (!r.PropertyName.empty() && CompareText(r.PropertyName, Prop.Name) != 0) continue;
             int score = (r.PropertyName.empty() ? 0 : 4) + (r.ComponentClass == nullptr ? 0 : 2) +
                         (r.PropertyType == type ? 1 : 0);
             if (score >= bestScore) {
@@ -224,10 +217,8 @@ std::unique_ptr<TPropertyEditor> GetPropertyEditor(IDesigner* Designer, TPersist
             }
         }
     }
-    if (best != nullptr)
-        return best->Editor(Designer, Instance, Prop);
-    if (Prop.Kind == pkClass)
-        return std::make_unique<TClassProperty>(Designer, Instance, Prop);
+    if (best != nullptr) return best->Editor(Designer, Instance, Prop);
+    if (Prop.Kind == pkClass) return std::make_unique<TClassProperty>(Designer, Instance, Prop);
     return std::make_unique<TPropertyEditor>(Designer, Instance, Prop);
 }
 

@@ -13,13 +13,13 @@
 //                          PropertyEditorClass<TBakGndFileProperty>());
 #pragma once
 
-#include "orvikon/framework/properties.h"
-#include "orvikon/framework/sets.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "orvikon/framework/properties.h"
+#include "orvikon/framework/sets.h"
 
 namespace orv {
 
@@ -30,7 +30,7 @@ enum TPropertyAttribute : uint8_t {
     paMultiSelect,
     paAutoUpdate,
     paSortList,
-    paReadOnly,       // the value text cannot be typed
+    paReadOnly,  // the value text cannot be typed
     paRevertable
 };
 using TPropertyAttributes = TSet<TPropertyAttribute>;
@@ -55,8 +55,7 @@ public:
     void Modified() override
     {
         ++modifications_;
-        if (OnModified)
-            OnModified();
+        if (OnModified) OnModified();
     }
     TComponent* Root() const override { return root_; }
     const TMethodTable* Methods() const override { return &MethodTable; }

@@ -29,8 +29,16 @@ TColorDialogHandler& ColorHandler()
 
 // Buttons in the order a box offers them, with the result each gives.
 constexpr std::array<std::pair<TMsgDlgBtn, TModalResult>, 10> kButtonResults = {{
-    {mbYes, mrYes}, {mbNo, mrNo}, {mbOK, mrOk}, {mbCancel, mrCancel}, {mbAbort, mrAbort},
-    {mbRetry, mrRetry}, {mbIgnore, mrIgnore}, {mbAll, mrAll}, {mbNoToAll, mrNoToAll}, {mbYesToAll, mrYesToAll},
+    {mbYes, mrYes},
+    {mbNo, mrNo},
+    {mbOK, mrOk},
+    {mbCancel, mrCancel},
+    {mbAbort, mrAbort},
+    {mbRetry, mrRetry},
+    {mbIgnore, mrIgnore},
+    {mbAll, mrAll},
+    {mbNoToAll, mrNoToAll},
+    {mbYesToAll, mrYesToAll},
 }};
 
 TOpenDialogHandler& OpenHandler()
@@ -154,7 +162,8 @@ std::vector<std::pair<std::string, std::string>> TOpenDialog::FilterParts() cons
     }
     std::vector<std::pair<std::string, std::string>> parts;
     // A description without patterns is left out.
-    for (size_t i = 0; i + 1 < fields.size(); i += 2) parts.emplace_back(fields[i], fields[i + 1]);
+    for (size_t i = 0; i + 1 < fields.size(); i += 2)
+        parts.emplace_back(fields[i], fields[i + 1]);
     return parts;
 }
 

@@ -21,8 +21,7 @@ class TEditionClass : public Base {
 public:
     static_assert(std::is_base_of_v<TControl, Base>, "edition classes are controls");
 
-    explicit TEditionClass(TComponent* AOwner)
-        : Base(AOwner, static_cast<const orv::TWidgetSet*>(&EditionWidgetSet()))
+    explicit TEditionClass(TComponent* AOwner) : Base(AOwner, static_cast<const orv::TWidgetSet*>(&EditionWidgetSet()))
     {
     }
 

@@ -1,11 +1,11 @@
 #include "orvikon/framework/formfile.h"
 
-#include "orvikon/framework/registry.h"
-#include "orvikon/rtl/stringlist.h"
-
 #include <algorithm>
 #include <charconv>
 #include <variant>
+
+#include "orvikon/framework/registry.h"
+#include "orvikon/rtl/stringlist.h"
 
 namespace orv {
 
@@ -45,8 +45,7 @@ bool IsHexDigit(char c)
 std::string Printable(char c)
 {
     auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u >= 127)
-        return "#" + std::to_string(u);
+    if (u < 32 || u >= 127) return "#" + std::to_string(u);
     return std::string("'") + c + "'";
 }
 
@@ -101,8 +100,7 @@ private:
         SkipBlanks();
         TToken t;
         t.Line = line_;
-        if (pos_ >= s_.size())
-            return t;
+        if (pos_ >= s_.size()) return t;
         char c = s_[pos_];
         if (IsIdentStart(c) || ((c == '-' || c == '+') && IsIdentStart(At(pos_ + 1)))) {
             size_t start = pos_++;
@@ -118,13 +116,12 @@ private:
             t.Text = std::string(s_.substr(start, pos_ - start));
             return t;
         }
-        if (IsDigit(c) || c == '$' || ((c == '-' || c == '+') && (IsDigit(At(pos_ + 1)) || At(pos_ + 1) == '$' || At(pos_ + 1) == '.')) ||
+        if (IsDigit(c) || c == '$' ||
+            ((c == '-' || c == '+') && (IsDigit(At(pos_ + 1)) || At(pos_ + 1) == '$' || At(pos_ + 1) == '.')) ||
             (c == '.' && IsDigit(At(pos_ + 1))))
             return ScanNumber(t);
-        if (c == '\'' || c == '#')
-            return ScanString(t);
-        if (c == '{')
-            return ScanBinary(t);
+        if (c == '\'' || c == '#') return ScanString(t);
+        if (c == '{') return ScanBinary(t);
         if (c == '=' || c == ':' || c == '[' || c == ']' || c == '(' || c == ')' || c == ',' || c == '+' || c == '<' ||
             c == '>') {
             ++pos_;
@@ -138,8 +135,7 @@ private:
     TToken ScanNumber(TToken& t)
     {
         size_t start = pos_;
-        if (s_[pos_] == '-' || s_[pos_] == '+')
-            ++pos_;
+        if (s_[pos_] == '-' || s_[pos_] == '+') ++pos_;
         t.Kind = tkInteger;
         if (At(pos_) == '$') {
             ++pos_;
@@ -168,8 +164,7 @@ private:
             Fail(line_, "Invalid number " + std::string(s_.substr(start, pos_ - start)));
         }
         t.Text = std::string(s_.substr(start, pos_ - start));
-        if (t.Text == "$" || t.Text == "-$" || t.Text == "+$")
-            Fail(line_, "Invalid number " + t.Text);
+        if (t.Text == "$" || t.Text == "-$" || t.Text == "+$") Fail(line_, "Invalid number " + t.Text);
         return t;
     }
 
@@ -182,8 +177,7 @@ private:
             if (c == '\'') {
                 ++pos_;
                 for (;;) {
-                    if (pos_ >= s_.size() || s_[pos_] == '\n' || s_[pos_] == '\r')
-                        Fail(line_, "Unterminated string");
+                    if (pos_ >= s_.size() || s_[pos_] == '\n' || s_[pos_] == '\r') Fail(line_, "Unterminated string");
                     if (s_[pos_] == '\'') {
                         if (At(pos_ + 1) == '\'') {
                             t.Text += '\'';
@@ -224,13 +218,10 @@ private:
         int high = -1;
         for (;;) {
             SkipBlanks();
-            if (pos_ >= s_.size())
-                Fail(line_, "Unterminated binary data: '}' expected");
+            if (pos_ >= s_.size()) Fail(line_, "Unterminated binary data: '}' expected");
             char c = s_[pos_++];
-            if (c == '}')
-                break;
-            if (!IsHexDigit(c))
-                Fail(line_, "Invalid character " + Printable(c) + " in binary data");
+            if (c == '}') break;
+            if (!IsHexDigit(c)) Fail(line_, "Invalid character " + Printable(c) + " in binary data");
             int v = IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
             if (high < 0) {
                 high = v;
@@ -239,8 +230,7 @@ private:
                 high = -1;
             }
         }
-        if (high >= 0)
-            Fail(line_, "Odd number of hexadecimal digits in binary data");
+        if (high >= 0) Fail(line_, "Odd number of hexadecimal digits in binary data");
         return t;
     }
 
@@ -334,8 +324,7 @@ private:
     std::unique_ptr<TObjectNode> ParseObject(int depth)
     {
         TToken head = lex_.Take();  // 'object'
-        if (depth > kMaxObjectDepth)
-            Fail(head.Line, "Objects nested too deeply");
+        if (depth > kMaxObjectDepth) Fail(head.Line, "Objects nested too deeply");
         auto node = std::make_unique<TObjectNode>();
         node->Line = head.Line;
         TToken first = Expect(tkIdent, "Object name or class name");
@@ -349,10 +338,10 @@ private:
         for (;;) {
             const TToken& t = lex_.Peek();
             if (t.Kind == tkEof)
-                Fail(t.Line, "Unexpected end of file: 'end' of object " +
-                                 (node->Name.empty() ? node->ClassName : node->Name) + " expected");
-            if (t.Kind != tkIdent)
-                Fail(t.Line, "Property name expected but " + Describe(t) + " found");
+                Fail(t.Line,
+                     "Unexpected end of file: 'end' of object " + (node->Name.empty() ? node->ClassName : node->Name) +
+                         " expected");
+            if (t.Kind != tkIdent) Fail(t.Line, "Property name expected but " + Describe(t) + " found");
             if (IsKeyword(t, "end")) {
                 lex_.Take();
                 return node;
@@ -431,8 +420,7 @@ private:
                 lex_.Take();
                 return v;
             }
-            if (t.Text == "<")
-                Fail(t.Line, "Collections are not supported");
+            if (t.Text == "<") Fail(t.Line, "Collections are not supported");
             [[fallthrough]];
         default:
             Fail(t.Line, "Property value expected but " + Describe(t) + " found");
@@ -494,8 +482,7 @@ public:
     {
         target.SetLoading(true);
         loaded_.push_back(&target);
-        if (!node.Name.empty())
-            AtLine(node.Line, [&] { target.SetName(node.Name); });
+        if (!node.Name.empty()) AtLine(node.Line, [&] { target.SetName(node.Name); });
         for (const TItem& item : node.Items) {
             if (const auto* prop = std::get_if<TPropNode>(&item)) {
                 target.SetReading(true);
@@ -517,13 +504,11 @@ public:
             ReadObject(*existing, node, depth);
             return;
         }
-        if (!info.CanCreate())
-            Fail(node.Line, "Class " + info.Name() + " cannot be created");
+        if (!info.CanCreate()) Fail(node.Line, "Class " + info.Name() + " cannot be created");
         std::unique_ptr<TComponent> made;
         AtLine(node.Line, [&] { made = info.Create(&owner); });
         TComponent& child = owner.InsertComponent(std::move(made));
-        if (&owner == root_)
-            createdInRoot_.push_back(&child);
+        if (&owner == root_) createdInRoot_.push_back(&child);
         ReadObject(child, node, depth);
     }
 
@@ -537,8 +522,9 @@ public:
                     Fail(f.Line, "Component " + f.Target + " not found (property " + f.Prop->Name + ")");
                 const TClassInfo* wanted = f.Prop->ObjectClass();
                 if (wanted != nullptr && !target->ClassInfo().InheritsFrom(*wanted))
-                    Fail(f.Line, f.Target + " is a " + target->ClassName() + ", not a " + wanted->Name() +
-                                     " (property " + f.Prop->Name + ")");
+                    Fail(f.Line,
+                         f.Target + " is a " + target->ClassName() + ", not a " + wanted->Name() + " (property " +
+                             f.Prop->Name + ")");
             }
             SetValue(f.Line, *f.Prop, [&] { f.Prop->SetObject(*f.Instance, target); });
         }
@@ -597,16 +583,12 @@ private:
         };
         // From the root, then from the referrer's owners outwards, then outside the file.
         if (!root_->Name().empty() && CompareText(root_->Name(), parts[0]) == 0)
-            if (TComponent* c = walk(root_))
-                return c;
-        if (TComponent* c = walk(root_->FindComponent(parts[0])))
-            return c;
+            if (TComponent* c = walk(root_)) return c;
+        if (TComponent* c = walk(root_->FindComponent(parts[0]))) return c;
         for (TComponent* scope = referrer != nullptr ? referrer->Owner() : nullptr; scope != nullptr;
              scope = scope == root_ ? nullptr : scope->Owner())
-            if (TComponent* c = walk(scope->FindComponent(parts[0])))
-                return c;
-        if (opt_.FindGlobalComponent)
-            return walk(opt_.FindGlobalComponent(parts[0]));
+            if (TComponent* c = walk(scope->FindComponent(parts[0]))) return c;
+        if (opt_.FindGlobalComponent) return walk(opt_.FindGlobalComponent(parts[0]));
         return nullptr;
     }
 
@@ -633,10 +615,8 @@ private:
             if (prop->Kind != pkClass)
                 Fail(node.Line, "Property " + prop->Name + " of " + instance->ClassName() + " has no sub-properties");
             instance = prop->GetObject(*instance);
-            if (instance == nullptr)
-                Fail(node.Line, "Property " + prop->Name + " holds no object to fill");
-            if (++depth > kMaxSubObjectDepth)
-                Fail(node.Line, "Sub-objects nested too deeply");
+            if (instance == nullptr) Fail(node.Line, "Property " + prop->Name + " holds no object to fill");
+            if (++depth > kMaxSubObjectDepth) Fail(node.Line, "Sub-objects nested too deeply");
         }
     }
 
@@ -644,8 +624,9 @@ private:
     {
         const TValueNode& v = node.Value;
         auto wrongType = [&](const char* expected) {
-            Fail(node.Line, "Invalid value for property " + prop.Name + ": " + expected + " expected but " +
-                                ValueKindName(v.Kind) + " found");
+            Fail(node.Line,
+                 "Invalid value for property " + prop.Name + ": " + expected + " expected but " +
+                     ValueKindName(v.Kind) + " found");
         };
         if (!prop.Writable())
             Fail(node.Line, "Property " + prop.Name + " of " + instance.ClassName() + " is read-only");
@@ -667,46 +648,40 @@ private:
             return;
         }
         case pkSet: {
-            if (v.Kind != vkSet)
-                wrongType("a set");
+            if (v.Kind != vkSet) wrongType("a set");
             uint64_t bits = 0;
             AtLine(node.Line, [&] { bits = SetFromNames(prop, v.Items); });
             SetValue(node.Line, prop, [&] { prop.SetOrd(instance, static_cast<int64_t>(bits)); });
             return;
         }
         case pkFloat: {
-            if (v.Kind != vkInteger && v.Kind != vkFloat && v.Kind != vkIdent)
-                wrongType("a number");
+            if (v.Kind != vkInteger && v.Kind != vkFloat && v.Kind != vkIdent) wrongType("a number");
             long double value = 0;
             AtLine(node.Line, [&] { value = FloatFromText(prop, v.Text); });
             SetValue(node.Line, prop, [&] { prop.SetFloat(instance, value); });
             return;
         }
         case pkString:
-            if (v.Kind != vkString)
-                wrongType("a string");
+            if (v.Kind != vkString) wrongType("a string");
             SetValue(node.Line, prop, [&] { prop.SetStr(instance, v.Text); });
             return;
         case pkStrings:
-            if (v.Kind != vkList)
-                wrongType("a list of strings");
+            if (v.Kind != vkList) wrongType("a list of strings");
             SetValue(node.Line, prop, [&] { prop.SetStrings(instance, v.Items); });
             return;
         case pkBinary:
-            if (v.Kind != vkBinary)
-                wrongType("binary data");
+            if (v.Kind != vkBinary) wrongType("binary data");
             SetValue(node.Line, prop, [&] { prop.SetBytes(instance, v.Bytes); });
             return;
         case pkClass:
-            Fail(node.Line, "Property " + prop.Name + " holds an object: set its properties (" + prop.Name + ".X = ...)");
+            Fail(node.Line,
+                 "Property " + prop.Name + " holds an object: set its properties (" + prop.Name + ".X = ...)");
         case pkComponent:
-            if (v.Kind != vkIdent)
-                wrongType("a component name");
+            if (v.Kind != vkIdent) wrongType("a component name");
             fixups_.push_back({&instance, &prop, &component, v.Text, node.Line});
             return;
         case pkMethod: {
-            if (v.Kind != vkIdent)
-                wrongType("a method name");
+            if (v.Kind != vkIdent) wrongType("a method name");
             if (CompareText(v.Text, "nil") == 0) {
                 prop.ClearMethod(instance);
                 return;
@@ -733,8 +708,7 @@ void CollectLines(const TObjectNode& node, std::vector<int>& lines)
 {
     lines.push_back(node.Line);
     for (const TItem& item : node.Items)
-        if (const auto* child = std::get_if<std::unique_ptr<TObjectNode>>(&item))
-            CollectLines(**child, lines);
+        if (const auto* child = std::get_if<std::unique_ptr<TObjectNode>>(&item)) CollectLines(**child, lines);
 }
 
 TEdition EditionFor(const TFormReadOptions& options, const TClassInfo& rootClass)
@@ -752,14 +726,12 @@ public:
     void WriteObject(const TComponent& c, int indent)
     {
         std::string head = "object ";
-        if (!c.Name().empty())
-            head += c.Name() + ": ";
+        if (!c.Name().empty()) head += c.Name() + ": ";
         Line(indent, head + c.ClassName());
         WriteProperties(c, "", indent + 1, 0);
         for (int i = 0; i < c.ComponentCount(); ++i) {
             const TComponent* child = c.Components(i);
-            if (!child->IsSubComponent())
-                WriteObject(*child, indent + 1);
+            if (!child->IsSubComponent()) WriteObject(*child, indent + 1);
         }
         Line(indent, "end");
     }
@@ -778,18 +750,15 @@ private:
     // empty when some component on the way has no name.
     std::string ReferencePath(const TComponent& c) const
     {
-        if (&c == &root_)
-            return c.Name();
+        if (&c == &root_) return c.Name();
         std::vector<const TComponent*> chain;
         const TComponent* p = &c;
         for (; p != nullptr && p != &root_; p = p->Owner())
             chain.push_back(p);
         std::string path;
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            if ((*it)->Name().empty())
-                return {};
-            if (!path.empty())
-                path += '.';
+            if ((*it)->Name().empty()) return {};
+            if (!path.empty()) path += '.';
             path += (*it)->Name();
         }
         // The reader tries the root's name first: a component of the root's name is named
@@ -803,19 +772,16 @@ private:
     {
         static const TPropInfo* const nameProp = TComponent::StaticClassInfo().FindProperty("Name");
         for (const TPropInfo* prop : obj.ClassInfo().Properties()) {
-            if (prop == nameProp || !prop->IsStored(obj))
-                continue;
+            if (prop == nameProp || !prop->IsStored(obj)) continue;
             std::string key = prefix + prop->Name;
             switch (prop->Kind) {
             case pkClass:
-                if (depth < kMaxSubObjectDepth)
-                    WriteProperties(*prop->GetObject(obj), key + ".", indent, depth + 1);
+                if (depth < kMaxSubObjectDepth) WriteProperties(*prop->GetObject(obj), key + ".", indent, depth + 1);
                 break;
             case pkComponent: {
                 auto* target = dynamic_cast<const TComponent*>(prop->GetObject(obj));
                 std::string path = target != nullptr ? ReferencePath(*target) : std::string();
-                if (!path.empty())
-                    Line(indent, key + " = " + path);
+                if (!path.empty()) Line(indent, key + " = " + path);
                 break;
             }
             case pkString:
@@ -866,8 +832,7 @@ std::unique_ptr<TComponent> ReadComponentText(std::string_view Text, const TForm
     std::unique_ptr<TObjectNode> tree = TParser(Text).ParseFile();
     TLoader probe(Options, Options.Edition);
     const TClassInfo& info = probe.LookUpClass(*tree);
-    if (!info.CanCreate())
-        Fail(tree->Line, "Class " + info.Name() + " cannot be created");
+    if (!info.CanCreate()) Fail(tree->Line, "Class " + info.Name() + " cannot be created");
     TLoader loader(Options, EditionFor(Options, info));
 
     // A designing root gets its state in its constructor from a designing host.
@@ -913,8 +878,7 @@ std::unique_ptr<TComponent> ReadComponentStream(TStream& Stream, const TFormRead
 {
     int64_t size = Stream.Size() - Stream.Position();
     std::string text(static_cast<size_t>(std::max<int64_t>(size, 0)), '\0');
-    if (!text.empty())
-        Stream.ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
+    if (!text.empty()) Stream.ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
     return ReadComponentText(text, Options);
 }
 
@@ -947,8 +911,7 @@ void WriteComponentFile(const std::string& FileName, const TComponent& Root, TEd
 
 std::string QuotedFormString(std::string_view Text)
 {
-    if (Text.empty())
-        return "''";
+    if (Text.empty()) return "''";
     std::string out;
     bool inQuote = false;
     for (char c : Text) {
@@ -966,11 +929,9 @@ std::string QuotedFormString(std::string_view Text)
             inQuote = true;
         }
         out += c;
-        if (c == '\'')
-            out += '\'';
+        if (c == '\'') out += '\'';
     }
-    if (inQuote)
-        out += '\'';
+    if (inQuote) out += '\'';
     return out;
 }
 

@@ -23,13 +23,13 @@
 // components (not sub-components) as nested objects.
 #pragma once
 
-#include "orvikon/framework/properties.h"
-#include "orvikon/rtl/stream.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "orvikon/framework/properties.h"
+#include "orvikon/rtl/stream.h"
 
 namespace orv {
 

@@ -110,9 +110,13 @@ void TForm::Release()
 
 void FormsStartup()
 {
-    for (const TClassInfo* c : {&TForm::StaticClassInfo(), &TDrawGrid::StaticClassInfo(), &TEdit::StaticClassInfo(),
-                                &TMemo::StaticClassInfo(), &TPopupMenu::StaticClassInfo(),
-                                &TMenuItem::StaticClassInfo(), &TColorDialog::StaticClassInfo(),
+    for (const TClassInfo* c : {&TForm::StaticClassInfo(),
+                                &TDrawGrid::StaticClassInfo(),
+                                &TEdit::StaticClassInfo(),
+                                &TMemo::StaticClassInfo(),
+                                &TPopupMenu::StaticClassInfo(),
+                                &TMenuItem::StaticClassInfo(),
+                                &TColorDialog::StaticClassInfo(),
                                 &TOpenDialog::StaticClassInfo()})
         RegisterClass(*c);
 }

@@ -1,9 +1,9 @@
 #include "orvikon/framework/graphics.h"
 
-#include "orvikon/framework/properties.h"
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "orvikon/framework/properties.h"
 
 namespace orv {
 
@@ -34,21 +34,32 @@ bool AssignSame(T& self, const TPersistent& source)
 
 TRect NormalizedRect(const TRect& r)
 {
-    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
-            std::max(r.Top, r.Bottom)};
+    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
 }
 
 TRect IntersectRect(const TRect& a, const TRect& b)
 {
-    const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-                  std::min(a.Bottom, b.Bottom)};
+    const TRect r{
+        std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
     return r.IsEmpty() ? TRect{} : r;
 }
 
-void TPen::SetColor(TColor value) { Update(color_, value); }
-void TPen::SetWidth(int32_t value) { Update(width_, value); }
-void TPen::SetStyle(TPenStyle value) { Update(style_, value); }
-void TPen::SetMode(TPenMode value) { Update(mode_, value); }
+void TPen::SetColor(TColor value)
+{
+    Update(color_, value);
+}
+void TPen::SetWidth(int32_t value)
+{
+    Update(width_, value);
+}
+void TPen::SetStyle(TPenStyle value)
+{
+    Update(style_, value);
+}
+void TPen::SetMode(TPenMode value)
+{
+    Update(mode_, value);
+}
 
 const TClassInfo& TPen::StaticClassInfo()
 {
@@ -77,8 +88,14 @@ void TPen::Assign(const TPen& source)
     Changed();
 }
 
-void TBrush::SetColor(TColor value) { Update(color_, value); }
-void TBrush::SetStyle(TBrushStyle value) { Update(style_, value); }
+void TBrush::SetColor(TColor value)
+{
+    Update(color_, value);
+}
+void TBrush::SetStyle(TBrushStyle value)
+{
+    Update(style_, value);
+}
 
 const TClassInfo& TBrush::StaticClassInfo()
 {
@@ -103,11 +120,26 @@ void TBrush::Assign(const TBrush& source)
     Changed();
 }
 
-void TFont::SetName(const std::string& value) { Update(name_, value); }
-void TFont::SetHeight(int32_t value) { Update(height_, value); }
-void TFont::SetStyle(TFontStyles value) { Update(style_, value); }
-void TFont::SetColor(TColor value) { Update(color_, value); }
-void TFont::SetPitch(TFontPitch value) { Update(pitch_, value); }
+void TFont::SetName(const std::string& value)
+{
+    Update(name_, value);
+}
+void TFont::SetHeight(int32_t value)
+{
+    Update(height_, value);
+}
+void TFont::SetStyle(TFontStyles value)
+{
+    Update(style_, value);
+}
+void TFont::SetColor(TColor value)
+{
+    Update(color_, value);
+}
+void TFont::SetPitch(TFontPitch value)
+{
+    Update(pitch_, value);
+}
 
 int32_t TFont::Size() const
 {

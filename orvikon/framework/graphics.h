@@ -39,7 +39,10 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline constexpr TPoint Point(int32_t x, int32_t y) { return {x, y}; }
+inline constexpr TPoint Point(int32_t x, int32_t y)
+{
+    return {x, y};
+}
 inline constexpr TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     return {left, top, right, bottom};
@@ -60,12 +63,33 @@ enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psCl
 
 // The sixteen binary raster operations of a pen, in their fixed order.
 enum TPenMode : uint8_t {
-    pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-    pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+    pmBlack,
+    pmWhite,
+    pmNop,
+    pmNot,
+    pmCopy,
+    pmNotCopy,
+    pmMergePenNot,
+    pmMaskPenNot,
+    pmMergeNotPen,
+    pmMaskNotPen,
+    pmMerge,
+    pmNotMerge,
+    pmMask,
+    pmNotMask,
+    pmXor,
+    pmNotXor
 };
 
 enum TBrushStyle : uint8_t {
-    bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
+    bsSolid,
+    bsClear,
+    bsHorizontal,
+    bsVertical,
+    bsFDiagonal,
+    bsBDiagonal,
+    bsCross,
+    bsDiagCross
 };
 
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
@@ -77,13 +101,25 @@ enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
 // Value names of the enumerations, in ordinal order, as form files store them.
 inline constexpr std::array<std::string_view, 7> TPenStyleNames = {
     "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"};
-inline constexpr std::array<std::string_view, 16> TPenModeNames = {
-    "pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot", "pmMaskPenNot",
-    "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor"};
+inline constexpr std::array<std::string_view, 16> TPenModeNames = {"pmBlack",
+                                                                   "pmWhite",
+                                                                   "pmNop",
+                                                                   "pmNot",
+                                                                   "pmCopy",
+                                                                   "pmNotCopy",
+                                                                   "pmMergePenNot",
+                                                                   "pmMaskPenNot",
+                                                                   "pmMergeNotPen",
+                                                                   "pmMaskNotPen",
+                                                                   "pmMerge",
+                                                                   "pmNotMerge",
+                                                                   "pmMask",
+                                                                   "pmNotMask",
+                                                                   "pmXor",
+                                                                   "pmNotXor"};
 inline constexpr std::array<std::string_view, 8> TBrushStyleNames = {
     "bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"};
-inline constexpr std::array<std::string_view, 4> TFontStyleNames = {"fsBold", "fsItalic", "fsUnderline",
-                                                                    "fsStrikeOut"};
+inline constexpr std::array<std::string_view, 4> TFontStyleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 inline constexpr std::array<std::string_view, 3> TFontPitchNames = {"fpDefault", "fpVariable", "fpFixed"};
 
 // Copy modes of CopyRect and Draw: the ternary raster-operation codes of the class

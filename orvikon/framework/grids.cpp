@@ -31,7 +31,8 @@ void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift)
         grid_->KeyDown(Key, Shift);
         Key = 0;
         return;
-    default: TCustomEdit::KeyDown(Key, Shift);
+    default:
+        TCustomEdit::KeyDown(Key, Shift);
     }
 }
 
@@ -197,7 +198,8 @@ void TCustomGrid::ClampState()
 int32_t TCustomGrid::MaxLeftCol() const
 {
     int32_t fixedExtent = 0;
-    for (int32_t c = 0; c < fixedCols_; ++c) fixedExtent += ColWidths(c) + VertLineWidth();
+    for (int32_t c = 0; c < fixedCols_; ++c)
+        fixedExtent += ColWidths(c) + VertLineWidth();
     int32_t room = Width() - fixedExtent;
     int32_t left = ColCount() - 1;
     int32_t used = ColWidths(left) + VertLineWidth();
@@ -211,7 +213,8 @@ int32_t TCustomGrid::MaxLeftCol() const
 int32_t TCustomGrid::MaxTopRow() const
 {
     int32_t fixedExtent = 0;
-    for (int32_t r = 0; r < fixedRows_; ++r) fixedExtent += RowHeights(r) + HorzLineWidth();
+    for (int32_t r = 0; r < fixedRows_; ++r)
+        fixedExtent += RowHeights(r) + HorzLineWidth();
     int32_t room = Height() - fixedExtent;
     int32_t top = RowCount() - 1;
     int32_t used = RowHeights(top) + HorzLineWidth();
@@ -248,12 +251,15 @@ int32_t TCustomGrid::ColLeft(int32_t ACol) const
     int32_t x = 0;
     int32_t lw = VertLineWidth();
     if (ACol < fixedCols_) {
-        for (int32_t c = 0; c < ACol; ++c) x += ColWidths(c) + lw;
+        for (int32_t c = 0; c < ACol; ++c)
+            x += ColWidths(c) + lw;
         return x;
     }
     if (ACol < leftCol_) return -1;
-    for (int32_t c = 0; c < fixedCols_; ++c) x += ColWidths(c) + lw;
-    for (int32_t c = leftCol_; c < ACol && x < Width(); ++c) x += ColWidths(c) + lw;
+    for (int32_t c = 0; c < fixedCols_; ++c)
+        x += ColWidths(c) + lw;
+    for (int32_t c = leftCol_; c < ACol && x < Width(); ++c)
+        x += ColWidths(c) + lw;
     return x < Width() ? x : -1;
 }
 
@@ -263,12 +269,15 @@ int32_t TCustomGrid::RowTop(int32_t ARow) const
     int32_t y = 0;
     int32_t lw = HorzLineWidth();
     if (ARow < fixedRows_) {
-        for (int32_t r = 0; r < ARow; ++r) y += RowHeights(r) + lw;
+        for (int32_t r = 0; r < ARow; ++r)
+            y += RowHeights(r) + lw;
         return y;
     }
     if (ARow < topRow_) return -1;
-    for (int32_t r = 0; r < fixedRows_; ++r) y += RowHeights(r) + lw;
-    for (int32_t r = topRow_; r < ARow && y < Height(); ++r) y += RowHeights(r) + lw;
+    for (int32_t r = 0; r < fixedRows_; ++r)
+        y += RowHeights(r) + lw;
+    for (int32_t r = topRow_; r < ARow && y < Height(); ++r)
+        y += RowHeights(r) + lw;
     return y < Height() ? y : -1;
 }
 
@@ -282,8 +291,8 @@ TRect TCustomGrid::CellRect(int32_t ACol, int32_t ARow) const
 
 TGridCoord TCustomGrid::MouseCoord(int32_t X, int32_t Y) const
 {
-    auto find = [](int32_t p, int32_t count, int32_t fixed, int32_t first, int32_t lw, int32_t limit,
-                   auto size) -> int32_t {
+    auto find =
+        [](int32_t p, int32_t count, int32_t fixed, int32_t first, int32_t lw, int32_t limit, auto size) -> int32_t {
         if (p < 0 || p >= limit) return -1;
         int32_t at = 0;
         for (int32_t i = 0; i < count; ++i) {
@@ -294,8 +303,10 @@ TGridCoord TCustomGrid::MouseCoord(int32_t X, int32_t Y) const
         }
         return -1;
     };
-    int32_t c = find(X, ColCount(), fixedCols_, leftCol_, VertLineWidth(), Width(), [this](int32_t i) { return ColWidths(i); });
-    int32_t r = find(Y, RowCount(), fixedRows_, topRow_, HorzLineWidth(), Height(), [this](int32_t i) { return RowHeights(i); });
+    int32_t c =
+        find(X, ColCount(), fixedCols_, leftCol_, VertLineWidth(), Width(), [this](int32_t i) { return ColWidths(i); });
+    int32_t r = find(
+        Y, RowCount(), fixedRows_, topRow_, HorzLineWidth(), Height(), [this](int32_t i) { return RowHeights(i); });
     if (c < 0 || r < 0) return {-1, -1};
     return {c, r};
 }
@@ -326,7 +337,8 @@ int32_t TCustomGrid::GridHeight() const
 int32_t TCustomGrid::VisibleColCount() const
 {
     int32_t x = 0;
-    for (int32_t c = 0; c < fixedCols_; ++c) x += ColWidths(c) + VertLineWidth();
+    for (int32_t c = 0; c < fixedCols_; ++c)
+        x += ColWidths(c) + VertLineWidth();
     int32_t n = 0;
     for (int32_t c = leftCol_; c < ColCount(); ++c) {
         if (x + ColWidths(c) > Width()) break;
@@ -339,7 +351,8 @@ int32_t TCustomGrid::VisibleColCount() const
 int32_t TCustomGrid::VisibleRowCount() const
 {
     int32_t y = 0;
-    for (int32_t r = 0; r < fixedRows_; ++r) y += RowHeights(r) + HorzLineWidth();
+    for (int32_t r = 0; r < fixedRows_; ++r)
+        y += RowHeights(r) + HorzLineWidth();
     int32_t n = 0;
     for (int32_t r = topRow_; r < RowCount(); ++r) {
         if (y + RowHeights(r) > Height()) break;
@@ -351,7 +364,8 @@ int32_t TCustomGrid::VisibleRowCount() const
 
 void TCustomGrid::SelectRange(TGridCoord Anchor, TGridCoord To)
 {
-    selection_ = {std::min(Anchor.X, To.X), std::min(Anchor.Y, To.Y), std::max(Anchor.X, To.X), std::max(Anchor.Y, To.Y)};
+    selection_ = {
+        std::min(Anchor.X, To.X), std::min(Anchor.Y, To.Y), std::max(Anchor.X, To.X), std::max(Anchor.Y, To.Y)};
     if (options_.Contains(goRowSelect)) {
         selection_.Left = fixedCols_;
         selection_.Right = ColCount() - 1;
@@ -372,8 +386,10 @@ void TCustomGrid::ScrollIntoView(int32_t ACol, int32_t ARow)
     if (ACol >= fixedCols_ && ACol < leftCol_) left = ACol;
     while (ACol >= fixedCols_ && left < ACol && left < MaxLeftCol()) {
         int32_t x = 0;
-        for (int32_t c = 0; c < fixedCols_; ++c) x += ColWidths(c) + VertLineWidth();
-        for (int32_t c = left; c < ACol; ++c) x += ColWidths(c) + VertLineWidth();
+        for (int32_t c = 0; c < fixedCols_; ++c)
+            x += ColWidths(c) + VertLineWidth();
+        for (int32_t c = left; c < ACol; ++c)
+            x += ColWidths(c) + VertLineWidth();
         if (x + ColWidths(ACol) <= Width()) break;
         ++left;
     }
@@ -381,8 +397,10 @@ void TCustomGrid::ScrollIntoView(int32_t ACol, int32_t ARow)
     if (ARow >= fixedRows_ && ARow < topRow_) top = ARow;
     while (ARow >= fixedRows_ && top < ARow && top < MaxTopRow()) {
         int32_t y = 0;
-        for (int32_t r = 0; r < fixedRows_; ++r) y += RowHeights(r) + HorzLineWidth();
-        for (int32_t r = top; r < ARow; ++r) y += RowHeights(r) + HorzLineWidth();
+        for (int32_t r = 0; r < fixedRows_; ++r)
+            y += RowHeights(r) + HorzLineWidth();
+        for (int32_t r = top; r < ARow; ++r)
+            y += RowHeights(r) + HorzLineWidth();
         if (y + RowHeights(ARow) <= Height()) break;
         ++top;
     }
@@ -496,11 +514,12 @@ void TCustomGrid::Paint()
             bool fixed = col < fixedCols_ || r < fixedRows_;
             TGridDrawState state;
             if (fixed) state.Include(gdFixed);
-            bool inSel = col >= selection_.Left && col <= selection_.Right && r >= selection_.Top && r <= selection_.Bottom;
+            bool inSel =
+                col >= selection_.Left && col <= selection_.Right && r >= selection_.Top && r <= selection_.Bottom;
             bool isCurrent = col == current_.X && r == current_.Y;
             if (!fixed && isCurrent && focused) state.Include(gdFocused);
-            if (!fixed && inSel && (!isCurrent || !focused || options_.Contains(goDrawFocusSelected) ||
-                                    options_.Contains(goRowSelect)))
+            if (!fixed && inSel &&
+                (!isCurrent || !focused || options_.Contains(goDrawFocusSelected) || options_.Contains(goRowSelect)))
                 state.Include(gdSelected);
             // Every cell starts from the grid's font, brush and pen.
             c.ResetClipRect();
@@ -598,12 +617,24 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift)
     TGridCoord to = current_;
     bool ctrl = Shift.Contains(ssCtrl);
     switch (Key) {
-    case VK_UP: --to.Y; break;
-    case VK_DOWN: ++to.Y; break;
-    case VK_LEFT: --to.X; break;
-    case VK_RIGHT: ++to.X; break;
-    case VK_PRIOR: to.Y -= std::max(VisibleRowCount(), 1); break;
-    case VK_NEXT: to.Y += std::max(VisibleRowCount(), 1); break;
+    case VK_UP:
+        --to.Y;
+        break;
+    case VK_DOWN:
+        ++to.Y;
+        break;
+    case VK_LEFT:
+        --to.X;
+        break;
+    case VK_RIGHT:
+        ++to.X;
+        break;
+    case VK_PRIOR:
+        to.Y -= std::max(VisibleRowCount(), 1);
+        break;
+    case VK_NEXT:
+        to.Y += std::max(VisibleRowCount(), 1);
+        break;
     case VK_HOME:
         if (ctrl) to.Y = fixedRows_;
         to.X = fixedCols_;
@@ -612,8 +643,11 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift)
         if (ctrl) to.Y = RowCount() - 1;
         to.X = ColCount() - 1;
         break;
-    case VK_F2: ShowEditor(); return;
-    default: return;
+    case VK_F2:
+        ShowEditor();
+        return;
+    default:
+        return;
     }
     to.X = std::clamp(to.X, fixedCols_, ColCount() - 1);
     to.Y = std::clamp(to.Y, fixedRows_, RowCount() - 1);
@@ -657,7 +691,9 @@ void TCustomGrid::KeyPress(char& Key)
 
 // ---------------------------------------------------------------------------------------
 
-TCustomDrawGrid::TCustomDrawGrid(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TCustomGrid(AOwner, WidgetSet) {}
+TCustomDrawGrid::TCustomDrawGrid(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TCustomGrid(AOwner, WidgetSet)
+{
+}
 
 const TClassInfo& TCustomDrawGrid::StaticClassInfo()
 {

@@ -16,16 +16,40 @@
 namespace orv {
 
 enum TGridOption : uint8_t {
-    goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected, goRowSizing,
-    goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect, goAlwaysShowEditor, goThumbTracking
+    goFixedVertLine,
+    goFixedHorzLine,
+    goVertLine,
+    goHorzLine,
+    goRangeSelect,
+    goDrawFocusSelected,
+    goRowSizing,
+    goColSizing,
+    goRowMoving,
+    goColMoving,
+    goEditing,
+    goTabs,
+    goRowSelect,
+    goAlwaysShowEditor,
+    goThumbTracking
 };
 using TGridOptions = TSet<TGridOption>;
-inline constexpr std::array<std::string_view, 15> TGridOptionNames = {
-    "goFixedVertLine", "goFixedHorzLine", "goVertLine",  "goHorzLine", "goRangeSelect",
-    "goDrawFocusSelected", "goRowSizing", "goColSizing", "goRowMoving", "goColMoving",
-    "goEditing", "goTabs", "goRowSelect", "goAlwaysShowEditor", "goThumbTracking"};
-inline constexpr TGridOptions kDefaultGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
-                                                  goRangeSelect};
+inline constexpr std::array<std::string_view, 15> TGridOptionNames = {"goFixedVertLine",
+                                                                      "goFixedHorzLine",
+                                                                      "goVertLine",
+                                                                      "goHorzLine",
+                                                                      "goRangeSelect",
+                                                                      "goDrawFocusSelected",
+                                                                      "goRowSizing",
+                                                                      "goColSizing",
+                                                                      "goRowMoving",
+                                                                      "goColMoving",
+                                                                      "goEditing",
+                                                                      "goTabs",
+                                                                      "goRowSelect",
+                                                                      "goAlwaysShowEditor",
+                                                                      "goThumbTracking"};
+inline constexpr TGridOptions kDefaultGridOptions{
+    goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
 
 enum TGridDrawStateItem : uint8_t { gdSelected, gdFocused, gdFixed };
 using TGridDrawState = TSet<TGridDrawStateItem>;
@@ -44,7 +68,8 @@ struct TGridRect {
     friend bool operator==(const TGridRect&, const TGridRect&) = default;
 };
 
-using TDrawCellEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, TRect Rect, TGridDrawState State)>;
+using TDrawCellEvent =
+    std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, TRect Rect, TGridDrawState State)>;
 using TSelectCellEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect)>;
 using TGetEditEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, std::string& Value)>;
 using TSetEditEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, const std::string& Value)>;
@@ -163,8 +188,8 @@ protected:
     bool MoveCurrent(int32_t ACol, int32_t ARow);
 
 private:
-    int32_t VertLineWidth() const;  // gap after each column
-    int32_t HorzLineWidth() const;  // gap after each row
+    int32_t VertLineWidth() const;        // gap after each column
+    int32_t HorzLineWidth() const;        // gap after each row
     int32_t ColLeft(int32_t ACol) const;  // -1 when not shown
     int32_t RowTop(int32_t ARow) const;
     int32_t MaxLeftCol() const;

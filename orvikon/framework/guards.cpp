@@ -30,10 +30,7 @@ void RestoreIfChanged(T& current, const T& saved)
 }  // namespace
 
 TCanvasStateGuard::TCanvasStateGuard(TCanvas& canvas)
-    : canvas_(canvas),
-      clipSet_(canvas.clipSet_),
-      clipRect_(canvas.clipRect_),
-      penPos_(canvas.penPos_),
+    : canvas_(canvas), clipSet_(canvas.clipSet_), clipRect_(canvas.clipRect_), penPos_(canvas.penPos_),
       copyMode_(canvas.copyMode_)
 {
     pen_.Assign(canvas.pen_);

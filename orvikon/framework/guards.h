@@ -85,7 +85,8 @@ struct TGetterOf<V (O::*)() const> {
     using Value = std::remove_cvref_t<V>;
 };
 template <typename O, typename V>
-struct TGetterOf<V (O::*)() const noexcept> : TGetterOf<V (O::*)() const> {};
+struct TGetterOf<V (O::*)() const noexcept> : TGetterOf<V (O::*)() const> {
+};
 
 }  // namespace guards_detail
 

@@ -133,9 +133,11 @@ TMenuItem* TPopupMenu::Popup(int32_t X, int32_t Y)
     if (chosen == nullptr || !Contains(*items_, chosen) || !chosen->Enabled() || chosen->Count() > 0) return nullptr;
     // The item runs later, from the queue, as a menu command does; the menu watches it.
     TPopupMenu* menu = this;
-    Application().Post([menu, chosen] {
-        if (menu->items_ && Contains(*menu->items_, chosen)) chosen->Click();
-    }, this);
+    Application().Post(
+        [menu, chosen] {
+            if (menu->items_ && Contains(*menu->items_, chosen)) chosen->Click();
+        },
+        this);
     return chosen;
 }
 

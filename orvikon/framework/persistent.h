@@ -3,11 +3,11 @@
 // A class publishes its properties through its class info (framework/properties.h).
 #pragma once
 
-#include "orvikon/rtl/object.h"
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "orvikon/rtl/object.h"
 
 namespace orv {
 

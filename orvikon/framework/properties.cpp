@@ -1,5 +1,4 @@
 #include "orvikon/framework/properties.h"
-#include "orvikon/rtl/stringlist.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,6 +6,7 @@
 #include <cstdio>
 
 #include "orvikon/rtl/exception.h"
+#include "orvikon/rtl/stringlist.h"
 
 namespace orv {
 
@@ -31,22 +31,18 @@ bool IsDecimalDigit(char c)
 [[nodiscard]] bool ParseInteger(std::string_view text, int64_t& value, bool& isHex, uint64_t& pattern)
 {
     isHex = false;
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     if (text[0] == '$') {
         std::string_view digits = text.substr(1);
-        if (digits.empty() || digits.size() > 16)
-            return false;
+        if (digits.empty() || digits.size() > 16) return false;
         auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pattern, 16);
-        if (ec != std::errc() || end != digits.data() + digits.size())
-            return false;
+        if (ec != std::errc() || end != digits.data() + digits.size()) return false;
         isHex = true;
         value = static_cast<int64_t>(pattern);
         return true;
     }
     std::string_view body = text[0] == '+' ? text.substr(1) : text;
-    if (body.empty() || body[0] == '+')
-        return false;
+    if (body.empty() || body[0] == '+') return false;
     auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value, 10);
     return ec == std::errc() && end == body.data() + body.size();
 }
@@ -82,8 +78,7 @@ const std::any* TMethodTable::Find(std::string_view Name) const
 
 bool TPropInfo::Writable() const
 {
-    if (IsOrdinalKind(Kind))
-        return static_cast<bool>(SetOrd);
+    if (IsOrdinalKind(Kind)) return static_cast<bool>(SetOrd);
     switch (Kind) {
     case pkFloat:
         return static_cast<bool>(SetFloat);
@@ -106,14 +101,11 @@ bool TPropInfo::Writable() const
 
 bool TPropInfo::IsStored(const TPersistent& Instance) const
 {
-    if (!Writable())
-        return false;
-    if (IsOrdinalKind(Kind))
-        return !OrdDefault || GetOrd(Instance) != *OrdDefault;
+    if (!Writable()) return false;
+    if (IsOrdinalKind(Kind)) return !OrdDefault || GetOrd(Instance) != *OrdDefault;
     switch (Kind) {
     case pkFloat: {
-        if (!FloatDefault)
-            return true;
+        if (!FloatDefault) return true;
         long double v = GetFloat(Instance);
         return !(v == *FloatDefault);
     }
@@ -136,11 +128,9 @@ bool TPropInfo::IsStored(const TPersistent& Instance) const
 
 bool TPropInfo::BindMethod(TPersistent& Instance, const TMethodTable& Methods, const std::string& MethodName) const
 {
-    if (Kind != pkMethod)
-        return false;
+    if (Kind != pkMethod) return false;
     const std::any* handler = Methods.Find(MethodName);
-    if (handler == nullptr || !BindHandler(Instance, *handler))
-        return false;
+    if (handler == nullptr || !BindHandler(Instance, *handler)) return false;
     auto& bound = Instance.boundMethods_;
     auto it = std::find_if(bound.begin(), bound.end(), [&](const auto& b) { return b.first == this; });
     if (it == bound.end())
@@ -152,18 +142,15 @@ bool TPropInfo::BindMethod(TPersistent& Instance, const TMethodTable& Methods, c
 
 std::string TPropInfo::BoundMethod(const TPersistent& Instance) const
 {
-    if (Kind != pkMethod || !IsAssigned(Instance))
-        return {};
+    if (Kind != pkMethod || !IsAssigned(Instance)) return {};
     for (const auto& b : Instance.boundMethods_)
-        if (b.first == this)
-            return b.second;
+        if (b.first == this) return b.second;
     return {};
 }
 
 void TPropInfo::ClearMethod(TPersistent& Instance) const
 {
-    if (Kind != pkMethod)
-        return;
+    if (Kind != pkMethod) return;
     ClearHandler(Instance);
     std::erase_if(Instance.boundMethods_, [&](const auto& b) { return b.first == this; });
 }
@@ -186,10 +173,10 @@ TClassInfo::TClassInfo(const TClassBuilderBase& Builder)
     : name_(Builder.name_), parent_(Builder.parent_), edition_(Builder.edition_), factory_(Builder.factory_),
       own_(Builder.props_)
 {
-    if (parent_ != nullptr)
-        all_ = parent_->all_;
+    if (parent_ != nullptr) all_ = parent_->all_;
     for (const TPropInfo& p : own_) {
-        auto same = std::find_if(all_.begin(), all_.end(), [&](const TPropInfo* q) { return CompareText(q->Name, p.Name) == 0; });
+        auto same = std::find_if(
+            all_.begin(), all_.end(), [&](const TPropInfo* q) { return CompareText(q->Name, p.Name) == 0; });
         if (same != all_.end())
             *same = &p;  // redeclared: keeps its inherited place
         else
@@ -200,23 +187,20 @@ TClassInfo::TClassInfo(const TClassBuilderBase& Builder)
 bool TClassInfo::InheritsFrom(const TClassInfo& Other) const
 {
     for (const TClassInfo* c = this; c != nullptr; c = c->parent_)
-        if (c == &Other)
-            return true;
+        if (c == &Other) return true;
     return false;
 }
 
 const TPropInfo* TClassInfo::FindProperty(std::string_view PropName) const
 {
     for (const TPropInfo* p : all_)
-        if (CompareText(p->Name, PropName) == 0)
-            return p;
+        if (CompareText(p->Name, PropName) == 0) return p;
     return nullptr;
 }
 
 std::unique_ptr<TComponent> TClassInfo::Create(TComponent* Owner) const
 {
-    if (!factory_)
-        return nullptr;
+    if (!factory_) return nullptr;
     return factory_(Owner);
 }
 
@@ -238,21 +222,16 @@ std::string FloatToPropText(long double Value, TFloatType Type)
         break;
     }
     std::string s(buf, r.ptr);
-    if (s == "inf" || s == "-inf" || s == "nan" || s == "-nan")
-        s = UpperCase(s);
-    if (s == "-NAN")
-        s = "NAN";
+    if (s == "inf" || s == "-inf" || s == "nan" || s == "-nan") s = UpperCase(s);
+    if (s == "-NAN") s = "NAN";
     return s;
 }
 
 long double FloatFromText(const TPropInfo& Prop, std::string_view Text)
 {
-    if (CompareText(Text, "INF") == 0 || CompareText(Text, "+INF") == 0)
-        return HUGE_VALL;
-    if (CompareText(Text, "-INF") == 0)
-        return -HUGE_VALL;
-    if (CompareText(Text, "NAN") == 0)
-        return std::numeric_limits<long double>::quiet_NaN();
+    if (CompareText(Text, "INF") == 0 || CompareText(Text, "+INF") == 0) return HUGE_VALL;
+    if (CompareText(Text, "-INF") == 0) return -HUGE_VALL;
+    if (CompareText(Text, "NAN") == 0) return std::numeric_limits<long double>::quiet_NaN();
     std::string_view body = !Text.empty() && Text[0] == '+' ? Text.substr(1) : Text;
     // from_chars alone would take "inf" and "nan": only digits may start a number here.
     std::string_view digits = !body.empty() && body[0] == '-' ? body.substr(1) : body;
@@ -288,8 +267,7 @@ int64_t OrdinalFromText(const TPropInfo& Prop, std::string_view Text, TEdition E
         int64_t v = 0;
         uint64_t pattern = 0;
         bool hex = false;
-        if (!ParseInteger(Text, v, hex, pattern))
-            Reject(Prop, Text, "a valid integer value");
+        if (!ParseInteger(Text, v, hex, pattern)) Reject(Prop, Text, "a valid integer value");
         if (hex && Prop.MinValue < 0 && Prop.MaxValue < std::numeric_limits<int64_t>::max()) {
             // A hexadecimal value is the bit pattern of the property's width.
             uint64_t width = static_cast<uint64_t>(Prop.MaxValue) * 2 + 1;
@@ -306,20 +284,16 @@ int64_t OrdinalFromText(const TPropInfo& Prop, std::string_view Text, TEdition E
         return v;
     }
     case pkBoolean:
-        if (CompareText(Text, "True") == 0)
-            return 1;
-        if (CompareText(Text, "False") == 0)
-            return 0;
+        if (CompareText(Text, "True") == 0) return 1;
+        if (CompareText(Text, "False") == 0) return 0;
         Reject(Prop, Text, "a valid Boolean value");
     case pkEnumeration:
         for (size_t i = 0; i < Prop.ValueNames.size(); ++i)
-            if (CompareText(Prop.ValueNames[i], Text) == 0)
-                return static_cast<int64_t>(i);
+            if (CompareText(Prop.ValueNames[i], Text) == 0) return static_cast<int64_t>(i);
         Reject(Prop, Text, "a value name");
     case pkColor: {
         TColor c = 0;
-        if (!TryStringToColor(std::string(Text), c, ColorEditionOf(Edition)))
-            Reject(Prop, Text, "a valid colour");
+        if (!TryStringToColor(std::string(Text), c, ColorEditionOf(Edition))) Reject(Prop, Text, "a valid colour");
         return c;
     }
     default:
@@ -331,9 +305,9 @@ uint64_t SetFromNames(const TPropInfo& Prop, const std::vector<std::string>& Nam
 {
     uint64_t bits = 0;
     for (const std::string& n : Names) {
-        auto it = std::find_if(Prop.ValueNames.begin(), Prop.ValueNames.end(), [&](std::string_view v) { return CompareText(v, n) == 0; });
-        if (it == Prop.ValueNames.end() || it - Prop.ValueNames.begin() >= 64)
-            Reject(Prop, n, "a value name");
+        auto it = std::find_if(
+            Prop.ValueNames.begin(), Prop.ValueNames.end(), [&](std::string_view v) { return CompareText(v, n) == 0; });
+        if (it == Prop.ValueNames.end() || it - Prop.ValueNames.begin() >= 64) Reject(Prop, n, "a value name");
         bits |= uint64_t{1} << (it - Prop.ValueNames.begin());
     }
     return bits;
@@ -357,8 +331,7 @@ std::string GetPropText(const TPersistent& Instance, const TPropInfo& Prop, TEdi
         std::string s = "[";
         for (size_t i = 0; i < Prop.ValueNames.size() && i < 64; ++i)
             if (bits & (uint64_t{1} << i)) {
-                if (s.size() > 1)
-                    s += ", ";
+                if (s.size() > 1) s += ", ";
                 s += Prop.ValueNames[i];
             }
         return s + "]";
@@ -372,8 +345,7 @@ std::string GetPropText(const TPersistent& Instance, const TPropInfo& Prop, TEdi
     case pkStrings: {
         std::string s;
         for (const std::string& line : Prop.GetStrings(Instance)) {
-            if (!s.empty())
-                s += '\n';
+            if (!s.empty()) s += '\n';
             s += line;
         }
         return s;
@@ -406,24 +378,21 @@ void SetPropText(TPersistent& Instance, const TPropInfo& Prop, const std::string
             t.remove_prefix(1);
         while (!t.empty() && t.back() == ' ')
             t.remove_suffix(1);
-        if (t.size() < 2 || t.front() != '[' || t.back() != ']')
-            Reject(Prop, Text, "a valid set");
+        if (t.size() < 2 || t.front() != '[' || t.back() != ']') Reject(Prop, Text, "a valid set");
         std::vector<std::string> names;
         std::string_view inner = t.substr(1, t.size() - 2);
         size_t start = 0;
         while (start <= inner.size()) {
             size_t comma = inner.find(',', start);
-            std::string_view item = inner.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+            std::string_view item =
+                inner.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
             while (!item.empty() && item.front() == ' ')
                 item.remove_prefix(1);
             while (!item.empty() && item.back() == ' ')
                 item.remove_suffix(1);
-            if (item.empty() && (comma != std::string_view::npos || !names.empty()))
-                Reject(Prop, Text, "a valid set");
-            if (!item.empty())
-                names.emplace_back(item);
-            if (comma == std::string_view::npos)
-                break;
+            if (item.empty() && (comma != std::string_view::npos || !names.empty())) Reject(Prop, Text, "a valid set");
+            if (!item.empty()) names.emplace_back(item);
+            if (comma == std::string_view::npos) break;
             start = comma + 1;
         }
         Prop.SetOrd(Instance, static_cast<int64_t>(SetFromNames(Prop, names)));

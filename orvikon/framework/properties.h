@@ -49,11 +49,6 @@
 // concrete class lists what it publishes.
 #pragma once
 
-#include "orvikon/framework/colors.h"
-#include "orvikon/framework/component.h"
-#include "orvikon/framework/persistent.h"
-#include "orvikon/framework/sets.h"
-
 #include <any>
 #include <array>
 #include <concepts>
@@ -69,21 +64,26 @@
 #include <type_traits>
 #include <vector>
 
+#include "orvikon/framework/colors.h"
+#include "orvikon/framework/component.h"
+#include "orvikon/framework/persistent.h"
+#include "orvikon/framework/sets.h"
+
 namespace orv {
 
 enum TPropKind : uint8_t {
-    pkInteger,      // signed or unsigned integer of the getter's width
+    pkInteger,  // signed or unsigned integer of the getter's width
     pkBoolean,
     pkEnumeration,  // stored by value name
     pkSet,          // TSet<E>, stored as [name, name]
     pkColor,        // TColor, stored by colour name or $00BBGGRR
     pkFloat,        // float, double or Extended (long double)
     pkString,
-    pkStrings,      // list of strings
-    pkBinary,       // bytes, stored as hexadecimal digits
-    pkClass,        // persistent sub-object, filled in place
-    pkComponent,    // reference to a component, by name
-    pkMethod        // event, bound by method name
+    pkStrings,    // list of strings
+    pkBinary,     // bytes, stored as hexadecimal digits
+    pkClass,      // persistent sub-object, filled in place
+    pkComponent,  // reference to a component, by name
+    pkMethod      // event, bound by method name
 };
 
 // Integer, Boolean, enumeration, set and colour properties hold an ordinal (GetOrd/SetOrd).
@@ -212,12 +212,10 @@ private:
 // unquoted here): integers in decimal, floats in their shortest exact form, True/False,
 // value names, "[a, b]" for sets, colour names or $00BBGGRR, component names, the bound
 // method name, "(TClass)" for sub-objects; string lists one per line.
-std::string GetPropText(const TPersistent& Instance, const TPropInfo& Prop,
-                        TEdition Edition = edVcl);
+std::string GetPropText(const TPersistent& Instance, const TPropInfo& Prop, TEdition Edition = edVcl);
 // Sets a simple value (integer, Boolean, enumeration, set, colour, float, string) from such
 // a text. Raises EConvertError with a message naming the property for text it rejects.
-void SetPropText(TPersistent& Instance, const TPropInfo& Prop, const std::string& Text,
-                 TEdition Edition = edVcl);
+void SetPropText(TPersistent& Instance, const TPropInfo& Prop, const std::string& Text, TEdition Edition = edVcl);
 
 // Text of a float in its shortest form that reads back to the same value of its type.
 std::string FloatToPropText(long double Value, TFloatType Type);
@@ -335,9 +333,13 @@ public:
         } else if constexpr (std::is_floating_point_v<T>) {
             p.Kind = pkFloat;
             p.FloatType = std::is_same_v<T, float> ? ftSingle : std::is_same_v<T, double> ? ftDouble : ftExtended;
-            p.GetFloat = [g = props_detail::Getter<C>(get)](const TPersistent& o) { return static_cast<long double>(g(o)); };
+            p.GetFloat = [g = props_detail::Getter<C>(get)](const TPersistent& o) {
+                return static_cast<long double>(g(o));
+            };
             if constexpr (!std::is_null_pointer_v<S>)
-                p.SetFloat = [set](TPersistent& o, long double v) { props_detail::Apply<C>(set, o, static_cast<T>(v)); };
+                p.SetFloat = [set](TPersistent& o, long double v) {
+                    props_detail::Apply<C>(set, o, static_cast<T>(v));
+                };
         } else if constexpr (std::is_same_v<T, std::string>) {
             p.Kind = pkString;
             p.GetStr = [g = props_detail::Getter<C>(get)](const TPersistent& o) { return std::string(g(o)); };
@@ -362,7 +364,9 @@ public:
                 return const_cast<O*>(static_cast<const O*>(props_detail::RawPointer(g(o))));
             };
             if constexpr (!std::is_null_pointer_v<S>)
-                p.SetObject = [set](TPersistent& o, TPersistent* v) { props_detail::Apply<C>(set, o, static_cast<O*>(v)); };
+                p.SetObject = [set](TPersistent& o, TPersistent* v) {
+                    props_detail::Apply<C>(set, o, static_cast<O*>(v));
+                };
         } else {
             static_assert(sizeof(T) == 0, "unsupported property type");
         }
@@ -387,9 +391,13 @@ public:
             SetOrdinal<T>(p, get, set);
         } else {
             p.Kind = pkSet;
-            p.GetOrd = [g = props_detail::Getter<C>(get)](const TPersistent& o) { return static_cast<int64_t>(T(g(o)).Bits()); };
+            p.GetOrd = [g = props_detail::Getter<C>(get)](const TPersistent& o) {
+                return static_cast<int64_t>(T(g(o)).Bits());
+            };
             if constexpr (!std::is_null_pointer_v<S>)
-                p.SetOrd = [set](TPersistent& o, int64_t v) { props_detail::Apply<C>(set, o, T::FromBits(static_cast<uint64_t>(v))); };
+                p.SetOrd = [set](TPersistent& o, int64_t v) {
+                    props_detail::Apply<C>(set, o, T::FromBits(static_cast<uint64_t>(v)));
+                };
         }
         return *this;
     }
@@ -414,8 +422,7 @@ public:
         p.IsAssigned = [member](const TPersistent& o) { return static_cast<bool>(static_cast<const C&>(o).*member); };
         p.BindHandler = [member](TPersistent& o, const std::any& h) {
             const auto* f = std::any_cast<std::function<F>>(&h);
-            if (f == nullptr)
-                return false;
+            if (f == nullptr) return false;
             static_cast<C&>(o).*member = *f;
             return true;
         };

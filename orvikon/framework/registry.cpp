@@ -1,8 +1,8 @@
 #include "orvikon/framework/registry.h"
 
-#include "orvikon/rtl/stringlist.h"
-
 #include <algorithm>
+
+#include "orvikon/rtl/stringlist.h"
 
 namespace orv {
 
@@ -31,8 +31,7 @@ void RegisterClass(const TClassInfo& Class)
 {
     auto& classes = Registry().classes;
     for (const TClassInfo* c : classes) {
-        if (c == &Class)
-            return;
+        if (c == &Class) return;
         if (CompareText(c->Name(), Class.Name()) == 0 && c->Edition() == Class.Edition())
             throw EComponentError("A class named " + Class.Name() + " already exists");
     }
@@ -48,11 +47,9 @@ void RegisterComponents(const std::string& Page, std::initializer_list<const TCl
         page = pages.end() - 1;
     }
     for (const TClassInfo* c : Classes) {
-        if (c == nullptr)
-            continue;
+        if (c == nullptr) continue;
         RegisterClass(*c);
-        if (std::find(page->Classes.begin(), page->Classes.end(), c) == page->Classes.end())
-            page->Classes.push_back(c);
+        if (std::find(page->Classes.begin(), page->Classes.end(), c) == page->Classes.end()) page->Classes.push_back(c);
     }
 }
 
@@ -60,20 +57,19 @@ std::vector<const TClassInfo*> FindClasses(std::string_view ClassName)
 {
     std::vector<const TClassInfo*> found;
     for (const TClassInfo* c : Registry().classes)
-        if (CompareText(c->Name(), ClassName) == 0)
-            found.push_back(c);
+        if (CompareText(c->Name(), ClassName) == 0) found.push_back(c);
     return found;
 }
 
 const TClassInfo* FindClass(std::string_view ClassName, TEdition Edition)
 {
     std::vector<const TClassInfo*> found = FindClasses(ClassName);
-    if (found.size() == 1 && (Edition == edNeutral || found[0]->Edition() == edNeutral || found[0]->Edition() == Edition))
+    if (found.size() == 1 &&
+        (Edition == edNeutral || found[0]->Edition() == edNeutral || found[0]->Edition() == Edition))
         return found[0];
     for (TEdition wanted : {Edition, edNeutral})
         for (const TClassInfo* c : found)
-            if (c->Edition() == wanted)
-                return c;
+            if (c->Edition() == wanted) return c;
     return nullptr;
 }
 
@@ -88,8 +84,7 @@ std::vector<std::string> PalettePages()
 std::vector<const TClassInfo*> PaletteClasses(std::string_view Page)
 {
     for (const TPalettePage& p : Registry().pages)
-        if (p.Name == Page)
-            return p.Classes;
+        if (p.Name == Page) return p.Classes;
     return {};
 }
 

@@ -3,12 +3,12 @@
 // The two editions of a control share their class name; each class info tells its edition.
 #pragma once
 
-#include "orvikon/framework/properties.h"
-
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "orvikon/framework/properties.h"
 
 namespace orv {
 

@@ -36,10 +36,18 @@ TCursorImage MakeCursorImage(const std::vector<const char*>& Rows, int32_t HotX,
         for (int x = 0; x < 32 && row != nullptr && row[x] != '\0'; ++x) {
             uint32_t bit = uint32_t{1} << (31 - x);
             switch (row[x]) {
-            case 'X': img.AndMask[y] &= ~bit; break;
-            case 'o': img.AndMask[y] &= ~bit; img.XorMask[y] |= bit; break;
-            case '~': img.XorMask[y] |= bit; break;
-            default: break;
+            case 'X':
+                img.AndMask[y] &= ~bit;
+                break;
+            case 'o':
+                img.AndMask[y] &= ~bit;
+                img.XorMask[y] |= bit;
+                break;
+            case '~':
+                img.XorMask[y] |= bit;
+                break;
+            default:
+                break;
             }
         }
     }
@@ -65,13 +73,14 @@ void TScreen::SetCursor(TCursor Value)
 {
     if (cursor_ == Value) return;
     cursor_ = Value;
-    for (const TWidgetSet* ws : cursorListeners_) ws->CursorChanged();
+    for (const TWidgetSet* ws : cursorListeners_)
+        ws->CursorChanged();
 }
 
 void TScreen::AddCursorListener(const TWidgetSet* WidgetSet)
 {
-    if (WidgetSet != nullptr && std::find(cursorListeners_.begin(), cursorListeners_.end(), WidgetSet) ==
-                                    cursorListeners_.end())
+    if (WidgetSet != nullptr &&
+        std::find(cursorListeners_.begin(), cursorListeners_.end(), WidgetSet) == cursorListeners_.end())
         cursorListeners_.push_back(WidgetSet);
 }
 

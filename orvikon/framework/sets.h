@@ -35,14 +35,12 @@ public:
     // Values outside 0..63 are ignored.
     constexpr TSet& Include(E v)
     {
-        if (InRange(v))
-            bits_ |= Bit(v);
+        if (InRange(v)) bits_ |= Bit(v);
         return *this;
     }
     constexpr TSet& Exclude(E v)
     {
-        if (InRange(v))
-            bits_ &= ~Bit(v);
+        if (InRange(v)) bits_ &= ~Bit(v);
         return *this;
     }
 

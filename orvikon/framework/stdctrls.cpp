@@ -200,7 +200,8 @@ void TCustomEdit::KeyDown(uint16_t& Key, TShiftState Shift)
         if (selLength_ == 0 && selStart_ < len) selLength_ = 1;
         ReplaceSelection(std::string());
         return;
-    default: return;
+    default:
+        return;
     }
     Repaint();
 }
@@ -288,8 +289,10 @@ void TCustomEdit::Paint()
         c.Brush().SetStyle(bsSolid);
         c.Brush().SetColor(clHighlight);
         c.Font().SetColor(clHighlightText);
-        c.TextRect(IntersectRect(clip, Rect(x0, kTextInset, x0 + c.TextWidth(sel), kTextInset + lineHeight)), x0,
-                   kTextInset, sel);
+        c.TextRect(IntersectRect(clip, Rect(x0, kTextInset, x0 + c.TextWidth(sel), kTextInset + lineHeight)),
+                   x0,
+                   kTextInset,
+                   sel);
     }
     if (Focused()) {
         // The caret: a one-pixel bar before the character at SelStart.
@@ -389,7 +392,8 @@ void TCustomComboBox::SetStyle(TComboBoxStyle Value)
 void TCustomComboBox::SetItems(const std::vector<std::string>& Value)
 {
     items_.Clear();
-    for (const std::string& s : Value) items_.Add(s);
+    for (const std::string& s : Value)
+        items_.Add(s);
     if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
     Invalidate();
 }
@@ -553,10 +557,15 @@ void TCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift)
         else
             UserSelect(ItemIndex() + 1);
         break;
-    case VK_UP: UserSelect(std::max(ItemIndex() - 1, 0)); break;
+    case VK_UP:
+        UserSelect(std::max(ItemIndex() - 1, 0));
+        break;
     case VK_RETURN:
-    case VK_ESCAPE: SetDroppedDown(false); break;
-    default: break;
+    case VK_ESCAPE:
+        SetDroppedDown(false);
+        break;
+    default:
+        break;
     }
 }
 

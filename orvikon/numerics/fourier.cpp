@@ -51,8 +51,7 @@ std::unique_ptr<double[]> AllocSamples(int32_t N)
 // Room for the twiddles of all stages of size N, or nullptr.
 std::unique_ptr<double[]> AllocTwiddles(int32_t N)
 {
-    if (N < 2 || N > kMaxTableSize)
-        return nullptr;
+    if (N < 2 || N > kMaxTableSize) return nullptr;
     try {
         return std::make_unique_for_overwrite<double[]>(2 * static_cast<size_t>(N));
     } catch (const std::bad_alloc&) {
@@ -131,8 +130,7 @@ inline TCplx Twiddled(const double* W, TCplx Q)
     const __m128d w = _mm_loadu_pd(W);
     const __m128d wr = _mm_unpacklo_pd(w, w);
     __m128d wi = _mm_unpackhi_pd(w, w);
-    if constexpr (Conj)
-        wi = _mm_xor_pd(wi, _mm_set1_pd(-0.0));
+    if constexpr (Conj) wi = _mm_xor_pd(wi, _mm_set1_pd(-0.0));
     const __m128d swapped = _mm_shuffle_pd(Q, Q, 1);
     const __m128d cross = _mm_xor_pd(_mm_mul_pd(wi, swapped), _mm_set_pd(0.0, -0.0));
     return _mm_add_pd(_mm_mul_pd(wr, Q), cross);
@@ -245,8 +243,7 @@ template <bool Conj>
     const __m256d w = _mm256_loadu_pd(W);
     const __m256d wr = _mm256_movedup_pd(w);
     __m256d wi = _mm256_permute_pd(w, 0xF);
-    if constexpr (Conj)
-        wi = _mm256_xor_pd(wi, _mm256_set1_pd(-0.0));
+    if constexpr (Conj) wi = _mm256_xor_pd(wi, _mm256_set1_pd(-0.0));
     const __m256d swapped = _mm256_permute_pd(Q, 0x5);
     const __m256d cross = _mm256_xor_pd(_mm256_mul_pd(wi, swapped), _mm256_set_pd(0.0, -0.0, 0.0, -0.0));
     return _mm256_add_pd(_mm256_mul_pd(wr, Q), cross);
@@ -379,8 +376,7 @@ void BitReverse(double* A, size_t N)
     if (m < 2 * kTileBits) {
         for (size_t i = 0; i < N; ++i) {
             const size_t j = ReverseBits(i, m);
-            if (j > i)
-                SwapSamples(A, i, j);
+            if (j > i) SwapSamples(A, i, j);
         }
         return;
     }
@@ -392,14 +388,12 @@ void BitReverse(double* A, size_t N)
     const unsigned highShift = m - kTileBits;
     for (size_t b = 0; b < (size_t{1} << midBits); ++b) {
         const size_t rb = ReverseBits(b, midBits);
-        if (rb < b)
-            continue;
+        if (rb < b) continue;
         for (size_t a = 0; a < tile; ++a)
             for (size_t c = 0; c < tile; ++c) {
                 const size_t i = (a << highShift) | (b << kTileBits) | c;
                 const size_t j = (rev[c] << highShift) | (rb << kTileBits) | rev[a];
-                if (rb != b || j > i)
-                    SwapSamples(A, i, j);
+                if (rb != b || j > i) SwapSamples(A, i, j);
             }
     }
 }
@@ -438,8 +432,7 @@ TFastFourier::TFastFourier(TComponent* AOwner) : TComponent(AOwner)
 {
     numData_ = 256;
     data_ = AllocSamples(numData_);
-    if (!data_)
-        throw EQubrinError(kNoMemory);
+    if (!data_) throw EQubrinError(kNoMemory);
     twiddles_ = AllocTwiddles(numData_);
 }
 
@@ -466,8 +459,7 @@ const TClassInfo& TFastFourier::StaticClassInfo()
 // staying unusable for good.
 void TFastFourier::SetSpectrumSize(int32_t N)
 {
-    if (!IsValidSize(N))
-        throw EQubrinError(kBadLength);
+    if (!IsValidSize(N)) throw EQubrinError(kBadLength);
     data_.reset();
     if (N != numData_) {
         twiddles_.reset();
@@ -488,8 +480,7 @@ void TFastFourier::SetSpectrumSize(int32_t N)
 
 void TFastFourier::SetWeightingWindow(TFastFourierWgtWin W)
 {
-    if (data_)
-        window_ = W;
+    if (data_) window_ = W;
 }
 
 double TFastFourier::GetRealVal(int32_t i) const
@@ -504,24 +495,21 @@ double TFastFourier::GetImagVal(int32_t i) const
 
 void TFastFourier::SetRealVal(int32_t i, double v)
 {
-    if (!data_ || i < 1 || i > numData_)
-        return;
+    if (!data_ || i < 1 || i > numData_) return;
     data_[2 * (i - 1)] = v;
     maxValid_ = false;
 }
 
 void TFastFourier::SetImagVal(int32_t i, double v)
 {
-    if (!data_ || i < 1 || i > numData_)
-        return;
+    if (!data_ || i < 1 || i > numData_) return;
     data_[2 * (i - 1) + 1] = v;
     maxValid_ = false;
 }
 
 void TFastFourier::Clear()
 {
-    if (data_)
-        std::fill_n(data_.get(), 2 * static_cast<size_t>(numData_), 0.0);
+    if (data_) std::fill_n(data_.get(), 2 * static_cast<size_t>(numData_), 0.0);
     maxValid_ = false;
 }
 
@@ -550,8 +538,7 @@ void TFastFourier::ApplyWindow()
         data_[2 * (i - 1)] = static_cast<double>(data_[2 * (i - 1)] * w);
         data_[2 * (i - 1) + 1] = static_cast<double>(data_[2 * (i - 1) + 1] * w);
     };
-    if (window_ == fwRectangle)
-        return;
+    if (window_ == fwRectangle) return;
     if (window_ == fwTriangle) {
         for (int32_t i = 1; i <= n / 2; ++i) {
             const long double w = 2.0L * i / nf;
@@ -587,8 +574,7 @@ void TFastFourier::ApplyWindow()
 
 void TFastFourier::Transform()
 {
-    if (!data_)
-        return;
+    if (!data_) return;
     ApplyWindow();
     DoFFT(1);
 }
@@ -600,8 +586,7 @@ void TFastFourier::InverseTransform()
 
 void TFastFourier::DoFFT(int32_t Direction)
 {
-    if (!data_)
-        return;
+    if (!data_) return;
     const bool tabled = twiddles_ && (Direction == 1 || Direction == -1);
     if (tabled && !twiddlesReady_) {
         FillTwiddleTable(twiddles_.get(), static_cast<size_t>(numData_));
@@ -629,8 +614,7 @@ long double TFastFourier::LineMagnitude(int32_t k) const
 
 double TFastFourier::GetPowerSpec(int32_t k) const
 {
-    if (!data_ || k < 0 || k > numData_ / 2)
-        return 0.0;
+    if (!data_ || k < 0 || k > numData_ / 2) return 0.0;
     if (k == 0) {
         const long double a = Re(1), b = Im(1);
         return static_cast<double>((a * a + b * b) / numData_);
@@ -640,8 +624,7 @@ double TFastFourier::GetPowerSpec(int32_t k) const
 
 double TFastFourier::GetMagnitude(int32_t k) const
 {
-    if (!data_ || k < 0 || k > numData_ / 2)
-        return 0.0;
+    if (!data_ || k < 0 || k > numData_ / 2) return 0.0;
     if (k == 0) {
         const long double a = Re(1), b = Im(1);
         return static_cast<double>(std::sqrt(a * a + b * b) / numData_);
@@ -651,39 +634,32 @@ double TFastFourier::GetMagnitude(int32_t k) const
 
 double TFastFourier::GetPhase(int32_t k) const
 {
-    if (!data_ || k < 1 || k > numData_ / 2)
-        return 0.0;
+    if (!data_ || k < 1 || k > numData_ / 2) return 0.0;
     const long double re = Re(k + 1), im = Im(k + 1);
-    if (re == 0)
-        return static_cast<double>(im > 0 ? kPi / 2 : -kPi / 2);
+    if (re == 0) return static_cast<double>(im > 0 ? kPi / 2 : -kPi / 2);
     return static_cast<double>(std::atan(im / re));
 }
 
 double TFastFourier::GetFSerSin(int32_t k) const
 {
-    if (!data_ || k < 1 || k > numData_ / 2)
-        return 0.0;
+    if (!data_ || k < 1 || k > numData_ / 2) return 0.0;
     return static_cast<double>((static_cast<long double>(Im(k + 1)) - Im(numData_ - k + 1)) / numData_);
 }
 
 double TFastFourier::GetFSerCos(int32_t k) const
 {
-    if (!data_ || k < 0 || k > numData_ / 2)
-        return 0.0;
-    if (k == 0)
-        return static_cast<double>(static_cast<long double>(Re(1)) / numData_);
+    if (!data_ || k < 0 || k > numData_ / 2) return 0.0;
+    if (k == 0) return static_cast<double>(static_cast<long double>(Re(1)) / numData_);
     return static_cast<double>((static_cast<long double>(Re(k + 1)) + Re(numData_ - k + 1)) / numData_);
 }
 
 double TFastFourier::RMS(int32_t k1, int32_t k2) const
 {
-    if (!data_)
-        return 0.0;
+    if (!data_) return 0.0;
     const int32_t top = numData_ / 2;
     k1 = std::clamp(k1, 0, top);
     k2 = std::clamp(k2, 0, top);
-    if (k1 > k2)
-        std::swap(k1, k2);
+    if (k1 > k2) std::swap(k1, k2);
     long double sum = 0;
     for (int32_t k = k1; k <= k2; ++k) {
         if (k == 0) {
@@ -698,8 +674,7 @@ double TFastFourier::RMS(int32_t k1, int32_t k2) const
 
 double TFastFourier::FreqOfLine(int32_t k, double SampleInterval) const
 {
-    if (!data_ || k < 1 || k > numData_ / 2)
-        return 0.0;
+    if (!data_ || k < 1 || k > numData_ / 2) return 0.0;
     return static_cast<double>(k / (static_cast<long double>(SampleInterval) * numData_));
 }
 
@@ -719,14 +694,10 @@ void TFastFourier::CalcMaxValues()
     }
     for (int32_t i = 1; i <= numData_; ++i) {
         const double re = Re(i), im = Im(i);
-        if (re > maxReal_)
-            maxReal_ = re;
-        if (im > maxImag_)
-            maxImag_ = im;
-        if (re < minReal_)
-            minReal_ = re;
-        if (im < minImag_)
-            minImag_ = im;
+        if (re > maxReal_) maxReal_ = re;
+        if (im > maxImag_) maxImag_ = im;
+        if (re < minReal_) minReal_ = re;
+        if (im < minImag_) minImag_ = im;
     }
     long double power = 0;
     for (int32_t k = 1; k <= numData_ / 2 - 1; ++k)
@@ -740,8 +711,7 @@ void TFastFourier::CalcMaxValues()
 
 void TFastFourier::EnsureMaxValues()
 {
-    if (maxValid_)
-        return;
+    if (maxValid_) return;
     CalcMaxValues();
     maxValid_ = true;
 }

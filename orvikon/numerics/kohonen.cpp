@@ -75,8 +75,7 @@ void ForBoxRange(int32_t Win, int64_t R, int32_t N, bool Cyclic, F Visit)
 
 int64_t CyclicRadius(int64_t R, int32_t N)
 {
-    if (R >= N / 2)
-        R = N / 2 - 1;
+    if (R >= N / 2) R = N / 2 - 1;
     return R < 0 ? 0 : R;
 }
 
@@ -95,11 +94,8 @@ struct TKohonen::TSnapshot {
 // ---- construction ---------------------------------------------------------------------
 
 TKohonen::TKohonen(TComponent* AOwner)
-    : TComponent(AOwner),
-      weights_(std::make_unique<TMat3D>(1, 1, 1)),
-      means_(std::make_unique<TVector>(1)),
-      stdDevs_(std::make_unique<TVector>(1)),
-      dataMat_(std::make_unique<TMatrix>(1, 1))
+    : TComponent(AOwner), weights_(std::make_unique<TMat3D>(1, 1, 1)), means_(std::make_unique<TVector>(1)),
+      stdDevs_(std::make_unique<TVector>(1)), dataMat_(std::make_unique<TMatrix>(1, 1))
 {
     SetWeigtsToRandom();
 }
@@ -131,24 +127,21 @@ const TClassInfo& TKohonen::StaticClassInfo()
 
 void TKohonen::SetSizeX(int32_t N)
 {
-    if (N < 1)
-        return;
+    if (N < 1) return;
     weights_ = std::make_unique<TMat3D>(N, sizeY_, nrOfInSens_);
     sizeX_ = N;
 }
 
 void TKohonen::SetSizeY(int32_t N)
 {
-    if (N < 1)
-        return;
+    if (N < 1) return;
     weights_ = std::make_unique<TMat3D>(sizeX_, N, nrOfInSens_);
     sizeY_ = N;
 }
 
 void TKohonen::SetNrOfInSens(int32_t N)
 {
-    if (N < 1)
-        return;
+    if (N < 1) return;
     auto weights = std::make_unique<TMat3D>(sizeX_, sizeY_, N);
     auto data = std::make_unique<TMatrix>(N, nrOfData_);
     auto means = std::make_unique<TVector>(N);
@@ -200,8 +193,7 @@ void TKohonen::SetWeigtsToRandom()
 
 void TKohonen::Trainit()
 {
-    if (nrOfTrnSteps_ == 0)
-        throw EORVMath2Error("TKohonen: the number of training steps is zero");
+    if (nrOfTrnSteps_ == 0) throw EORVMath2Error("TKohonen: the number of training steps is zero");
     currentStep_ = 1;
     SetWeigtsToRandom();
     ContinueTraining();
@@ -210,8 +202,7 @@ void TKohonen::Trainit()
 // A schedule of zero steps would divide by zero; it is refused before anything changes.
 void TKohonen::ContinueTraining()
 {
-    if (nrOfTrnSteps_ == 0)
-        throw EORVMath2Error("TKohonen: the number of training steps is zero");
+    if (nrOfTrnSteps_ == 0) throw EORVMath2Error("TKohonen: the number of training steps is zero");
     abortRequested_ = false;
     do {
         TrainingPass();
@@ -275,8 +266,7 @@ void TKohonen::TrainingPass()
 
 void TKohonen::DoFeedback(double PercentDone)
 {
-    if (OnFeedback)
-        OnFeedback(this, PercentDone);
+    if (OnFeedback) OnFeedback(this, PercentDone);
 }
 
 void TKohonen::ApplyIt(const TVector& V, int32_t& WinX, int32_t& WinY, double& Dist) const
@@ -320,12 +310,14 @@ void WriteKohonenXml(const TKohonen& K, const TMat3D& W, const TVector& Means, c
     Line(IntLine("currentstep", K.CurrentStep()));
     Line(XMLElement("cyclic", BoolToStr(K.Cyclic(), 0)));
     for (int32_t s = 1; s <= K.NrOfInSens(); ++s)
-        Line(XMLElement("meanstddev", RealText(Means.GetVal(s)) + " " + RealText(StdDevs.GetVal(s)),
+        Line(XMLElement("meanstddev",
+                        RealText(Means.GetVal(s)) + " " + RealText(StdDevs.GetVal(s)),
                         XMLAttr("ix", std::to_string(s))));
     for (int32_t x = 1; x <= K.SizeX(); ++x)
         for (int32_t y = 1; y <= K.SizeY(); ++y)
             for (int32_t s = 1; s <= K.NrOfInSens(); ++s)
-                Line(XMLElement("cell", RealText(W.GetVal(x, y, s)),
+                Line(XMLElement("cell",
+                                RealText(W.GetVal(x, y, s)),
                                 XMLAttr("ix", std::to_string(x)) + XMLAttr("iy", std::to_string(y)) +
                                     XMLAttr("is", std::to_string(s))));
     Line("</kohonen>");
@@ -342,8 +334,8 @@ void TKohonen::WriteToOpenXMLFile(TextFile& F, bool WithHeader, const std::strin
 void TKohonen::WriteToXMLStream(TStream& Stream, bool WithHeader, const std::string& ID) const
 {
     WriteXMLPreamble(Stream, WithHeader, "TKohonen");
-    WriteKohonenXml(*this, *weights_, *means_, *stdDevs_, ID,
-                    [&Stream](std::string_view line) { WriteLnStream(Stream, line); });
+    WriteKohonenXml(
+        *this, *weights_, *means_, *stdDevs_, ID, [&Stream](std::string_view line) { WriteLnStream(Stream, line); });
 }
 
 void TKohonen::SaveAsXMLFile(const std::string& FileName, const std::string& ID) const
@@ -363,8 +355,7 @@ bool TKohonen::LoadFromXMLFile(const std::string& FileName, const std::string& I
     F.Reset();
     const bool opened = F.IOResult() == 0;
     F.SetIOCheck(true);
-    if (!opened)
-        return false;
+    if (!opened) return false;
     const bool ok = ReadFromOpenXMLFile(F, ID);
     F.Close();
     return ok;
@@ -382,9 +373,18 @@ bool TKohonen::ReadFromXMLStream(TStream& Stream, const std::string& ID)
 
 std::unique_ptr<TKohonen::TSnapshot> TKohonen::TakeSnapshot() const
 {
-    return std::make_unique<TSnapshot>(TSnapshot{initialNeighbors_, nrOfTrnSteps_, currentStep_, sizeX_, sizeY_,
-                                                 nrOfInSens_, initialAlpha_, comment_, cyclic_, CopyOf(*weights_),
-                                                 CopyOf(*means_), CopyOf(*stdDevs_)});
+    return std::make_unique<TSnapshot>(TSnapshot{initialNeighbors_,
+                                                 nrOfTrnSteps_,
+                                                 currentStep_,
+                                                 sizeX_,
+                                                 sizeY_,
+                                                 nrOfInSens_,
+                                                 initialAlpha_,
+                                                 comment_,
+                                                 cyclic_,
+                                                 CopyOf(*weights_),
+                                                 CopyOf(*means_),
+                                                 CopyOf(*stdDevs_)});
 }
 
 void TKohonen::Restore(TSnapshot& S)
@@ -410,8 +410,7 @@ bool TKohonen::ReadXml(TextFile* File, TStream* Stream, const std::string& ID)
     resizedThisRead_ = false;
     std::unique_ptr<TSnapshot> before = TakeSnapshot();
     const bool found = File != nullptr ? FindXMLRoot(*File, kRoot, ID) : FindXMLRoot(*Stream, kRoot, ID);
-    if (!found)
-        return false;
+    if (!found) return false;
     std::string attributes, content;
     int32_t result = 0;
     while (result == 0) {
@@ -421,8 +420,7 @@ bool TKohonen::ReadXml(TextFile* File, TStream* Stream, const std::string& ID)
     }
     // Sizes stated after the first cell, or a file without cells, still reach the
     // containers.
-    if (result == 1 && ResizeContainersToFields())
-        return true;
+    if (result == 1 && ResizeContainersToFields()) return true;
     Restore(*before);
     return false;
 }
@@ -430,16 +428,14 @@ bool TKohonen::ReadXml(TextFile* File, TStream* Stream, const std::string& ID)
 bool TKohonen::ResizeContainersToFields()
 {
     const int64_t n = detail::CheckedElementCount({sizeX_, sizeY_, nrOfInSens_}, sizeof(double));
-    if (n < 1 || n > kMaxFileElements)
-        return false;
+    if (n < 1 || n > kMaxFileElements) return false;
     return weights_->Resize(sizeX_, sizeY_, nrOfInSens_) && means_->Resize(nrOfInSens_) &&
            stdDevs_->Resize(nrOfInSens_);
 }
 
 bool TKohonen::ResizeWeightsOnce()
 {
-    if (resizedThisRead_)
-        return true;
+    if (resizedThisRead_) return true;
     resizedThisRead_ = true;
     return ResizeContainersToFields();
 }
@@ -476,16 +472,16 @@ int32_t TKohonen::ProcessXmlTag(TKohonenXMLTag Tag, const std::string& Attribute
         cyclic_ = LowerCase(Content) == "true";
         return 0;
     case xmlCell: {
-        if (!ResizeWeightsOnce())
-            return -1;
+        if (!ResizeWeightsOnce()) return -1;
         const double v = ScanFPNum(Content, true, 3, pos);
-        weights_->SetVal(detail::MatXmlIndex(Attributes, "ix"), detail::MatXmlIndex(Attributes, "iy"),
-                         detail::MatXmlIndex(Attributes, "is"), v);
+        weights_->SetVal(detail::MatXmlIndex(Attributes, "ix"),
+                         detail::MatXmlIndex(Attributes, "iy"),
+                         detail::MatXmlIndex(Attributes, "is"),
+                         v);
         return 0;
     }
     case xmlMeanStdDev: {
-        if (!ResizeWeightsOnce())
-            return -1;
+        if (!ResizeWeightsOnce()) return -1;
         const int32_t s = detail::MatXmlIndex(Attributes, "ix");
         const double mean = ScanFPNum(Content, true, 3, pos);
         const double sd = ScanFPNum(Content, true, 3, pos);

@@ -52,9 +52,19 @@ public:
         xmlEndKohonen,
         xmlInvalid
     };
-    static constexpr std::array<std::string_view, 13> kXmlTagNames = {
-        "sizex",   "sizey", "comment", "nrinsens",   "maxneighb", "maxsteps",  "maxalpha",
-        "currentstep", "cyclic", "cell", "meanstddev", "/kohonen", "invalidtag"};
+    static constexpr std::array<std::string_view, 13> kXmlTagNames = {"sizex",
+                                                                      "sizey",
+                                                                      "comment",
+                                                                      "nrinsens",
+                                                                      "maxneighb",
+                                                                      "maxsteps",
+                                                                      "maxalpha",
+                                                                      "currentstep",
+                                                                      "cyclic",
+                                                                      "cell",
+                                                                      "meanstddev",
+                                                                      "/kohonen",
+                                                                      "invalidtag"};
 
     // A 1 x 1 map of one component with one random weight (one draw of the process-wide
     // generator), one zero training vector, schedule 2 / 200 / 1.0, not cyclic.
@@ -142,8 +152,7 @@ public:
     [[nodiscard]] bool ReadFromXMLStream(TStream& Stream, const std::string& ID);
     [[nodiscard]] bool LoadFromXMLFile(const std::string& FileName, const std::string& ID);
     // The element handler of the readers: 0 go on, 1 end of the map, -1 error.
-    int32_t ProcessXmlTag(TKohonenXMLTag Tag, const std::string& Attributes,
-                          const std::string& Content);
+    int32_t ProcessXmlTag(TKohonenXMLTag Tag, const std::string& Attributes, const std::string& Content);
 
 private:
     struct TSnapshot;

@@ -28,11 +28,9 @@ public:
 // Savitzky-Golay smoothing of SourceVec[LoIx..HiIx] (clamped, exchanged when reversed)
 // with a window of PolyLeng points (odd, 5..25) into DestVec[1..HiIx-LoIx+1]; the ends no
 // window covers repeat the nearest computed value. SourceVec may be DestVec.
-void PolynomialSmooth(const TVector* SourceVec, int32_t LoIx, int32_t HiIx, TVector* DestVec,
-                      int32_t PolyLeng);
+void PolynomialSmooth(const TVector* SourceVec, int32_t LoIx, int32_t HiIx, TVector* DestVec, int32_t PolyLeng);
 // The first derivative per index step of the same stretch, by the same windows.
-void FirstDeriv(const TVector* SourceVec, int32_t LoIx, int32_t HiIx, TVector* DestVec,
-                int32_t PolyLeng);
+void FirstDeriv(const TVector* SourceVec, int32_t LoIx, int32_t HiIx, TVector* DestVec, int32_t PolyLeng);
 
 // ---- Curve fitter ----------------------------------------------------------------------
 
@@ -54,8 +52,8 @@ public:
     double GetDataY(int32_t Ix) const;
     int32_t NumData() const { return numData_; }
 
-    void CalcStatistics(int32_t& NumData, double& MeanX, double& MeanY, double& StdDevX,
-                        double& StdDevY, double& MeanDiff, double& StdDevDiff, double& Rxy) const;
+    void CalcStatistics(int32_t& NumData, double& MeanX, double& MeanY, double& StdDevX, double& StdDevY,
+                        double& MeanDiff, double& StdDevDiff, double& Rxy) const;
     double GetMeanX() const;
     double GetMeanY() const;
     double GetMeanDiff() const;
@@ -91,8 +89,8 @@ public:
     // The spline's value at X (the end cubics extrapolate); prepares it when needed.
     double CubicSpline(double X);
     // Keeps the sorted y values in step while the sorted x values are sorted.
-    void ExchangeDuringSort(TObject* Sender, uint8_t ExchgWhat, int32_t index1, int32_t index2,
-                            int32_t first, int32_t last);
+    void ExchangeDuringSort(TObject* Sender, uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first,
+                            int32_t last);
 
 private:
     struct Sums;
@@ -109,7 +107,7 @@ private:
     std::unique_ptr<TVector> splineY2_;
     std::unique_ptr<TVector> splineX_;
     std::unique_ptr<TVector> splineY_;
-    std::unique_ptr<TMatrix> data_;        // row i: x, y of pair i
+    std::unique_ptr<TMatrix> data_;  // row i: x, y of pair i
     bool splineValid_ = false;
 };
 
@@ -133,8 +131,8 @@ void AdvanceMath2Progress();
 // divided by m - 1; other modes write 0). False, nothing written, for a CovarMat smaller
 // than n x n or fewer than 2 objects; false after an abort (the rows done are written).
 // HiCol below LoCol raises EORVVectorError.
-[[nodiscard]] bool CalcCovar(const TMatrix* DataMat, TMatrix* CovarMat, int32_t LoCol,
-                             int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t Mode);
+[[nodiscard]] bool CalcCovar(const TMatrix* DataMat, TMatrix* CovarMat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                             int32_t HiRow, int32_t Mode);
 // Eigenvalues and eigenvectors of the symmetric Mat (n = its column count, at most 10000)
 // by the cyclic Jacobi method into the process-wide eigen store. Mat's elements above the
 // diagonal are rotated towards 0. False for n above 10000 (nothing changed), when the
@@ -151,8 +149,8 @@ void RemoveEigenMatrix();
 // CalcCovar(Mode) then CalcEigVec; the eigenvalues become shares of the sum of their
 // absolute values, ordered from the largest positive one (the vectors move along).
 // HiCol below LoCol raises EORVMatrixError.
-[[nodiscard]] bool CalcPrincComp(const TMatrix* DataMat, int32_t LoCol, int32_t HiCol,
-                                 int32_t LoRow, int32_t HiRow, int32_t Mode);
+[[nodiscard]] bool CalcPrincComp(const TMatrix* DataMat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                                 int32_t Mode);
 // Math2's start-up work: the eigen store holds no result.
 void Math2Startup();
 
@@ -167,26 +165,23 @@ using TKnnDistFunc = std::function<double(int32_t Row)>;
 double CalcFishQ(double Mean1, double Mean2, double StdDev1, double StdDev2);
 // For every object i of LoRow..HiRow: MeanDist[i] := the mean of its K smallest Euclidean
 // distances to the objects of the range, its own 0 included. K := min(K, 50, objects).
-void MeanDistanceKNN(const TMatrix* DataMat, int32_t K, int32_t LoRow, int32_t HiRow,
-                     TVector* MeanDist);
+void MeanDistanceKNN(const TMatrix* DataMat, int32_t K, int32_t LoRow, int32_t HiRow, TVector* MeanDist);
 // The K (at most 50 and the objects in the range) nearest rows of LoRow..HiRow to Probe:
 // row k of NNMat gets the row number (column 1) and the distance (column 2) of the k-th.
 // DistFunc, when given, replaces the Euclidean distance over the probe's elements.
-void FindNearestNeighbors(int32_t K, const TMatrix* DataMat, int32_t LoRow, int32_t HiRow,
-                          const TVector* Probe, TMatrix* NNMat,
-                          const TKnnDistFunc& DistFunc = nullptr);
+void FindNearestNeighbors(int32_t K, const TMatrix* DataMat, int32_t LoRow, int32_t HiRow, const TVector* Probe,
+                          TMatrix* NNMat, const TKnnDistFunc& DistFunc = nullptr);
 // The response of Probe estimated from TargetVec (element i for row i) at its K nearest
 // rows of DataMat, K := min(K, 50, rows); MeanDist := their mean distance. K below 1 raises
 // EORVMatrixError. A Gaussian whose weights all underflow gives the nearest response.
-void EstimateByKNN(const TMatrix* DataMat, const TVector* TargetVec, int32_t K,
-                   TKnnWMode WMode, double KernelFactor, const TVector* Probe,
-                   double& Estimate, double& MeanDist);
+void EstimateByKNN(const TMatrix* DataMat, const TVector* TargetVec, int32_t K, TKnnWMode WMode, double KernelFactor,
+                   const TVector* Probe, double& Estimate, double& MeanDist);
 // Reduces the objects LoRow..HiRow to NumCenters weighted centres by merging the closest
 // pair, into rows 1..NumCenters of Centers (as many columns as Centers has); MeanDist := the
 // mean distance of each centre to its nearest other one (1e5 for a single centre). Works on
 // a copy: DataMat is not changed. NumCenters below 1 changes nothing.
-void FindCenters(const TMatrix* DataMat, int32_t LoRow, int32_t HiRow, int32_t NumCenters,
-                 TMatrix* Centers, double& MeanDist);
+void FindCenters(const TMatrix* DataMat, int32_t LoRow, int32_t HiRow, int32_t NumCenters, TMatrix* Centers,
+                 double& MeanDist);
 // exp(-min(20, d^2 / Width^2)), d^2 over the elements of Vec2 (1 for d = 0).
 double CalcGaussKernel(const TVector* Vec1, const TVector* Vec2, double Width);
 // The same between Vec and row Row of Mat, over Mat's columns.
@@ -200,16 +195,13 @@ double CalcGaussKernelMat(const TVector* Vec, const TMatrix* Mat, int32_t Row, d
 [[nodiscard]] bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W);
 // X := the solution of A X = B from U, W, V, leaving out the directions with W[j] = 0;
 // DX (when given) := the standard deviations of X for unit errors of B. Always true.
-bool SingValEquSolve(const TMatrix* U, const TMatrix* V, const TVector* W, const TVector* B,
-                     TVector* X, TVector* DX);
+bool SingValEquSolve(const TMatrix* U, const TMatrix* V, const TVector* W, const TVector* B, TVector* X, TVector* DX);
 // Least-squares Coeff of Y ~ X Coeff (no constant term added), singular values below 1e-8
 // times the largest left out; DeltaCoeff := their standard deviations. X becomes U. False
 // (Coeff unchanged) when the decomposition did not converge.
-[[nodiscard]] bool MultiLinReg(TMatrix* X, const TVector* Y, TVector* Coeff,
-                               TVector* DeltaCoeff);
+[[nodiscard]] bool MultiLinReg(TMatrix* X, const TVector* Y, TVector* Coeff, TVector* DeltaCoeff);
 // The great-circle distance of two points given in degrees, in the unit of Radius.
-double SphereGreatCircleDist(double Radius, double Lat1, double Long1, double Lat2,
-                             double Long2);
+double SphereGreatCircleDist(double Radius, double Lat1, double Long1, double Lat2, double Long2);
 
 // ---- Agglomerative clustering ----------------------------------------------------------
 
@@ -223,8 +215,7 @@ enum TClusterMethod : uint8_t { cmSingleLink, cmCompleteLink, cmWard, cmAvgLink,
 // distances merge the pair with the lower rows first; NaN counts as +infinity. FlexAlpha
 // is limited to 0.5..1. The outputs are resized as needed (one object: no merges, DendroX
 // = (1)). Returns 0, or CalcDistMat's non-zero code with the outputs untouched.
-int32_t AgglomClustering(const TMatrix* Data, TDistMode DistMode, TClusterMethod Method,
-                         double FlexAlpha, TIntMatrix* ClustRes, TVector* ClustDist,
-                         TVector* DendroX);
+int32_t AgglomClustering(const TMatrix* Data, TDistMode DistMode, TClusterMethod Method, double FlexAlpha,
+                         TIntMatrix* ClustRes, TVector* ClustDist, TVector* DendroX);
 
 }  // namespace orv

@@ -15,9 +15,8 @@ namespace orv {
 namespace {
 
 // The distance of cluster k to the union of a and b.
-long double LanceWilliamsDist(TClusterMethod Method, long double dak, long double dbk,
-                              long double dab, long double na, long double nb, long double nk,
-                              long double alpha)
+long double LanceWilliamsDist(TClusterMethod Method, long double dak, long double dbk, long double dab, long double na,
+                              long double nb, long double nk, long double alpha)
 {
     switch (Method) {
     case cmSingleLink:
@@ -48,8 +47,8 @@ inline double Key(double d)
 // pairs would find.
 class PairSearch {
 public:
-    PairSearch(int32_t n, std::vector<double> d) : n_(n), d_(std::move(d)),
-        active_(static_cast<size_t>(n) + 1, true), best_(static_cast<size_t>(n) + 1, 0)
+    PairSearch(int32_t n, std::vector<double> d)
+        : n_(n), d_(std::move(d)), active_(static_cast<size_t>(n) + 1, true), best_(static_cast<size_t>(n) + 1, 0)
     {
         for (int32_t a = 1; a < n_; ++a)
             Rescan(a);
@@ -65,16 +64,14 @@ public:
         a = 0;
         double best = 0;
         for (int32_t r = 1; r < n_; ++r) {
-            if (!Active(r) || Partner(r) == 0)
-                continue;
+            if (!Active(r) || Partner(r) == 0) continue;
             const double k = Key(D(r, Partner(r)));
             if (a == 0 || k < best) {
                 a = r;
                 best = k;
             }
         }
-        if (a == 0)
-            return false;
+        if (a == 0) return false;
         b = Partner(a);
         return true;
     }
@@ -83,16 +80,14 @@ public:
     {
         active_[static_cast<size_t>(a)] = false;
         for (int32_t r = 1; r < n_; ++r) {
-            if (!Active(r))
-                continue;
+            if (!Active(r)) continue;
             const int32_t p = Partner(r);
             if (r == b || p == 0 || p == a || p == b) {
                 Rescan(r);
             } else if (r < b) {
                 const double k = Key(D(r, b));
                 const double kp = Key(D(r, p));
-                if (k < kp || (k == kp && b < p))
-                    best_[static_cast<size_t>(r)] = b;
+                if (k < kp || (k == kp && b < p)) best_[static_cast<size_t>(r)] = b;
             }
         }
     }
@@ -104,8 +99,7 @@ private:
         int32_t p = 0;
         double best = 0;
         for (int32_t b = a + 1; b <= n_; ++b) {
-            if (!Active(b))
-                continue;
+            if (!Active(b)) continue;
             const double k = Key(D(a, b));
             if (p == 0 || k < best) {
                 p = b;
@@ -123,19 +117,16 @@ private:
 
 }  // namespace
 
-int32_t AgglomClustering(const TMatrix* Data, TDistMode DistMode, TClusterMethod Method,
-                         double FlexAlpha, TIntMatrix* ClustRes, TVector* ClustDist,
-                         TVector* DendroX)
+int32_t AgglomClustering(const TMatrix* Data, TDistMode DistMode, TClusterMethod Method, double FlexAlpha,
+                         TIntMatrix* ClustRes, TVector* ClustDist, TVector* DendroX)
 {
-    if (!Data || !ClustRes || !ClustDist || !DendroX)
-        return 0;
+    if (!Data || !ClustRes || !ClustDist || !DendroX) return 0;
     const long double alpha = std::clamp(FlexAlpha, 0.5, 1.0);
     const int32_t n = Data->NrRows();
     std::vector<double> dist(static_cast<size_t>(n) * static_cast<size_t>(n));
     {
         TMatrix dm(n, n);
-        if (const int32_t code = Data->CalcDistMat(DistMode, &dm); code != 0)
-            return code;
+        if (const int32_t code = Data->CalcDistMat(DistMode, &dm); code != 0) return code;
         for (int32_t r = 1; r <= n; ++r)
             for (int32_t c = 1; c <= n; ++c) {
                 const double x = dm.GetVal(c, r);
@@ -145,16 +136,13 @@ int32_t AgglomClustering(const TMatrix* Data, TDistMode DistMode, TClusterMethod
             }
     }
     // Output sizes; a failed resize only loses the places outside (the containers' rule).
-    if (DendroX->NrElem() != 2 * n - 1)
-        (void)DendroX->Resize(2 * n - 1);
+    if (DendroX->NrElem() != 2 * n - 1) (void)DendroX->Resize(2 * n - 1);
     if (n == 1) {
         DendroX->SetVal(1, 1);
         return 0;
     }
-    if (ClustDist->NrElem() != n - 1)
-        (void)ClustDist->Resize(n - 1);
-    if (ClustRes->NrRows() != n - 1 || ClustRes->NrCols() != 3)
-        (void)ClustRes->Resize(3, n - 1);
+    if (ClustDist->NrElem() != n - 1) (void)ClustDist->Resize(n - 1);
+    if (ClustRes->NrRows() != n - 1 || ClustRes->NrCols() != 3) (void)ClustRes->Resize(3, n - 1);
 
     std::vector<int32_t> id(static_cast<size_t>(n) + 1);
     std::vector<int32_t> size(static_cast<size_t>(n) + 1, 1);
@@ -166,18 +154,15 @@ int32_t AgglomClustering(const TMatrix* Data, TDistMode DistMode, TClusterMethod
     for (int32_t s = 1; s <= n - 1; ++s) {
         detail::AdvanceMath2Progress();
         int32_t a = 0, b = 0;
-        if (!pairs.Closest(a, b))
-            break;
+        if (!pairs.Closest(a, b)) break;
         const double dab = pairs.D(a, b);
         const auto ua = static_cast<size_t>(a);
         const auto ub = static_cast<size_t>(b);
         for (int32_t k = 1; k <= n; ++k) {
             // Rows that left, and the pair itself, no longer take part.
-            if (k == a || k == b || !pairs.Active(k))
-                continue;
-            const double x = static_cast<double>(
-                LanceWilliamsDist(Method, pairs.D(a, k), pairs.D(b, k), dab, size[ua], size[ub],
-                                  size[static_cast<size_t>(k)], alpha));
+            if (k == a || k == b || !pairs.Active(k)) continue;
+            const double x = static_cast<double>(LanceWilliamsDist(
+                Method, pairs.D(a, k), pairs.D(b, k), dab, size[ua], size[ub], size[static_cast<size_t>(k)], alpha));
             pairs.D(k, b) = x;
             pairs.D(b, k) = x;
         }
@@ -214,7 +199,8 @@ int32_t AgglomClustering(const TMatrix* Data, TDistMode DistMode, TClusterMethod
         x[static_cast<size_t>(order[p])] = static_cast<double>(p + 1);
     for (int32_t s = 1; s <= n - 1; ++s)
         x[static_cast<size_t>(n + s)] = (x[static_cast<size_t>(part1[static_cast<size_t>(s)])] +
-                                         x[static_cast<size_t>(part2[static_cast<size_t>(s)])]) / 2;
+                                         x[static_cast<size_t>(part2[static_cast<size_t>(s)])]) /
+                                        2;
     for (int32_t c = 1; c <= 2 * n - 1; ++c)
         DendroX->SetVal(c, x[static_cast<size_t>(c)]);
     return 0;

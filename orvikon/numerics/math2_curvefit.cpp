@@ -25,13 +25,12 @@ double Quality(long double num, long double den)
 
 // The least-squares line v = K0 + K1 u through N pairs given by their sums of u, u^2, v,
 // u v and v^2, with its fit quality; all three stay 0 when N < 2 or all u are equal.
-void FitLine(long double N, long double Su, long double Suu, long double Sv, long double Suv,
-             long double Svv, double& K0, double& K1, double& FitQual)
+void FitLine(long double N, long double Su, long double Suu, long double Sv, long double Suv, long double Svv,
+             double& K0, double& K1, double& FitQual)
 {
     K0 = K1 = FitQual = 0;
     const long double den = N * Suu - Su * Su;
-    if (N < 2 || den == 0)
-        return;
+    if (N < 2 || den == 0) return;
     const long double k0 = (Suu * Sv - Su * Suv) / den, k1 = (N * Suv - Su * Sv) / den;
     K0 = static_cast<double>(k0);
     K1 = static_cast<double>(k1);
@@ -53,10 +52,8 @@ struct TCurveFit::Sums {
 };
 
 TCurveFit::TCurveFit()
-    : sums_(std::make_unique<Sums>()),
-      powerSums_(std::make_unique<TVector>(18)),
-      momentSums_(std::make_unique<TVector>(9)),
-      data_(std::make_unique<TMatrix>(2, kStoreStep))
+    : sums_(std::make_unique<Sums>()), powerSums_(std::make_unique<TVector>(18)),
+      momentSums_(std::make_unique<TVector>(9)), data_(std::make_unique<TMatrix>(2, kStoreStep))
 {
     Init();
 }
@@ -120,8 +117,7 @@ void TCurveFit::Accumulate(double X, double Y)
     long double p = 1;
     for (int32_t k = 1; k <= 18; ++k) {
         powerSums_->SetVal(k, static_cast<double>(powerSums_->GetVal(k) + p));
-        if (k <= 9)
-            momentSums_->SetVal(k, static_cast<double>(momentSums_->GetVal(k) + p * y));
+        if (k <= 9) momentSums_->SetVal(k, static_cast<double>(momentSums_->GetVal(k) + p * y));
         p *= x;
     }
 }
@@ -140,8 +136,7 @@ void TCurveFit::EnterStatValue(double X, double Y)
 void TCurveFit::RemoveStatValue(int32_t Ix)
 {
     splineValid_ = false;
-    if (Ix < 1 || Ix > numData_)
-        return;
+    if (Ix < 1 || Ix > numData_) return;
     for (int32_t r = Ix; r < numData_; ++r) {
         data_->SetVal(1, r, data_->GetVal(1, r + 1));
         data_->SetVal(2, r, data_->GetVal(2, r + 1));
@@ -166,34 +161,49 @@ double TCurveFit::GetDataY(int32_t Ix) const
     return Ix >= 1 && Ix <= numData_ ? data_->GetVal(2, Ix) : 0;
 }
 
-double TCurveFit::GetMeanX() const { return numData_ > 0 ? static_cast<double>(sums_->x / numData_) : 0; }
-double TCurveFit::GetMeanY() const { return numData_ > 0 ? static_cast<double>(sums_->y / numData_) : 0; }
-double TCurveFit::GetMeanDiff() const { return numData_ > 0 ? static_cast<double>(sums_->diff / numData_) : 0; }
+double TCurveFit::GetMeanX() const
+{
+    return numData_ > 0 ? static_cast<double>(sums_->x / numData_) : 0;
+}
+double TCurveFit::GetMeanY() const
+{
+    return numData_ > 0 ? static_cast<double>(sums_->y / numData_) : 0;
+}
+double TCurveFit::GetMeanDiff() const
+{
+    return numData_ > 0 ? static_cast<double>(sums_->diff / numData_) : 0;
+}
 
 namespace {
 
 double StdDev(long double s, long double ss, int32_t n)
 {
-    if (n < 3)
-        return 0;
+    if (n < 3) return 0;
     return static_cast<double>(std::sqrt(std::fabs((ss - s * s / n) / (n - 1))));
 }
 
 }  // namespace
 
-double TCurveFit::GetStdDevX() const { return StdDev(sums_->x, sums_->xx, numData_); }
-double TCurveFit::GetStdDevY() const { return StdDev(sums_->y, sums_->yy, numData_); }
-double TCurveFit::GetStdDevDiff() const { return StdDev(sums_->diff, sums_->diff2, numData_); }
+double TCurveFit::GetStdDevX() const
+{
+    return StdDev(sums_->x, sums_->xx, numData_);
+}
+double TCurveFit::GetStdDevY() const
+{
+    return StdDev(sums_->y, sums_->yy, numData_);
+}
+double TCurveFit::GetStdDevDiff() const
+{
+    return StdDev(sums_->diff, sums_->diff2, numData_);
+}
 
 double TCurveFit::GetRxy() const
 {
     const Sums& s = *sums_;
     const int32_t n = numData_;
-    if (n < 3 || s.xx <= 0 || s.yy <= 0)
-        return 0;
+    if (n < 3 || s.xx <= 0 || s.yy <= 0) return 0;
     const long double sxx = s.xx - s.x * s.x / n, syy = s.yy - s.y * s.y / n;
-    if (sxx == 0 || syy == 0)
-        return 0;
+    if (sxx == 0 || syy == 0) return 0;
     return static_cast<double>((s.xy - s.x * s.y / n) / std::sqrt(std::fabs(sxx * syy)));
 }
 
@@ -219,8 +229,7 @@ void TCurveFit::CalcLinFit(double& K, double& D, double& FitQual) const
 void TCurveFit::CalcParabolFit(double& K0, double& K1, double& K2, double& FitQual) const
 {
     K0 = K1 = K2 = FitQual = 0;
-    if (numData_ < 3)
-        return;
+    if (numData_ < 3) return;
     const Sums& s = *sums_;
     const long double n = numData_;
     const long double a = n * s.xx - s.x * s.x, b = n * s.x2y - s.xx * s.y, c = n * s.x3 - s.x * s.xx,
@@ -246,12 +255,10 @@ bool TCurveFit::CalcPolyFit(uint8_t PolyOrder, std::span<double> FitParams, doub
         b.SetVal(1, i, momentSums_->GetVal(i));
     }
     bool ok = a.Invert();
-    if (ok)
-        ok = a.Multiply(&b, &c);
+    if (ok) ok = a.Multiply(&b, &c);
     long double q = 0;
     for (int32_t i = 1; i <= m; ++i) {
-        if (static_cast<size_t>(i - 1) < FitParams.size())
-            FitParams[static_cast<size_t>(i - 1)] = c.GetVal(1, i);
+        if (static_cast<size_t>(i - 1) < FitParams.size()) FitParams[static_cast<size_t>(i - 1)] = c.GetVal(1, i);
         q += static_cast<long double>(c.GetVal(1, i)) * b.GetVal(1, i);
     }
     const long double n = numData_, sy = momentSums_->GetVal(1);
@@ -264,8 +271,7 @@ void TCurveFit::CalcGaussFit(double& K0, double& K1, double& K2, double& FitQual
     K0 = K1 = FitQual = 0;
     K2 = static_cast<double>(MaxReal);
     const Sums& s = *sums_;
-    if (numData_ < 3 || s.nLy < 3)
-        return;
+    if (numData_ < 3 || s.nLy < 3) return;
     const long double n = s.nLy;
     const long double a = n * s.xxOfLy - s.xOfLy * s.xOfLy, b = n * s.x2Ly - s.xxOfLy * s.ly,
                       c = n * s.x3OfLy - s.xOfLy * s.xxOfLy, d = n * s.xLy - s.xOfLy * s.ly,
@@ -303,10 +309,26 @@ void TCurveFit::CalcLogFit(double& K0, double& K1, double& FitQual) const
 
 // ---- Cubic spline ------------------------------------------------------------------------
 
-void TCurveFit::SetNatural1(bool Value) { natural1_ = Value; splineValid_ = false; }
-void TCurveFit::SetNaturalN(bool Value) { naturalN_ = Value; splineValid_ = false; }
-void TCurveFit::SetY1Dash(double Value) { y1Dash_ = Value; splineValid_ = false; }
-void TCurveFit::SetYNDash(double Value) { yNDash_ = Value; splineValid_ = false; }
+void TCurveFit::SetNatural1(bool Value)
+{
+    natural1_ = Value;
+    splineValid_ = false;
+}
+void TCurveFit::SetNaturalN(bool Value)
+{
+    naturalN_ = Value;
+    splineValid_ = false;
+}
+void TCurveFit::SetY1Dash(double Value)
+{
+    y1Dash_ = Value;
+    splineValid_ = false;
+}
+void TCurveFit::SetYNDash(double Value)
+{
+    yNDash_ = Value;
+    splineValid_ = false;
+}
 
 void TCurveFit::ExchangeDuringSort(TObject*, uint8_t, int32_t index1, int32_t index2, int32_t, int32_t)
 {
@@ -352,8 +374,10 @@ void TCurveFit::PrepareSpline()
         const long double p = sig * d2[static_cast<size_t>(i - 1)] + 2;
         d2[static_cast<size_t>(i)] = (sig - 1) / p;
         u[static_cast<size_t>(i)] =
-            (6 * ((y(i + 1) - y(i)) / (x(i + 1) - x(i)) - (y(i) - y(i - 1)) / (x(i) - x(i - 1))) / (x(i + 1) - x(i - 1)) -
-             sig * u[static_cast<size_t>(i - 1)]) / p;
+            (6 * ((y(i + 1) - y(i)) / (x(i + 1) - x(i)) - (y(i) - y(i - 1)) / (x(i) - x(i - 1))) /
+                 (x(i + 1) - x(i - 1)) -
+             sig * u[static_cast<size_t>(i - 1)]) /
+            p;
     }
     long double qn = 0, un = 0;
     if (!naturalN_ && n >= 2) {
@@ -361,9 +385,11 @@ void TCurveFit::PrepareSpline()
         un = (3 / (x(n) - x(n - 1))) * (yNDash_ - (y(n) - y(n - 1)) / (x(n) - x(n - 1)));
     }
     if (n >= 2)
-        d2[static_cast<size_t>(n)] = (un - qn * u[static_cast<size_t>(n - 1)]) / (qn * d2[static_cast<size_t>(n - 1)] + 1);
+        d2[static_cast<size_t>(n)] =
+            (un - qn * u[static_cast<size_t>(n - 1)]) / (qn * d2[static_cast<size_t>(n - 1)] + 1);
     for (int32_t k = n - 1; k >= 1; --k)
-        d2[static_cast<size_t>(k)] = d2[static_cast<size_t>(k)] * d2[static_cast<size_t>(k + 1)] + u[static_cast<size_t>(k)];
+        d2[static_cast<size_t>(k)] =
+            d2[static_cast<size_t>(k)] * d2[static_cast<size_t>(k + 1)] + u[static_cast<size_t>(k)];
     for (int32_t i = 1; i <= n; ++i)
         y2->SetVal(i, static_cast<double>(d2[static_cast<size_t>(i)]));
     splineY2_ = std::move(y2);
@@ -372,8 +398,7 @@ void TCurveFit::PrepareSpline()
 
 double TCurveFit::CubicSpline(double X)
 {
-    if (!splineValid_)
-        PrepareSpline();
+    if (!splineValid_) PrepareSpline();
     const int32_t n = splineX_->NrElem();
     int32_t low = 1, high = n;
     while (high - low > 1) {
@@ -385,8 +410,7 @@ double TCurveFit::CubicSpline(double X)
     }
     const long double xl = splineX_->GetVal(low), xh = splineX_->GetVal(high);
     const long double h = xh - xl;
-    if (h < 1e-100L)
-        throw EORVMath2Error("CubicSpline: the tabulated values are not distinct");
+    if (h < 1e-100L) throw EORVMath2Error("CubicSpline: the tabulated values are not distinct");
     const long double a = (xh - X) / h, b = (X - xl) / h;
     return static_cast<double>(a * splineY_->GetVal(low) + b * splineY_->GetVal(high) +
                                ((a * a * a - a) * splineY2_->GetVal(low) + (b * b * b - b) * splineY2_->GetVal(high)) *

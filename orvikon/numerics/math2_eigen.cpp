@@ -42,8 +42,7 @@ EigenStore gEigen;
 // Column range clamped to the matrix; a reversed range is left for the caller to refuse.
 void ClampColumns(const TMatrix& m, int32_t& lo, int32_t& hi)
 {
-    if (lo > hi)
-        return;
+    if (lo > hi) return;
     lo = std::clamp(lo, 1, m.NrCols());
     hi = std::clamp(hi, 1, m.NrCols());
 }
@@ -52,8 +51,7 @@ void ClampRows(const TMatrix& m, int32_t& lo, int32_t& hi)
 {
     lo = std::clamp(lo, 1, m.NrRows());
     hi = std::clamp(hi, 1, m.NrRows());
-    if (lo > hi)
-        std::swap(lo, hi);
+    if (lo > hi) std::swap(lo, hi);
 }
 
 // The Jacobi rotation of an element pair.
@@ -66,8 +64,7 @@ inline void Rotate(long double s, long double tau, long double& g, long double& 
 }
 
 // Rotates the pair of matrix elements (c1, r1), (c2, r2).
-void RotateElems(TMatrix& a, long double s, long double tau, int32_t c1, int32_t r1, int32_t c2,
-                 int32_t r2)
+void RotateElems(TMatrix& a, long double s, long double tau, int32_t c1, int32_t r1, int32_t c2, int32_t r2)
 {
     long double g = a.GetVal(c1, r1);
     long double h = a.GetVal(c2, r2);
@@ -83,29 +80,25 @@ namespace detail {
 void AdvanceMath2Progress()
 {
     ProcStat = static_cast<int32_t>(static_cast<uint32_t>(ProcStat) + 1u);
-    if (MathFeedBackProc)
-        MathFeedBackProc(ProcStat);
+    if (MathFeedBackProc) MathFeedBackProc(ProcStat);
 }
 
 }  // namespace detail
 
-bool CalcCovar(const TMatrix* DataMat, TMatrix* CovarMat, int32_t LoCol, int32_t HiCol,
-               int32_t LoRow, int32_t HiRow, int32_t Mode)
+bool CalcCovar(const TMatrix* DataMat, TMatrix* CovarMat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+               int32_t Mode)
 {
     AbortMathProc = false;
-    if (!DataMat || !CovarMat)
-        return false;
+    if (!DataMat || !CovarMat) return false;
     ClampColumns(*DataMat, LoCol, HiCol);
     const int32_t n = HiCol - LoCol + 1;
     TVector means(n);  // raises for a reversed column range
     TVector vars(n);
     ClampRows(*DataMat, LoRow, HiRow);
     const int32_t m = HiRow - LoRow + 1;
-    if (CovarMat->NrCols() < n || CovarMat->NrRows() < n)
-        return false;
+    if (CovarMat->NrCols() < n || CovarMat->NrRows() < n) return false;
     // The divisions by m - 1 have no meaning for a single object.
-    if (m < 2)
-        return false;
+    if (m < 2) return false;
 
     std::vector<long double> mean(static_cast<size_t>(n) + 1, 0.0L);
     std::vector<long double> sdev(static_cast<size_t>(n) + 1, 0.0L);
@@ -150,19 +143,16 @@ bool CalcCovar(const TMatrix* DataMat, TMatrix* CovarMat, int32_t LoCol, int32_t
             CovarMat->SetVal(j, i, static_cast<double>(s));
             CovarMat->SetVal(i, j, static_cast<double>(s));
         }
-        if (Mode == 2)
-            CovarMat->SetVal(i, i, 1.0);
+        if (Mode == 2) CovarMat->SetVal(i, i, 1.0);
     }
     return !AbortMathProc;
 }
 
 bool CalcEigVec(TMatrix* Mat)
 {
-    if (!Mat)
-        return false;
+    if (!Mat) return false;
     const int32_t n = Mat->NrCols();
-    if (n > kMaxEigenSize)
-        return false;
+    if (n > kMaxEigenSize) return false;
     gEigen.Release();
     gEigen.n = n;
     try {
@@ -208,13 +198,11 @@ bool CalcEigVec(TMatrix* Mat)
                 const long double g = 200.0L * std::fabs(apq);
                 long double& dp = d[static_cast<size_t>(p)];
                 long double& dq = d[static_cast<size_t>(q)];
-                if (sweep > 4 && std::fabs(dp) + g == std::fabs(dp) &&
-                    std::fabs(dq) + g == std::fabs(dq)) {
+                if (sweep > 4 && std::fabs(dp) + g == std::fabs(dp) && std::fabs(dq) + g == std::fabs(dq)) {
                     a.SetVal(q, p, 0.0);
                     continue;
                 }
-                if (std::fabs(apq) <= t0)
-                    continue;
+                if (std::fabs(apq) <= t0) continue;
                 long double h = dq - dp;
                 long double t = 0;
                 if (std::fabs(h) + g == std::fabs(h)) {
@@ -222,8 +210,7 @@ bool CalcEigVec(TMatrix* Mat)
                 } else {
                     const long double theta = h / apq / 2;
                     t = 1 / (std::fabs(theta) + std::sqrt(theta * theta + 1));
-                    if (theta < 0)
-                        t = -t;
+                    if (theta < 0) t = -t;
                 }
                 const long double c = 1 / std::sqrt(t * t + 1);
                 const long double s = t * c;
@@ -262,10 +249,8 @@ bool CalcEigVec(TMatrix* Mat)
 
 double GetEigenResult(int32_t EigNum, int32_t Comp)
 {
-    if (!gEigen.valid || EigNum < 1 || EigNum > gEigen.n || Comp < 0 || Comp > gEigen.n)
-        return 0;
-    if (Comp == 0)
-        return gEigen.values[static_cast<size_t>(EigNum - 1)];
+    if (!gEigen.valid || EigNum < 1 || EigNum > gEigen.n || Comp < 0 || Comp > gEigen.n) return 0;
+    if (Comp == 0) return gEigen.values[static_cast<size_t>(EigNum - 1)];
     return gEigen.Vec(Comp, EigNum);
 }
 
@@ -276,20 +261,16 @@ int32_t GetEigenSize()
 
 void RemoveEigenMatrix()
 {
-    if (gEigen.valid)
-        gEigen.Release();
+    if (gEigen.valid) gEigen.Release();
 }
 
-bool CalcPrincComp(const TMatrix* DataMat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                   int32_t HiRow, int32_t Mode)
+bool CalcPrincComp(const TMatrix* DataMat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t Mode)
 {
-    if (!DataMat)
-        return false;
+    if (!DataMat) return false;
     ClampColumns(*DataMat, LoCol, HiCol);
     const int32_t n = HiCol - LoCol + 1;
     TMatrix covar(n, n);  // raises for a reversed column range
-    if (!CalcCovar(DataMat, &covar, LoCol, HiCol, LoRow, HiRow, Mode) || !CalcEigVec(&covar))
-        return false;
+    if (!CalcCovar(DataMat, &covar, LoCol, HiCol, LoRow, HiRow, Mode) || !CalcEigVec(&covar)) return false;
 
     long double total = 0;
     for (const double v : gEigen.values)
@@ -307,8 +288,7 @@ bool CalcPrincComp(const TMatrix* DataMat, int32_t LoCol, int32_t HiCol, int32_t
                 best = k;
             }
         }
-        if (best == 0 || best == i)
-            continue;
+        if (best == 0 || best == i) continue;
         std::swap(gEigen.values[static_cast<size_t>(i - 1)], gEigen.values[static_cast<size_t>(best - 1)]);
         for (int32_t r = 1; r <= n; ++r)
             std::swap(gEigen.Vec(r, i), gEigen.Vec(r, best));

@@ -31,8 +31,7 @@ public:
     void Offer(double Dist, int32_t Row)
     {
         const int32_t place = SortIntoArray(dist_.data(), k_, dnum, &Dist, true, true);
-        if (place > 0)
-            InsertIntoArray(row_.data(), k_, lnum, &Row, place);
+        if (place > 0) InsertIntoArray(row_.data(), k_, lnum, &Row, place);
     }
     int32_t Size() const { return k_; }
     double Dist(int32_t k) const { return dist_[static_cast<size_t>(k - 1)]; }
@@ -48,8 +47,7 @@ void ClampRows(const TMatrix& m, int32_t& lo, int32_t& hi)
 {
     lo = std::clamp(lo, 1, m.NrRows());
     hi = std::clamp(hi, 1, m.NrRows());
-    if (lo > hi)
-        std::swap(lo, hi);
+    if (lo > hi) std::swap(lo, hi);
 }
 
 // Euclidean distance of rows i and j over all columns.
@@ -65,8 +63,7 @@ double RowDistance(const TMatrix& m, int32_t i, int32_t j)
 
 double GaussKernel(long double d2, double Width)
 {
-    if (d2 == 0)
-        return 1;  // also for a zero width
+    if (d2 == 0) return 1;  // also for a zero width
     const long double q = d2 / (static_cast<long double>(Width) * Width);
     return static_cast<double>(std::exp(-std::min(20.0L, q)));
 }
@@ -94,17 +91,14 @@ struct CenterWork {
 double CalcFishQ(double Mean1, double Mean2, double StdDev1, double StdDev2)
 {
     long double s = static_cast<long double>(StdDev1) * StdDev1 + static_cast<long double>(StdDev2) * StdDev2;
-    if (s < 0.000001L)
-        s = 0.000001L;
+    if (s < 0.000001L) s = 0.000001L;
     const long double d = static_cast<long double>(Mean1) - Mean2;
     return static_cast<double>(d * d / s);
 }
 
-void MeanDistanceKNN(const TMatrix* DataMat, int32_t K, int32_t LoRow, int32_t HiRow,
-                     TVector* MeanDist)
+void MeanDistanceKNN(const TMatrix* DataMat, int32_t K, int32_t LoRow, int32_t HiRow, TVector* MeanDist)
 {
-    if (!DataMat || !MeanDist)
-        return;
+    if (!DataMat || !MeanDist) return;
     ClampRows(*DataMat, LoRow, HiRow);
     // K never exceeds the objects of the range, so no empty place enters the mean.
     K = std::clamp(K, 1, std::min(kMaxNeighbors, HiRow - LoRow + 1));
@@ -120,15 +114,13 @@ void MeanDistanceKNN(const TMatrix* DataMat, int32_t K, int32_t LoRow, int32_t H
     }
 }
 
-void FindNearestNeighbors(int32_t K, const TMatrix* DataMat, int32_t LoRow, int32_t HiRow,
-                          const TVector* Probe, TMatrix* NNMat, const TKnnDistFunc& DistFunc)
+void FindNearestNeighbors(int32_t K, const TMatrix* DataMat, int32_t LoRow, int32_t HiRow, const TVector* Probe,
+                          TMatrix* NNMat, const TKnnDistFunc& DistFunc)
 {
-    if (!DataMat || !NNMat || (!Probe && !DistFunc))
-        return;
+    if (!DataMat || !NNMat || (!Probe && !DistFunc)) return;
     ClampRows(*DataMat, LoRow, HiRow);
     K = std::min({K, kMaxNeighbors, HiRow - LoRow + 1});
-    if (K < 1)
-        return;
+    if (K < 1) return;
     NeighborList list(kMaxNeighbors);
     for (int32_t r = LoRow; r <= HiRow; ++r) {
         double d = 0;
@@ -150,12 +142,10 @@ void FindNearestNeighbors(int32_t K, const TMatrix* DataMat, int32_t LoRow, int3
     }
 }
 
-void EstimateByKNN(const TMatrix* DataMat, const TVector* TargetVec, int32_t K,
-                   TKnnWMode WMode, double KernelFactor, const TVector* Probe,
-                   double& Estimate, double& MeanDist)
+void EstimateByKNN(const TMatrix* DataMat, const TVector* TargetVec, int32_t K, TKnnWMode WMode, double KernelFactor,
+                   const TVector* Probe, double& Estimate, double& MeanDist)
 {
-    if (!DataMat || !TargetVec || !Probe)
-        return;
+    if (!DataMat || !TargetVec || !Probe) return;
     K = std::min({K, kMaxNeighbors, DataMat->NrRows()});
     TMatrix nn(2, K);  // raises for K below 1
     FindNearestNeighbors(K, DataMat, 1, DataMat->NrRows(), Probe, &nn);
@@ -164,8 +154,7 @@ void EstimateByKNN(const TMatrix* DataMat, const TVector* TargetVec, int32_t K,
         m += nn.GetVal(2, k);
     m /= K;
     MeanDist = static_cast<double>(m);
-    if (m == 0)
-        m = 0.001L;
+    if (m == 0) m = 0.001L;
     const auto response = [&](int32_t k) -> long double {
         return TargetVec->GetVal(static_cast<int32_t>(std::nearbyint(nn.GetVal(1, k))));
     };
@@ -194,18 +183,16 @@ void EstimateByKNN(const TMatrix* DataMat, const TVector* TargetVec, int32_t K,
         for (int32_t k = 1; k <= K; ++k)
             y.SetVal(k, static_cast<double>(response(k)));
         double q1 = 0, q2 = 0, q3 = 0;
-        if (y.Quartiles(1, K, q1, q2, q3))
-            Estimate = q2;
+        if (y.Quartiles(1, K, q1, q2, q3)) Estimate = q2;
         break;
     }
     }
 }
 
-void FindCenters(const TMatrix* DataMat, int32_t LoRow, int32_t HiRow, int32_t NumCenters,
-                 TMatrix* Centers, double& MeanDist)
+void FindCenters(const TMatrix* DataMat, int32_t LoRow, int32_t HiRow, int32_t NumCenters, TMatrix* Centers,
+                 double& MeanDist)
 {
-    if (!DataMat || !Centers || NumCenters < 1)
-        return;
+    if (!DataMat || !Centers || NumCenters < 1) return;
     ClampRows(*DataMat, LoRow, HiRow);
     // The merging runs on a copy, so the caller's matrix keeps its values.
     const int32_t nObj = HiRow - LoRow + 1;
@@ -253,8 +240,7 @@ void FindCenters(const TMatrix* DataMat, int32_t LoRow, int32_t HiRow, int32_t N
     for (int32_t i = 0; i < nCenters; ++i) {
         long double nearest = std::numeric_limits<long double>::infinity();
         for (int32_t j = 0; j < nCenters; ++j)
-            if (j != i)
-                nearest = std::min(nearest, work.Dist2(i, j));
+            if (j != i) nearest = std::min(nearest, work.Dist2(i, j));
         // A single centre has no neighbour: its distance is the documented 1e5.
         sum += std::isinf(nearest) ? 1e5L : std::sqrt(nearest);
     }
@@ -263,8 +249,7 @@ void FindCenters(const TMatrix* DataMat, int32_t LoRow, int32_t HiRow, int32_t N
 
 double CalcGaussKernel(const TVector* Vec1, const TVector* Vec2, double Width)
 {
-    if (!Vec1 || !Vec2)
-        return 0;
+    if (!Vec1 || !Vec2) return 0;
     long double d2 = 0;
     for (int32_t i = 1; i <= Vec2->NrElem(); ++i) {
         const long double e = static_cast<long double>(Vec1->GetVal(i)) - Vec2->GetVal(i);
@@ -275,8 +260,7 @@ double CalcGaussKernel(const TVector* Vec1, const TVector* Vec2, double Width)
 
 double CalcGaussKernelMat(const TVector* Vec, const TMatrix* Mat, int32_t Row, double Width)
 {
-    if (!Vec || !Mat)
-        return 0;
+    if (!Vec || !Mat) return 0;
     long double d2 = 0;
     for (int32_t c = 1; c <= Mat->NrCols(); ++c) {
         const long double e = static_cast<long double>(Vec->GetVal(c)) - Mat->GetVal(c, Row);

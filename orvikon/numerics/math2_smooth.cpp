@@ -15,31 +15,37 @@ constexpr int32_t kMaxHalf = 12;
 
 // Quadratic smoothing weights of a window of 2m + 1 points: c_j = 3m(m + 1) - 1 - 5 j^2,
 // their sum N_m = (2m + 1)(4m^2 + 4m - 3) / 3.
-constexpr long double SmoothWeight(int32_t m, int32_t j) { return 3.0L * m * (m + 1) - 1 - 5.0L * j * j; }
-constexpr long double SmoothDivisor(int32_t m) { return (2.0L * m + 1) * (4.0L * m * m + 4 * m - 3) / 3; }
+constexpr long double SmoothWeight(int32_t m, int32_t j)
+{
+    return 3.0L * m * (m + 1) - 1 - 5.0L * j * j;
+}
+constexpr long double SmoothDivisor(int32_t m)
+{
+    return (2.0L * m + 1) * (4.0L * m * m + 4 * m - 3) / 3;
+}
 // Derivative weights are j; their divisor is the sum of j^2 over the window.
-constexpr long double DerivDivisor(int32_t m) { return m * (m + 1.0L) * (2 * m + 1) / 3; }
+constexpr long double DerivDivisor(int32_t m)
+{
+    return m * (m + 1.0L) * (2 * m + 1) / 3;
+}
 
 enum class Filter { Smooth, Deriv };
 
 void ApplyFilter(Filter kind, const TVector* src, int32_t lo, int32_t hi, TVector* dest, int32_t polyLeng)
 {
     const std::string who = kind == Filter::Smooth ? "PolynomialSmooth: " : "FirstDeriv: ";
-    if (!src || !dest)
-        throw EORVMath2Error(who + "either SourceVec or DestVec is undefined");
+    if (!src || !dest) throw EORVMath2Error(who + "either SourceVec or DestVec is undefined");
     const int32_t n = src->NrElem();
     lo = std::clamp(lo, 1, n);
     hi = std::clamp(hi, 1, n);
-    if (lo > hi)
-        std::swap(lo, hi);
+    if (lo > hi) std::swap(lo, hi);
     if (polyLeng > hi - lo)
-        throw EORVMath2Error(who + (kind == Filter::Smooth
-                                        ? "specified range for smoothing is smaller than the length of the polynomial"
-                                        : "specified range for calculation is smaller than the length of the polynomial"));
-    if (polyLeng < 5 || polyLeng > 2 * kMaxHalf + 1)
-        throw EORVMath2Error(who + "length of polynomial is out of range");
-    if (polyLeng % 2 == 0)
-        throw EORVMath2Error(who + "length of polynomial must be odd");
+        throw EORVMath2Error(who +
+                             (kind == Filter::Smooth
+                                  ? "specified range for smoothing is smaller than the length of the polynomial"
+                                  : "specified range for calculation is smaller than the length of the polynomial"));
+    if (polyLeng < 5 || polyLeng > 2 * kMaxHalf + 1) throw EORVMath2Error(who + "length of polynomial is out of range");
+    if (polyLeng % 2 == 0) throw EORVMath2Error(who + "length of polynomial must be odd");
 
     // A snapshot of the range, so that smoothing in place gives the same result.
     std::vector<long double> x(static_cast<size_t>(hi - lo + 1));

@@ -51,8 +51,7 @@ struct RowCol {
 
 bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W)
 {
-    if (!A || !V || !W)
-        return false;
+    if (!A || !V || !W) return false;
     const int32_t m = A->NrRows();
     const int32_t n = A->NrCols();
     TVector rv1Vec(n);
@@ -202,15 +201,13 @@ bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W)
                     flag = false;
                     break;
                 }
-                if (Negligible(w(nm), anorm))
-                    break;
+                if (Negligible(w(nm), anorm)) break;
             }
             Real c = 0, s = 1;
             if (flag) {
                 for (int32_t i = l; i <= k; ++i) {
                     const Real f = s * rv(i);
-                    if (Negligible(f, anorm))
-                        continue;
+                    if (Negligible(f, anorm)) continue;
                     g = w(i);
                     Real h = Hypot(f, g);
                     setW(i, h);
@@ -234,8 +231,7 @@ bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W)
                 }
                 break;
             }
-            if (its == 30)
-                converged = false;  // this iteration still runs; then the next value
+            if (its == 30) converged = false;  // this iteration still runs; then the next value
             Real x = w(l);
             nm = k - 1;
             Real y = w(nm);
@@ -290,18 +286,15 @@ bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W)
     return converged;
 }
 
-bool SingValEquSolve(const TMatrix* U, const TMatrix* V, const TVector* W, const TVector* B,
-                     TVector* X, TVector* DX)
+bool SingValEquSolve(const TMatrix* U, const TMatrix* V, const TVector* W, const TVector* B, TVector* X, TVector* DX)
 {
-    if (!U || !V || !W || !B || !X)
-        return true;
+    if (!U || !V || !W || !B || !X) return true;
     const int32_t m = U->NrRows();
     const int32_t n = U->NrCols();
     std::vector<Real> t(static_cast<size_t>(n) + 1, 0.0L);
     for (int32_t j = 1; j <= n; ++j) {
         const Real wj = W->GetVal(j);
-        if (wj == 0)
-            continue;
+        if (wj == 0) continue;
         Real s = 0;
         for (int32_t i = 1; i <= m; ++i)
             s += static_cast<Real>(U->GetVal(j, i)) * B->GetVal(i);
@@ -332,20 +325,17 @@ bool SingValEquSolve(const TMatrix* U, const TMatrix* V, const TVector* W, const
 
 bool MultiLinReg(TMatrix* X, const TVector* Y, TVector* Coeff, TVector* DeltaCoeff)
 {
-    if (!X || !Y || !Coeff)
-        return false;
+    if (!X || !Y || !Coeff) return false;
     const int32_t n = X->NrCols();
     TMatrix v(n, n);
     TVector w(n);
-    if (!SingValDecomp(X, &v, &w))
-        return false;
+    if (!SingValDecomp(X, &v, &w)) return false;
     double wmax = 0;
     for (int32_t j = 1; j <= n; ++j)
         wmax = std::max(wmax, w.GetVal(j));
     const double thresh = 0.00000001 * wmax;
     for (int32_t j = 1; j <= n; ++j)
-        if (w.GetVal(j) < thresh)
-            w.SetVal(j, 0);
+        if (w.GetVal(j) < thresh) w.SetVal(j, 0);
     return SingValEquSolve(X, &v, &w, Y, Coeff, DeltaCoeff);
 }
 

@@ -69,8 +69,7 @@ int64_t CheckedElementCount(std::initializer_list<int32_t> Dims, size_t ElemSize
 template <class T>
 ZeroBlock<T> AllocZeroBlock(int64_t Count) noexcept
 {
-    if (Count < 1)
-        return ZeroBlock<T>();
+    if (Count < 1) return ZeroBlock<T>();
     return ZeroBlock<T>(static_cast<T*>(std::calloc(static_cast<size_t>(Count), sizeof(T))));
 }
 
@@ -80,8 +79,7 @@ template <class T>
 bool TransposeBlock(ZeroBlock<T>& Data, int32_t& Cols, int32_t& Rows) noexcept
 {
     auto block = AllocZeroBlock<T>(CheckedElementCount({Rows, Cols}, sizeof(T)));
-    if (!block)
-        return false;
+    if (!block) return false;
     const auto cols = static_cast<size_t>(Cols);
     const auto rows = static_cast<size_t>(Rows);
     for (size_t r = 0; r < rows; ++r)
@@ -110,8 +108,7 @@ std::unique_ptr<V> NewBlockVector(int64_t N);
 
 // The elements of a block, columns outer, as a vector; Element(c, r) gives element (c, r).
 template <class V, class F>
-std::unique_ptr<V> BlockVectorOf(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                                 int32_t LastRow, F&& Element)
+std::unique_ptr<V> BlockVectorOf(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, F&& Element)
 {
     auto v = NewBlockVector<V>((int64_t{LastCol} - FirstCol + 1) * (int64_t{LastRow} - FirstRow + 1));
     int32_t k = 0;
@@ -136,8 +133,7 @@ using TMatXmlProcess =
 // line's lower-cased identifier, then hands every tag to Process until it returns non-zero.
 // Returns 0 when no root line was found, else Process's last result (1 or -1).
 int32_t ReadMatXml(MatXmlInput In, int32_t Dim, std::string_view ID,
-                   const std::function<void(std::string FoundID)>& OnRoot,
-                   const TMatXmlProcess& Process);
+                   const std::function<void(std::string FoundID)>& OnRoot, const TMatXmlProcess& Process);
 // A count element's content: decimal digits with optional blanks and '+', at most
 // 2147483647; -1 for anything else.
 int32_t ParseMatXmlCount(std::string_view Content) noexcept;
@@ -173,15 +169,13 @@ public:
     // ---- Storage and access -------------------------------------------------------------
     double GetVal(int32_t Col, int32_t Row) const noexcept
     {
-        if (Col < 1 || Col > nrCols_ || Row < 1 || Row > nrRows_)
-            return 0;
+        if (Col < 1 || Col > nrCols_ || Row < 1 || Row > nrRows_) return 0;
         return data_[Index(Col, Row)];
     }
     // Stores X and fires OnChange; nothing outside the dimensions.
     void SetVal(int32_t Col, int32_t Row, double X)
     {
-        if (Col < 1 || Col > nrCols_ || Row < 1 || Row > nrRows_)
-            return;
+        if (Col < 1 || Col > nrCols_ || Row < 1 || Row > nrRows_) return;
         data_[Index(Col, Row)] = X;
         Changed();
     }
@@ -198,11 +192,10 @@ public:
     // Takes Source's dimensions and elements (nothing for a null Source).
     void Clone(const TMatrix* Source);
     // The source block (clamped, exchanged) to DestCol, DestRow on; targets outside dropped.
-    void CopyFrom(const TMatrix* Source, int32_t SrcFirstCol, int32_t SrcFirstRow,
-                  int32_t SrcLastCol, int32_t SrcLastRow, int32_t DestCol, int32_t DestRow);
+    void CopyFrom(const TMatrix* Source, int32_t SrcFirstCol, int32_t SrcFirstRow, int32_t SrcLastCol,
+                  int32_t SrcLastRow, int32_t DestCol, int32_t DestRow);
     // Vector elements FirstIx..LastIx down column DestCol from DestRow.
-    void CopyFromVec(const TVector* Vec, int32_t FirstIx, int32_t LastIx, int32_t DestCol,
-                     int32_t DestRow);
+    void CopyFromVec(const TVector* Vec, int32_t FirstIx, int32_t LastIx, int32_t DestCol, int32_t DestRow);
     // Vec := 0, then columns FirstCol.. of Row (as many as fit) to elements 1, 2, ...
     void CopyRowToVec(TVector* Vec, int32_t Row, int32_t FirstCol, int32_t LastCol) const;
     void CopyColToVec(TVector* Vec, int32_t Col, int32_t FirstRow, int32_t LastRow) const;
@@ -210,8 +203,7 @@ public:
     // Fires OnChange(this) when assigned.
     void Changed();
     // Fires OnSortExchange(this, ...) when assigned.
-    void SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first,
-                      int32_t last);
+    void SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first, int32_t last);
 
     // ---- Algebra ------------------------------------------------------------------------
     // Elementwise with a matrix of the same dimensions; false and no change otherwise.
@@ -238,39 +230,33 @@ public:
     void StandardizeRows(TVector* Means, TVector* StdDevs);
 
     // ---- Statistics of a block (clamped, exchanged) -------------------------------------
-    void MinMax(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
-                double& Min, double& Max) const noexcept;
+    void MinMax(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double& Min,
+                double& Max) const noexcept;
     double Sum(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow) const noexcept;
     // Variance with n - 1; 1.0 for a single element.
-    void MeanVar(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
-                 double& Mean, double& Variance) const;
-    double GeometricMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                         int32_t LastRow) const;
-    double HarmonicMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                        int32_t LastRow) const;
-    void SkewKurt(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
-                  double& Skewness, double& Kurtosis) const;
-    void SkewKurtSample(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
-                        double& Skewness, double& Kurtosis) const;
+    void MeanVar(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double& Mean,
+                 double& Variance) const;
+    double GeometricMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow) const;
+    double HarmonicMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow) const;
+    void SkewKurt(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double& Skewness,
+                  double& Kurtosis) const;
+    void SkewKurtSample(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double& Skewness,
+                        double& Kurtosis) const;
     // Population moments for any block of two or more elements with a standard deviation.
-    void SkewKurtIntern(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
-                        double& Skewness, double& Kurtosis, int32_t& N) const;
-    [[nodiscard]] bool Quartiles(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                                 int32_t LastRow, double& Q1, double& Q2, double& Q3) const;
-    double Percentile(double Prob, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                      int32_t LastRow) const;
+    void SkewKurtIntern(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double& Skewness,
+                        double& Kurtosis, int32_t& N) const;
+    [[nodiscard]] bool Quartiles(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double& Q1,
+                                 double& Q2, double& Q3) const;
+    double Percentile(double Prob, int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow) const;
     // The block is neither clamped nor exchanged here: outside positions count as 0.
-    [[nodiscard]] bool Histogram(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                                 int32_t LastRow, double FirstBin, double LastBin,
-                                 double BinWidth, TIntVector* Histo, int32_t& Underflow,
+    [[nodiscard]] bool Histogram(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double FirstBin,
+                                 double LastBin, double BinWidth, TIntVector* Histo, int32_t& Underflow,
                                  int32_t& Overflow, int32_t& MaxCount) const;
     // Comb sorts of the rows by column KeyCol (columns by row KeyRow); the key travels
     // with its rows. OnSortExchange per exchange, OnChange once. A key outside the matrix
     // sorts nothing.
-    void SortRows(int32_t KeyCol, bool Ascending, int32_t FirstCol, int32_t FirstRow,
-                  int32_t LastCol, int32_t LastRow);
-    void SortCols(int32_t KeyRow, bool Ascending, int32_t FirstCol, int32_t FirstRow,
-                  int32_t LastCol, int32_t LastRow);
+    void SortRows(int32_t KeyCol, bool Ascending, int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow);
+    void SortCols(int32_t KeyRow, bool Ascending, int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow);
     // Distances of the rows into the NrRows x NrRows DistMat: 0, -1 when DistMat is not
     // square, -2 when its size differs from NrRows.
     int32_t CalcDistMat(TDistMode Mode, TMatrix* DistMat) const;
@@ -284,18 +270,16 @@ public:
     [[nodiscard]] bool ReadFromOpenXMLFile(TextFile& F, const std::string& ID);
     [[nodiscard]] bool ReadFromXMLStream(TStream& Stream, const std::string& ID);
     // The element handler of the readers: 0 go on, 1 closing root tag, -1 failure.
-    int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
-                          const std::string& Content);
+    int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
     // Plain text of a block in Str form with FPrecis; false when the file can't be made.
-    [[nodiscard]] bool StoreOnFile(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                                   int32_t LastRow, const std::string& FileName) const;
+    [[nodiscard]] bool StoreOnFile(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
+                                   const std::string& FileName) const;
     [[nodiscard]] bool LoadFromFile(const std::string& FileName, bool AdjustSize);
     // Binary form of a block (80-bit values) at the stream's position. A null Stream is
     // replaced by a new memory stream.
-    void SaveToStream(TStream& Stream, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+    void SaveToStream(TStream& Stream, int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow) const;
+    void SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
                       int32_t LastRow) const;
-    void SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t FirstCol,
-                      int32_t FirstRow, int32_t LastCol, int32_t LastRow) const;
     [[nodiscard]] bool LoadFromStream(TStream* Stream, bool AdjustSize);
 
     TNotifyEvent OnChange;
@@ -304,15 +288,12 @@ public:
 private:
     size_t Index(int32_t Col, int32_t Row) const noexcept
     {
-        return static_cast<size_t>(Row - 1) * static_cast<size_t>(nrCols_) +
-               static_cast<size_t>(Col - 1);
+        return static_cast<size_t>(Row - 1) * static_cast<size_t>(nrCols_) + static_cast<size_t>(Col - 1);
     }
     // Clamps a block to the dimensions and puts each pair in order.
-    void ClampBlock(int32_t& FirstCol, int32_t& FirstRow, int32_t& LastCol,
-                    int32_t& LastRow) const noexcept;
+    void ClampBlock(int32_t& FirstCol, int32_t& FirstRow, int32_t& LastCol, int32_t& LastRow) const noexcept;
     // The elements of a block, columns outer, as a vector (for the shared statistics).
-    std::unique_ptr<TVector> BlockVector(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                                         int32_t LastRow) const;
+    std::unique_ptr<TVector> BlockVector(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow) const;
     void Standardize(bool Columns, TVector* Means, TVector* StdDevs);
     // Applies the dimensions an XML file gave; false (nothing changed) when they are bad.
     bool ApplyPendingSize();
@@ -351,15 +332,13 @@ public:
 
     double GetVal(int32_t Col, int32_t Row, int32_t Plane) const noexcept
     {
-        if (!Inside(Col, Row, Plane))
-            return 0;
+        if (!Inside(Col, Row, Plane)) return 0;
         return data_[Index(Col, Row, Plane)];
     }
     // No event.
     void SetVal(int32_t Col, int32_t Row, int32_t Plane, double X) noexcept
     {
-        if (Inside(Col, Row, Plane))
-            data_[Index(Col, Row, Plane)] = X;
+        if (Inside(Col, Row, Plane)) data_[Index(Col, Row, Plane)] = X;
     }
     // No event.
     void Fill(double X) noexcept;
@@ -372,22 +351,19 @@ public:
     [[nodiscard]] bool LoadFromXMLFile(const std::string& FileName, const std::string& ID);
     [[nodiscard]] bool ReadFromOpenXMLFile(TextFile& F, const std::string& ID);
     [[nodiscard]] bool ReadFromXMLStream(TStream& Stream, const std::string& ID);
-    int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
-                          const std::string& Content);
+    int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
 
     TNotifyEvent OnChange;
 
 private:
     bool Inside(int32_t Col, int32_t Row, int32_t Plane) const noexcept
     {
-        return Col >= 1 && Col <= nrCols_ && Row >= 1 && Row <= nrRows_ && Plane >= 1 &&
-               Plane <= nrPlanes_;
+        return Col >= 1 && Col <= nrCols_ && Row >= 1 && Row <= nrRows_ && Plane >= 1 && Plane <= nrPlanes_;
     }
     // The plane index runs fastest, then the column, then the row.
     size_t Index(int32_t Col, int32_t Row, int32_t Plane) const noexcept
     {
-        return (static_cast<size_t>(Row - 1) * static_cast<size_t>(nrCols_) +
-                static_cast<size_t>(Col - 1)) *
+        return (static_cast<size_t>(Row - 1) * static_cast<size_t>(nrCols_) + static_cast<size_t>(Col - 1)) *
                    static_cast<size_t>(nrPlanes_) +
                static_cast<size_t>(Plane - 1);
     }
@@ -464,8 +440,8 @@ public:
     void CopyColToVec(TIntVector* Vec, int32_t Col, int32_t LoRow, int32_t HiRow) const;
     // Nothing for a null Source or one of the other storage form; ID is not copied.
     void Clone(const TIntMatrix* Source);
-    void CopyFrom(const TIntMatrix* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                  int32_t HiRow, int32_t DestCol, int32_t DestRow);
+    void CopyFrom(const TIntMatrix* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, int32_t DestCol,
+                  int32_t DestRow);
     [[nodiscard]] bool Transpose();
 
     // Statistics; the dense-only ones give 0 or false for a sparse matrix. The sparse forms
@@ -473,34 +449,26 @@ public:
     // the moments count the unstored elements of the clamped range as 0.
     int32_t Sum(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const noexcept;
     int32_t Trace() const noexcept;
-    void MeanVar(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Mean,
-                 double& Variance) const;
+    void MeanVar(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Mean, double& Variance) const;
     double GeometricMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
     double HarmonicMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
-    void SkewKurt(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
-                  double& Kurt) const;
-    void SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                        double& Skew, double& Kurt) const;
-    [[nodiscard]] bool Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                                 double& Q1, double& Q2, double& Q3) const;
-    double Percentile(double Prob, int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                      int32_t HiRow) const;
+    void SkewKurt(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew, double& Kurt) const;
+    void SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew, double& Kurt) const;
+    [[nodiscard]] bool Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Q1, double& Q2,
+                                 double& Q3) const;
+    double Percentile(double Prob, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
     // A range without stored triples of a sparse matrix gives 2147483647 and -2147483647.
-    void MinMax(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, int32_t& Min,
-                int32_t& Max) const noexcept;
+    void MinMax(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, int32_t& Min, int32_t& Max) const noexcept;
 
     [[nodiscard]] bool Add(const TIntMatrix* Other);
     [[nodiscard]] bool Subtract(const TIntMatrix* Other);
     void SMult(int32_t Factor);
     [[nodiscard]] bool Multiply(const TIntMatrix* B, TIntMatrix* C);
-    void SortRows(int32_t KeyCol, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                  int32_t HiRow);
-    void SortCols(int32_t KeyRow, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                  int32_t HiRow);
+    void SortRows(int32_t KeyCol, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow);
+    void SortCols(int32_t KeyRow, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow);
 
     void Changed();
-    void SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first,
-                      int32_t last);
+    void SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first, int32_t last);
 
     // Files: the same forms as TMatrix with integers (the binary form with 32-bit values),
     // and the sparse-matrix text file.
@@ -510,15 +478,13 @@ public:
     [[nodiscard]] bool LoadFromXMLFile(const std::string& FileName, const std::string& ID);
     [[nodiscard]] bool ReadFromOpenXMLFile(TextFile& F, const std::string& ID);
     [[nodiscard]] bool ReadFromXMLStream(TStream& Stream, const std::string& ID);
-    int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
-                          const std::string& Content);
+    int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
     [[nodiscard]] bool StoreOnFile(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
                                    const std::string& FileName) const;
     [[nodiscard]] bool LoadFromFile(const std::string& FileName, bool Adjust);
-    void SaveToStream(TStream& Stream, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+    void SaveToStream(TStream& Stream, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+    void SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t LoCol, int32_t LoRow, int32_t HiCol,
                       int32_t HiRow) const;
-    void SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t LoCol, int32_t LoRow,
-                      int32_t HiCol, int32_t HiRow) const;
     [[nodiscard]] bool LoadFromStream(TStream* Stream, bool Adjust);
     // False for a dense matrix, whose file is then left untouched.
     [[nodiscard]] bool StoreSparseMat(const std::string& FileName) const;
@@ -530,8 +496,7 @@ public:
 private:
     size_t Index(int32_t Col, int32_t Row) const noexcept
     {
-        return static_cast<size_t>(Row - 1) * static_cast<size_t>(nrCols_) +
-               static_cast<size_t>(Col - 1);
+        return static_cast<size_t>(Row - 1) * static_cast<size_t>(nrCols_) + static_cast<size_t>(Col - 1);
     }
     bool InsideDense(int32_t Col, int32_t Row) const noexcept
     {
@@ -543,8 +508,7 @@ private:
     // Makes room for one more triple, growing by AllocBy.
     void Reserve(size_t Count);
     void ClampRange(int32_t& LoCol, int32_t& LoRow, int32_t& HiCol, int32_t& HiRow) const noexcept;
-    std::unique_ptr<TIntVector> RangeVector(int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                                            int32_t HiRow) const;
+    std::unique_ptr<TIntVector> RangeVector(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
     // Sum, count and the central sums of the clamped range, unstored elements as 0.
     struct RangeMoments;
     RangeMoments Moments(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;

@@ -15,8 +15,7 @@ namespace orv {
 
 bool TMatrix::Add(const TMatrix* B)
 {
-    if (B == nullptr || B->nrCols_ != nrCols_ || B->nrRows_ != nrRows_)
-        return false;
+    if (B == nullptr || B->nrCols_ != nrCols_ || B->nrRows_ != nrRows_) return false;
     const size_t n = static_cast<size_t>(nrCols_) * static_cast<size_t>(nrRows_);
     for (size_t i = 0; i < n; ++i)
         data_[i] += B->data_[i];
@@ -26,8 +25,7 @@ bool TMatrix::Add(const TMatrix* B)
 
 bool TMatrix::Subtract(const TMatrix* B)
 {
-    if (B == nullptr || B->nrCols_ != nrCols_ || B->nrRows_ != nrRows_)
-        return false;
+    if (B == nullptr || B->nrCols_ != nrCols_ || B->nrRows_ != nrRows_) return false;
     const size_t n = static_cast<size_t>(nrCols_) * static_cast<size_t>(nrRows_);
     for (size_t i = 0; i < n; ++i)
         data_[i] -= B->data_[i];
@@ -85,21 +83,19 @@ void MultiplyBlocks(const E* A, const E* B, size_t n, size_t m, int32_t rows, St
     }
     for (size_t r = 0; r < nRows; ++r)
         for (size_t c = 0; c < m; ++c)
-            store(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1),
-                  static_cast<E>(result[r * m + c]));
+            store(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), static_cast<E>(result[r * m + c]));
 }
 
 }  // namespace
 
 bool TMatrix::Multiply(const TMatrix* B, TMatrix* C)
 {
-    if (B == nullptr || C == nullptr || B->nrRows_ != nrCols_ || C->nrCols_ != B->nrCols_ ||
-        C->nrRows_ != nrRows_)
+    if (B == nullptr || C == nullptr || B->nrRows_ != nrCols_ || C->nrCols_ != B->nrCols_ || C->nrRows_ != nrRows_)
         return false;
     const auto n = static_cast<size_t>(nrCols_);
     const auto m = static_cast<size_t>(B->nrCols_);
-    MultiplyBlocks(data_.get(), B->data_.get(), n, m, nrRows_,
-                   [C](int32_t c, int32_t r, double x) { C->SetVal(c, r, x); });
+    MultiplyBlocks(
+        data_.get(), B->data_.get(), n, m, nrRows_, [C](int32_t c, int32_t r, double x) { C->SetVal(c, r, x); });
     Changed();
     return true;
 }
@@ -111,24 +107,22 @@ bool TIntMatrix::Multiply(const TIntMatrix* B, TIntMatrix* C)
         return false;
     const auto n = static_cast<size_t>(nrCols_);
     const auto m = static_cast<size_t>(B->nrCols_);
-    MultiplyBlocks(dense_.get(), B->dense_.get(), n, m, nrRows_,
-                   [C](int32_t c, int32_t r, int32_t x) { C->SetVal(c, r, x); });
+    MultiplyBlocks(
+        dense_.get(), B->dense_.get(), n, m, nrRows_, [C](int32_t c, int32_t r, int32_t x) { C->SetVal(c, r, x); });
     Changed();
     return true;
 }
 
 bool TMatrix::Transpose()
 {
-    if (!detail::TransposeBlock(data_, nrCols_, nrRows_))
-        return false;
+    if (!detail::TransposeBlock(data_, nrCols_, nrRows_)) return false;
     Changed();
     return true;
 }
 
 double TMatrix::Trace() const noexcept
 {
-    if (nrCols_ != nrRows_)
-        return 0;
+    if (nrCols_ != nrRows_) return 0;
     long double s = 0;
     for (int32_t i = 1; i <= nrCols_; ++i)
         s += data_[Index(i, i)];
@@ -138,8 +132,7 @@ double TMatrix::Trace() const noexcept
 bool TMatrix::LUdecomposition(TMatrix* L, TMatrix* U) const
 {
     // L and U as one matrix could not hold both factors.
-    if (nrCols_ != nrRows_ || L == nullptr || U == nullptr || L == U || GetVal(1, 1) == 0)
-        return false;
+    if (nrCols_ != nrRows_ || L == nullptr || U == nullptr || L == U || GetVal(1, 1) == 0) return false;
     const int32_t n = nrCols_;
     // When L is this matrix its fill would wipe the source before U copies it.
     std::unique_ptr<TMatrix> source;
@@ -180,8 +173,7 @@ bool TMatrix::LUdecomposition(TMatrix* L, TMatrix* U) const
     for (int32_t m = 1; m <= n - 1; ++m)
         last += a(n, m) * a(m, n);
     set(n, n, a(n, n) - last);
-    if (!ok)
-        return false;
+    if (!ok) return false;
     for (int32_t k = 1; k <= n - 1; ++k) {
         L->SetVal(k, k, 1);
         for (int32_t i = k + 1; i <= n; ++i) {
@@ -195,8 +187,7 @@ bool TMatrix::LUdecomposition(TMatrix* L, TMatrix* U) const
 
 double TMatrix::Determinant() const
 {
-    if (nrCols_ != nrRows_)
-        return 0;
+    if (nrCols_ != nrRows_) return 0;
     // Gaussian elimination with partial pivoting on an 80-bit copy: the product of the
     // pivots with the sign of the row permutation. A decomposition without row exchanges
     // would give 0 for regular matrices that need one.
@@ -211,10 +202,8 @@ double TMatrix::Determinant() const
     for (size_t j = 0; j < n; ++j) {
         size_t p = j;
         for (size_t i = j + 1; i < n; ++i)
-            if (std::fabs(a[i * n + j]) > std::fabs(a[p * n + j]))
-                p = i;
-        if (a[p * n + j] == 0)
-            return 0;
+            if (std::fabs(a[i * n + j]) > std::fabs(a[p * n + j])) p = i;
+        if (a[p * n + j] == 0) return 0;
         if (p != j) {
             std::swap_ranges(a.begin() + static_cast<std::ptrdiff_t>(j * n),
                              a.begin() + static_cast<std::ptrdiff_t>(j * n + n),
@@ -225,8 +214,7 @@ double TMatrix::Determinant() const
         det *= pivot;
         for (size_t i = j + 1; i < n; ++i) {
             const long double f = a[i * n + j] / pivot;
-            if (f == 0)
-                continue;
+            if (f == 0) continue;
             for (size_t k = j + 1; k < n; ++k)
                 a[i * n + k] -= f * a[j * n + k];
         }
@@ -247,8 +235,7 @@ bool CroutDecompose(std::vector<double>& a, size_t n, std::vector<size_t>& index
         double big = 0;
         for (size_t j = 0; j < n; ++j)
             big = std::fmax(big, std::fabs(a[i * n + j]));
-        if (big == 0)
-            return false;
+        if (big == 0) return false;
         scale[i] = 1 / big;
     }
     bool ok = true;
@@ -300,8 +287,7 @@ bool CroutDecompose(std::vector<double>& a, size_t n, std::vector<size_t>& index
 
 bool TMatrix::Invert()
 {
-    if (nrCols_ != nrRows_)
-        return false;
+    if (nrCols_ != nrRows_) return false;
     const auto n = static_cast<size_t>(nrCols_);
     std::vector<double> a, result, work;
     std::vector<size_t> index;
@@ -364,10 +350,8 @@ void TMatrix::Standardize(bool Columns, TVector* Means, TVector* StdDevs)
                 x = (x - mean) / sd;
             }
         }
-        if (Means != nullptr)
-            Means->SetVal(l, mean);
-        if (StdDevs != nullptr)
-            StdDevs->SetVal(l, sd);
+        if (Means != nullptr) Means->SetVal(l, mean);
+        if (StdDevs != nullptr) StdDevs->SetVal(l, sd);
     }
     Changed();
 }

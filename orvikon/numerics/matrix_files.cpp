@@ -28,8 +28,7 @@ namespace {
 // product saturates instead of overflowing.
 int64_t BlockCount(int32_t firstRow, int32_t lastRow, int32_t firstCol, int32_t lastCol)
 {
-    if (firstRow > lastRow || firstCol > lastCol)
-        return 0;
+    if (firstRow > lastRow || firstCol > lastCol) return 0;
     const int64_t rows = int64_t{lastRow} - firstRow + 1, cols = int64_t{lastCol} - firstCol + 1;
     return rows > std::numeric_limits<int64_t>::max() / cols ? std::numeric_limits<int64_t>::max() : rows * cols;
 }
@@ -48,8 +47,7 @@ bool FileSizeAcceptable(std::initializer_list<int32_t> Dims)
 
 std::string RootTag(int32_t Dim, std::string_view ID)
 {
-    return XMLRootTag("matrix", kXmlVersion,
-                      XMLAttr("dim", std::to_string(Dim)) + XMLAttr("id", ID));
+    return XMLRootTag("matrix", kXmlVersion, XMLAttr("dim", std::to_string(Dim)) + XMLAttr("id", ID));
 }
 
 // A "cell" element: the value's text with its indices as ix, iy (and iz).
@@ -94,15 +92,13 @@ void FileBounds(int32_t& First, int32_t& Last, int32_t N) noexcept
 {
     First = std::max(First, 1);
     Last = std::min(Last, N);
-    if (Last < First)
-        std::swap(First, Last);
+    if (Last < First) std::swap(First, Last);
 }
 
 // A bound of the binary form: an integral 80-bit value within 32 bits, ties to even.
 bool StreamBound(long double X, int32_t& Bound) noexcept
 {
-    if (!std::isfinite(X) || std::fabs(X) > std::numeric_limits<int32_t>::max())
-        return false;
+    if (!std::isfinite(X) || std::fabs(X) > std::numeric_limits<int32_t>::max()) return false;
     Bound = static_cast<int32_t>(Round(X));
     return true;
 }
@@ -116,17 +112,14 @@ int32_t ParseMatXmlCount(std::string_view Content) noexcept
     size_t i = 0;
     while (i < Content.size() && Content[i] == ' ')
         ++i;
-    if (i < Content.size() && Content[i] == '+')
-        ++i;
+    if (i < Content.size() && Content[i] == '+') ++i;
     int64_t value = 0;
     const size_t digitsFrom = i;
     for (; i < Content.size() && Content[i] >= '0' && Content[i] <= '9'; ++i) {
         value = value * 10 + (Content[i] - '0');
-        if (value > std::numeric_limits<int32_t>::max())
-            return -1;
+        if (value > std::numeric_limits<int32_t>::max()) return -1;
     }
-    if (i == digitsFrom)
-        return -1;
+    if (i == digitsFrom) return -1;
     while (i < Content.size() && Content[i] == ' ')
         ++i;
     return i == Content.size() ? static_cast<int32_t>(value) : -1;
@@ -136,8 +129,7 @@ int32_t MatXmlIndex(std::string_view Attributes, std::string_view Name)
 {
     const std::string lower = LowerCase(Attributes);
     const size_t at = lower.find(std::string(Name) + "=");
-    if (at == std::string::npos)
-        return 0;
+    if (at == std::string::npos) return 0;
     // 1-based position just behind the opening quote.
     int32_t pos = static_cast<int32_t>(at + Name.size()) + 3;
     return ScanDecimal(Attributes, pos);
@@ -147,12 +139,10 @@ std::string MatXmlValueText(double X)
 {
     const TFormatSettings point;  // '.' as the decimal separator
     std::string text = FloatToStr(X, point);
-    if (!std::isfinite(X))
-        return text;
+    if (!std::isfinite(X)) return text;
     double back = 0;
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), back);
-    if (parsed.ec == std::errc() && parsed.ptr == text.data() + text.size() && back == X)
-        return text;
+    if (parsed.ec == std::errc() && parsed.ptr == text.data() + text.size() && back == X) return text;
     // Shortest digits that read back, laid out as FloatToStr lays out its 15 digits.
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, X, std::chars_format::scientific);
@@ -161,8 +151,7 @@ std::string MatXmlValueText(double X)
     const bool negative = sci[0] == '-';
     std::string digits;
     for (char c : sci.substr(0, ePos))
-        if (c >= '0' && c <= '9')
-            digits.push_back(c);
+        if (c >= '0' && c <= '9') digits.push_back(c);
     const int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
     std::string out = negative ? "-" : "";
     if (exponent >= -5 && exponent < 15) {
@@ -178,42 +167,34 @@ std::string MatXmlValueText(double X)
         }
     } else {
         out += digits.substr(0, 1);
-        if (digits.size() > 1)
-            out += "." + digits.substr(1);
+        if (digits.size() > 1) out += "." + digits.substr(1);
         out += "E" + std::to_string(exponent);
     }
     return out;
 }
 
 int32_t ReadMatXml(MatXmlInput In, int32_t Dim, std::string_view ID,
-                   const std::function<void(std::string FoundID)>& OnRoot,
-                   const TMatXmlProcess& Process)
+                   const std::function<void(std::string FoundID)>& OnRoot, const TMatXmlProcess& Process)
 {
     std::string foundID;
     const TXMLRootTest dimTest = [&](std::string_view lower) {
         const size_t at = lower.find("dim=");
-        if (at == std::string_view::npos)
-            return false;
+        if (at == std::string_view::npos) return false;
         int32_t pos = static_cast<int32_t>(at) + 6;  // 1-based, just behind the quote
-        if (ScanDecimal(lower, pos) != Dim)
-            return false;
+        if (ScanDecimal(lower, pos) != Dim) return false;
         foundID = XMLRootID(lower);
         return true;
     };
     const bool found = In.File != nullptr ? FindXMLRoot(*In.File, "matrix", ID, dimTest)
                                           : FindXMLRoot(*In.Stream, "matrix", ID, dimTest);
-    if (!found)
-        return 0;
+    if (!found) return 0;
     OnRoot(foundID);
     std::string attributes, content;
     for (;;) {
-        const int32_t tag =
-            In.File != nullptr
-                ? ReadNextTagInTextFile(*In.File, kMatXmlTagNames, attributes, content)
-                : ReadNextTagInStream(*In.Stream, kMatXmlTagNames, attributes, content);
+        const int32_t tag = In.File != nullptr ? ReadNextTagInTextFile(*In.File, kMatXmlTagNames, attributes, content)
+                                               : ReadNextTagInStream(*In.Stream, kMatXmlTagNames, attributes, content);
         const int32_t result = Process(static_cast<TMatXmlTag>(tag), attributes, content);
-        if (result != 0)
-            return result;
+        if (result != 0) return result;
     }
 }
 
@@ -247,8 +228,7 @@ struct MatXmlFile {
     static bool LoadFile(M& m, const std::string& FileName, const std::string& ID)
     {
         TextFile F;
-        if (!OpenForReading(F, FileName))
-            return false;
+        if (!OpenForReading(F, FileName)) return false;
         const bool ok = Read(m, {&F, nullptr}, ID);
         F.Close();
         return ok;
@@ -263,7 +243,9 @@ struct MatXmlFile {
         const std::string oldID = m.id_;
         m.sizeRejected_ = false;
         const int32_t result = ReadMatXml(
-            In, M::kXmlDim, ID,
+            In,
+            M::kXmlDim,
+            ID,
             [&m](std::string found) {
                 m.id_ = std::move(found);
                 m.resizePending_ = true;
@@ -272,8 +254,7 @@ struct MatXmlFile {
             [&m](TMatXmlTag tag, const std::string& attributes, const std::string& content) {
                 return m.ProcessXmlTag(tag, attributes, content);
             });
-        if (result == 0)
-            return false;
+        if (result == 0) return false;
         m.resizePending_ = false;
         if (m.sizeRejected_) {
             m.id_ = oldID;
@@ -296,8 +277,7 @@ struct MatXmlFile {
     // The element handler of the readers: 0 go on, 1 closing root tag, -1 failure. The
     // pending dimensions are applied before the first cell or at the closing tag.
     template <class M>
-    static int32_t ProcessTag(M& m, TMatXmlTag Tag, const std::string& Attributes,
-                              const std::string& Content)
+    static int32_t ProcessTag(M& m, TMatXmlTag Tag, const std::string& Attributes, const std::string& Content)
     {
         switch (Tag) {
         case xmlMatNumCols:
@@ -307,13 +287,11 @@ struct MatXmlFile {
                 m.pending_[Tag - xmlMatNumCols] = ParseMatXmlCount(Content);
             return 0;
         case xmlMatCell:
-            if (m.resizePending_ && !m.ApplyPendingSize())
-                return -1;
+            if (m.resizePending_ && !m.ApplyPendingSize()) return -1;
             m.ReadXmlCell(Attributes, Content);
             return 0;
         case xmlMatEnd:
-            if (m.resizePending_ && !m.ApplyPendingSize())
-                return -1;
+            if (m.resizePending_ && !m.ApplyPendingSize()) return -1;
             return 1;
         case xmlInvalid:
             return -1;
@@ -328,10 +306,9 @@ struct MatXmlFile {
     static bool ApplyDenseSize(M& m)
     {
         m.resizePending_ = false;
-        const bool ok = std::apply(
-            [&m](auto... n) { return FileSizeAcceptable({n...}) && m.Resize(n...); }, m.pending_);
-        if (!ok)
-            m.sizeRejected_ = true;
+        const bool ok =
+            std::apply([&m](auto... n) { return FileSizeAcceptable({n...}) && m.Resize(n...); }, m.pending_);
+        if (!ok) m.sizeRejected_ = true;
         return ok;
     }
 };
@@ -346,8 +323,7 @@ void TMatrix::WriteXml(const detail::TLineSink& Line, const std::string& ID) con
     for (int32_t r = 1; r <= nrRows_; ++r)
         for (int32_t c = 1; c <= nrCols_; ++c) {
             const double v = data_[Index(c, r)];
-            if (v != 0)
-                Line(CellLine(detail::MatXmlValueText(v), {c, r}));
+            if (v != 0) Line(CellLine(detail::MatXmlValueText(v), {c, r}));
         }
     Line("</matrix>");
 }
@@ -387,8 +363,7 @@ bool TMatrix::ApplyPendingSize()
     return detail::MatXmlFile::ApplyDenseSize(*this);
 }
 
-int32_t TMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
-                               const std::string& Content)
+int32_t TMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content)
 {
     return detail::MatXmlFile::ProcessTag(*this, Tag, Attributes, Content);
 }
@@ -408,14 +383,13 @@ namespace {
 // The plain-text block: the bounds as given (see FileBounds), then one line per row with
 // each value's text followed by a blank.
 template <class M, class ValueText>
-bool StoreBlockText(const M& m, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                    int32_t LastRow, const std::string& FileName, ValueText&& valueText)
+bool StoreBlockText(const M& m, int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
+                    const std::string& FileName, ValueText&& valueText)
 {
     FileBounds(FirstCol, LastCol, m.NrCols());
     FileBounds(FirstRow, LastRow, m.NrRows());
     TextFile F;
-    if (!OpenForWriting(F, FileName))
-        return false;
+    if (!OpenForWriting(F, FileName)) return false;
     F.WriteLn(std::to_string(FirstRow) + " " + std::to_string(LastRow));
     F.WriteLn(std::to_string(FirstCol) + " " + std::to_string(LastCol));
     std::string line;
@@ -437,8 +411,7 @@ template <class M, class ReadValue>
 bool LoadBlockText(M& m, const std::string& FileName, bool AdjustSize, ReadValue&& readValue)
 {
     TextFile F;
-    if (!OpenForReading(F, FileName))
-        return false;
+    if (!OpenForReading(F, FileName)) return false;
     const int32_t firstRow = F.ReadInteger();  // a malformed header raises
     const int32_t lastRow = F.ReadInteger();
     const int32_t firstCol = F.ReadInteger();
@@ -449,8 +422,7 @@ bool LoadBlockText(M& m, const std::string& FileName, bool AdjustSize, ReadValue
         std::error_code ec;
         const auto bytes = static_cast<int64_t>(std::filesystem::file_size(FileName, ec));
         const int64_t count = BlockCount(firstRow, lastRow, firstCol, lastCol);
-        if (!FileSizeAcceptable({lastCol, lastRow}) || ec || count > bytes / 2 + 1)
-            return false;
+        if (!FileSizeAcceptable({lastCol, lastRow}) || ec || count > bytes / 2 + 1) return false;
         (void)m.Resize(lastCol, lastRow);
     }
     const bool fits = lastRow <= m.NrRows() && lastCol <= m.NrCols();
@@ -463,10 +435,8 @@ bool LoadBlockText(M& m, const std::string& FileName, bool AdjustSize, ReadValue
                     // Past the end every value reads as 0: store those of the rest of the
                     // block that lie inside, without walking the positions outside.
                     for (int64_t rr = std::max<int64_t>(r, 1); rr <= lastRow; ++rr)
-                        for (int64_t cc = std::max<int64_t>(rr == r ? c : firstCol, 1);
-                             cc <= lastCol; ++cc)
-                            if (m.OnChange || m.GetVal(static_cast<int32_t>(cc),
-                                                       static_cast<int32_t>(rr)) != 0)
+                        for (int64_t cc = std::max<int64_t>(rr == r ? c : firstCol, 1); cc <= lastCol; ++cc)
+                            if (m.OnChange || m.GetVal(static_cast<int32_t>(cc), static_cast<int32_t>(rr)) != 0)
                                 m.SetVal(static_cast<int32_t>(cc), static_cast<int32_t>(rr), 0);
                     r = lastRow;
                     break;
@@ -484,8 +454,8 @@ bool LoadBlockText(M& m, const std::string& FileName, bool AdjustSize, ReadValue
 }
 
 template <class M, class WriteValue>
-void SaveBlockStream(const M& m, TStream& Stream, int32_t FirstCol, int32_t FirstRow,
-                     int32_t LastCol, int32_t LastRow, WriteValue&& writeValue)
+void SaveBlockStream(const M& m, TStream& Stream, int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
+                     WriteValue&& writeValue)
 {
     FileBounds(FirstCol, LastCol, m.NrCols());
     FileBounds(FirstRow, LastRow, m.NrRows());
@@ -499,22 +469,19 @@ void SaveBlockStream(const M& m, TStream& Stream, int32_t FirstCol, int32_t Firs
 // Reads the binary block; ReadBound(Stream, bound) and ReadValue(Stream, value) read one
 // item of ItemSize bytes and tell whether it was there (and, for a bound, in range).
 template <class M, class ReadBound, class ReadValue>
-bool LoadBlockStream(M& m, TStream* Stream, bool AdjustSize, int64_t ItemSize,
-                     ReadBound&& readBound, ReadValue&& readValue)
+bool LoadBlockStream(M& m, TStream* Stream, bool AdjustSize, int64_t ItemSize, ReadBound&& readBound,
+                     ReadValue&& readValue)
 {
-    if (Stream == nullptr)
-        return false;
+    if (Stream == nullptr) return false;
     int32_t bounds[4] = {};  // FirstRow, LastRow, FirstCol, LastCol
     for (int32_t& b : bounds)
-        if (!readBound(*Stream, b))
-            return false;
+        if (!readBound(*Stream, b)) return false;
     const auto [firstRow, lastRow, firstCol, lastCol] = bounds;
     const int64_t count = BlockCount(firstRow, lastRow, firstCol, lastCol);
     if (AdjustSize) {
         // A size the stream cannot fill is taken for damage, before anything is allocated.
         const int64_t left = Stream->Size() - Stream->Position();
-        if (!FileSizeAcceptable({lastCol, lastRow}) || count > left / ItemSize)
-            return false;
+        if (!FileSizeAcceptable({lastCol, lastRow}) || count > left / ItemSize) return false;
         (void)m.Resize(lastCol, lastRow);
     }
     bool ok = lastRow <= m.NrRows() && lastCol <= m.NrCols();
@@ -526,8 +493,7 @@ bool LoadBlockStream(M& m, TStream* Stream, bool AdjustSize, int64_t ItemSize,
                     ok = false;
                     break;
                 }
-                if (c >= 1 && r >= 1)
-                    m.SetVal(static_cast<int32_t>(c), static_cast<int32_t>(r), v);
+                if (c >= 1 && r >= 1) m.SetVal(static_cast<int32_t>(c), static_cast<int32_t>(r), v);
             }
     }
     m.Changed();
@@ -560,8 +526,9 @@ bool ReadLongint(TStream& Stream, int32_t& Value)
 bool TMatrix::StoreOnFile(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
                           const std::string& FileName) const
 {
-    return StoreBlockText(*this, FirstCol, FirstRow, LastCol, LastRow, FileName,
-                          [this](double v) { return Str(v, fPrecis_[0], fPrecis_[1]); });
+    return StoreBlockText(*this, FirstCol, FirstRow, LastCol, LastRow, FileName, [this](double v) {
+        return Str(v, fPrecis_[0], fPrecis_[1]);
+    });
 }
 
 bool TMatrix::LoadFromFile(const std::string& FileName, bool AdjustSize)
@@ -572,32 +539,29 @@ bool TMatrix::LoadFromFile(const std::string& FileName, bool AdjustSize)
     });
 }
 
-void TMatrix::SaveToStream(TStream& Stream, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                           int32_t LastRow) const
+void TMatrix::SaveToStream(TStream& Stream, int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow) const
 {
-    SaveBlockStream(*this, Stream, FirstCol, FirstRow, LastCol, LastRow,
-                    [](TStream& s, long double v) { WriteExtendedToStream(s, v); });
+    SaveBlockStream(*this, Stream, FirstCol, FirstRow, LastCol, LastRow, [](TStream& s, long double v) {
+        WriteExtendedToStream(s, v);
+    });
 }
 
-void TMatrix::SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t FirstCol,
-                           int32_t FirstRow, int32_t LastCol, int32_t LastRow) const
+void TMatrix::SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                           int32_t LastRow) const
 {
-    if (!Stream)
-        Stream = std::make_unique<TMemoryStream>();
+    if (!Stream) Stream = std::make_unique<TMemoryStream>();
     SaveToStream(*Stream, FirstCol, FirstRow, LastCol, LastRow);
 }
 
 bool TMatrix::LoadFromStream(TStream* Stream, bool AdjustSize)
 {
-    return LoadBlockStream(*this, Stream, AdjustSize, kExtendedSize, ReadExtendedBound,
-                           ReadExtendedValue);
+    return LoadBlockStream(*this, Stream, AdjustSize, kExtendedSize, ReadExtendedBound, ReadExtendedValue);
 }
 
 bool TIntMatrix::StoreOnFile(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
                              const std::string& FileName) const
 {
-    return StoreBlockText(*this, LoCol, LoRow, HiCol, HiRow, FileName,
-                          [](int32_t v) { return std::to_string(v); });
+    return StoreBlockText(*this, LoCol, LoRow, HiCol, HiRow, FileName, [](int32_t v) { return std::to_string(v); });
 }
 
 bool TIntMatrix::LoadFromFile(const std::string& FileName, bool Adjust)
@@ -608,18 +572,16 @@ bool TIntMatrix::LoadFromFile(const std::string& FileName, bool Adjust)
     });
 }
 
-void TIntMatrix::SaveToStream(TStream& Stream, int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                              int32_t HiRow) const
+void TIntMatrix::SaveToStream(TStream& Stream, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const
 {
-    SaveBlockStream(*this, Stream, LoCol, LoRow, HiCol, HiRow,
-                    [](TStream& s, int32_t v) { WriteLongintToStream(s, v); });
+    SaveBlockStream(
+        *this, Stream, LoCol, LoRow, HiCol, HiRow, [](TStream& s, int32_t v) { WriteLongintToStream(s, v); });
 }
 
-void TIntMatrix::SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t LoCol,
-                              int32_t LoRow, int32_t HiCol, int32_t HiRow) const
+void TIntMatrix::SaveToStream(std::unique_ptr<TMemoryStream>& Stream, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                              int32_t HiRow) const
 {
-    if (!Stream)
-        Stream = std::make_unique<TMemoryStream>();
+    if (!Stream) Stream = std::make_unique<TMemoryStream>();
     SaveToStream(*Stream, LoCol, LoRow, HiCol, HiRow);
 }
 
@@ -637,8 +599,7 @@ void TMat3D::WriteXml(const detail::TLineSink& Line, const std::string& ID) cons
         for (int32_t y = 1; y <= nrRows_; ++y)
             for (int32_t x = 1; x <= nrCols_; ++x) {
                 const double v = data_[Index(x, y, z)];
-                if (v != 0)
-                    Line(CellLine(detail::MatXmlValueText(v), {x, y, z}));
+                if (v != 0) Line(CellLine(detail::MatXmlValueText(v), {x, y, z}));
             }
     Line("</matrix>");
 }
@@ -678,8 +639,7 @@ bool TMat3D::ApplyPendingSize()
     return detail::MatXmlFile::ApplyDenseSize(*this);
 }
 
-int32_t TMat3D::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
-                              const std::string& Content)
+int32_t TMat3D::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content)
 {
     return detail::MatXmlFile::ProcessTag(*this, Tag, Attributes, Content);
 }
@@ -687,8 +647,10 @@ int32_t TMat3D::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
 void TMat3D::ReadXmlCell(const std::string& Attributes, const std::string& Content)
 {
     int32_t pos = 1;
-    SetVal(detail::MatXmlIndex(Attributes, "ix"), detail::MatXmlIndex(Attributes, "iy"),
-           detail::MatXmlIndex(Attributes, "iz"), ScanFPNum(Content, true, 1, pos));
+    SetVal(detail::MatXmlIndex(Attributes, "ix"),
+           detail::MatXmlIndex(Attributes, "iy"),
+           detail::MatXmlIndex(Attributes, "iz"),
+           ScanFPNum(Content, true, 1, pos));
 }
 
 // ---- TIntMatrix: XML and the sparse-matrix text file -----------------------------------
@@ -699,8 +661,7 @@ void TIntMatrix::WriteXml(const detail::TLineSink& Line, const std::string& ID) 
     for (int32_t r = 1; r <= nrRows_; ++r)
         for (int32_t c = 1; c <= nrCols_; ++c) {
             const int32_t v = GetVal(c, r);
-            if (v != 0)
-                Line(CellLine(std::to_string(v), {c, r}));
+            if (v != 0) Line(CellLine(std::to_string(v), {c, r}));
         }
     Line("</matrix>");
 }
@@ -750,8 +711,7 @@ bool TIntMatrix::ApplyPendingSize()
     return ok;
 }
 
-int32_t TIntMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
-                                  const std::string& Content)
+int32_t TIntMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content)
 {
     return detail::MatXmlFile::ProcessTag(*this, Tag, Attributes, Content);
 }
@@ -762,8 +722,7 @@ void TIntMatrix::ReadXmlCell(const std::string& Attributes, const std::string& C
 {
     int32_t pos = 1;
     const double x = ScanFPNum(Content, true, 1, pos);
-    SetVal(detail::MatXmlIndex(Attributes, "ix"), detail::MatXmlIndex(Attributes, "iy"),
-           SaturateToInt32(Int(x)));
+    SetVal(detail::MatXmlIndex(Attributes, "ix"), detail::MatXmlIndex(Attributes, "iy"), SaturateToInt32(Int(x)));
 }
 
 namespace {
@@ -780,18 +739,15 @@ std::string Width6(int32_t N)
 
 bool TIntMatrix::StoreSparseMat(const std::string& FileName) const
 {
-    if (!isSparse_)
-        return false;  // the named file is left as it was
+    if (!isSparse_) return false;  // the named file is left as it was
     TextFile F;
-    if (!OpenForWriting(F, FileName))
-        return false;
+    if (!OpenForWriting(F, FileName)) return false;
     F.WriteLn(kSparseSignature);
     F.WriteLn(Width6(NrSparseElem()) + "     // number of elements in sparse matrix");
     F.WriteLn(Width6(minCol_) + " " + Width6(maxCol_) + "   // lowest and highest column");
     F.WriteLn(Width6(minRow_) + " " + Width6(maxRow_) + "   // lowest and highest row");
     for (const TSparseElem& e : sparse_)
-        F.WriteLn("[" + std::to_string(e.Col) + "," + std::to_string(e.Row) +
-                  "]=" + std::to_string(e.Value));
+        F.WriteLn("[" + std::to_string(e.Col) + "," + std::to_string(e.Row) + "]=" + std::to_string(e.Value));
     F.Close();
     return true;
 }
@@ -799,14 +755,11 @@ bool TIntMatrix::StoreSparseMat(const std::string& FileName) const
 bool TIntMatrix::LoadSparseMat(const std::string& FileName)
 {
     TextFile F;
-    if (!OpenForReading(F, FileName))
-        return false;
-    if (LowerCase(F.ReadLn()).find(LowerCase(kSparseSignature)) == std::string::npos)
-        return false;
+    if (!OpenForReading(F, FileName)) return false;
+    if (LowerCase(F.ReadLn()).find(LowerCase(kSparseSignature)) == std::string::npos) return false;
     int32_t pos = 1;
     int64_t count = ScanDecimal(F.ReadLn(), pos);
-    if (count <= 0)
-        return count == 0;
+    if (count <= 0) return count == 0;
     F.SkipLn();
     F.SkipLn();
     bool faulty = false;

@@ -40,19 +40,16 @@ bool Before(const TIntMatrix::TSparseElem& e, int32_t Col, int32_t Row) noexcept
 
 void OrderPair(int32_t& Lo, int32_t& Hi) noexcept
 {
-    if (Lo > Hi)
-        std::swap(Lo, Hi);
+    if (Lo > Hi) std::swap(Lo, Hi);
 }
 
 }  // namespace
 
 TIntMatrix::TIntMatrix(int32_t Cols, int32_t Rows)
 {
-    if (Cols < 1 || Rows < 1)
-        throw EORVMatrixError("array dimensions zero or negative");
+    if (Cols < 1 || Rows < 1) throw EORVMatrixError("array dimensions zero or negative");
     dense_ = detail::AllocZeroBlock<int32_t>(detail::CheckedElementCount({Cols, Rows}, sizeof(int32_t)));
-    if (!dense_)
-        throw EORVMatrixError("not enough memory on heap");
+    if (!dense_) throw EORVMatrixError("not enough memory on heap");
     nrCols_ = Cols;
     nrRows_ = Rows;
 }
@@ -82,11 +79,9 @@ void TIntMatrix::ClearSparse(int32_t AllocBy)
 
 void TIntMatrix::Reserve(size_t Count)
 {
-    if (Count <= static_cast<size_t>(capacity_))
-        return;
+    if (Count <= static_cast<size_t>(capacity_)) return;
     const int64_t grown = int64_t{capacity_} + allocBy_;
-    if (grown > std::numeric_limits<int32_t>::max())
-        throw EORVMatrixError("not enough memory on heap");
+    if (grown > std::numeric_limits<int32_t>::max()) throw EORVMatrixError("not enough memory on heap");
     try {
         sparse_.reserve(static_cast<size_t>(grown));  // keeps the store when it throws
     } catch (const std::exception&) {
@@ -97,8 +92,7 @@ void TIntMatrix::Reserve(size_t Count)
 
 TIntMatrix::TSparseElem TIntMatrix::SparseElem(int32_t Ix) const noexcept
 {
-    if (Ix < 1 || Ix > NrSparseElem())
-        return {0, 0, 0};
+    if (Ix < 1 || Ix > NrSparseElem()) return {0, 0, 0};
     return sparse_[static_cast<size_t>(Ix - 1)];
 }
 
@@ -117,17 +111,14 @@ size_t TIntMatrix::LowerBound(int32_t Col, int32_t Row) const noexcept
 
 void TIntMatrix::SparseToArray()
 {
-    if (!isSparse_)
-        return;
+    if (!isSparse_) return;
     // No triples: the empty bounds give a 1 x 1 matrix.
     const int32_t cols = sparse_.empty() ? 1 : maxCol_;
     const int32_t rows = sparse_.empty() ? 1 : maxRow_;
     auto block = detail::AllocZeroBlock<int32_t>(detail::CheckedElementCount({cols, rows}, sizeof(int32_t)));
-    if (!block)
-        throw EORVMatrixError("not enough memory on heap");  // the matrix stays sparse
+    if (!block) throw EORVMatrixError("not enough memory on heap");  // the matrix stays sparse
     for (const TSparseElem& e : sparse_)
-        block[static_cast<size_t>(e.Row - 1) * static_cast<size_t>(cols) +
-              static_cast<size_t>(e.Col - 1)] = e.Value;
+        block[static_cast<size_t>(e.Row - 1) * static_cast<size_t>(cols) + static_cast<size_t>(e.Col - 1)] = e.Value;
     dense_ = std::move(block);
     nrCols_ = cols;
     nrRows_ = rows;
@@ -138,16 +129,14 @@ void TIntMatrix::SparseToArray()
 
 void TIntMatrix::ArrayToSparse(int32_t AllocBy)
 {
-    if (isSparse_)
-        return;
+    if (isSparse_) return;
     ClearSparse(AllocBy);
     isSparse_ = true;
     try {
         for (int32_t c = 1; c <= nrCols_; ++c)
             for (int32_t r = 1; r <= nrRows_; ++r) {
                 const int32_t v = dense_[Index(c, r)];
-                if (v == 0)
-                    continue;
+                if (v == 0) continue;
                 Reserve(sparse_.size() + 1);
                 sparse_.push_back({c, r, v});
                 minCol_ = std::min(minCol_, c);
@@ -166,28 +155,23 @@ void TIntMatrix::ArrayToSparse(int32_t AllocBy)
 
 int32_t TIntMatrix::GetVal(int32_t Col, int32_t Row) const noexcept
 {
-    if (!isSparse_)
-        return InsideDense(Col, Row) ? dense_[Index(Col, Row)] : 0;
-    if (sparse_.empty() || Col < minCol_ || Col > maxCol_ || Row < minRow_ || Row > maxRow_)
-        return 0;
+    if (!isSparse_) return InsideDense(Col, Row) ? dense_[Index(Col, Row)] : 0;
+    if (sparse_.empty() || Col < minCol_ || Col > maxCol_ || Row < minRow_ || Row > maxRow_) return 0;
     const size_t at = LowerBound(Col, Row);
-    if (at < sparse_.size() && sparse_[at].Col == Col && sparse_[at].Row == Row)
-        return sparse_[at].Value;
+    if (at < sparse_.size() && sparse_[at].Col == Col && sparse_[at].Row == Row) return sparse_[at].Value;
     return 0;
 }
 
 void TIntMatrix::SetVal(int32_t Col, int32_t Row, int32_t Value)
 {
     if (!isSparse_) {
-        if (!InsideDense(Col, Row))
-            return;
+        if (!InsideDense(Col, Row)) return;
         dense_[Index(Col, Row)] = Value;
         Changed();
         return;
     }
     // Positions below 1 could never be converted to the dense form.
-    if (Col < 1 || Row < 1)
-        return;
+    if (Col < 1 || Row < 1) return;
     const size_t at = LowerBound(Col, Row);
     if (at < sparse_.size() && sparse_[at].Col == Col && sparse_[at].Row == Row) {
         sparse_[at].Value = Value;
@@ -230,12 +214,9 @@ bool TIntMatrix::Resize(int32_t NewCols, int32_t NewRows)
         std::erase_if(sparse_, [&](const TSparseElem& e) { return e.Col > NewCols || e.Row > NewRows; });
         return false;
     }
-    if ((NewCols == nrCols_ && NewRows == nrRows_) || NewCols < 1 || NewRows < 1)
-        return false;
-    auto block = detail::AllocZeroBlock<int32_t>(
-        detail::CheckedElementCount({NewCols, NewRows}, sizeof(int32_t)));
-    if (!block)
-        return false;
+    if ((NewCols == nrCols_ && NewRows == nrRows_) || NewCols < 1 || NewRows < 1) return false;
+    auto block = detail::AllocZeroBlock<int32_t>(detail::CheckedElementCount({NewCols, NewRows}, sizeof(int32_t)));
+    if (!block) return false;
     const auto cols = static_cast<size_t>(std::min(nrCols_, NewCols));
     const int32_t rows = std::min(nrRows_, NewRows);
     for (int32_t r = 0; r < rows; ++r)
@@ -251,8 +232,7 @@ bool TIntMatrix::Resize(int32_t NewCols, int32_t NewRows)
 
 void TIntMatrix::CopyRowToVec(TIntVector* Vec, int32_t Row, int32_t LoCol, int32_t HiCol) const
 {
-    if (Vec == nullptr || nrCols_ < 1 || nrRows_ < 1)
-        return;
+    if (Vec == nullptr || nrCols_ < 1 || nrRows_ < 1) return;
     LoCol = std::clamp(LoCol, 1, nrCols_);
     HiCol = std::clamp(HiCol, 1, nrCols_);
     Row = std::clamp(Row, 1, nrRows_);
@@ -262,8 +242,7 @@ void TIntMatrix::CopyRowToVec(TIntVector* Vec, int32_t Row, int32_t LoCol, int32
 
 void TIntMatrix::CopyColToVec(TIntVector* Vec, int32_t Col, int32_t LoRow, int32_t HiRow) const
 {
-    if (Vec == nullptr || nrCols_ < 1 || nrRows_ < 1)
-        return;
+    if (Vec == nullptr || nrCols_ < 1 || nrRows_ < 1) return;
     LoRow = std::clamp(LoRow, 1, nrRows_);
     HiRow = std::clamp(HiRow, 1, nrRows_);
     Col = std::clamp(Col, 1, nrCols_);
@@ -273,8 +252,7 @@ void TIntMatrix::CopyColToVec(TIntVector* Vec, int32_t Col, int32_t LoRow, int32
 
 void TIntMatrix::Clone(const TIntMatrix* Source)
 {
-    if (Source == nullptr || Source->isSparse_ != isSparse_)
-        return;
+    if (Source == nullptr || Source->isSparse_ != isSparse_) return;
     if (!isSparse_) {
         (void)Resize(Source->nrCols_, Source->nrRows_);
         for (int32_t c = 1; c <= Source->nrCols_; ++c)
@@ -301,11 +279,10 @@ void TIntMatrix::Clone(const TIntMatrix* Source)
     Changed();
 }
 
-void TIntMatrix::CopyFrom(const TIntMatrix* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                          int32_t HiRow, int32_t DestCol, int32_t DestRow)
+void TIntMatrix::CopyFrom(const TIntMatrix* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                          int32_t DestCol, int32_t DestRow)
 {
-    if (Source == nullptr || Source->nrCols_ < 1 || Source->nrRows_ < 1)
-        return;
+    if (Source == nullptr || Source->nrCols_ < 1 || Source->nrRows_ < 1) return;
     LoCol = std::clamp(LoCol, 1, Source->nrCols_);
     HiCol = std::clamp(HiCol, 1, Source->nrCols_);
     LoRow = std::clamp(LoRow, 1, Source->nrRows_);
@@ -330,8 +307,7 @@ void TIntMatrix::CopyFrom(const TIntMatrix* Source, int32_t LoCol, int32_t LoRow
                 continue;
             const int32_t v = snapshot.empty()
                                   ? Source->GetVal(c, r)
-                                  : snapshot[static_cast<size_t>(r - LoRow) * width +
-                                             static_cast<size_t>(c - LoCol)];
+                                  : snapshot[static_cast<size_t>(r - LoRow) * width + static_cast<size_t>(c - LoCol)];
             SetVal(static_cast<int32_t>(tc), static_cast<int32_t>(tr), v);
         }
     Changed();
@@ -350,25 +326,21 @@ bool TIntMatrix::Transpose()
             TSparseElem& a = sparse_[static_cast<size_t>(i - 1)];
             TSparseElem& b = sparse_[static_cast<size_t>(j - 1)];
             const bool outOfOrder = Before(b, a.Col, a.Row);
-            if (outOfOrder)
-                std::swap(a, b);
+            if (outOfOrder) std::swap(a, b);
             return outOfOrder;
         };
-        if (n > 1)
-            CombSort(1, n, n, orderPair, [] {});
+        if (n > 1) CombSort(1, n, n, orderPair, [] {});
         Changed();
         return true;
     }
-    if (!detail::TransposeBlock(dense_, nrCols_, nrRows_))
-        return false;
+    if (!detail::TransposeBlock(dense_, nrCols_, nrRows_)) return false;
     Changed();
     return true;
 }
 
 // ---- Statistics ------------------------------------------------------------------------
 
-void TIntMatrix::ClampRange(int32_t& LoCol, int32_t& LoRow, int32_t& HiCol,
-                            int32_t& HiRow) const noexcept
+void TIntMatrix::ClampRange(int32_t& LoCol, int32_t& LoRow, int32_t& HiCol, int32_t& HiRow) const noexcept
 {
     const int32_t cols = std::max(nrCols_, 1);
     const int32_t rows = std::max(nrRows_, 1);
@@ -380,8 +352,7 @@ void TIntMatrix::ClampRange(int32_t& LoCol, int32_t& LoRow, int32_t& HiCol,
     OrderPair(LoRow, HiRow);
 }
 
-std::unique_ptr<TIntVector> TIntMatrix::RangeVector(int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                                                    int32_t HiRow) const
+std::unique_ptr<TIntVector> TIntMatrix::RangeVector(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const
 {
     return detail::BlockVectorOf<TIntVector>(
         LoCol, LoRow, HiCol, HiRow, [this](int32_t c, int32_t r) { return dense_[Index(c, r)]; });
@@ -395,8 +366,7 @@ struct TIntMatrix::RangeMoments {
 
 // The values of the clamped range: for the sparse form the stored triples in it and as
 // many zeros as it has unstored elements.
-TIntMatrix::RangeMoments TIntMatrix::Moments(int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                                             int32_t HiRow) const
+TIntMatrix::RangeMoments TIntMatrix::Moments(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const
 {
     RangeMoments m;
     ClampRange(LoCol, LoRow, HiCol, HiRow);
@@ -439,8 +409,7 @@ int32_t TIntMatrix::Sum(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiR
         OrderPair(LoCol, HiCol);
         OrderPair(LoRow, HiRow);
         for (const TSparseElem& e : sparse_)
-            if (e.Col >= LoCol && e.Col <= HiCol && e.Row >= LoRow && e.Row <= HiRow)
-                s = WrapAdd(s, e.Value);
+            if (e.Col >= LoCol && e.Col <= HiCol && e.Row >= LoRow && e.Row <= HiRow) s = WrapAdd(s, e.Value);
         return s;
     }
     ClampRange(LoCol, LoRow, HiCol, HiRow);
@@ -454,64 +423,54 @@ int32_t TIntMatrix::Trace() const noexcept
 {
     int32_t s = 0;
     if (isSparse_) {
-        if (maxCol_ != maxRow_)
-            return 0;
+        if (maxCol_ != maxRow_) return 0;
         for (const TSparseElem& e : sparse_)
-            if (e.Col == e.Row)
-                s = WrapAdd(s, e.Value);
+            if (e.Col == e.Row) s = WrapAdd(s, e.Value);
         return s;
     }
-    if (nrCols_ != nrRows_)
-        return 0;
+    if (nrCols_ != nrRows_) return 0;
     for (int32_t i = 1; i <= nrCols_; ++i)
         s = WrapAdd(s, dense_[Index(i, i)]);
     return s;
 }
 
-void TIntMatrix::MeanVar(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                         double& Mean, double& Variance) const
+void TIntMatrix::MeanVar(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Mean,
+                         double& Variance) const
 {
     const RangeMoments m = Moments(LoCol, LoRow, HiCol, HiRow);
     Mean = static_cast<double>(m.mean);
     Variance = m.n < 2 ? 1.0 : static_cast<double>((m.s2 - m.s1 * m.s1 / m.n) / (m.n - 1));
 }
 
-double TIntMatrix::GeometricMean(int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                                 int32_t HiRow) const
+double TIntMatrix::GeometricMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const
 {
-    if (isSparse_)
-        return 0;
+    if (isSparse_) return 0;
     ClampRange(LoCol, LoRow, HiCol, HiRow);
     const auto v = RangeVector(LoCol, LoRow, HiCol, HiRow);
     return detail::VectorStat([&v] { return v->GeometricMean(1, v->NrElem()); });
 }
 
-double TIntMatrix::HarmonicMean(int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                                int32_t HiRow) const
+double TIntMatrix::HarmonicMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const
 {
-    if (isSparse_)
-        return 0;
+    if (isSparse_) return 0;
     ClampRange(LoCol, LoRow, HiCol, HiRow);
     const auto v = RangeVector(LoCol, LoRow, HiCol, HiRow);
     return detail::VectorStat([&v] { return v->HarmonicMean(1, v->NrElem()); });
 }
 
-void TIntMatrix::SkewKurt(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                          double& Skew, double& Kurt) const
+void TIntMatrix::SkewKurt(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew, double& Kurt) const
 {
     Skew = Kurt = 0;
     const RangeMoments m = Moments(LoCol, LoRow, HiCol, HiRow);
-    if (m.n < 2)
-        return;
+    if (m.n < 2) return;
     const long double s = std::sqrt((m.s2 - m.s1 * m.s1 / m.n) / (m.n - 1));
-    if (s == 0)
-        return;
+    if (s == 0) return;
     Skew = static_cast<double>(m.s3 / m.n / (s * s * s));
     Kurt = static_cast<double>(m.s4 / m.n / (s * s * s * s) - 3.0L);
 }
 
-void TIntMatrix::SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                                double& Skew, double& Kurt) const
+void TIntMatrix::SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                                double& Kurt) const
 {
     SkewKurt(LoCol, LoRow, HiCol, HiRow, Skew, Kurt);
     ClampRange(LoCol, LoRow, HiCol, HiRow);
@@ -525,12 +484,11 @@ void TIntMatrix::SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int
     Skew = static_cast<double>(Skew * n * n / ((n - 1) * (n - 2)));
 }
 
-bool TIntMatrix::Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                           double& Q1, double& Q2, double& Q3) const
+bool TIntMatrix::Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Q1, double& Q2,
+                           double& Q3) const
 {
     Q1 = Q2 = Q3 = 0;
-    if (isSparse_)
-        return false;
+    if (isSparse_) return false;
     ClampRange(LoCol, LoRow, HiCol, HiRow);
     try {
         const auto v = RangeVector(LoCol, LoRow, HiCol, HiRow);
@@ -540,11 +498,9 @@ bool TIntMatrix::Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t 
     }
 }
 
-double TIntMatrix::Percentile(double Prob, int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                              int32_t HiRow) const
+double TIntMatrix::Percentile(double Prob, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const
 {
-    if (isSparse_)
-        return 0;
+    if (isSparse_) return 0;
     ClampRange(LoCol, LoRow, HiCol, HiRow);
     try {
         const auto v = RangeVector(LoCol, LoRow, HiCol, HiRow);
@@ -554,8 +510,8 @@ double TIntMatrix::Percentile(double Prob, int32_t LoCol, int32_t LoRow, int32_t
     }
 }
 
-void TIntMatrix::MinMax(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                        int32_t& Min, int32_t& Max) const noexcept
+void TIntMatrix::MinMax(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, int32_t& Min,
+                        int32_t& Max) const noexcept
 {
     // The start values stay only for a sparse range without stored triples; otherwise the
     // search starts from a value of the range, so -2147483648 is found as a maximum too.
@@ -563,18 +519,15 @@ void TIntMatrix::MinMax(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiR
     Max = -2147483647;
     bool first = true;
     auto take = [&](int32_t v) {
-        if (first || v < Min)
-            Min = v;
-        if (first || v > Max)
-            Max = v;
+        if (first || v < Min) Min = v;
+        if (first || v > Max) Max = v;
         first = false;
     };
     if (isSparse_) {
         OrderPair(LoCol, HiCol);
         OrderPair(LoRow, HiRow);
         for (const TSparseElem& e : sparse_)
-            if (e.Col >= LoCol && e.Col <= HiCol && e.Row >= LoRow && e.Row <= HiRow)
-                take(e.Value);
+            if (e.Col >= LoCol && e.Col <= HiCol && e.Row >= LoRow && e.Row <= HiRow) take(e.Value);
         return;
     }
     ClampRange(LoCol, LoRow, HiCol, HiRow);
@@ -587,17 +540,14 @@ void TIntMatrix::MinMax(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiR
 
 bool TIntMatrix::Add(const TIntMatrix* Other)
 {
-    if (Other == nullptr || isSparse_)
-        return false;
+    if (Other == nullptr || isSparse_) return false;
     if (!Other->isSparse_) {
-        if (Other->nrCols_ != nrCols_ || Other->nrRows_ != nrRows_)
-            return false;
+        if (Other->nrCols_ != nrCols_ || Other->nrRows_ != nrRows_) return false;
         const size_t n = static_cast<size_t>(nrCols_) * static_cast<size_t>(nrRows_);
         for (size_t i = 0; i < n; ++i)
             dense_[i] = WrapAdd(dense_[i], Other->dense_[i]);
     } else {
-        if (nrCols_ < Other->maxCol_ || nrRows_ < Other->maxRow_)
-            return false;
+        if (nrCols_ < Other->maxCol_ || nrRows_ < Other->maxRow_) return false;
         for (const TSparseElem& e : Other->sparse_)
             dense_[Index(e.Col, e.Row)] = WrapAdd(dense_[Index(e.Col, e.Row)], e.Value);
     }
@@ -607,8 +557,7 @@ bool TIntMatrix::Add(const TIntMatrix* Other)
 
 bool TIntMatrix::Subtract(const TIntMatrix* Other)
 {
-    if (Other == nullptr || isSparse_ || Other->isSparse_ || Other->nrCols_ != nrCols_ ||
-        Other->nrRows_ != nrRows_)
+    if (Other == nullptr || isSparse_ || Other->isSparse_ || Other->nrCols_ != nrCols_ || Other->nrRows_ != nrRows_)
         return false;
     const size_t n = static_cast<size_t>(nrCols_) * static_cast<size_t>(nrRows_);
     for (size_t i = 0; i < n; ++i)
@@ -619,8 +568,7 @@ bool TIntMatrix::Subtract(const TIntMatrix* Other)
 
 void TIntMatrix::SMult(int32_t Factor)
 {
-    if (isSparse_)
-        return;
+    if (isSparse_) return;
     const size_t n = static_cast<size_t>(nrCols_) * static_cast<size_t>(nrRows_);
     for (size_t i = 0; i < n; ++i)
         dense_[i] = WrapMul(dense_[i], Factor);
@@ -629,15 +577,12 @@ void TIntMatrix::SMult(int32_t Factor)
 
 void TIntMatrix::Changed()
 {
-    if (OnChange)
-        OnChange(this);
+    if (OnChange) OnChange(this);
 }
 
-void TIntMatrix::SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first,
-                              int32_t last)
+void TIntMatrix::SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first, int32_t last)
 {
-    if (OnSortExchange)
-        OnSortExchange(this, ExchgWhat, index1, index2, first, last);
+    if (OnSortExchange) OnSortExchange(this, ExchgWhat, index1, index2, first, last);
 }
 
 }  // namespace orv

@@ -11,19 +11,18 @@
 
 namespace orv {
 
-std::unique_ptr<TVector> TMatrix::BlockVector(int32_t FirstCol, int32_t FirstRow,
-                                              int32_t LastCol, int32_t LastRow) const
+std::unique_ptr<TVector> TMatrix::BlockVector(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                                              int32_t LastRow) const
 {
-    return detail::BlockVectorOf<TVector>(FirstCol, FirstRow, LastCol, LastRow,
-                                          [this](int32_t c, int32_t r) { return GetVal(c, r); });
+    return detail::BlockVectorOf<TVector>(
+        FirstCol, FirstRow, LastCol, LastRow, [this](int32_t c, int32_t r) { return GetVal(c, r); });
 }
 
 template <class V>
 std::unique_ptr<V> detail::NewBlockVector(int64_t N)
 {
     try {
-        if (N > std::numeric_limits<int32_t>::max())
-            throw EORVMatrixError("not enough memory on heap");
+        if (N > std::numeric_limits<int32_t>::max()) throw EORVMatrixError("not enough memory on heap");
         return std::make_unique<V>(static_cast<int32_t>(N));
     } catch (const EORVVectorError&) {
         throw EORVMatrixError("not enough memory on heap");
@@ -34,8 +33,8 @@ std::unique_ptr<V> detail::NewBlockVector(int64_t N)
 template std::unique_ptr<TVector> detail::NewBlockVector<TVector>(int64_t N);
 template std::unique_ptr<TIntVector> detail::NewBlockVector<TIntVector>(int64_t N);
 
-void TMatrix::MinMax(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
-                     double& Min, double& Max) const noexcept
+void TMatrix::MinMax(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double& Min,
+                     double& Max) const noexcept
 {
     ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
     // From the block's first element, so that values beyond +-1.7e38 are found too.
@@ -43,16 +42,13 @@ void TMatrix::MinMax(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_
     for (int32_t r = FirstRow; r <= LastRow; ++r) {
         const double* row = &data_[Index(FirstCol, r)];
         for (int32_t c = 0; c <= LastCol - FirstCol; ++c) {
-            if (row[c] < Min)
-                Min = row[c];
-            if (row[c] > Max)
-                Max = row[c];
+            if (row[c] < Min) Min = row[c];
+            if (row[c] > Max) Max = row[c];
         }
     }
 }
 
-double TMatrix::Sum(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                    int32_t LastRow) const noexcept
+double TMatrix::Sum(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow) const noexcept
 {
     ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
     double s = 0;
@@ -62,8 +58,8 @@ double TMatrix::Sum(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
     return s;
 }
 
-void TMatrix::MeanVar(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
-                      double& Mean, double& Variance) const
+void TMatrix::MeanVar(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double& Mean,
+                      double& Variance) const
 {
     ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
     const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
@@ -79,25 +75,22 @@ double detail::VectorStat(const std::function<double()>& Stat)
     }
 }
 
-double TMatrix::GeometricMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                              int32_t LastRow) const
+double TMatrix::GeometricMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow) const
 {
     ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
     const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
     return detail::VectorStat([&v] { return v->GeometricMean(1, v->NrElem()); });
 }
 
-double TMatrix::HarmonicMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                             int32_t LastRow) const
+double TMatrix::HarmonicMean(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow) const
 {
     ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
     const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
     return detail::VectorStat([&v] { return v->HarmonicMean(1, v->NrElem()); });
 }
 
-void TMatrix::SkewKurtIntern(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                             int32_t LastRow, double& Skewness, double& Kurtosis,
-                             int32_t& N) const
+void TMatrix::SkewKurtIntern(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double& Skewness,
+                             double& Kurtosis, int32_t& N) const
 {
     ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
     const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
@@ -110,8 +103,7 @@ void TMatrix::SkewKurtIntern(int32_t FirstCol, int32_t FirstRow, int32_t LastCol
     }
     // The vectors give 0 below four values; a block has its moments from two values on,
     // by the same formulas.
-    if (N < 2)
-        return;
+    if (N < 2) return;
     long double mean = 0;
     for (int32_t i = 1; i <= N; ++i)
         mean += v->GetVal(i);
@@ -124,29 +116,28 @@ void TMatrix::SkewKurtIntern(int32_t FirstCol, int32_t FirstRow, int32_t LastCol
         s4 += d * d * d * d;
     }
     const long double sd = std::sqrt(s2 / (N - 1));
-    if (sd == 0)
-        return;
+    if (sd == 0) return;
     Skewness = static_cast<double>(s3 / N / (sd * sd * sd));
     Kurtosis = static_cast<double>(s4 / N / (sd * sd * sd * sd) - 3);
 }
 
-void TMatrix::SkewKurt(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
-                       double& Skewness, double& Kurtosis) const
+void TMatrix::SkewKurt(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double& Skewness,
+                       double& Kurtosis) const
 {
     int32_t n = 0;
     SkewKurtIntern(FirstCol, FirstRow, LastCol, LastRow, Skewness, Kurtosis, n);
 }
 
-void TMatrix::SkewKurtSample(int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                             int32_t LastRow, double& Skewness, double& Kurtosis) const
+void TMatrix::SkewKurtSample(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double& Skewness,
+                             double& Kurtosis) const
 {
     ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
     const auto v = BlockVector(FirstCol, FirstRow, LastCol, LastRow);
     v->SkewKurtSample(1, v->NrElem(), Skewness, Kurtosis);
 }
 
-bool TMatrix::Quartiles(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
-                        double& Q1, double& Q2, double& Q3) const
+bool TMatrix::Quartiles(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double& Q1, double& Q2,
+                        double& Q3) const
 {
     Q1 = Q2 = Q3 = 0;
     ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
@@ -158,8 +149,7 @@ bool TMatrix::Quartiles(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int
     }
 }
 
-double TMatrix::Percentile(double Prob, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                           int32_t LastRow) const
+double TMatrix::Percentile(double Prob, int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow) const
 {
     ClampBlock(FirstCol, FirstRow, LastCol, LastRow);
     try {
@@ -170,9 +160,9 @@ double TMatrix::Percentile(double Prob, int32_t FirstCol, int32_t FirstRow, int3
     }
 }
 
-bool TMatrix::Histogram(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow,
-                        double FirstBin, double LastBin, double BinWidth, TIntVector* Histo,
-                        int32_t& Underflow, int32_t& Overflow, int32_t& MaxCount) const
+bool TMatrix::Histogram(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int32_t LastRow, double FirstBin,
+                        double LastBin, double BinWidth, TIntVector* Histo, int32_t& Underflow, int32_t& Overflow,
+                        int32_t& MaxCount) const
 {
     // A reversed pair contributes nothing; the rest is read with GetVal, 0 outside.
     const bool empty = LastCol < FirstCol || LastRow < FirstRow;
@@ -182,8 +172,7 @@ bool TMatrix::Histogram(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, int
     } catch (const EORVMatrixError&) {
         return false;
     }
-    return v->Histogram(1, empty ? 0 : v->NrElem(), FirstBin, LastBin, BinWidth, Histo,
-                        Underflow, Overflow, MaxCount);
+    return v->Histogram(1, empty ? 0 : v->NrElem(), FirstBin, LastBin, BinWidth, Histo, Underflow, Overflow, MaxCount);
 }
 
 namespace {
@@ -195,15 +184,13 @@ namespace {
 // Exchanged(i, j, first, last). False, nothing done, for fewer than two lines or a key
 // outside the array.
 template <class E, class Exchanged>
-bool SortBlockLines(E* Data, int32_t NrCols, int32_t NrRows, bool ByRows, int32_t Key,
-                    bool Ascending, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
-                    int32_t LastRow, Exchanged&& exchanged)
+bool SortBlockLines(E* Data, int32_t NrCols, int32_t NrRows, bool ByRows, int32_t Key, bool Ascending, int32_t FirstCol,
+                    int32_t FirstRow, int32_t LastCol, int32_t LastRow, Exchanged&& exchanged)
 {
     auto clampPair = [](int32_t& lo, int32_t& hi, int32_t n) {
         lo = lo < 1 ? 1 : (lo > n ? n : lo);
         hi = hi < 1 ? 1 : (hi > n ? n : hi);
-        if (lo > hi)
-            std::swap(lo, hi);
+        if (lo > hi) std::swap(lo, hi);
     };
     clampPair(FirstCol, LastCol, NrCols);
     clampPair(FirstRow, LastRow, NrRows);
@@ -211,13 +198,11 @@ bool SortBlockLines(E* Data, int32_t NrCols, int32_t NrRows, bool ByRows, int32_
     const int32_t last = ByRows ? LastRow : LastCol;
     const int32_t from = ByRows ? FirstCol : FirstRow;
     const int32_t to = ByRows ? LastCol : LastRow;
-    if (last - first < 1 || Key < 1 || Key > (ByRows ? NrCols : NrRows))
-        return false;
+    if (last - first < 1 || Key < 1 || Key > (ByRows ? NrCols : NrRows)) return false;
     auto at = [&](int32_t line, int32_t k) -> E& {
         const int32_t c = ByRows ? k : line;
         const int32_t r = ByRows ? line : k;
-        return Data[static_cast<size_t>(r - 1) * static_cast<size_t>(NrCols) +
-                    static_cast<size_t>(c - 1)];
+        return Data[static_cast<size_t>(r - 1) * static_cast<size_t>(NrCols) + static_cast<size_t>(c - 1)];
     };
     const bool keyOutside = Key < from || Key > to;
     auto orderPair = [&](int32_t i, int32_t j) {
@@ -227,8 +212,7 @@ bool SortBlockLines(E* Data, int32_t NrCols, int32_t NrRows, bool ByRows, int32_
         if (outOfOrder) {
             for (int32_t k = from; k <= to; ++k)
                 std::swap(at(i, k), at(j, k));
-            if (keyOutside)
-                std::swap(at(i, Key), at(j, Key));
+            if (keyOutside) std::swap(at(i, Key), at(j, Key));
             exchanged(i, j, from, to);
         }
         return outOfOrder;
@@ -239,44 +223,72 @@ bool SortBlockLines(E* Data, int32_t NrCols, int32_t NrRows, bool ByRows, int32_
 
 }  // namespace
 
-void TMatrix::SortRows(int32_t KeyCol, bool Ascending, int32_t FirstCol, int32_t FirstRow,
-                       int32_t LastCol, int32_t LastRow)
+void TMatrix::SortRows(int32_t KeyCol, bool Ascending, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                       int32_t LastRow)
 {
-    if (SortBlockLines(data_.get(), nrCols_, nrRows_, true, KeyCol, Ascending, FirstCol,
-                       FirstRow, LastCol, LastRow,
-                       [this](int32_t i, int32_t j, int32_t first, int32_t last) {
-                           SortExchange(2, i, j, first, last);
-                       }))
+    if (SortBlockLines(
+            data_.get(),
+            nrCols_,
+            nrRows_,
+            true,
+            KeyCol,
+            Ascending,
+            FirstCol,
+            FirstRow,
+            LastCol,
+            LastRow,
+            [this](int32_t i, int32_t j, int32_t first, int32_t last) { SortExchange(2, i, j, first, last); }))
         Changed();
 }
 
-void TMatrix::SortCols(int32_t KeyRow, bool Ascending, int32_t FirstCol, int32_t FirstRow,
-                       int32_t LastCol, int32_t LastRow)
+void TMatrix::SortCols(int32_t KeyRow, bool Ascending, int32_t FirstCol, int32_t FirstRow, int32_t LastCol,
+                       int32_t LastRow)
 {
-    if (SortBlockLines(data_.get(), nrCols_, nrRows_, false, KeyRow, Ascending, FirstCol,
-                       FirstRow, LastCol, LastRow,
-                       [this](int32_t i, int32_t j, int32_t first, int32_t last) {
-                           SortExchange(1, i, j, first, last);
-                       }))
+    if (SortBlockLines(
+            data_.get(),
+            nrCols_,
+            nrRows_,
+            false,
+            KeyRow,
+            Ascending,
+            FirstCol,
+            FirstRow,
+            LastCol,
+            LastRow,
+            [this](int32_t i, int32_t j, int32_t first, int32_t last) { SortExchange(1, i, j, first, last); }))
         Changed();
 }
 
-void TIntMatrix::SortRows(int32_t KeyCol, bool Ascending, int32_t LoCol, int32_t LoRow,
-                          int32_t HiCol, int32_t HiRow)
+void TIntMatrix::SortRows(int32_t KeyCol, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow)
 {
-    if (!isSparse_ && SortBlockLines(dense_.get(), nrCols_, nrRows_, true, KeyCol, Ascending,
-                                     LoCol, LoRow, HiCol, HiRow,
+    if (!isSparse_ && SortBlockLines(dense_.get(),
+                                     nrCols_,
+                                     nrRows_,
+                                     true,
+                                     KeyCol,
+                                     Ascending,
+                                     LoCol,
+                                     LoRow,
+                                     HiCol,
+                                     HiRow,
                                      [this](int32_t i, int32_t j, int32_t first, int32_t last) {
                                          SortExchange(2, i, j, first, last);
                                      }))
         Changed();
 }
 
-void TIntMatrix::SortCols(int32_t KeyRow, bool Ascending, int32_t LoCol, int32_t LoRow,
-                          int32_t HiCol, int32_t HiRow)
+void TIntMatrix::SortCols(int32_t KeyRow, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow)
 {
-    if (!isSparse_ && SortBlockLines(dense_.get(), nrCols_, nrRows_, false, KeyRow, Ascending,
-                                     LoCol, LoRow, HiCol, HiRow,
+    if (!isSparse_ && SortBlockLines(dense_.get(),
+                                     nrCols_,
+                                     nrRows_,
+                                     false,
+                                     KeyRow,
+                                     Ascending,
+                                     LoCol,
+                                     LoRow,
+                                     HiCol,
+                                     HiRow,
                                      [this](int32_t i, int32_t j, int32_t first, int32_t last) {
                                          SortExchange(1, i, j, first, last);
                                      }))
@@ -285,15 +297,11 @@ void TIntMatrix::SortCols(int32_t KeyRow, bool Ascending, int32_t LoCol, int32_t
 
 int32_t TMatrix::CalcDistMat(TDistMode Mode, TMatrix* DistMat) const
 {
-    if (DistMat == nullptr)
-        return -1;
+    if (DistMat == nullptr) return -1;
     int32_t result = 0;
-    if (DistMat->nrCols_ != DistMat->nrRows_)
-        result = -1;
-    if (DistMat->nrCols_ != nrRows_)
-        result = -2;
-    if (result != 0)
-        return result;
+    if (DistMat->nrCols_ != DistMat->nrRows_) result = -1;
+    if (DistMat->nrCols_ != nrRows_) result = -2;
+    if (result != 0) return result;
     // DistMat may be this matrix: the rows are then read from a copy.
     std::vector<double> copy;
     const double* x = data_.get();
@@ -323,8 +331,7 @@ int32_t TMatrix::CalcDistMat(TDistMode Mode, TMatrix* DistMat) const
                     const long double diff = static_cast<long double>(xi[k]) - xj[k];
                     d += Mode == dmManhattan ? std::fabs(diff) : diff * diff;
                 }
-                if (Mode == dmEuclid)
-                    d = std::sqrt(d);
+                if (Mode == dmEuclid) d = std::sqrt(d);
             }
             DistMat->SetVal(i, j, static_cast<double>(d));
             DistMat->SetVal(j, i, static_cast<double>(d));

@@ -26,8 +26,7 @@ constexpr int32_t kMaxSeriesTerms = 100000;
 // Logarithm of an argument that must be positive, as the floating-point unit checks it.
 Real CheckedLn(Real x)
 {
-    if (!(x > 0))
-        RaiseInvalidOp();
+    if (!(x > 0)) RaiseInvalidOp();
     return std::log(x);
 }
 
@@ -40,8 +39,7 @@ Real IncGammaSeries(Real a, Real x)
         ap += 1;
         term *= x / ap;
         sum += term;
-        if (std::fabs(term) < 1e-8L * std::fabs(sum))
-            break;
+        if (std::fabs(term) < 1e-8L * std::fabs(sum)) break;
     }
     return sum;
 }
@@ -72,8 +70,7 @@ Real IncGammaContFrac(Real a, Real x)
 // 1 - P computed without the cancellation of 1 - P in the far tail.
 Real IncompleteGamma(Real a, Real x, bool Upper = false)
 {
-    if (!(x > 0 && a > 0))
-        return Upper ? 1 : 0;
+    if (!(x > 0 && a > 0)) return Upper ? 1 : 0;
     const Real e = std::exp(a * std::log(x) - x - LnGamma(static_cast<double>(a)));
     if (x < a + 1) {
         const Real p = e * IncGammaSeries(a, x);
@@ -100,8 +97,7 @@ Real IncBetaContFrac(Real x, Real a, Real b)
         bm = bp / bpp;
         az = app / bpp;
         bz = 1;
-        if (std::fabs(az - azOld) < 1e-8L * std::fabs(az))
-            break;
+        if (std::fabs(az - azOld) < 1e-8L * std::fabs(az)) break;
     }
     return az;
 }
@@ -109,8 +105,7 @@ Real IncBetaContFrac(Real x, Real a, Real b)
 // Abramowitz and Stegun 26.2.23 (absolute error below 4.5e-4).
 Real ApproxNormalQuantile(Real p)
 {
-    if (!(p > 0 && p < 1))
-        return 0;
+    if (!(p > 0 && p < 1)) return 0;
     // The smaller tail directly: 1 - (1 - p) would lose a p below 1e-19 entirely.
     const Real s = p < 0.5L ? -1 : 1;
     const Real tail = p < 0.5L ? p : 1 - p;
@@ -124,8 +119,7 @@ Real ApproxNormalQuantile(Real p)
 // Wilson-Hilferty.
 Real ApproxChi2Quantile(Real p, int32_t Nu)
 {
-    if (!(p > 0 && p < 1) || Nu < 1)
-        return 0;
+    if (!(p > 0 && p < 1) || Nu < 1) return 0;
     const Real z = nDistriQuantile(static_cast<double>(p));
     const Real h = 2.0L / (9.0L * Nu);
     const Real c = 1 - h + z * std::sqrt(h);
@@ -137,8 +131,7 @@ Real ApproxChi2Quantile(Real p, int32_t Nu)
 // formed in floating point: 32-bit products overflow from Nu = 216 on.
 Real ApproxTQuantile(Real p, int32_t Nu)
 {
-    if (!(p > 0 && p < 1) || Nu < 1)
-        return 0;
+    if (!(p > 0 && p < 1) || Nu < 1) return 0;
     Real sign = 1;
     if (p < 0.5L) {
         p = 1 - p;
@@ -147,10 +140,9 @@ Real ApproxTQuantile(Real p, int32_t Nu)
     const Real x = nDistriQuantile(static_cast<double>(p));
     const Real X = x * x;
     const Real v = Nu, v2 = v * v, v3 = v2 * v, v4 = v3 * v;
-    const Real num = 79 * X * X * X * X + (720 * v + 776) * X * X * X +
-                     (4800 * v2 + 4560 * v + 1482) * X * X +
-                     (23040 * v3 + 15360 * v2 + 4080 * v - 1920) * X + 92160 * v4 + 23040 * v3 +
-                     2880 * v2 - 3600 * v - 945;
+    const Real num = 79 * X * X * X * X + (720 * v + 776) * X * X * X + (4800 * v2 + 4560 * v + 1482) * X * X +
+                     (23040 * v3 + 15360 * v2 + 4080 * v - 1920) * X + 92160 * v4 + 23040 * v3 + 2880 * v2 - 3600 * v -
+                     945;
     return sign * x * num / (92160 * v4);
 }
 
@@ -162,12 +154,10 @@ template <class Cdf>
 Real QuantileSearch(Real p, Real x0, Real k, Search kind, Cdf&& cdf)
 {
     Real w = kind == Search::F ? x0 : std::fabs(x0);
-    if (kind == Search::TChi2 && w < 0.1L)
-        w = 0.1L;
+    if (kind == Search::TChi2 && w < 0.1L) w = 0.1L;
     Real low = x0 - k * w;
     Real high = x0 + k * w;
-    if (kind == Search::F && low < 0)
-        low = 0;
+    if (kind == Search::F && low < 0) low = 0;
     Real rlow = 0, rhigh = 0;
     for (int32_t step = 0; step < kMaxSearchSteps; ++step) {
         const Real qlow = cdf(low);
@@ -180,13 +170,10 @@ Real QuantileSearch(Real p, Real x0, Real k, Search kind, Cdf&& cdf)
             rhigh = high;
             high += 0.5L * std::fabs(high - low);
         }
-        if (qlow < p && qhigh > p)
-            break;
+        if (qlow < p && qhigh > p) break;
     }
-    if (rlow != 0)
-        high = rlow;
-    if (rhigh != 0)
-        low = rhigh;
+    if (rlow != 0) high = rlow;
+    if (rhigh != 0) low = rhigh;
     Real mid = (low + high) / 2;
     for (int32_t step = 0; step < kMaxSearchSteps; ++step) {
         mid = (low + high) / 2;
@@ -195,8 +182,7 @@ Real QuantileSearch(Real p, Real x0, Real k, Search kind, Cdf&& cdf)
             high = mid;
         else
             low = mid;
-        if (std::fabs(q - p) < 1e-8L)
-            break;
+        if (std::fabs(q - p) < 1e-8L) break;
     }
     return mid;
 }
@@ -206,23 +192,20 @@ Real FQuantileUpper(Real p, int32_t Nu1, int32_t Nu2)
     const Real z = nDistriQuantile(static_cast<double>(p));
     const Real lambda = (z * z - 3) / 6;
     const Real h = 2 / (1.0L / Nu1 + 1.0L / Nu2);
-    const Real w = z * std::sqrt(h + lambda) / h -
-                   (1.0L / Nu1 - 1.0L / Nu2) * (lambda + 5.0L / 6 - 2 / (3 * h));
-    return QuantileSearch(p, std::exp(2 * w), 0.1L, Search::F,
-                          [&](Real x) -> Real { return FDistriIntegral(static_cast<double>(x), Nu1, Nu2); });
+    const Real w = z * std::sqrt(h + lambda) / h - (1.0L / Nu1 - 1.0L / Nu2) * (lambda + 5.0L / 6 - 2 / (3 * h));
+    return QuantileSearch(p, std::exp(2 * w), 0.1L, Search::F, [&](Real x) -> Real {
+        return FDistriIntegral(static_cast<double>(x), Nu1, Nu2);
+    });
 }
 
 // Critical values of the one-sample Kolmogorov-Smirnov statistic, N = 1..20.
 constexpr std::array<std::array<double, 5>, 20> kKolmogSmirTable = {{
-    {0.900, 0.925, 0.950, 0.975, 0.995}, {0.684, 0.726, 0.776, 0.842, 0.929},
-    {0.565, 0.597, 0.642, 0.708, 0.828}, {0.494, 0.525, 0.564, 0.624, 0.733},
-    {0.446, 0.474, 0.510, 0.565, 0.669}, {0.410, 0.436, 0.470, 0.521, 0.618},
-    {0.381, 0.405, 0.438, 0.486, 0.577}, {0.358, 0.381, 0.411, 0.457, 0.543},
-    {0.339, 0.360, 0.388, 0.432, 0.514}, {0.322, 0.342, 0.368, 0.410, 0.490},
-    {0.307, 0.326, 0.352, 0.391, 0.468}, {0.295, 0.313, 0.338, 0.375, 0.450},
-    {0.284, 0.302, 0.325, 0.361, 0.433}, {0.274, 0.292, 0.314, 0.349, 0.418},
-    {0.266, 0.283, 0.304, 0.338, 0.404}, {0.258, 0.274, 0.295, 0.328, 0.392},
-    {0.250, 0.266, 0.286, 0.318, 0.381}, {0.244, 0.259, 0.278, 0.309, 0.371},
+    {0.900, 0.925, 0.950, 0.975, 0.995}, {0.684, 0.726, 0.776, 0.842, 0.929}, {0.565, 0.597, 0.642, 0.708, 0.828},
+    {0.494, 0.525, 0.564, 0.624, 0.733}, {0.446, 0.474, 0.510, 0.565, 0.669}, {0.410, 0.436, 0.470, 0.521, 0.618},
+    {0.381, 0.405, 0.438, 0.486, 0.577}, {0.358, 0.381, 0.411, 0.457, 0.543}, {0.339, 0.360, 0.388, 0.432, 0.514},
+    {0.322, 0.342, 0.368, 0.410, 0.490}, {0.307, 0.326, 0.352, 0.391, 0.468}, {0.295, 0.313, 0.338, 0.375, 0.450},
+    {0.284, 0.302, 0.325, 0.361, 0.433}, {0.274, 0.292, 0.314, 0.349, 0.418}, {0.266, 0.283, 0.304, 0.338, 0.404},
+    {0.258, 0.274, 0.295, 0.328, 0.392}, {0.250, 0.266, 0.286, 0.318, 0.381}, {0.244, 0.259, 0.278, 0.309, 0.371},
     {0.237, 0.252, 0.272, 0.301, 0.363}, {0.231, 0.246, 0.264, 0.294, 0.356},
 }};
 // Above 20: c / sqrt(N).
@@ -240,19 +223,16 @@ double nDistriIntegral(double x)
 {
     // x^2 in 80 bits: it overflows a double from |x| = 1.3e154 on.
     const Real xx = x;
-    if (x > 0)
-        return static_cast<double>((1 + IncompleteGamma(0.5L, xx * xx / 2)) / 2);
+    if (x > 0) return static_cast<double>((1 + IncompleteGamma(0.5L, xx * xx / 2)) / 2);
     return static_cast<double>(IncompleteGamma(0.5L, xx * xx / 2, true) / 2);
 }
 
 double nDistriQuantile(double p)
 {
-    if (!(p > 0 && p < 1))
-        return 0;
+    if (!(p > 0 && p < 1)) return 0;
     const Real z0 = ApproxNormalQuantile(p);
     Real w = std::fabs(z0);
-    if (w < 0.1L)
-        w = 0.1L;
+    if (w < 0.1L) w = 0.1L;
     Real low = z0 - 0.1L * w;
     Real high = z0 + 0.1L * w;
     Real mid = (low + high) / 2;
@@ -263,8 +243,7 @@ double nDistriQuantile(double p)
             high = mid;
         else
             low = mid;
-        if (std::fabs(q - p) / p < 1e-8L)
-            break;
+        if (std::fabs(q - p) / p < 1e-8L) break;
     }
     return static_cast<double>(mid);
 }
@@ -272,35 +251,32 @@ double nDistriQuantile(double p)
 double Chi2DistriDensity(double x, int32_t Nu)
 {
     const Real h = Nu / 2.0L;
-    return static_cast<double>(
-        std::exp((h - 1) * CheckedLn(x) - x / 2.0L - h * std::numbers::ln2_v<long double> - LnGamma(static_cast<double>(h))));
+    return static_cast<double>(std::exp((h - 1) * CheckedLn(x) - x / 2.0L - h * std::numbers::ln2_v<long double> -
+                                        LnGamma(static_cast<double>(h))));
 }
 
 double chi2DistriIntegral(double x, int32_t Nu)
 {
-    if (!(x > 0) || Nu < 1)
-        return 0;
+    if (!(x > 0) || Nu < 1) return 0;
     return static_cast<double>(IncompleteGamma(Nu / 2.0L, x / 2.0L));
 }
 
 double chi2DistriQuantile(double p, int32_t Nu)
 {
-    if (!(p > 0 && p < 1) || Nu < 1)
-        return 0;
-    return static_cast<double>(QuantileSearch(p, ApproxChi2Quantile(p, Nu), 0.2L, Search::TChi2,
-                                              [&](Real x) -> Real { return chi2DistriIntegral(static_cast<double>(x), Nu); }));
+    if (!(p > 0 && p < 1) || Nu < 1) return 0;
+    return static_cast<double>(QuantileSearch(p, ApproxChi2Quantile(p, Nu), 0.2L, Search::TChi2, [&](Real x) -> Real {
+        return chi2DistriIntegral(static_cast<double>(x), Nu);
+    }));
 }
 
 double tDistriDensity(double t, int32_t Nu)
 {
-    if (Nu <= 0)
-        RaiseInvalidOp();
+    if (Nu <= 0) RaiseInvalidOp();
     const Real v = Nu;
     const Real tt = t;
     return static_cast<double>(std::exp(LnGamma(static_cast<double>((v + 1) / 2)) -
                                         std::log(std::sqrt(v * std::numbers::pi_v<long double>)) -
-                                        LnGamma(static_cast<double>(v / 2)) -
-                                        (v + 1) / 2 * std::log(1 + tt * tt / v)));
+                                        LnGamma(static_cast<double>(v / 2)) - (v + 1) / 2 * std::log(1 + tt * tt / v)));
 }
 
 double tDistriIntegral(double t, int32_t Nu)
@@ -313,10 +289,10 @@ double tDistriIntegral(double t, int32_t Nu)
 
 double tDistriQuantile(double p, int32_t Nu)
 {
-    if (!(p > 0 && p < 1) || Nu < 1)
-        return 0;
-    return static_cast<double>(QuantileSearch(p, ApproxTQuantile(p, Nu), 0.1L, Search::TChi2,
-                                              [&](Real x) -> Real { return tDistriIntegral(static_cast<double>(x), Nu); }));
+    if (!(p > 0 && p < 1) || Nu < 1) return 0;
+    return static_cast<double>(QuantileSearch(p, ApproxTQuantile(p, Nu), 0.1L, Search::TChi2, [&](Real x) -> Real {
+        return tDistriIntegral(static_cast<double>(x), Nu);
+    }));
 }
 
 double FDistriDensity(double x, int32_t Nu1, int32_t Nu2)
@@ -324,8 +300,7 @@ double FDistriDensity(double x, int32_t Nu1, int32_t Nu2)
     const Real v1 = Nu1, v2 = Nu2;
     const Real lx = CheckedLn(x);
     return static_cast<double>(std::exp(LnGamma(static_cast<double>((v1 + v2) / 2)) -
-                                        LnGamma(static_cast<double>(v1 / 2)) -
-                                        LnGamma(static_cast<double>(v2 / 2)) +
+                                        LnGamma(static_cast<double>(v1 / 2)) - LnGamma(static_cast<double>(v2 / 2)) +
                                         v1 / 2 * CheckedLn(v1 / v2) + (v1 / 2 - 1) * lx -
                                         (v1 + v2) / 2 * std::log(1 + v1 * x / v2)));
 }
@@ -333,27 +308,23 @@ double FDistriDensity(double x, int32_t Nu1, int32_t Nu2)
 double FDistriIntegral(double x, int32_t Nu1, int32_t Nu2)
 {
     // At x = -Nu2/Nu1 the argument below divides by 0; no mass lies below 0 anyway.
-    if (!(x > 0))
-        return 0;
+    if (!(x > 0)) return 0;
     const Real v1 = Nu1, v2 = Nu2;
     return static_cast<double>(1 - IncompleteBeta(static_cast<double>(v2 / (v1 * x + v2)), v2 / 2, v1 / 2));
 }
 
 double FDistriQuantile(double p, int32_t Nu1, int32_t Nu2)
 {
-    if (!(p > 0 && p < 1) || Nu1 < 1 || Nu2 < 1)
-        return 0;
-    if (p >= 0.5)
-        return static_cast<double>(FQuantileUpper(p, Nu1, Nu2));
+    if (!(p > 0 && p < 1) || Nu1 < 1 || Nu2 < 1) return 0;
+    if (p >= 0.5) return static_cast<double>(FQuantileUpper(p, Nu1, Nu2));
     return static_cast<double>(1 / FQuantileUpper(1 - static_cast<Real>(p), Nu2, Nu1));
 }
 
 double LnGamma(double x)
 {
-    if (!(x > 0))
-        return 0;
-    constexpr std::array<double, 6> c = {76.18009173,  -86.50532033,  24.01409822,
-                                         -1.231739516, 0.00120858003, -0.00000536382};
+    if (!(x > 0)) return 0;
+    constexpr std::array<double, 6> c = {
+        76.18009173, -86.50532033, 24.01409822, -1.231739516, 0.00120858003, -0.00000536382};
     double s = 1;
     for (int32_t j = 1; j <= 6; ++j)
         s += c[static_cast<size_t>(j - 1)] / (x + j - 1);
@@ -363,62 +334,53 @@ double LnGamma(double x)
 
 double LnBeta(double a, double b)
 {
-    if (!(a >= 0 && b >= 0))
-        return 0;
+    if (!(a >= 0 && b >= 0)) return 0;
     return static_cast<double>(static_cast<Real>(LnGamma(a)) + LnGamma(b) - LnGamma(a + b));
 }
 
 double IncompleteBeta(double x, double a, double b)
 {
-    if (x < 0)
-        return 0;
-    if (x > 1)
-        return 1;
+    if (x < 0) return 0;
+    if (x > 1) return 1;
     const Real xx = x, aa = a, bb = b;
     Real e = 0;
     if (x != 0 && x != 1)
         e = std::exp(static_cast<Real>(LnGamma(a + b)) - LnGamma(a) - LnGamma(b) + aa * std::log(xx) +
                      bb * std::log(1 - xx));
-    if (xx < (aa + 1) / (aa + bb + 2))
-        return static_cast<double>(e * IncBetaContFrac(xx, aa, bb) / aa);
+    if (xx < (aa + 1) / (aa + bb + 2)) return static_cast<double>(e * IncBetaContFrac(xx, aa, bb) / aa);
     return static_cast<double>(1 - e * IncBetaContFrac(1 - xx, bb, aa) / bb);
 }
 
 int32_t BinomCoeff(int32_t n, int32_t k)
 {
-    if (k < 0 || k > n)
-        return 0;
+    if (k < 0 || k > n) return 0;
     // An exact product: C(n, i) grows with i up to n/2, so it saturates for good.
     const int64_t kk = std::min<int64_t>(k, static_cast<int64_t>(n) - k);
     int64_t c = 1;
     for (int64_t i = 1; i <= kk; ++i) {
         c = c * (static_cast<int64_t>(n) - kk + i) / i;
-        if (c > INT32_MAX)
-            return INT32_MAX;
+        if (c > INT32_MAX) return INT32_MAX;
     }
     return static_cast<int32_t>(c);
 }
 
 double LnBinomCoeff(int32_t n, int32_t k)
 {
-    if (k < 0 || k > n)
-        return 0;
-    return static_cast<double>(static_cast<Real>(LnGamma(n + 1.0)) - LnGamma(k + 1.0) - LnGamma(static_cast<double>(n) - k + 1));
+    if (k < 0 || k > n) return 0;
+    return static_cast<double>(static_cast<Real>(LnGamma(n + 1.0)) - LnGamma(k + 1.0) -
+                               LnGamma(static_cast<double>(n) - k + 1));
 }
 
 double KolmogSmir1SampleTestStat(int32_t N, TSignifLevel Level)
 {
-    if (N < 1 || Level > Dot01)
-        return 0;
-    if (N <= 20)
-        return kKolmogSmirTable[static_cast<size_t>(N - 1)][Level];
+    if (N < 1 || Level > Dot01) return 0;
+    if (N <= 20) return kKolmogSmirTable[static_cast<size_t>(N - 1)][Level];
     return static_cast<double>(kKolmogSmirAsymptotic[Level] / std::sqrt(static_cast<Real>(N)));
 }
 
 double FisherTransform(double r)
 {
-    if (!(r > -1 && r < 1))
-        throw EORVStatisError("FisherTransform: argument out of range");
+    if (!(r > -1 && r < 1)) throw EORVStatisError("FisherTransform: argument out of range");
     const Real rr = r;
     return static_cast<double>(0.5L * std::log((1 + rr) / (1 - rr)));
 }
@@ -431,10 +393,8 @@ double FisherTransformInv(double z)
 
 double ConfidenceInterval(double Alpha, double StdDev, int32_t N)
 {
-    if (N == 0)
-        throw EMathError("Floating point division by zero");
-    if (N < 0)
-        RaiseInvalidOp();
+    if (N == 0) throw EMathError("Floating point division by zero");
+    if (N < 0) RaiseInvalidOp();
     return static_cast<double>(nDistriQuantile(1 - 0.5 * Alpha) * static_cast<Real>(StdDev) /
                                std::sqrt(static_cast<Real>(N)));
 }

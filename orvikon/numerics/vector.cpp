@@ -105,8 +105,7 @@ template <class E>
 Moments MomentsOf(const E* a, int32_t n)
 {
     Moments m;
-    if (n <= 3)
-        return m;
+    if (n <= 3) return m;
     const CentralSums d = CentralSumsOf(a, n);
     const long double sd = std::sqrt((d.s2 - d.s1 * d.s1 / n) / (n - 1));
     if (sd == 0) {
@@ -136,8 +135,7 @@ namespace detail {
 template <class E>
 TVectorOf<E>::TVectorOf(int32_t N)
 {
-    if (N < 1)
-        throw EORVVectorError("vector dimension zero or negative");
+    if (N < 1) throw EORVVectorError("vector dimension zero or negative");
     try {
         data_.assign(static_cast<size_t>(N), E{});
     } catch (const std::bad_alloc&) {
@@ -153,10 +151,8 @@ TVectorOf<E>::~TVectorOf() = default;
 template <class E>
 bool TVectorOf<E>::Resize(int32_t N)
 {
-    if (N == NrElem())
-        return true;
-    if (N < 1)
-        return false;
+    if (N == NrElem()) return true;
+    if (N < 1) return false;
     try {
         data_.resize(static_cast<size_t>(N), E{});  // keeps the old block when it throws
     } catch (const std::bad_alloc&) {
@@ -171,16 +167,14 @@ bool TVectorOf<E>::Resize(int32_t N)
 template <class E>
 E TVectorOf<E>::GetVal(int32_t Ix) const noexcept
 {
-    if (Ix < 1 || Ix > NrElem())
-        return E{};
+    if (Ix < 1 || Ix > NrElem()) return E{};
     return data_[static_cast<size_t>(Ix - 1)];
 }
 
 template <class E>
 void TVectorOf<E>::SetVal(int32_t Ix, E X)
 {
-    if (Ix < 1 || Ix > NrElem())
-        return;
+    if (Ix < 1 || Ix > NrElem()) return;
     data_[static_cast<size_t>(Ix - 1)] = X;
     Changed();
 }
@@ -202,8 +196,7 @@ void TVectorOf<E>::Clear()
 template <class E>
 void TVectorOf<E>::Clone(const TVectorOf* Source)
 {
-    if (Source == nullptr)
-        return;
+    if (Source == nullptr) return;
     (void)Resize(Source->NrElem());  // when memory runs out, what fits is copied
     for (int32_t i = 1; i <= Source->NrElem(); ++i)
         SetVal(i, Source->GetVal(i));
@@ -213,8 +206,7 @@ void TVectorOf<E>::Clone(const TVectorOf* Source)
 template <class E>
 void TVectorOf<E>::CopyFrom(const TVectorOf* Source, int32_t First, int32_t Last, int32_t Dest)
 {
-    if (Source == nullptr)
-        return;
+    if (Source == nullptr) return;
     Source->ClampRange(First, Last);
     // Copying within one vector reads the values as they were before the first write,
     // so an overlapping move does not repeat elements.
@@ -226,8 +218,7 @@ void TVectorOf<E>::CopyFrom(const TVectorOf* Source, int32_t First, int32_t Last
     }
     for (int32_t i = First; i <= Last; ++i) {
         const int64_t target = int64_t{i} - First + Dest;
-        if (target >= 1 && target <= NrElem())
-            SetVal(static_cast<int32_t>(target), src[i - First]);
+        if (target >= 1 && target <= NrElem()) SetVal(static_cast<int32_t>(target), src[i - First]);
     }
     Changed();
 }
@@ -244,10 +235,8 @@ double TVectorOf<E>::CalcVecLeng() const noexcept
 template <class E>
 E TVectorOf<E>::DotProduct(const TVectorOf* V) const
 {
-    if (V == nullptr)
-        return E{};
-    if (V->NrElem() != NrElem())
-        throw EORVVectorError("vectors have different dimensions");
+    if (V == nullptr) return E{};
+    if (V->NrElem() != NrElem()) throw EORVVectorError("vectors have different dimensions");
     if constexpr (kIsInt<E>) {
         E s = 0;
         for (size_t i = 0; i < data_.size(); ++i)
@@ -265,10 +254,8 @@ template <class E>
 template <class Op>
 void TVectorOf<E>::CombineWith(const TVectorOf* V, Op op)
 {
-    if (V == nullptr)
-        return;
-    if (V->NrElem() != NrElem())
-        throw EORVVectorError("vectors have different dimensions");
+    if (V == nullptr) return;
+    if (V->NrElem() != NrElem()) throw EORVVectorError("vectors have different dimensions");
     for (size_t i = 0; i < data_.size(); ++i)
         data_[i] = op(data_[i], V->data_[i]);
     Changed();
@@ -300,8 +287,7 @@ void TVectorOf<E>::ClampRange(int32_t& First, int32_t& Last) const noexcept
     auto clamp = [n = NrElem()](int32_t i) { return i < 1 ? 1 : (i > n ? n : i); };
     First = clamp(First);
     Last = clamp(Last);
-    if (First > Last)
-        std::swap(First, Last);
+    if (First > Last) std::swap(First, Last);
 }
 
 template <class E>
@@ -313,10 +299,8 @@ void TVectorOf<E>::MinMax(int32_t First, int32_t Last, E& Min, E& Max) const noe
     Min = Max = GetVal(First);
     for (int32_t i = First + 1; i <= Last; ++i) {
         const E x = data_[static_cast<size_t>(i - 1)];
-        if (x < Min)
-            Min = x;
-        if (x > Max)
-            Max = x;
+        if (x < Min) Min = x;
+        if (x > Max) Max = x;
     }
 }
 
@@ -328,8 +312,7 @@ E TVectorOf<E>::Sum(int32_t First, int32_t Last) const noexcept
 }
 
 template <class E>
-void TVectorOf<E>::MeanVar(int32_t First, int32_t Last, double& Mean,
-                           double& Variance) const noexcept
+void TVectorOf<E>::MeanVar(int32_t First, int32_t Last, double& Mean, double& Variance) const noexcept
 {
     ClampRange(First, Last);
     const int32_t n = Last - First + 1;
@@ -348,15 +331,13 @@ double TVectorOf<E>::GeometricMean(int32_t First, int32_t Last) const
     long double lnSum = 0;
     for (int32_t i = First; i <= Last; ++i) {
         const E x = data_[static_cast<size_t>(i - 1)];
-        if (x < 0)
-            throw EORVVectorError("negative argument passed to GeometricMean");
+        if (x < 0) throw EORVVectorError("negative argument passed to GeometricMean");
         if (x == 0)
             zeroSeen = true;
         else
             lnSum += std::log(static_cast<long double>(x));
     }
-    if (zeroSeen)
-        return 0;
+    if (zeroSeen) return 0;
     return static_cast<double>(std::exp(lnSum / (Last - First + 1)));
 }
 
@@ -367,16 +348,15 @@ double TVectorOf<E>::HarmonicMean(int32_t First, int32_t Last) const
     long double invSum = 0;
     for (int32_t i = First; i <= Last; ++i) {
         const E x = data_[static_cast<size_t>(i - 1)];
-        if (!(x > 0))
-            throw EORVVectorError("negative or zero argument passed to HarmonicMean");
+        if (!(x > 0)) throw EORVVectorError("negative or zero argument passed to HarmonicMean");
         invSum += 1 / static_cast<long double>(x);
     }
     return static_cast<double>((Last - First + 1) / invSum);
 }
 
 template <class E>
-void TVectorOf<E>::SkewKurtIntern(int32_t First, int32_t Last, double& Skewness,
-                                  double& Kurtosis, int32_t& N) const noexcept
+void TVectorOf<E>::SkewKurtIntern(int32_t First, int32_t Last, double& Skewness, double& Kurtosis,
+                                  int32_t& N) const noexcept
 {
     ClampRange(First, Last);
     N = Last - First + 1;
@@ -386,16 +366,14 @@ void TVectorOf<E>::SkewKurtIntern(int32_t First, int32_t Last, double& Skewness,
 }
 
 template <class E>
-void TVectorOf<E>::SkewKurt(int32_t First, int32_t Last, double& Skewness,
-                            double& Kurtosis) const noexcept
+void TVectorOf<E>::SkewKurt(int32_t First, int32_t Last, double& Skewness, double& Kurtosis) const noexcept
 {
     int32_t n = 0;
     SkewKurtIntern(First, Last, Skewness, Kurtosis, n);
 }
 
 template <class E>
-void TVectorOf<E>::SkewKurtSample(int32_t First, int32_t Last, double& Skewness,
-                                  double& Kurtosis) const noexcept
+void TVectorOf<E>::SkewKurtSample(int32_t First, int32_t Last, double& Skewness, double& Kurtosis) const noexcept
 {
     ClampRange(First, Last);
     const int32_t n = Last - First + 1;
@@ -404,18 +382,15 @@ void TVectorOf<E>::SkewKurtSample(int32_t First, int32_t Last, double& Skewness,
     Kurtosis = 0;
     // Fewer than 4 values, or all equal: the correction of a kurtosis that is not defined
     // would turn the 0 into a large number, so both stay 0.
-    if (n < 4 || m.flat)
-        return;
+    if (n < 4 || m.flat) return;
     const long double N = n;
-    Kurtosis = static_cast<double>((m.kurtosis + 3) * N * N * (N + 1) /
-                                       ((N - 1) * (N - 2) * (N - 3)) -
+    Kurtosis = static_cast<double>((m.kurtosis + 3) * N * N * (N + 1) / ((N - 1) * (N - 2) * (N - 3)) -
                                    3 * (N - 1) * (N - 1) / ((N - 2) * (N - 3)));
     Skewness = static_cast<double>(N * N * m.skewness / ((N - 1) * (N - 2)));
 }
 
 template <class E>
-bool TVectorOf<E>::Quartiles(int32_t First, int32_t Last, double& Q1, double& Q2,
-                             double& Q3) const
+bool TVectorOf<E>::Quartiles(int32_t First, int32_t Last, double& Q1, double& Q2, double& Q3) const
 {
     Q1 = Q2 = Q3 = 0;
     ClampRange(First, Last);
@@ -450,8 +425,7 @@ bool TVectorOf<E>::Quartiles(int32_t First, int32_t Last, double& Q1, double& Q2
 template <class E>
 double TVectorOf<E>::Percentile(double Prob, int32_t First, int32_t Last) const
 {
-    if (std::isnan(Prob))
-        return Prob;
+    if (std::isnan(Prob)) return Prob;
     Prob = Prob < 0 ? 0 : (Prob > 100 ? 100 : Prob);
     ClampRange(First, Last);
     const int32_t n = Last - First + 1;
@@ -461,33 +435,27 @@ double TVectorOf<E>::Percentile(double Prob, int32_t First, int32_t Last) const
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    if (n == 1)
-        return static_cast<double>(a[0]);
+    if (n == 1) return static_cast<double>(a[0]);
     // k from the truncated place, so that the percentile never falls as Prob grows.
     const long double place = static_cast<long double>(n) * Prob / 100;
     const auto k = static_cast<int32_t>(place);  // 0..n
     const long double f = place - k;
     auto at = [&a](int32_t i) { return static_cast<long double>(a[static_cast<size_t>(i - 1)]); };
-    if (k < 1)
-        return static_cast<double>(at(1) - (at(2) - at(1)) * (1 - f));
-    if (k < n)
-        return static_cast<double>(at(k) + (at(k + 1) - at(k)) * f);
+    if (k < 1) return static_cast<double>(at(1) - (at(2) - at(1)) * (1 - f));
+    if (k < n) return static_cast<double>(at(k) + (at(k + 1) - at(k)) * f);
     return static_cast<double>(at(n));
 }
 
 template <class E>
 void TVectorOf<E>::Changed()
 {
-    if (OnChange)
-        OnChange(this);
+    if (OnChange) OnChange(this);
 }
 
 template <class E>
-void TVectorOf<E>::SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2,
-                                int32_t first, int32_t last)
+void TVectorOf<E>::SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first, int32_t last)
 {
-    if (OnSortExchange)
-        OnSortExchange(this, ExchgWhat, index1, index2, first, last);
+    if (OnSortExchange) OnSortExchange(this, ExchgWhat, index1, index2, first, last);
 }
 
 template class TVectorOf<double>;
@@ -498,8 +466,7 @@ template class TVectorOf<int32_t>;
 void TVector::SetVecLeng(double L)
 {
     const double length = CalcVecLeng();
-    if (length == 0)
-        throw EORVVectorError("vector has zero length");
+    if (length == 0) throw EORVVectorError("vector has zero length");
     const long double factor = static_cast<long double>(L) / length;
     double* a = Elems();
     for (int32_t i = 0; i < NrElem(); ++i)
@@ -510,8 +477,7 @@ void TVector::SetVecLeng(double L)
 void TVector::SortElems(bool Ascending, int32_t First, int32_t Last)
 {
     ClampRange(First, Last);
-    if (Last - First < 1)
-        return;
+    if (Last - First < 1) return;
     double* a = Elems();  // a[i - 1] is element i
     auto orderPair = [this, a, Ascending](int32_t i, int32_t j) {
         double& x = a[i - 1];
@@ -527,21 +493,17 @@ void TVector::SortElems(bool Ascending, int32_t First, int32_t Last)
     Changed();
 }
 
-bool TVector::Histogram(int32_t First, int32_t Last, double FirstBin, double LastBin,
-                        double BinWidth, TIntVector* Histo, int32_t& Underflow,
-                        int32_t& Overflow, int32_t& MaxCount) const
+bool TVector::Histogram(int32_t First, int32_t Last, double FirstBin, double LastBin, double BinWidth,
+                        TIntVector* Histo, int32_t& Underflow, int32_t& Overflow, int32_t& MaxCount) const
 {
-    if (Histo == nullptr || !(BinWidth > 0))
-        return false;
+    if (Histo == nullptr || !(BinWidth > 0)) return false;
     const long double width = BinWidth;
     const long double bins = std::fabs(static_cast<long double>(LastBin) - FirstBin) / width;
     if (!(bins < kMaxHistogramBins + 1))  // also refuses NaN and infinite spans
         return false;
     const auto nBins = static_cast<int32_t>(Round(bins));  // halves to even
-    if (nBins < 1 || nBins > kMaxHistogramBins)
-        return false;
-    if (nBins != Histo->NrElem())
-        (void)Histo->Resize(nBins);
+    if (nBins < 1 || nBins > kMaxHistogramBins) return false;
+    if (nBins != Histo->NrElem()) (void)Histo->Resize(nBins);
     Histo->Clear();
     Underflow = Overflow = MaxCount = 0;
     const long double overflowFrom = LastBin + width;
@@ -564,8 +526,7 @@ bool TVector::Histogram(int32_t First, int32_t Last, double FirstBin, double Las
         }
         const int32_t count = Histo->GetVal(k) + 1;
         Histo->SetVal(k, count);
-        if (count > MaxCount)
-            MaxCount = count;
+        if (count > MaxCount) MaxCount = count;
     }
     return true;
 }

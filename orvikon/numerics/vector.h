@@ -60,21 +60,17 @@ public:
     // Moments about the mean scaled by the sample standard deviation; 0 for 3 or fewer.
     void SkewKurt(int32_t First, int32_t Last, double& Skewness, double& Kurtosis) const noexcept;
     // Sample-corrected skewness and excess kurtosis; 0 for 3 or fewer elements.
-    void SkewKurtSample(int32_t First, int32_t Last, double& Skewness,
-                        double& Kurtosis) const noexcept;
-    void SkewKurtIntern(int32_t First, int32_t Last, double& Skewness, double& Kurtosis,
-                        int32_t& N) const noexcept;
+    void SkewKurtSample(int32_t First, int32_t Last, double& Skewness, double& Kurtosis) const noexcept;
+    void SkewKurtIntern(int32_t First, int32_t Last, double& Skewness, double& Kurtosis, int32_t& N) const noexcept;
     // False when the work copy cannot be allocated (the quartiles are then 0).
-    [[nodiscard]] bool Quartiles(int32_t First, int32_t Last, double& Q1, double& Q2,
-                                 double& Q3) const;
+    [[nodiscard]] bool Quartiles(int32_t First, int32_t Last, double& Q1, double& Q2, double& Q3) const;
     // Prob in percent, limited to 0..100; below the first step it extrapolates.
     double Percentile(double Prob, int32_t First, int32_t Last) const;
 
     // Fires OnChange(this) when assigned.
     void Changed();
     // Fires OnSortExchange(this, ...) when assigned.
-    void SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first,
-                      int32_t last);
+    void SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first, int32_t last);
 
     TNotifyEvent OnChange;
     TSortExchgEvent OnSortExchange;
@@ -113,9 +109,8 @@ public:
     // of width BinWidth from FirstBin, resizing Histo to the number of bins. False and no
     // change for a null Histo, a width that is not positive, or fewer than 1 or more than
     // 500 bins. Values from the end of the last bin on count as Overflow.
-    [[nodiscard]] bool Histogram(int32_t First, int32_t Last, double FirstBin, double LastBin,
-                                 double BinWidth, TIntVector* Histo, int32_t& Underflow,
-                                 int32_t& Overflow, int32_t& MaxCount) const;
+    [[nodiscard]] bool Histogram(int32_t First, int32_t Last, double FirstBin, double LastBin, double BinWidth,
+                                 TIntVector* Histo, int32_t& Underflow, int32_t& Overflow, int32_t& MaxCount) const;
 };
 
 // A vector of 32-bit signed integers; its integer arithmetic wraps modulo 2^32.

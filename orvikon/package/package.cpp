@@ -5,11 +5,11 @@
 #include "orvikon/editions/clx/qforms.h"
 #include "orvikon/editions/vcl/forms.h"
 #include "orvikon/foundation/math1.h"
+#include "orvikon/foundation/streams.h"
+#include "orvikon/foundation/stringl.h"
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/forms.h"
 #include "orvikon/framework/screen.h"
-#include "orvikon/foundation/streams.h"
-#include "orvikon/foundation/stringl.h"
 #include "orvikon/numerics/math2.h"
 #include "orvikon/package/register.h"
 

@@ -24,8 +24,7 @@ bool registered = false;
 
 void RegisterPackage()
 {
-    if (registered)
-        return;
+    if (registered) return;
     registered = true;
     RegisterUnits();
 }

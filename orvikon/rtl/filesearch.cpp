@@ -1,7 +1,5 @@
 #include "orvikon/rtl/filesearch.h"
 
-#include "orvikon/rtl/stringlist.h"
-
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <memory>
+
+#include "orvikon/rtl/stringlist.h"
 
 namespace orv {
 
@@ -41,13 +41,11 @@ bool WildMatch(const std::string& name, const std::string& mask)
 bool StatEntry(const std::string& path, const std::string& name, TSearchRec& rec)
 {
     struct stat ls {};
-    if (lstat(path.c_str(), &ls) != 0)
-        return false;
+    if (lstat(path.c_str(), &ls) != 0) return false;
     rec.Name = name;
     rec.IsSymLink = S_ISLNK(ls.st_mode);
     struct stat st = ls;
-    if (rec.IsSymLink && stat(path.c_str(), &st) != 0)
-        st = ls;  // a dangling link is reported as the link itself
+    if (rec.IsSymLink && stat(path.c_str(), &st) != 0) st = ls;  // a dangling link is reported as the link itself
     int32_t attr = 0;
     if (S_ISDIR(st.st_mode))
         attr |= faDirectory;
@@ -55,10 +53,8 @@ bool StatEntry(const std::string& path, const std::string& name, TSearchRec& rec
         attr |= faArchive;
     else
         attr |= faSysFile;
-    if (access(path.c_str(), W_OK) != 0)
-        attr |= faReadOnly;
-    if (!name.empty() && name[0] == '.' && name != "." && name != "..")
-        attr |= faHidden;
+    if (access(path.c_str(), W_OK) != 0) attr |= faReadOnly;
+    if (!name.empty() && name[0] == '.' && name != "." && name != "..") attr |= faHidden;
     rec.Attr = attr;
     rec.Size = st.st_size;
     rec.Time = st.st_mtime;
@@ -75,10 +71,8 @@ bool Allowed(int32_t entryAttr, int32_t wanted)
 
 bool MatchesMask(const std::string& Name, const std::string& Mask)
 {
-    if (Mask == "*.*" || Mask == "*")
-        return true;
-    if (WildMatch(Name, Mask))
-        return true;
+    if (Mask == "*.*" || Mask == "*") return true;
+    if (WildMatch(Name, Mask)) return true;
     // "name.*" also matches "name" without an extension.
     if (Mask.size() >= 2 && Mask.compare(Mask.size() - 2, 2, ".*") == 0)
         return WildMatch(Name, Mask.substr(0, Mask.size() - 2));
@@ -116,12 +110,10 @@ std::string ExpandFileName(const std::string& FileName)
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
+        if (end == std::string::npos) end = path.size();
         const std::string part = path.substr(start, end - start);
         if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
+            if (!parts.empty()) parts.pop_back();
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
@@ -130,10 +122,8 @@ std::string ExpandFileName(const std::string& FileName)
     std::string result;
     for (const auto& p : parts)
         result += "/" + p;
-    if (result.empty())
-        return "/";
-    if (trailing)
-        result += "/";
+    if (result.empty()) return "/";
+    if (trailing) result += "/";
     return result;
 }
 
@@ -142,13 +132,10 @@ bool ForceDirectories(const std::string& Dir)
     std::string dir = NormalizeSeparators(Dir);
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
-    if (dir.empty())
-        return false;
-    if (DirectoryExists(dir))
-        return true;
+    if (dir.empty()) return false;
+    if (DirectoryExists(dir)) return true;
     const std::string parent = ExtractFilePath(dir);
-    if (!parent.empty() && parent != dir && !ForceDirectories(parent))
-        return false;
+    if (!parent.empty() && parent != dir && !ForceDirectories(parent)) return false;
     return mkdir(dir.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(dir));
 }
 
@@ -176,30 +163,24 @@ int FindFirst(const std::string& Mask, int32_t Attr, TSearchRec& F)
         void operator()(DIR* d) const { closedir(d); }
     };
     std::unique_ptr<DIR, DirCloser> d(opendir(dir.c_str()));
-    if (!d)
-        return errno ? errno : ENOENT;
+    if (!d) return errno ? errno : ENOENT;
     std::vector<TSearchRec> found;
     while (dirent* e = readdir(d.get())) {
         const std::string name = e->d_name;
-        if (!MatchesMask(name, namePart))
-            continue;
+        if (!MatchesMask(name, namePart)) continue;
         TSearchRec rec;
-        if (!StatEntry(dirPart + name, name, rec) || !Allowed(rec.Attr, Attr))
-            continue;
+        if (!StatEntry(dirPart + name, name, rec) || !Allowed(rec.Attr, Attr)) continue;
         found.push_back(std::move(rec));
     }
-    if (found.empty())
-        return ENOENT;
-    std::sort(found.begin(), found.end(),
-              [](const TSearchRec& a, const TSearchRec& b) { return a.Name > b.Name; });
+    if (found.empty()) return ENOENT;
+    std::sort(found.begin(), found.end(), [](const TSearchRec& a, const TSearchRec& b) { return a.Name > b.Name; });
     F.pending_ = std::move(found);
     return FindNext(F);
 }
 
 int FindNext(TSearchRec& F)
 {
-    if (F.pending_.empty())
-        return ENOENT;
+    if (F.pending_.empty()) return ENOENT;
     TSearchRec next = std::move(F.pending_.back());
     F.pending_.pop_back();
     next.pending_ = std::move(F.pending_);

@@ -12,16 +12,16 @@
 namespace orv {
 
 // Attribute bits of a directory entry.
-inline constexpr int32_t faReadOnly = 0x01;   // not writable by this process
-inline constexpr int32_t faHidden = 0x02;     // name begins with '.'
-inline constexpr int32_t faSysFile = 0x04;    // not a regular file or directory
-inline constexpr int32_t faVolumeID = 0x08;   // never set on this platform
+inline constexpr int32_t faReadOnly = 0x01;  // not writable by this process
+inline constexpr int32_t faHidden = 0x02;    // name begins with '.'
+inline constexpr int32_t faSysFile = 0x04;   // not a regular file or directory
+inline constexpr int32_t faVolumeID = 0x08;  // never set on this platform
 inline constexpr int32_t faDirectory = 0x10;
-inline constexpr int32_t faArchive = 0x20;    // a regular file
+inline constexpr int32_t faArchive = 0x20;  // a regular file
 inline constexpr int32_t faAnyFile = 0x3F;
 
 struct TSearchRec {
-    std::string Name;        // the entry's name as stored
+    std::string Name;  // the entry's name as stored
     int32_t Attr = 0;
     int64_t Size = 0;
     int64_t Time = 0;        // modification time, seconds since 1970

@@ -18,8 +18,7 @@ namespace orv {
 class TFormatArg {
 public:
     template <std::integral T>
-        requires(!std::same_as<T, char>)
-    TFormatArg(T value) : value_(static_cast<int64_t>(value)) {}
+    requires(!std::same_as<T, char>) TFormatArg(T value) : value_(static_cast<int64_t>(value)) {}
     TFormatArg(char value) : value_(std::string(1, value)) {}
     TFormatArg(double value) : value_(value) {}
     TFormatArg(long double value) : value_(static_cast<double>(value)) {}

@@ -15,13 +15,15 @@ namespace {
 class ToWindows1252 {
 public:
     ToWindows1252() : cd_(iconv_open("CP1252", nl_langinfo(CODESET))) {}
-    ~ToWindows1252() {
+    ~ToWindows1252()
+    {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
     }
     ToWindows1252(const ToWindows1252&) = delete;
     ToWindows1252& operator=(const ToWindows1252&) = delete;
 
-    std::string operator()(const char* text) const {
+    std::string operator()(const char* text) const
+    {
         std::string in = text != nullptr ? text : "";
         if (cd_ == reinterpret_cast<iconv_t>(-1)) return AsciiOnly(in);
         std::string out;
@@ -49,7 +51,8 @@ public:
     }
 
 private:
-    static std::string AsciiOnly(std::string s) {
+    static std::string AsciiOnly(std::string s)
+    {
         for (char& c : s)
             if (static_cast<unsigned char>(c) >= 0x80) c = '?';
         return s;
@@ -58,62 +61,97 @@ private:
 };
 
 // The strftime forms that stand for others.
-std::string_view ExpandedConversion(char c) {
+std::string_view ExpandedConversion(char c)
+{
     switch (c) {
-        case 'T': return "%H:%M:%S";
-        case 'R': return "%H:%M";
-        case 'D': return "%m/%d/%y";
-        case 'F': return "%Y-%m-%d";
-        case 'r': return "%I:%M:%S %p";
-        default: return {};
+    case 'T':
+        return "%H:%M:%S";
+    case 'R':
+        return "%H:%M";
+    case 'D':
+        return "%m/%d/%y";
+    case 'F':
+        return "%Y-%m-%d";
+    case 'r':
+        return "%I:%M:%S %p";
+    default:
+        return {};
     }
 }
 
-bool IsTimeConversion(char c) { return std::string_view("HIklMSpPZz").find(c) != std::string_view::npos; }
+bool IsTimeConversion(char c)
+{
+    return std::string_view("HIklMSpPZz").find(c) != std::string_view::npos;
+}
 
-std::string_view PatternOf(char c) {
+std::string_view PatternOf(char c)
+{
     switch (c) {
-        case 'd': return "dd";
-        case 'e': return "d";
-        case 'm': return "mm";
-        case 'y': return "yy";
-        case 'Y': return "yyyy";
-        case 'b':
-        case 'h': return "mmm";
-        case 'B': return "mmmm";
-        case 'a': return "ddd";
-        case 'A': return "dddd";
-        case 'H':
-        case 'I': return "hh";
-        case 'k':
-        case 'l': return "h";
-        case 'M': return "nn";
-        case 'S': return "ss";
-        case 'p':
-        case 'P': return "ampm";
-        case 'n':
-        case 't': return " ";
-        case '%': return "%";
-        default: return {};  // time zones, week numbers and the like have no pattern
+    case 'd':
+        return "dd";
+    case 'e':
+        return "d";
+    case 'm':
+        return "mm";
+    case 'y':
+        return "yy";
+    case 'Y':
+        return "yyyy";
+    case 'b':
+    case 'h':
+        return "mmm";
+    case 'B':
+        return "mmmm";
+    case 'a':
+        return "ddd";
+    case 'A':
+        return "dddd";
+    case 'H':
+    case 'I':
+        return "hh";
+    case 'k':
+    case 'l':
+        return "h";
+    case 'M':
+        return "nn";
+    case 'S':
+        return "ss";
+    case 'p':
+    case 'P':
+        return "ampm";
+    case 'n':
+    case 't':
+        return " ";
+    case '%':
+        return "%";
+    default:
+        return {};  // time zones, week numbers and the like have no pattern
     }
 }
 
 // Writes a strftime format as a date pattern: the date and time separators (either may be
 // '\0' for none) become '/' and ':', letters are quoted. With DropTime the time conversions
 // and separators are left out.
-void AppendPattern(std::string& out, std::string_view f, char dateSep, char timeSep, bool dropTime, int depth = 0) {
+void AppendPattern(std::string& out, std::string_view f, char dateSep, char timeSep, bool dropTime, int depth = 0)
+{
     for (size_t i = 0; i < f.size(); ++i) {
         const char c = f[i];
         if (c != '%') {
-            if (c == dateSep) out += '/';
-            else if (c == timeSep && dropTime) continue;
-            else if (c == timeSep) out += ':';
-            else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) (out += '"', out += c, out += '"');
-            else out += c;
+            if (c == dateSep)
+                out += '/';
+            else if (c == timeSep && dropTime)
+                continue;
+            else if (c == timeSep)
+                out += ':';
+            else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+                (out += '"', out += c, out += '"');
+            else
+                out += c;
             continue;
         }
         // Skip the flags, width and E/O modifiers of glibc's conversions.
-        while (i + 1 < f.size() && std::string_view("-_0^#EO123456789").find(f[i + 1]) != std::string_view::npos) ++i;
+        while (i + 1 < f.size() && std::string_view("-_0^#EO123456789").find(f[i + 1]) != std::string_view::npos)
+            ++i;
         if (++i >= f.size()) break;
         const char conv = f[i];
         if (const std::string_view expanded = ExpandedConversion(conv); !expanded.empty()) {
@@ -126,7 +164,8 @@ void AppendPattern(std::string& out, std::string_view f, char dateSep, char time
 }
 
 // The first separator character between the conversions of a strftime format.
-char SeparatorOf(std::string_view f, char fallback, int depth = 0) {
+char SeparatorOf(std::string_view f, char fallback, int depth = 0)
+{
     for (size_t i = 0; i < f.size(); ++i) {
         if (f[i] == '%') {
             if (++i < f.size() && depth < 2) {
@@ -143,31 +182,38 @@ char SeparatorOf(std::string_view f, char fallback, int depth = 0) {
     return fallback;
 }
 
-std::string CollapseBlanks(const std::string& s) {
+std::string CollapseBlanks(const std::string& s)
+{
     std::string out;
     for (char c : s) {
         if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
         out += c;
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
     return out;
 }
 
 // The short time pattern: the long one without its seconds.
-std::string WithoutSeconds(std::string pattern) {
-    if (const size_t pos = pattern.find(":ss"); pos != std::string::npos) pattern.erase(pos, 3);
-    else if (const size_t bare = pattern.find("ss"); bare != std::string::npos) pattern.erase(bare, 2);
+std::string WithoutSeconds(std::string pattern)
+{
+    if (const size_t pos = pattern.find(":ss"); pos != std::string::npos)
+        pattern.erase(pos, 3);
+    else if (const size_t bare = pattern.find("ss"); bare != std::string::npos)
+        pattern.erase(bare, 2);
     return CollapseBlanks(pattern);
 }
 
 }  // namespace
 
-TFormatSettings& FormatSettings() {
+TFormatSettings& FormatSettings()
+{
     static TFormatSettings settings;
     return settings;
 }
 
-TFormatSettings LocaleFormatSettings() {
+TFormatSettings LocaleFormatSettings()
+{
     TFormatSettings s;
     const ToWindows1252 convert;
 

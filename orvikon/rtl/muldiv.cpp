@@ -4,7 +4,8 @@
 
 namespace orv {
 
-int32_t MulDiv(int32_t Number, int32_t Numerator, int32_t Denominator) {
+int32_t MulDiv(int32_t Number, int32_t Numerator, int32_t Denominator)
+{
     if (Denominator == 0) return -1;
     const int64_t product = static_cast<int64_t>(Number) * Numerator;
     int64_t quotient = product / Denominator;

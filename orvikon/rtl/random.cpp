@@ -25,8 +25,7 @@ double Random()
 int32_t Random(int32_t Range)
 {
     const uint32_t s = NextState();
-    if (Range <= 0)
-        return 0;
+    if (Range <= 0) return 0;
     return static_cast<int32_t>((static_cast<uint64_t>(s) * static_cast<uint32_t>(Range)) >> 32);
 }
 

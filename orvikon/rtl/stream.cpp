@@ -24,8 +24,7 @@ int64_t NewPosition(int64_t Current, int64_t End, int64_t Offset, TSeekOrigin Or
 
 int OpenFlags(uint16_t Mode)
 {
-    if (Mode == fmCreate)
-        return O_RDWR | O_CREAT | O_TRUNC;
+    if (Mode == fmCreate) return O_RDWR | O_CREAT | O_TRUNC;
     switch (Mode & 0x0003) {
     case fmOpenWrite:
         return O_WRONLY;
@@ -47,8 +46,7 @@ int OpenRegularFile(const std::string& FileName, uint16_t Mode)
     do
         fd = ::open(FileName.c_str(), OpenFlags(Mode) | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
@@ -68,16 +66,14 @@ void TStream::ReadBuffer(void* Buffer, int64_t Count)
     int64_t done = 0;
     while (done < Count) {
         const int64_t n = Read(p + done, Count - done);
-        if (n <= 0)
-            throw EReadError("Stream read error");
+        if (n <= 0) throw EReadError("Stream read error");
         done += n;
     }
 }
 
 void TStream::WriteBuffer(const void* Buffer, int64_t Count)
 {
-    if (Count > 0 && Write(Buffer, Count) != Count)
-        throw EWriteError("Stream write error");
+    if (Count > 0 && Write(Buffer, Count) != Count) throw EWriteError("Stream write error");
 }
 
 int64_t TStream::Size()
@@ -115,8 +111,7 @@ int64_t TStream::CopyFrom(TStream& Source, int64_t Count)
 int64_t TMemoryStream::Read(void* Buffer, int64_t Count)
 {
     const int64_t size = Size();
-    if (Count <= 0 || pos_ >= size)
-        return 0;
+    if (Count <= 0 || pos_ >= size) return 0;
     if (Count == 1) {
         *static_cast<uint8_t*>(Buffer) = data_[static_cast<size_t>(pos_++)];
         return 1;
@@ -129,11 +124,9 @@ int64_t TMemoryStream::Read(void* Buffer, int64_t Count)
 
 int64_t TMemoryStream::Write(const void* Buffer, int64_t Count)
 {
-    if (Count <= 0)
-        return 0;
+    if (Count <= 0) return 0;
     const int64_t end = pos_ + Count;
-    if (end > Size())
-        data_.resize(static_cast<size_t>(end));
+    if (end > Size()) data_.resize(static_cast<size_t>(end));
     std::memcpy(data_.data() + pos_, Buffer, static_cast<size_t>(Count));
     pos_ = end;
     return Count;
@@ -198,14 +191,12 @@ TFileStream::TFileStream(const std::string& FileName, uint16_t Mode)
     fd_ = OpenRegularFile(FileName, Mode);
     if (fd_ < 0) {
         const std::string reason = std::strerror(errno);
-        if (Mode == fmCreate)
-            throw EFCreateError("Cannot create file \"" + FileName + "\". " + reason);
+        if (Mode == fmCreate) throw EFCreateError("Cannot create file \"" + FileName + "\". " + reason);
         throw EFOpenError("Cannot open file \"" + FileName + "\". " + reason);
     }
 }
 
-std::unique_ptr<TFileStream> TFileStream::Open(const std::string& FileName, uint16_t Mode,
-                                               int& ErrorNo)
+std::unique_ptr<TFileStream> TFileStream::Open(const std::string& FileName, uint16_t Mode, int& ErrorNo)
 {
     const int fd = OpenRegularFile(FileName, Mode);
     if (fd < 0) {
@@ -218,8 +209,7 @@ std::unique_ptr<TFileStream> TFileStream::Open(const std::string& FileName, uint
 
 TFileStream::~TFileStream()
 {
-    if (fd_ < 0)
-        return;
+    if (fd_ < 0) return;
     (void)FlushPending();  // nothing can be reported from here; Flush() reports
     ::close(fd_);
 }
@@ -236,10 +226,8 @@ bool TFileStream::FlushPending()
     int64_t done = 0;
     bool ok = true;
     while (done < len_) {
-        const ssize_t n = ::pwrite(fd_, buf_.get() + done, static_cast<size_t>(len_ - done),
-                                   base_ + done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = ::pwrite(fd_, buf_.get() + done, static_cast<size_t>(len_ - done), base_ + done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             lastError_ = n < 0 ? errno : ENOSPC;
             ok = false;
@@ -257,14 +245,12 @@ bool TFileStream::FlushPending()
 
 void TFileStream::Flush()
 {
-    if (!FlushPending())
-        throw EWriteError("Stream write error");
+    if (!FlushPending()) throw EWriteError("Stream write error");
 }
 
 bool TFileStream::FillBuffer()
 {
-    if (!FlushPending())
-        return false;
+    if (!FlushPending()) return false;
     ssize_t n;
     do
         n = ::pread(fd_, buf_.get(), static_cast<size_t>(kFileBufferSize), base_);
@@ -273,8 +259,7 @@ bool TFileStream::FillBuffer()
         lastError_ = errno;
         return false;
     }
-    if (n == 0)
-        return false;
+    if (n == 0) return false;
     mode_ = bmRead;
     len_ = n;
     cur_ = 0;
@@ -283,27 +268,23 @@ bool TFileStream::FillBuffer()
 
 bool TFileStream::ReadByteSlow(uint8_t& B)
 {
-    if (!FillBuffer())
-        return false;
+    if (!FillBuffer()) return false;
     B = buf_[cur_++];
     return true;
 }
 
 bool TFileStream::PeekByteSlow(uint8_t& B)
 {
-    if (!FillBuffer())
-        return false;
+    if (!FillBuffer()) return false;
     B = buf_[cur_];
     return true;
 }
 
 int64_t TFileStream::Read(void* Buffer, int64_t Count)
 {
-    if (Count <= 0)
-        return 0;
+    if (Count <= 0) return 0;
     auto* p = static_cast<uint8_t*>(Buffer);
-    if (Count == 1)
-        return ReadByte(*p) ? 1 : 0;
+    if (Count == 1) return ReadByte(*p) ? 1 : 0;
     int64_t done = 0;
     if (mode_ == bmRead) {
         const int64_t n = std::min(Count, len_ - cur_);
@@ -314,21 +295,16 @@ int64_t TFileStream::Read(void* Buffer, int64_t Count)
     while (done < Count) {
         if (Count - done >= kFileBufferSize) {
             // Large requests bypass the buffer.
-            if (!FlushPending())
-                break;
+            if (!FlushPending()) break;
             const ssize_t n = ::pread(fd_, p + done, static_cast<size_t>(Count - done), base_);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                lastError_ = errno;
-            if (n <= 0)
-                break;
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) lastError_ = errno;
+            if (n <= 0) break;
             base_ += n;
             done += n;
             continue;
         }
-        if (!FillBuffer())
-            break;
+        if (!FillBuffer()) break;
         const int64_t n = std::min(Count - done, len_);
         std::memcpy(p + done, buf_.get(), static_cast<size_t>(n));
         cur_ = n;
@@ -339,19 +315,16 @@ int64_t TFileStream::Read(void* Buffer, int64_t Count)
 
 int64_t TFileStream::Write(const void* Buffer, int64_t Count)
 {
-    if (Count <= 0)
-        return 0;
+    if (Count <= 0) return 0;
     const auto* p = static_cast<const uint8_t*>(Buffer);
     if (mode_ != bmWrite) {
-        if (!FlushPending())
-            return 0;
+        if (!FlushPending()) return 0;
         mode_ = bmWrite;
     }
     int64_t done = 0;
     while (done < Count) {
         if (len_ == kFileBufferSize) {
-            if (!FlushPending())
-                return done;
+            if (!FlushPending()) return done;
             mode_ = bmWrite;
         }
         const int64_t n = std::min(Count - done, kFileBufferSize - len_);
@@ -365,8 +338,7 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count)
 
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin)
 {
-    if (Origin == soCurrent && Offset == 0)
-        return Logical();
+    if (Origin == soCurrent && Offset == 0) return Logical();
     if (Origin == soEnd) {
         const int64_t target = NewPosition(0, Size(), Offset, soEnd);
         return Seek(target, soBeginning);
@@ -386,8 +358,7 @@ int64_t TFileStream::Size()
 {
     struct stat st {};
     int64_t size = ::fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
-    if (mode_ == bmWrite)
-        size = std::max(size, base_ + len_);
+    if (mode_ == bmWrite) size = std::max(size, base_ + len_);
     return size;
 }
 
@@ -396,8 +367,7 @@ void TFileStream::SetSize(int64_t NewSize)
     Flush();
     if (::ftruncate(fd_, std::max<int64_t>(NewSize, 0)) != 0) {
         lastError_ = errno;
-        throw EStreamError("Cannot set the size of \"" + fileName_ + "\". " +
-                           std::strerror(errno));
+        throw EStreamError("Cannot set the size of \"" + fileName_ + "\". " + std::strerror(errno));
     }
     base_ = std::min(base_, std::max<int64_t>(NewSize, 0));
 }

@@ -126,8 +126,7 @@ public:
     ~TFileStream() override;
 
     // Opens without raising: nullptr and the system's error number when it fails.
-    [[nodiscard]] static std::unique_ptr<TFileStream> Open(const std::string& FileName,
-                                                           uint16_t Mode, int& ErrorNo);
+    [[nodiscard]] static std::unique_ptr<TFileStream> Open(const std::string& FileName, uint16_t Mode, int& ErrorNo);
 
     int64_t Read(void* Buffer, int64_t Count) override;
     int64_t Write(const void* Buffer, int64_t Count) override;
@@ -165,8 +164,7 @@ public:
     // the end of the file. Consume(N) moves the position over N of them.
     std::span<const uint8_t> ReadAhead()
     {
-        if ((mode_ != bmRead || cur_ == len_) && !FillBuffer())
-            return {};
+        if ((mode_ != bmRead || cur_ == len_) && !FillBuffer()) return {};
         return {buf_.get() + cur_, static_cast<size_t>(len_ - cur_)};
     }
     void Consume(int64_t N) { cur_ += N; }

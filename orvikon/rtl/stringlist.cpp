@@ -14,8 +14,7 @@ int CompareBytes(std::string_view A, std::string_view B, bool CaseSensitive)
     for (size_t i = 0; i < n; ++i) {
         auto a = static_cast<unsigned char>(CaseSensitive ? A[i] : LowerCaseChar(A[i]));
         auto b = static_cast<unsigned char>(CaseSensitive ? B[i] : LowerCaseChar(B[i]));
-        if (a != b)
-            return a < b ? -1 : 1;
+        if (a != b) return a < b ? -1 : 1;
     }
     return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
 }
@@ -55,8 +54,7 @@ int TStringList::CompareStrings(std::string_view A, std::string_view B) const
 
 void TStringList::CheckIndex(int32_t Index, int32_t Limit) const
 {
-    if (Index < 0 || Index >= Limit)
-        throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index >= Limit) throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
 const std::string& TStringList::Strings(int32_t Index) const
@@ -67,8 +65,7 @@ const std::string& TStringList::Strings(int32_t Index) const
 
 void TStringList::SetStrings(int32_t Index, std::string S)
 {
-    if (sorted_)
-        throw EStringListError("Operation not allowed on sorted list");
+    if (sorted_) throw EStringListError("Operation not allowed on sorted list");
     CheckIndex(Index, Count());
     items_[static_cast<size_t>(Index)] = std::move(S);
 }
@@ -81,10 +78,8 @@ int32_t TStringList::Add(std::string S)
     }
     int32_t index = 0;
     if (Find(S, index)) {
-        if (duplicates_ == dupIgnore)
-            return index;
-        if (duplicates_ == dupError)
-            throw EStringListError("String list does not allow duplicates");
+        if (duplicates_ == dupIgnore) return index;
+        if (duplicates_ == dupError) throw EStringListError("String list does not allow duplicates");
     }
     items_.insert(items_.begin() + index, std::move(S));
     return index;
@@ -98,8 +93,7 @@ void TStringList::AddStrings(const TStringList& Other)
 
 void TStringList::Insert(int32_t Index, std::string S)
 {
-    if (sorted_)
-        throw EStringListError("Operation not allowed on sorted list");
+    if (sorted_) throw EStringListError("Operation not allowed on sorted list");
     CheckIndex(Index, Count() + 1);
     items_.insert(items_.begin() + Index, std::move(S));
 }
@@ -124,16 +118,15 @@ int32_t TStringList::IndexOf(std::string_view S) const
         return Find(S, index) ? index : -1;
     }
     for (size_t i = 0; i < items_.size(); ++i)
-        if (CompareStrings(items_[i], S) == 0)
-            return static_cast<int32_t>(i);
+        if (CompareStrings(items_[i], S) == 0) return static_cast<int32_t>(i);
     return -1;
 }
 
 bool TStringList::Find(std::string_view S, int32_t& Index) const
 {
     // The first of equal entries, so that IndexOf finds the leftmost.
-    const auto it = std::lower_bound(items_.begin(), items_.end(), S,
-        [this](const std::string& item, std::string_view key) {
+    const auto it =
+        std::lower_bound(items_.begin(), items_.end(), S, [this](const std::string& item, std::string_view key) {
             return CompareStrings(item, key) < 0;
         });
     Index = static_cast<int32_t>(it - items_.begin());
@@ -142,24 +135,22 @@ bool TStringList::Find(std::string_view S, int32_t& Index) const
 
 void TStringList::Sort()
 {
-    std::stable_sort(items_.begin(), items_.end(),
-        [this](const std::string& a, const std::string& b) { return CompareStrings(a, b) < 0; });
+    std::stable_sort(items_.begin(), items_.end(), [this](const std::string& a, const std::string& b) {
+        return CompareStrings(a, b) < 0;
+    });
 }
 
 void TStringList::SetSorted(bool Value)
 {
-    if (Value && !sorted_)
-        Sort();
+    if (Value && !sorted_) Sort();
     sorted_ = Value;
 }
 
 void TStringList::SetCaseSensitive(bool Value)
 {
-    if (Value == caseSensitive_)
-        return;
+    if (Value == caseSensitive_) return;
     caseSensitive_ = Value;
-    if (sorted_)
-        Sort();
+    if (sorted_) Sort();
 }
 
 std::string TStringList::Text() const
@@ -188,8 +179,7 @@ void TStringList::SetText(std::string_view S)
         }
         Add(std::string(S.substr(i, end - i)));
         i = end + 1;
-        if (S[end] == '\r' && i < S.size() && S[i] == '\n')
-            ++i;
+        if (S[end] == '\r' && i < S.size() && S[i] == '\n') ++i;
     }
 }
 

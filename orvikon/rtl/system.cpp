@@ -1,12 +1,13 @@
 #include "orvikon/rtl/system.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 
 namespace orv {
 
@@ -19,9 +20,8 @@ constexpr int kMaxExpDigits = 20;
 constexpr int kFastPathDigits = 19;
 constexpr int kMaxExactPow10 = 27;
 constexpr long double kPow10[kMaxExactPow10 + 1] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
 bool IsDigit(char c)
 {
@@ -30,12 +30,9 @@ bool IsDigit(char c)
 
 int HexDigitValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
@@ -48,12 +45,10 @@ locale_t CLocale()
 
 long double RoundHalfEven(long double x)
 {
-    if (!std::isfinite(x))
-        return x;
+    if (!std::isfinite(x)) return x;
     long double t = std::trunc(x);
     const long double diff = std::fabs(x - t);  // exact: both lie in one binade
-    if (diff > 0.5L || (diff == 0.5L && std::fmod(t, 2.0L) != 0.0L))
-        t += std::copysign(1.0L, x);
+    if (diff > 0.5L || (diff == 0.5L && std::fmod(t, 2.0L) != 0.0L)) t += std::copysign(1.0L, x);
     return t;
 }
 
@@ -69,14 +64,12 @@ std::string FixedText(long double x, int decimals)
 {
     // The largest finite 80-bit value has 4933 integer digits.
     char buf[4933 + kMaxStrLength + 8];
-    const auto res = IsDouble(x) ? std::to_chars(buf, buf + sizeof buf, static_cast<double>(x),
-                                                 std::chars_format::fixed, decimals)
-                                 : std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed,
-                                                 decimals);
+    const auto res =
+        IsDouble(x) ? std::to_chars(buf, buf + sizeof buf, static_cast<double>(x), std::chars_format::fixed, decimals)
+                    : std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
     std::string t(buf, res.ptr);
     // Only a value below zero carries the sign; -0 prints as 0.
-    if (!(x < 0) && !t.empty() && t[0] == '-')
-        t.erase(0, 1);
+    if (!(x < 0) && !t.empty() && t[0] == '-') t.erase(0, 1);
     return t;
 }
 
@@ -85,10 +78,10 @@ std::string ExponentText(long double x, int digits)
 {
     char buf[64];
     const long double a = std::fabs(x);
-    const auto res = IsDouble(a) ? std::to_chars(buf, buf + sizeof buf, static_cast<double>(a),
-                                                 std::chars_format::scientific, digits)
-                                 : std::to_chars(buf, buf + sizeof buf, a,
-                                                 std::chars_format::scientific, digits);
+    const auto res =
+        IsDouble(a)
+            ? std::to_chars(buf, buf + sizeof buf, static_cast<double>(a), std::chars_format::scientific, digits)
+            : std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, digits);
     const std::string_view t(buf, static_cast<size_t>(res.ptr - buf));
     const size_t e = t.find('e');
     std::string out;
@@ -108,12 +101,9 @@ template <class I>
 I SaturateTo(long double X)
 {
     constexpr long double kLimit = -static_cast<long double>(std::numeric_limits<I>::min());
-    if (std::isnan(X))
-        return 0;
-    if (X >= kLimit)
-        return std::numeric_limits<I>::max();
-    if (X < -kLimit)
-        return std::numeric_limits<I>::min();
+    if (std::isnan(X)) return 0;
+    if (X >= kLimit) return std::numeric_limits<I>::max();
+    if (X < -kLimit) return std::numeric_limits<I>::min();
     return static_cast<I>(X);
 }
 
@@ -161,8 +151,7 @@ std::string Str(long double X, int32_t Width, int32_t Decimals)
         t = FixedText(X, std::min(Decimals, kMaxStrLength));
     else
         t = ExponentText(X, std::clamp(width - 9, 1, kMaxExpDigits));
-    if (static_cast<int32_t>(t.size()) < width)
-        t.insert(0, static_cast<size_t>(width) - t.size(), ' ');
+    if (static_cast<int32_t>(t.size()) < width) t.insert(0, static_cast<size_t>(width) - t.size(), ' ');
     return t;
 }
 
@@ -173,8 +162,7 @@ bool TextToExtended(std::string_view S, long double& Value)
     size_t i = 0;
     const size_t n = S.size();
     const bool negative = i < n && S[i] == '-';
-    if (i < n && (S[i] == '+' || S[i] == '-'))
-        ++i;
+    if (i < n && (S[i] == '+' || S[i] == '-')) ++i;
     size_t mantDigits = 0;
     uint64_t mantissa = 0;
     int significant = 0;
@@ -189,8 +177,7 @@ bool TextToExtended(std::string_view S, long double& Value)
                 ++exponent10;  // the digit is dropped: the slow path decides
             ++significant;
         }
-        if (fraction && significant <= kFastPathDigits)
-            --exponent10;
+        if (fraction && significant <= kFastPathDigits) --exponent10;
         ++i;
     };
     while (i < n && IsDigit(S[i]))
@@ -200,28 +187,23 @@ bool TextToExtended(std::string_view S, long double& Value)
         while (i < n && IsDigit(S[i]))
             takeDigit(true);
     }
-    if (mantDigits == 0)
-        return false;
+    if (mantDigits == 0) return false;
     if (i < n && (S[i] == 'E' || S[i] == 'e')) {
         ++i;
         const bool expNegative = i < n && S[i] == '-';
-        if (i < n && (S[i] == '+' || S[i] == '-'))
-            ++i;
+        if (i < n && (S[i] == '+' || S[i] == '-')) ++i;
         size_t expDigits = 0;
         int64_t e = 0;
         for (; i < n && IsDigit(S[i]); ++i, ++expDigits)
             e = std::min<int64_t>(e * 10 + (S[i] - '0'), 1000000);
-        if (expDigits == 0)
-            return false;
+        if (expDigits == 0) return false;
         exponent10 += expNegative ? -e : e;
     }
-    if (i != n)
-        return false;
+    if (i != n) return false;
 
     // Fast path: the digits and the power of ten are both exact in 80 bits, so one rounded
     // multiplication or division gives the nearest value, as the full conversion would.
-    if (significant <= kFastPathDigits && exponent10 >= -kMaxExactPow10 &&
-        exponent10 <= kMaxExactPow10) {
+    if (significant <= kFastPathDigits && exponent10 >= -kMaxExactPow10 && exponent10 <= kMaxExactPow10) {
         long double v = static_cast<long double>(mantissa);
         v = exponent10 >= 0 ? v * kPow10[exponent10] : v / kPow10[-exponent10];
         Value = negative ? -v : v;
@@ -254,20 +236,16 @@ bool TryStrToInt(std::string_view S, int32_t& Value)
         ++i;
     }
     const bool hex = i < n && (S[i] == '$' || (S[i] == '0' && i + 1 < n && (S[i + 1] == 'x' || S[i + 1] == 'X')));
-    if (hex)
-        i += S[i] == '$' ? 1 : 2;
+    if (hex) i += S[i] == '$' ? 1 : 2;
     const uint64_t base = hex ? 16 : 10;
     const uint64_t limit = hex ? 0xFFFFFFFFu : (negative ? 2147483648u : 2147483647u);
-    if (i == n)
-        return false;
+    if (i == n) return false;
     uint64_t v = 0;
     for (; i < n; ++i) {
         const int d = HexDigitValue(S[i]);
-        if (d < 0 || static_cast<uint64_t>(d) >= base)
-            return false;
+        if (d < 0 || static_cast<uint64_t>(d) >= base) return false;
         v = v * base + static_cast<uint64_t>(d);
-        if (v > limit)
-            return false;
+        if (v > limit) return false;
     }
     // Hexadecimal text gives the 32-bit pattern; a sign negates it modulo 2^32.
     const uint32_t u = static_cast<uint32_t>(v);
@@ -278,8 +256,7 @@ bool TryStrToInt(std::string_view S, int32_t& Value)
 int32_t StrToInt(std::string_view S)
 {
     int32_t value = 0;
-    if (!TryStrToInt(S, value))
-        throw EConvertError("'" + std::string(S) + "' is not a valid integer value");
+    if (!TryStrToInt(S, value)) throw EConvertError("'" + std::string(S) + "' is not a valid integer value");
     return value;
 }
 

@@ -13,8 +13,7 @@ namespace {
 bool DirectoryOf(const std::string& FileName, std::string& Dir)
 {
     const auto slash = FileName.find_last_of('/');
-    if (slash == std::string::npos)
-        return false;
+    if (slash == std::string::npos) return false;
     Dir = slash == 0 ? "/" : FileName.substr(0, slash);
     return true;
 }
@@ -26,8 +25,7 @@ int32_t OpenErrorCode(int ErrorNo, const std::string& FileName)
     case ENOENT: {
         std::string dir;
         struct stat st {};
-        if (DirectoryOf(FileName, dir) && ::stat(dir.c_str(), &st) != 0)
-            return ioPathNotFound;
+        if (DirectoryOf(FileName, dir) && ::stat(dir.c_str(), &st) != 0) return ioPathNotFound;
         return ioFileNotFound;
     }
     case ENOTDIR:
@@ -85,10 +83,8 @@ TextFile::~TextFile() = default;
 
 void TextFile::Fail(int32_t Code)
 {
-    if (ioCheck_)
-        throw EInOutError(Code);
-    if (ioRes_ == 0)
-        ioRes_ = Code;
+    if (ioCheck_) throw EInOutError(Code);
+    if (ioRes_ == 0) ioRes_ = Code;
 }
 
 int32_t TextFile::IOResult()
@@ -100,8 +96,7 @@ int32_t TextFile::IOResult()
 
 bool TextFile::Ready(Usage U)
 {
-    if (Pending())
-        return false;
+    if (Pending()) return false;
     if (!stream_) {
         Fail(ioNotOpen);
         return false;
@@ -126,8 +121,7 @@ void TextFile::Assign(std::string FileName)
 
 void TextFile::Open(uint16_t Mode, bool Input, bool AtEnd)
 {
-    if (Pending())
-        return;
+    if (Pending()) return;
     if (!assigned_) {
         Fail(ioNotAssigned);
         return;
@@ -139,8 +133,7 @@ void TextFile::Open(uint16_t Mode, bool Input, bool AtEnd)
         Fail(OpenErrorCode(errorNo, name_));
         return;
     }
-    if (AtEnd)
-        stream->Seek(0, soEnd);
+    if (AtEnd) stream->Seek(0, soEnd);
     stream_ = std::move(stream);
     input_ = Input;
 }
@@ -186,8 +179,7 @@ bool TextFile::TryAppend()
 
 void TextFile::Flush()
 {
-    if (!Ready(uOutput))
-        return;
+    if (!Ready(uOutput)) return;
     try {
         stream_->Flush();
     } catch (const EWriteError&) {
@@ -199,8 +191,7 @@ void TextFile::Flush()
 
 void TextFile::Close()
 {
-    if (Pending())
-        return;
+    if (Pending()) return;
     if (!stream_) {
         Fail(ioNotOpen);
         return;
@@ -216,15 +207,12 @@ void TextFile::Close()
 std::string TextFile::ReadLn()
 {
     std::string line;
-    if (!Ready(uInput))
-        return line;
+    if (!Ready(uInput)) return line;
     uint8_t b = 0;
     while (stream_->ReadByte(b)) {
-        if (b == '\n')
-            return line;
+        if (b == '\n') return line;
         if (b == '\r') {
-            if (stream_->PeekByte(b) && b == '\n')
-                stream_->ReadByte(b);
+            if (stream_->PeekByte(b) && b == '\n') stream_->ReadByte(b);
             return line;
         }
         line.push_back(static_cast<char>(b));
@@ -250,8 +238,7 @@ char TextFile::Read()
 
 std::span<const uint8_t> TextFile::ReadAhead()
 {
-    if (!Ready(uInput))
-        return {};
+    if (!Ready(uInput)) return {};
     const std::span<const uint8_t> window = stream_->ReadAhead();
     if (window.empty() && stream_->LastError() != 0) {
         stream_->ClearLastError();
@@ -262,8 +249,7 @@ std::span<const uint8_t> TextFile::ReadAhead()
 
 bool TextFile::ReadCharSlow(char& C)
 {
-    if (!Ready(uInput))
-        return false;
+    if (!Ready(uInput)) return false;
     uint8_t b = 0;
     if (stream_->ReadByte(b)) {
         C = static_cast<char>(b);
@@ -279,8 +265,7 @@ bool TextFile::ReadCharSlow(char& C)
 std::string TextFile::ReadToken()
 {
     std::string token;
-    if (!Ready(uInput))
-        return token;
+    if (!Ready(uInput)) return token;
     uint8_t b = 0;
     while (stream_->PeekByte(b) && b <= ' ')
         stream_->ReadByte(b);
@@ -315,24 +300,21 @@ long double TextFile::ReadReal()
 
 bool TextFile::Eof()
 {
-    if (!Ready(uInput))
-        return true;
+    if (!Ready(uInput)) return true;
     uint8_t b = 0;
     return !stream_->PeekByte(b);
 }
 
 bool TextFile::Eoln()
 {
-    if (!Ready(uInput))
-        return true;
+    if (!Ready(uInput)) return true;
     uint8_t b = 0;
     return !stream_->PeekByte(b) || b == '\r' || b == '\n';
 }
 
 void TextFile::Write(std::string_view S)
 {
-    if (!Ready(uOutput) || S.empty())
-        return;
+    if (!Ready(uOutput) || S.empty()) return;
     if (stream_->Write(S.data(), static_cast<int64_t>(S.size())) != static_cast<int64_t>(S.size())) {
         stream_->ClearLastError();
         Fail(ioWriteError);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orvikon/backends/vcl/graphics.h"
+
 #include "canvas_editions.h"
 
 namespace {
@@ -44,13 +45,15 @@ protected:
     {
         Pixels out;
         for (int y = t; y < b; ++y)
-            for (int x = l; x < r; ++x) out.insert({x, y});
+            for (int x = l; x < r; ++x)
+                out.insert({x, y});
         return out;
     }
     static Pixels Outline(int l, int t, int r, int b)
     {
         Pixels out = Box(l, t, r, b);
-        for (const auto& p : Box(l + 1, t + 1, r - 1, b - 1)) out.erase(p);
+        for (const auto& p : Box(l + 1, t + 1, r - 1, b - 1))
+            out.erase(p);
         return out;
     }
     static std::vector<uint32_t> Snapshot(orv::TBitmap& bmp)
@@ -58,7 +61,8 @@ protected:
         const orv::TPixelSurface s = bmp.Surface();
         std::vector<uint32_t> out;
         for (int y = 0; y < s.Height; ++y)
-            for (int x = 0; x < s.Width; ++x) out.push_back(s.Row(y)[x] & 0xFFFFFF);
+            for (int x = 0; x < s.Width; ++x)
+                out.push_back(s.Row(y)[x] & 0xFFFFFF);
         return out;
     }
     // A picture with some structure, for the self-inverse tests.
@@ -93,30 +97,66 @@ struct TOctantLine {
 // with exact fractions in Python.
 const TOctantLine kOctants[] = {
     {9, 7, {{5, 5}, {6, 6}, {7, 6}, {8, 7}}},
-    {7, 9, {{5, 5}, {6, 6}, {6, 7}, {7, 8}},
-},
-    {3, 9, {{4, 7}, {4, 8}, {5, 5}, {5, 6}},
-},
-    {1, 7, {{2, 7}, {3, 6}, {4, 6}, {5, 5}},
-},
-    {1, 3, {{2, 4}, {3, 4}, {4, 5}, {5, 5}},
-},
-    {3, 1, {{4, 2}, {4, 3}, {5, 4}, {5, 5}},
-},
-    {7, 1, {{5, 5}, {6, 3}, {6, 4}, {7, 2}},
-},
-    {9, 3, {{5, 5}, {6, 5}, {7, 4}, {8, 4}},
-},
-    {9, 5, {{5, 5}, {6, 5}, {7, 5}, {8, 5}},
-},
-    {5, 1, {{5, 5}, {5, 4}, {5, 3}, {5, 2}},
-},
-    {1, 5, {{5, 5}, {4, 5}, {3, 5}, {2, 5}},
-},
-    {5, 9, {{5, 5}, {5, 6}, {5, 7}, {5, 8}},
-},
-    {8, 8, {{5, 5}, {6, 6}, {7, 7}},
-},
+    {
+        7,
+        9,
+        {{5, 5}, {6, 6}, {6, 7}, {7, 8}},
+    },
+    {
+        3,
+        9,
+        {{4, 7}, {4, 8}, {5, 5}, {5, 6}},
+    },
+    {
+        1,
+        7,
+        {{2, 7}, {3, 6}, {4, 6}, {5, 5}},
+    },
+    {
+        1,
+        3,
+        {{2, 4}, {3, 4}, {4, 5}, {5, 5}},
+    },
+    {
+        3,
+        1,
+        {{4, 2}, {4, 3}, {5, 4}, {5, 5}},
+    },
+    {
+        7,
+        1,
+        {{5, 5}, {6, 3}, {6, 4}, {7, 2}},
+    },
+    {
+        9,
+        3,
+        {{5, 5}, {6, 5}, {7, 4}, {8, 4}},
+    },
+    {
+        9,
+        5,
+        {{5, 5}, {6, 5}, {7, 5}, {8, 5}},
+    },
+    {
+        5,
+        1,
+        {{5, 5}, {5, 4}, {5, 3}, {5, 2}},
+    },
+    {
+        1,
+        5,
+        {{5, 5}, {4, 5}, {3, 5}, {2, 5}},
+    },
+    {
+        5,
+        9,
+        {{5, 5}, {5, 6}, {5, 7}, {5, 8}},
+    },
+    {
+        8,
+        8,
+        {{5, 5}, {6, 6}, {7, 7}},
+    },
 };
 
 TEST_P(CanvasConformance, BitmapCanvasIsABitmapDevice)
@@ -165,10 +205,12 @@ TEST_P(CanvasConformance, ClosedLineChainTouchesEachPixelOnce)
     c.Pen().SetMode(orv::pmXor);
     c.Pen().SetColor(orv::clWhite);
     c.MoveTo(1, 1);
-    for (const TPoint p : {TPoint{8, 2}, TPoint{6, 8}, TPoint{1, 1}}) c.LineTo(p.X, p.Y);
+    for (const TPoint p : {TPoint{8, 2}, TPoint{6, 8}, TPoint{1, 1}})
+        c.LineTo(p.X, p.Y);
     EXPECT_NE(Snapshot(*bmp), before);
     c.MoveTo(1, 1);
-    for (const TPoint p : {TPoint{8, 2}, TPoint{6, 8}, TPoint{1, 1}}) c.LineTo(p.X, p.Y);
+    for (const TPoint p : {TPoint{8, 2}, TPoint{6, 8}, TPoint{1, 1}})
+        c.LineTo(p.X, p.Y);
     EXPECT_EQ(Snapshot(*bmp), before);
 }
 
@@ -184,8 +226,13 @@ TEST_P(CanvasConformance, RectangleWithSolidAndClearPensAndBrushes)
 {
     const TRectCase cases[] = {
         {"solid pen, solid brush", orv::psSolid, orv::bsSolid, Outline(2, 1, 7, 5), Box(3, 2, 6, 4)},
-        {"solid pen, clear brush", orv::psSolid, orv::bsClear, Outline(2, 1, 7, 5), {},
-    },
+        {
+            "solid pen, clear brush",
+            orv::psSolid,
+            orv::bsClear,
+            Outline(2, 1, 7, 5),
+            {},
+        },
         // Without a pen the filled area is one pixel smaller.
         {"clear pen, solid brush", orv::psClear, orv::bsSolid, {}, Box(2, 1, 6, 4)},
     };
@@ -197,8 +244,10 @@ TEST_P(CanvasConformance, RectangleWithSolidAndClearPensAndBrushes)
             c.Pen().SetStyle(rc.Pen);
             c.Brush().SetColor(orv::clBlue);
             c.Brush().SetStyle(rc.Brush);
-            if (reversed) c.Rectangle(7, 5, 2, 1);
-            else c.Rectangle(2, 1, 7, 5);
+            if (reversed)
+                c.Rectangle(7, 5, 2, 1);
+            else
+                c.Rectangle(2, 1, 7, 5);
             EXPECT_EQ(WithColor(*bmp, orv::clRed), rc.PenPixels) << rc.Name;
             EXPECT_EQ(WithColor(*bmp, orv::clBlue), rc.BrushPixels) << rc.Name;
             Pixels all = rc.PenPixels;
@@ -255,12 +304,22 @@ TEST_P(CanvasConformance, RasterOperationsOfThePen)
     };
     const orv::TColor d = 0x3366CC, p = 0x0F0FF0;
     const Row rows[] = {
-        {orv::pmBlack, 0x000000}, {orv::pmWhite, 0xFFFFFF}, {orv::pmNop, d},
-        {orv::pmNot, ~d & 0xFFFFFF}, {orv::pmCopy, p}, {orv::pmNotCopy, ~p & 0xFFFFFF},
-        {orv::pmMergePenNot, (p | ~d) & 0xFFFFFF}, {orv::pmMaskPenNot, p & ~d & 0xFFFFFF},
-        {orv::pmMergeNotPen, (~p | d) & 0xFFFFFF}, {orv::pmMaskNotPen, ~p & d & 0xFFFFFF},
-        {orv::pmMerge, p | d}, {orv::pmNotMerge, ~(p | d) & 0xFFFFFF}, {orv::pmMask, p & d},
-        {orv::pmNotMask, ~(p & d) & 0xFFFFFF}, {orv::pmXor, p ^ d}, {orv::pmNotXor, ~(p ^ d) & 0xFFFFFF},
+        {orv::pmBlack, 0x000000},
+        {orv::pmWhite, 0xFFFFFF},
+        {orv::pmNop, d},
+        {orv::pmNot, ~d & 0xFFFFFF},
+        {orv::pmCopy, p},
+        {orv::pmNotCopy, ~p & 0xFFFFFF},
+        {orv::pmMergePenNot, (p | ~d) & 0xFFFFFF},
+        {orv::pmMaskPenNot, p & ~d & 0xFFFFFF},
+        {orv::pmMergeNotPen, (~p | d) & 0xFFFFFF},
+        {orv::pmMaskNotPen, ~p & d & 0xFFFFFF},
+        {orv::pmMerge, p | d},
+        {orv::pmNotMerge, ~(p | d) & 0xFFFFFF},
+        {orv::pmMask, p & d},
+        {orv::pmNotMask, ~(p & d) & 0xFFFFFF},
+        {orv::pmXor, p ^ d},
+        {orv::pmNotXor, ~(p ^ d) & 0xFFFFFF},
     };
     for (const Row& row : rows) {
         auto bmp = Make(3, 1);
@@ -286,7 +345,8 @@ TEST_P(CanvasConformance, FarOffCoordinatesAreClippedExactly)
     bmp->Canvas().MoveTo(-1000000000, -1000000000);
     bmp->Canvas().LineTo(1000000000, 1000000000);
     Pixels diag;
-    for (int i = 0; i < 10; ++i) diag.insert({i, i});
+    for (int i = 0; i < 10; ++i)
+        diag.insert({i, i});
     EXPECT_EQ(Painted(*bmp), diag);
 
     // Shapes over the whole 32-bit plane fill the bitmap and do not loop over the box.
@@ -355,7 +415,8 @@ TEST_P(CanvasConformance, DashPatternsOfOnePixelPens)
     auto runs = [](std::initializer_list<std::pair<int, int>> r) {
         std::vector<int> v;
         for (auto [a, b] : r)
-            for (int x = a; x < b; ++x) v.push_back(x);
+            for (int x = a; x < b; ++x)
+                v.push_back(x);
         return v;
     };
     const Row rows[] = {
@@ -375,11 +436,13 @@ TEST_P(CanvasConformance, DashPatternsOfOnePixelPens)
             c.MoveTo(0, 0);
             c.LineTo(30, 0);
             Pixels on;
-            for (int x : row.On) on.insert({x, 0});
+            for (int x : row.On)
+                on.insert({x, 0});
             EXPECT_EQ(WithColor(*bmp, orv::clBlack), on) << int(row.Style);
             // The gaps take the brush colour while the brush is solid.
             Pixels gaps = opaque ? Box(0, 0, 30, 1) : Pixels{};
-            for (const auto& p : on) gaps.erase(p);
+            for (const auto& p : on)
+                gaps.erase(p);
             EXPECT_EQ(WithColor(*bmp, orv::clYellow), gaps) << int(row.Style);
         }
     }
@@ -400,7 +463,7 @@ TEST_P(CanvasConformance, WidePensAreCentredWithRoundEndsAndDrawSolid)
     bmp->Canvas().MoveTo(3, 1);
     bmp->Canvas().LineTo(3, 8);
     // An even width lies half a pixel up and left: centres within 1 of x = 2.5.
-    EXPECT_EQ(Painted(*bmp), Box(2, 0, 4, 9) );
+    EXPECT_EQ(Painted(*bmp), Box(2, 0, 4, 9));
 }
 
 TEST_P(CanvasConformance, WidePenRectanglesHaveRoundJoins)
@@ -410,11 +473,14 @@ TEST_P(CanvasConformance, WidePenRectanglesHaveRoundJoins)
     // path corner (sqrt 4.5 > 2) and stays white. An inside-frame pen over (0,0)-(10,10)
     // has the same path, so the same pixels.
     Pixels ring = Box(0, 0, 10, 10);
-    for (const auto& p : Box(4, 4, 6, 6)) ring.erase(p);
-    for (const auto& p : Pixels{{0, 0}, {9, 0}, {0, 9}, {9, 9}}) ring.erase(p);
+    for (const auto& p : Box(4, 4, 6, 6))
+        ring.erase(p);
+    for (const auto& p : Pixels{{0, 0}, {9, 0}, {0, 9}, {9, 9}})
+        ring.erase(p);
     // Width 3: the corner pixels lie sqrt 2 < 1.5 off the path and are painted.
     Pixels square = Box(1, 1, 10, 10);
-    for (const auto& p : Box(4, 4, 7, 7)) square.erase(p);
+    for (const auto& p : Box(4, 4, 7, 7))
+        square.erase(p);
     const struct {
         int Width;
         orv::TPenStyle Style;
@@ -474,9 +540,11 @@ TEST_P(CanvasConformance, DashesRunOnAlongEllipsesAndArcs)
         // disc (rows 0 and 6 over x 2-4, rows 1 and 5 over 1-5, rows 2-4 over 0-6) less the dots.
         Pixels yellow;
         if (opaque) {
-            for (const auto& box : {Box(2, 0, 5, 1), Box(1, 1, 6, 2), Box(0, 2, 7, 5), Box(1, 5, 6, 6), Box(2, 6, 5, 7)})
+            for (const auto& box :
+                 {Box(2, 0, 5, 1), Box(1, 1, 6, 2), Box(0, 2, 7, 5), Box(1, 5, 6, 6), Box(2, 6, 5, 7)})
                 yellow.insert(box.begin(), box.end());
-            for (const auto& p : circleOn) yellow.erase(p);
+            for (const auto& p : circleOn)
+                yellow.erase(p);
         }
         EXPECT_EQ(WithColor(*bmp, orv::clYellow), yellow) << opaque;
     }
@@ -504,12 +572,14 @@ TEST_P(CanvasConformance, DashesRunOnAroundRoundRects)
     c.Pen().SetStyle(orv::psDot);
     c.Brush().SetStyle(orv::bsClear);
     c.RoundRect(0, 0, 8, 6, 4, 4);
-    EXPECT_EQ(Painted(*bmp), (Pixels{{7, 1}, {6, 0}, {5, 0}, {1, 0}, {0, 1}, {0, 2}, {2, 5}, {3, 5}, {4, 5}, {7, 3}, {7, 2}}));
+    EXPECT_EQ(Painted(*bmp),
+              (Pixels{{7, 1}, {6, 0}, {5, 0}, {1, 0}, {0, 1}, {0, 2}, {2, 5}, {3, 5}, {4, 5}, {7, 3}, {7, 2}}));
     // Without rounding it is the rectangle, dashed from its top-left corner.
     for (const int cornerHeight : {0, 6}) {
         auto a = Make(40, 6);
         auto b = Make(40, 6);
-        for (orv::TBitmap* m : {a.get(), b.get()}) m->Canvas().Pen().SetStyle(orv::psDash);
+        for (orv::TBitmap* m : {a.get(), b.get()})
+            m->Canvas().Pen().SetStyle(orv::psDash);
         a->Canvas().RoundRect(1, 1, 38, 5, 0, cornerHeight);
         b->Canvas().Rectangle(1, 1, 38, 5);
         EXPECT_EQ(Painted(*a), Painted(*b)) << cornerHeight;
@@ -526,10 +596,14 @@ TEST_P(CanvasConformance, DashedOutlinesOfLargeCurvesAlternate)
         std::function<void(orv::TCanvas&)> Draw;
     } shapes[] = {
         {"ellipse", [](orv::TCanvas& c) { c.Ellipse(0, 0, 81, 81); }},
-        {"pie", [](orv::TCanvas& c) { c.Pie(0, 0, 81, 81, 80, 40, 40, 0); },
-    },
-        {"chord", [](orv::TCanvas& c) { c.Chord(0, 0, 81, 81, 80, 40, 40, 0); },
-    },
+        {
+            "pie",
+            [](orv::TCanvas& c) { c.Pie(0, 0, 81, 81, 80, 40, 40, 0); },
+        },
+        {
+            "chord",
+            [](orv::TCanvas& c) { c.Chord(0, 0, 81, 81, 80, 40, 40, 0); },
+        },
     };
     for (const auto& shape : shapes) {
         auto solid = Make(82, 82);
@@ -540,7 +614,8 @@ TEST_P(CanvasConformance, DashedOutlinesOfLargeCurvesAlternate)
         dashed->Canvas().Pen().SetStyle(orv::psDash);
         shape.Draw(dashed->Canvas());
         const Pixels all = Painted(*solid), on = Painted(*dashed);
-        for (const auto& p : on) EXPECT_TRUE(all.count(p)) << shape.Name;
+        for (const auto& p : on)
+            EXPECT_TRUE(all.count(p)) << shape.Name;
         EXPECT_GT(on.size() * 100, all.size() * 65) << shape.Name;
         EXPECT_LT(on.size() * 100, all.size() * 85) << shape.Name;
     }
@@ -575,8 +650,8 @@ TEST_P(CanvasConformance, ClipRectLimitsDrawing)
 
 // The tests' font: 6-pixel advances and a 10-pixel cell at height -10 (ascent 8); each
 // glyph a box over columns 1..4 and the 7 rows above the baseline.
-Pixels TestFontGlyphs(int x, int y, const std::string& text, int left = INT_MIN, int top = INT_MIN,
-                      int right = INT_MAX, int bottom = INT_MAX)
+Pixels TestFontGlyphs(int x, int y, const std::string& text, int left = INT_MIN, int top = INT_MIN, int right = INT_MAX,
+                      int bottom = INT_MAX)
 {
     Pixels out;
     for (size_t k = 0; k < text.size(); ++k) {
@@ -598,8 +673,8 @@ TEST_P(CanvasConformance, TestFontMetrics)
         int Height;
         std::string Text;
         orv::TSize Extent;
-    } rows[] = {{-10, "ABC", {18, 10}}, {-10, "", {0, 10}}, {-20, "A B", {36, 20}}, {-5, "xy", {6, 5}},
-                {15, "Q", {9, 15}}};
+    } rows[] = {
+        {-10, "ABC", {18, 10}}, {-10, "", {0, 10}}, {-20, "A B", {36, 20}}, {-5, "xy", {6, 5}}, {15, "Q", {9, 15}}};
     for (const auto& row : rows) {
         c.Font().SetHeight(row.Height);
         EXPECT_EQ(c.TextExtent(row.Text), row.Extent) << row.Height << " '" << row.Text << "'";
@@ -622,8 +697,10 @@ TEST_P(CanvasConformance, TextOutFillsTheCellAndMovesThePen)
         const Pixels glyphs = TestFontGlyphs(3, 2, "AB C");
         EXPECT_EQ(WithColor(*bmp, orv::clBlack), glyphs);
         Pixels cell = opaque ? Box(3, 2, 27, 12) : Pixels{};
-        for (const auto& p : glyphs) cell.erase(p);
-        for (auto it = cell.begin(); it != cell.end();) it = it->first >= 26 ? cell.erase(it) : std::next(it);
+        for (const auto& p : glyphs)
+            cell.erase(p);
+        for (auto it = cell.begin(); it != cell.end();)
+            it = it->first >= 26 ? cell.erase(it) : std::next(it);
         EXPECT_EQ(WithColor(*bmp, orv::clYellow), cell);
         EXPECT_EQ(c.PenPos(), (TPoint{27, 2}));
     }
@@ -641,7 +718,8 @@ TEST_P(CanvasConformance, TextRectClipsToItsRectangle)
     const Pixels glyphs = TestFontGlyphs(3, 2, "AB", 4, 3, 10, 8);
     EXPECT_EQ(WithColor(*bmp, orv::clRed), glyphs);
     Pixels all = glyphs;
-    for (const auto& p : Box(4, 3, 10, 8)) all.insert(p);
+    for (const auto& p : Box(4, 3, 10, 8))
+        all.insert(p);
     EXPECT_EQ(Painted(*bmp), all);
 }
 
@@ -651,11 +729,16 @@ TEST_P(CanvasConformance, DrawAndCopyRectWithCopyModes)
         orv::TCopyMode Mode;
         orv::TColor Result;  // of source $0F0FF0 over destination $3366CC
     };
-    const Row rows[] = {{orv::cmSrcCopy, 0x0F0FF0}, {orv::cmSrcAnd, 0x0F0FF0 & 0x3366CC},
-                        {orv::cmSrcPaint, 0x0F0FF0 | 0x3366CC}, {orv::cmSrcInvert, 0x0F0FF0 ^ 0x3366CC},
-                        {orv::cmNotSrcCopy, ~0x0F0FF0 & 0xFFFFFF}, {orv::cmDstInvert, ~0x3366CC & 0xFFFFFF},
-                        {orv::cmBlackness, 0}, {orv::cmWhiteness, 0xFFFFFF},
-                    };
+    const Row rows[] = {
+        {orv::cmSrcCopy, 0x0F0FF0},
+        {orv::cmSrcAnd, 0x0F0FF0 & 0x3366CC},
+        {orv::cmSrcPaint, 0x0F0FF0 | 0x3366CC},
+        {orv::cmSrcInvert, 0x0F0FF0 ^ 0x3366CC},
+        {orv::cmNotSrcCopy, ~0x0F0FF0 & 0xFFFFFF},
+        {orv::cmDstInvert, ~0x3366CC & 0xFFFFFF},
+        {orv::cmBlackness, 0},
+        {orv::cmWhiteness, 0xFFFFFF},
+    };
     for (const Row& row : rows) {
         auto src = Make(2, 2);
         src->Canvas().Brush().SetColor(0x0F0FF0);
@@ -686,7 +769,8 @@ TEST_P(CanvasConformance, StretchingIsNearestNeighbourAndSourceIsClipped)
     dst->Canvas().StretchDraw(orv::Rect(1, 1, 7, 3), *src);
     for (int y = 1; y < 3; ++y) {
         const orv::TColor want[] = {orv::clRed, orv::clRed, orv::clLime, orv::clLime, orv::clBlue, orv::clBlue};
-        for (int x = 0; x < 6; ++x) EXPECT_EQ(dst->Canvas().Pixel(1 + x, y), want[x]) << x << "," << y;
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(dst->Canvas().Pixel(1 + x, y), want[x]) << x << "," << y;
     }
     // Destination pixel x samples source column floor((x + 0.5) * 3 / 2): 0 and 2.
     dst = Make(4, 2);
@@ -746,10 +830,15 @@ struct TScene {
 };
 
 const TScene kScenes[] = {
-    {"shapes", false, 96, 64, [](orv::TCanvas& c) {
+    {"shapes",
+     false,
+     96,
+     64,
+     [](orv::TCanvas& c) {
          c.Pen().SetColor(orv::clNavy);
          c.Brush().SetColor(orv::clYellow);
-         for (int i = 0; i < 6; ++i) c.Ellipse(2 + 8 * i, 2, 2 + 8 * i + 3 + i, 2 + 3 + i);  // 3x3 .. 8x8 marks
+         for (int i = 0; i < 6; ++i)
+             c.Ellipse(2 + 8 * i, 2, 2 + 8 * i + 3 + i, 2 + 3 + i);  // 3x3 .. 8x8 marks
          c.Ellipse(2, 14, 40, 36);
          c.Brush().SetStyle(orv::bsClear);
          c.Ellipse(44, 14, 60, 40);
@@ -771,12 +860,17 @@ const TScene kScenes[] = {
          c.Pen().SetStyle(orv::psDashDot);
          c.Arc(40, 2, 94, 40, 94, 20, 40, 20);
      }},
-    {"pens", false, 96, 84, [](orv::TCanvas& c) {
+    {"pens",
+     false,
+     96,
+     84,
+     [](orv::TCanvas& c) {
          // Dotted circles as a polar grid draws them, over a clear brush.
          c.Pen().SetColor(orv::clNavy);
          c.Brush().SetStyle(orv::bsClear);
          c.Pen().SetStyle(orv::psDot);
-         for (const int r : {6, 12, 18, 24}) c.Ellipse(28 - r, 30 - r, 28 + r + 1, 30 + r + 1);
+         for (const int r : {6, 12, 18, 24})
+             c.Ellipse(28 - r, 30 - r, 28 + r + 1, 30 + r + 1);
          // Dashed pie and chord; their gaps take the solid brush.
          c.Brush().SetStyle(orv::bsSolid);
          c.Brush().SetColor(orv::clYellow);
@@ -802,7 +896,11 @@ const TScene kScenes[] = {
          c.Pen().SetStyle(orv::psDot);
          c.RoundRect(64, 66, 94, 82, 12, 10);
      }},
-    {"text", true, 160, 64, [](orv::TCanvas& c) {
+    {"text",
+     true,
+     160,
+     64,
+     [](orv::TCanvas& c) {
          const struct {
              const char* Name;
              int Height;
@@ -830,7 +928,8 @@ std::vector<orv::TColor> Read(orv::TBitmap& bmp)
 {
     std::vector<orv::TColor> out;
     for (int y = 0; y < bmp.Height(); ++y)
-        for (int x = 0; x < bmp.Width(); ++x) out.push_back(bmp.Canvas().Pixel(x, y));
+        for (int x = 0; x < bmp.Width(); ++x)
+            out.push_back(bmp.Canvas().Pixel(x, y));
     return out;
 }
 

@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <QGuiApplication>
-
 #include "orvikon/backends/clx/qgraphics.h"
 #include "orvikon/backends/vcl/graphics.h"
+
 #include "tests/qt_testutil.h"
 
 struct TEdition {
@@ -34,10 +34,10 @@ inline std::vector<TEdition> Editions()
 {
     return {
         {"VCL", [](int w, int h) { return std::make_unique<orv::vcl::TBitmap>(w, h); }},
-        {"CLX", [](int w, int h) {
+        {"CLX",
+         [](int w, int h) {
              EnsureApplication();
              return std::make_unique<orv::clx::TBitmap>(w, h);
          }},
     };
 }
-

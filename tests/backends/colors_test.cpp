@@ -2,9 +2,10 @@
 // application (the fixed classic values, FreeType text). This program makes no QGuiApplication.
 #include <gtest/gtest.h>
 
-#include "canvas_editions.h"
 #include "orvikon/backends/clx/qcanvas_p.h"
 #include "orvikon/backends/raster/raster_p.h"
+
+#include "canvas_editions.h"
 
 namespace {
 
@@ -19,12 +20,21 @@ TEST(VclColors, ClassicSystemColoursAndPlainValues)
     const struct {
         orv::TColor In, Rgb;
     } rows[] = {
-        {orv::clBtnFace, 0xC0C0C0}, {orv::clBtnShadow, 0x808080}, {orv::clBtnHighlight, 0xFFFFFF},
-        {orv::clWindow, 0xFFFFFF}, {orv::clWindowText, 0x000000}, {orv::clHighlight, 0x800000},
-        {orv::clInfoBk, 0xE1FFFF}, {orv::clGrayText, 0x808080}, {orv::VclSystemColor(200), 0x000000},
-        {orv::clNone, 0xFFFFFF}, {orv::clDefault, 0x000000}, {0x123456, 0x123456},
+        {orv::clBtnFace, 0xC0C0C0},
+        {orv::clBtnShadow, 0x808080},
+        {orv::clBtnHighlight, 0xFFFFFF},
+        {orv::clWindow, 0xFFFFFF},
+        {orv::clWindowText, 0x000000},
+        {orv::clHighlight, 0x800000},
+        {orv::clInfoBk, 0xE1FFFF},
+        {orv::clGrayText, 0x808080},
+        {orv::VclSystemColor(200), 0x000000},
+        {orv::clNone, 0xFFFFFF},
+        {orv::clDefault, 0x000000},
+        {0x123456, 0x123456},
     };
-    for (const auto& r : rows) EXPECT_EQ(orv::raster::VclColorToRGB(r.In), r.Rgb) << std::hex << r.In;
+    for (const auto& r : rows)
+        EXPECT_EQ(orv::raster::VclColorToRGB(r.In), r.Rgb) << std::hex << r.In;
     orv::vcl::TBitmap bmp(2, 1);
     bmp.Canvas().Brush().SetColor(orv::clBtnFace);
     bmp.Canvas().FillRect(orv::Rect(0, 0, 1, 1));
@@ -36,12 +46,18 @@ TEST(ClxColors, FixedPaletteWithoutAnApplication)
     const struct {
         orv::TColor In, Rgb;
     } rows[] = {
-        {orv::clx::clButton, 0xC0C0C0}, {orv::clx::clDark, 0x808080}, {orv::clx::clActiveLight, 0xFFFFFF},
-        {orv::clx::clBase, 0xFFFFFF}, {orv::clx::clHighlight, 0x800000},
-        {orv::clx::ClxSystemColor(4, orv::clx::cloDisabled), 0x808080}, {-200, 0xFFFF38},
-        {orv::clBtnShadow, 0x808080}, {0x0A0B0C, 0x0A0B0C},
+        {orv::clx::clButton, 0xC0C0C0},
+        {orv::clx::clDark, 0x808080},
+        {orv::clx::clActiveLight, 0xFFFFFF},
+        {orv::clx::clBase, 0xFFFFFF},
+        {orv::clx::clHighlight, 0x800000},
+        {orv::clx::ClxSystemColor(4, orv::clx::cloDisabled), 0x808080},
+        {-200, 0xFFFF38},
+        {orv::clBtnShadow, 0x808080},
+        {0x0A0B0C, 0x0A0B0C},
     };
-    for (const auto& r : rows) EXPECT_EQ(orv::clx::ClxColorToRGB(r.In), r.Rgb) << r.In;
+    for (const auto& r : rows)
+        EXPECT_EQ(orv::clx::ClxColorToRGB(r.In), r.Rgb) << r.In;
     orv::clx::TBitmap bmp(2, 1);
     bmp.Canvas().Pen().SetColor(orv::clx::clDark);
     ClxCanvasOf(bmp).DrawPoint(1, 0);
@@ -72,7 +88,8 @@ TEST(ClxCanvas, PolylineOfPartOfABuffer)
     ClxCanvasOf(bmp).Polyline(pts, -4, 0);
     int painted = 0;
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 8; ++x) painted += bmp.Canvas().Pixel(x, y) != orv::clWhite;
+        for (int x = 0; x < 8; ++x)
+            painted += bmp.Canvas().Pixel(x, y) != orv::clWhite;
     EXPECT_EQ(painted, 2);
     EXPECT_EQ(bmp.Canvas().Pixel(3, 0), orv::clBlack);
     EXPECT_EQ(bmp.Canvas().Pixel(3, 1), orv::clBlack);

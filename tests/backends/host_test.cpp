@@ -1,20 +1,20 @@
 // The editions' hosts: CLX controls as real Qt widgets (offscreen), their input and the
 // application's loops on Qt's event loop; the VCL in-process clipboard and cursor table.
+#include "orvikon/backends/clx/host.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QPointer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "orvikon/backends/clx/clipboard.h"
-#include "orvikon/backends/clx/host.h"
 #include "orvikon/backends/vcl/clipboard.h"
 #include "orvikon/backends/vcl/host.h"
 #include "orvikon/backends/vcl/printer.h"
@@ -22,6 +22,7 @@
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/forms.h"
 #include "orvikon/framework/screen.h"
+
 #include "tests/qt_testutil.h"
 
 namespace {
@@ -114,8 +115,9 @@ TEST_F(TClxForm, QtInputReachesTheFrameworkInOrder)
     Send(QEvent::MouseButtonDblClick, {5, 6}, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, {5, 6}, Qt::LeftButton, Qt::NoButton);
     // No raw mouse-move message in this edition.
-    EXPECT_EQ(log, (std::vector<std::string>{"down 5,6", "move -7,50", "OnClick", "up 5,6", "OnDblClick",
-                                             "down 5,6 double", "up 5,6"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{
+                  "down 5,6", "move -7,50", "OnClick", "up 5,6", "OnDblClick", "down 5,6 double", "up 5,6"}));
 }
 
 TEST_F(TClxForm, QtKeysReachTheFocusedControl)

@@ -2,15 +2,16 @@
 // BMP writer byte by byte, and hostile files that must fail cleanly.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "orvikon/backends/raster/imagefile_p.h"
+
 #include "canvas_editions.h"
 
 namespace {
@@ -30,42 +31,96 @@ std::string WriteTemp(const std::string& name, const Bytes& bytes)
     // Test cases run as parallel processes: each gets files of its own.
     const std::string path =
         (std::filesystem::temp_directory_path() / ("orv-imagefile-" + std::to_string(getpid()) + "-" + name)).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
 void Put32(Bytes& b, size_t at, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // The 15 colours of the source picture, row by row, as TColor ($00BBGGRR).
 const std::vector<orv::TColor> kSource = {
-    0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00,
-    0x808080, 0xC08040, 0xFFFFFF, 0x000000, 0x800000, 0x000080, 0xC0C0C0,
+    0x000000,
+    0xFFFFFF,
+    0x0000FF,
+    0x00FF00,
+    0xFF0000,
+    0x00FFFF,
+    0xFF00FF,
+    0xFFFF00,
+    0x808080,
+    0xC08040,
+    0xFFFFFF,
+    0x000000,
+    0x800000,
+    0x000080,
+    0xC0C0C0,
 };
 // The same through 5 bits per channel written as c >> 3 and widened by repeating the top
 // bits: 128 -> 16 -> 132, 64 -> 8 -> 66, 192 -> 24 -> 198.
 const std::vector<orv::TColor> kSource555 = {
-    0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00,
-    0x848484, 0xC68442, 0xFFFFFF, 0x000000, 0x840000, 0x000084, 0xC6C6C6,
+    0x000000,
+    0xFFFFFF,
+    0x0000FF,
+    0x00FF00,
+    0xFF0000,
+    0x00FFFF,
+    0xFF00FF,
+    0xFFFF00,
+    0x848484,
+    0xC68442,
+    0xFFFFFF,
+    0x000000,
+    0x840000,
+    0x000084,
+    0xC6C6C6,
 };
 // ImageMagick's 16-bit files as Pillow decodes them (written literally).
 const std::vector<orv::TColor> kMagick555 = {
-    0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00,
-    0x7B7B7B, 0xBD7B39, 0xFFFFFF, 0x000000, 0x7B0000, 0x00007B, 0xBDBDBD,
+    0x000000,
+    0xFFFFFF,
+    0x0000FF,
+    0x00FF00,
+    0xFF0000,
+    0x00FFFF,
+    0xFF00FF,
+    0xFFFF00,
+    0x7B7B7B,
+    0xBD7B39,
+    0xFFFFFF,
+    0x000000,
+    0x7B0000,
+    0x00007B,
+    0xBDBDBD,
 };
 const std::vector<orv::TColor> kMagick565 = {
-    0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00,
-    0x7B7D7B, 0xBD7D39, 0xFFFFFF, 0x000000, 0x7B0000, 0x00007B, 0xBDBEBD,
+    0x000000,
+    0xFFFFFF,
+    0x0000FF,
+    0x00FF00,
+    0xFF0000,
+    0x00FFFF,
+    0xFF00FF,
+    0xFFFF00,
+    0x7B7D7B,
+    0xBD7D39,
+    0xFFFFFF,
+    0x000000,
+    0x7B0000,
+    0x00007B,
+    0xBDBEBD,
 };
 std::vector<orv::TColor> BlackWhite()
 {
     const char* rows[] = {"10110011101", "01001100010", "11111000001"};
     std::vector<orv::TColor> out;
     for (const char* r : rows)
-        for (const char* c = r; *c; ++c) out.push_back(*c == '1' ? 0xFFFFFF : 0x000000);
+        for (const char* c = r; *c; ++c)
+            out.push_back(*c == '1' ? 0xFFFFFF : 0x000000);
     return out;
 }
 
@@ -82,7 +137,8 @@ protected:
     {
         std::vector<orv::TColor> out;
         for (int y = 0; y < bmp.Height(); ++y)
-            for (int x = 0; x < bmp.Width(); ++x) out.push_back(bmp.Canvas().Pixel(x, y));
+            for (int x = 0; x < bmp.Width(); ++x)
+                out.push_back(bmp.Canvas().Pixel(x, y));
         return out;
     }
     bool IsVcl() const { return std::string(GetParam().Name) == "VCL"; }
@@ -134,12 +190,85 @@ TEST(BmpWriter, TwentyFourBitsByteByByte)
     bmp.Canvas().SetPixel(2, 1, 0x0C0B0A);
     const Bytes b = orv::raster::WriteBMP(bmp.Surface());
     const Bytes expected = {
-        'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,          // file header
-        40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,         // size, width, height, planes, bits
-        0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        'B',
+        'M',
+        78,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        54,
+        0,
+        0,
+        0,  // file header
+        40,
+        0,
+        0,
+        0,
+        3,
+        0,
+        0,
+        0,
+        2,
+        0,
+        0,
+        0,
+        1,
+        0,
+        24,
+        0,  // size, width, height, planes, bits
+        0,
+        0,
+        0,
+        0,
+        24,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
         // bottom row first, blue green red, padded to 12 bytes
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x0C, 0x0B, 0x0A, 0, 0, 0,
-        0x03, 0x02, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+        0xFF,
+        0xFF,
+        0xFF,
+        0xFF,
+        0xFF,
+        0xFF,
+        0x0C,
+        0x0B,
+        0x0A,
+        0,
+        0,
+        0,
+        0x03,
+        0x02,
+        0x01,
+        0xFF,
+        0xFF,
+        0xFF,
+        0xFF,
+        0xFF,
+        0xFF,
+        0,
+        0,
+        0,
     };
     EXPECT_EQ(b, expected);
 }

@@ -1,5 +1,7 @@
 // The mark painter on both editions' bitmap canvases (read back pixel by pixel) and on a
 // recording canvas that stands for the printer's.
+#include "orvikon/charts/markpaint.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include <vector>
 
 #include "../backends/canvas_editions.h"
-#include "orvikon/charts/markpaint.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ Offsets Ring(int n)  // the outline of the square -n..n
 Offsets Join(std::initializer_list<Offsets> parts)
 {
     Offsets out;
-    for (const Offsets& p : parts) out.insert(p.begin(), p.end());
+    for (const Offsets& p : parts)
+        out.insert(p.begin(), p.end());
     return out;
 }
 
@@ -138,32 +140,71 @@ TEST_P(MarkPaint, LineAndRectangleTypesSetExactlyTheirPixels)
         TPoint PenEnd;  // offset of the pen position afterwards; (99, 99): not checked
     } rows[] = {
         {0, {{0, 0}}, {99, 99}},
-        {7, Box(-1, -1, 1, 1), {99, 99},
-    },
-        {8, Box(-2, -2, 2, 2), {99, 99},
-    },
-        {9, Box(-3, -3, 3, 3), {99, 99},
-    },
-        {10, Ring(1), {-1, -1},
-    },
-        {11, Ring(2), {-2, -2},
-    },
-        {12, Ring(3), {-3, -3},
-    },
-        {19, diamond, {-3, 0},
-    },
-        {20, chevron(3, 1), {3, 3},
-    },
-        {21, chevron(4, 1), {4, 4},
-    },
-        {22, chevron(3, -1), {3, -3},
-    },
-        {23, chevron(4, -1), {4, -4},
-    },
-        {37, Join({Box(-3, 0, 3, 0), Box(0, -7, 0, 0)}), {0, -8},
-    },
-        {38, Join({Box(-3, -2, 3, -2), Box(-3, 2, 3, 2), Box(0, -2, 0, 1)}), {0, 2},
-    },
+        {
+            7,
+            Box(-1, -1, 1, 1),
+            {99, 99},
+        },
+        {
+            8,
+            Box(-2, -2, 2, 2),
+            {99, 99},
+        },
+        {
+            9,
+            Box(-3, -3, 3, 3),
+            {99, 99},
+        },
+        {
+            10,
+            Ring(1),
+            {-1, -1},
+        },
+        {
+            11,
+            Ring(2),
+            {-2, -2},
+        },
+        {
+            12,
+            Ring(3),
+            {-3, -3},
+        },
+        {
+            19,
+            diamond,
+            {-3, 0},
+        },
+        {
+            20,
+            chevron(3, 1),
+            {3, 3},
+        },
+        {
+            21,
+            chevron(4, 1),
+            {4, 4},
+        },
+        {
+            22,
+            chevron(3, -1),
+            {3, -3},
+        },
+        {
+            23,
+            chevron(4, -1),
+            {4, -4},
+        },
+        {
+            37,
+            Join({Box(-3, 0, 3, 0), Box(0, -7, 0, 0)}),
+            {0, -8},
+        },
+        {
+            38,
+            Join({Box(-3, -2, 3, -2), Box(-3, 2, 3, 2), Box(0, -2, 0, 1)}),
+            {0, 2},
+        },
     };
     for (const auto& row : rows) {
         auto bmp = Draw(row.Type);
@@ -186,18 +227,14 @@ TEST_P(MarkPaint, ShapeTypesFillTheirBoxes)
         TPoint Inside;
         bool Filled;
     } rows[] = {
-        {13, -1, -1, 1, 1, {0, 0}, true},   {14, -2, -2, 2, 2, {0, 0}, true},
-        {15, -3, -3, 3, 3, {0, 0}, true},   {16, -2, -2, 2, 2, {0, 0}, false},
-        {17, -3, -3, 3, 3, {0, 0}, false},  {24, -3, -3, 3, 3, {0, 0}, true},
-        {26, -2, -2, 2, 2, {0, 0}, true},   {27, -2, -2, 1, 1, {-1, -1}, false},
-        {28, -2, -2, 1, 1, {-1, -1}, true}, {29, -2, 0, 2, 2, {0, 1}, true},
-        {30, -3, 0, 3, 3, {0, 1}, true},    {31, -2, 0, 2, 2, {0, 1}, false},
-        {32, -3, 0, 3, 3, {0, 1}, false},   {33, -4, -3, 4, 4, {0, 0}, false},
-        {34, -4, -3, 4, 4, {0, 0}, true},   {35, -4, -4, 4, 3, {0, 0}, false},
-        {36, -4, -4, 4, 3, {0, 0}, true},   {39, -3, -3, 3, 3, {1, 1}, false},
-        {40, -2, -2, 3, 2, {1, 0}, false},  {41, -2, -2, 3, 2, {1, 0}, true},
-        {42, -3, -3, 4, 3, {1, 0}, false},  {43, -3, -3, 4, 3, {1, 0}, true},
-        {44, -3, -2, 2, 2, {-1, 0}, false}, {45, -3, -2, 2, 2, {-1, 0}, true},
+        {13, -1, -1, 1, 1, {0, 0}, true},   {14, -2, -2, 2, 2, {0, 0}, true},    {15, -3, -3, 3, 3, {0, 0}, true},
+        {16, -2, -2, 2, 2, {0, 0}, false},  {17, -3, -3, 3, 3, {0, 0}, false},   {24, -3, -3, 3, 3, {0, 0}, true},
+        {26, -2, -2, 2, 2, {0, 0}, true},   {27, -2, -2, 1, 1, {-1, -1}, false}, {28, -2, -2, 1, 1, {-1, -1}, true},
+        {29, -2, 0, 2, 2, {0, 1}, true},    {30, -3, 0, 3, 3, {0, 1}, true},     {31, -2, 0, 2, 2, {0, 1}, false},
+        {32, -3, 0, 3, 3, {0, 1}, false},   {33, -4, -3, 4, 4, {0, 0}, false},   {34, -4, -3, 4, 4, {0, 0}, true},
+        {35, -4, -4, 4, 3, {0, 0}, false},  {36, -4, -4, 4, 3, {0, 0}, true},    {39, -3, -3, 3, 3, {1, 1}, false},
+        {40, -2, -2, 3, 2, {1, 0}, false},  {41, -2, -2, 3, 2, {1, 0}, true},    {42, -3, -3, 4, 3, {1, 0}, false},
+        {43, -3, -3, 4, 3, {1, 0}, true},   {44, -3, -2, 2, 2, {-1, 0}, false},  {45, -3, -2, 2, 2, {-1, 0}, true},
         {46, -4, -3, 3, 3, {-1, 0}, false}, {47, -4, -3, 3, 3, {-1, 0}, true},
     };
     for (const auto& row : rows) {
@@ -225,14 +262,15 @@ TEST_P(MarkPaint, BitmapGlyphsMatchTheirShapes)
         EXPECT_EQ(Painted(*glyph), Painted(*shape)) << "glyph " << int(type);
     }
     auto none = Make();
-    for (const uint8_t glyph : {0, 26, 255}) orv::DrawMarkGlyph(none->Canvas(), glyph, kCentre, kCentre);
+    for (const uint8_t glyph : {0, 26, 255})
+        orv::DrawMarkGlyph(none->Canvas(), glyph, kCentre, kCentre);
     EXPECT_TRUE(Painted(*none).empty());
 }
 
 TEST_P(MarkPaint, BrushColourIsRestoredAndShapesLeaveItSolid)
 {
-    const std::set<int> shapes = {7,  8,  9,  13, 14, 15, 16, 17, 24, 26, 27, 28, 29, 30, 31, 32, 33,
-                                  34, 35, 36, 39, 40, 41, 42, 43, 44, 45, 46, 47};
+    const std::set<int> shapes = {7,  8,  9,  13, 14, 15, 16, 17, 24, 26, 27, 28, 29, 30, 31,
+                                  32, 33, 34, 35, 36, 39, 40, 41, 42, 43, 44, 45, 46, 47};
     for (int type = 0; type < orv::kFirstCharMark; ++type) {
         auto bmp = Draw(static_cast<uint8_t>(type));
         const auto& c = bmp->Canvas();
@@ -286,8 +324,8 @@ TEST_P(MarkPaint, MarksAtTheEdgeAreClipped)
     // Far off, every type and a character mark: nothing painted, nothing overflows.
     auto far = Make(8, 8);
     far->Canvas().Font().SetName(orv::kTestFontName);
-    const TPoint points[] = {{INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN},
-                             {-30000, 30000}, {3, INT32_MIN}};
+    const TPoint points[] = {
+        {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {-30000, 30000}, {3, INT32_MIN}};
     for (const TPoint& p : points)
         for (int type = 0; type <= 255; type += (type < 48 ? 1 : 207))
             orv::DrawMark(far->Canvas(), static_cast<uint8_t>(type), p.X, p.Y, &far->Canvas());
@@ -322,7 +360,8 @@ TEST_P(MarkPaint, CharacterMarksAreCentred)
                 EXPECT_EQ(painted, cell) << "type " << int(row.Type);
             } else {
                 EXPECT_FALSE(painted.empty());
-                for (const auto& p : painted) EXPECT_TRUE(cell.count(p)) << "type " << int(row.Type);
+                for (const auto& p : painted)
+                    EXPECT_TRUE(cell.count(p)) << "type " << int(row.Type);
             }
             if (row.Height == -10) {
                 // The test font's glyph: columns 1..4 of the cell, the 7 rows above the baseline.
@@ -359,8 +398,7 @@ TEST_P(MarkPaint, SheetMatchesGoldenImage)
         orv::DrawMark(c, static_cast<uint8_t>(type), (type % 8) * 18 + 9, (type / 8) * 18 + 9, nullptr);
     const std::string path = std::string(ORV_TEST_DATA_DIR) + "/marks/sheet.bmp";
     const char* write = std::getenv("ORV_WRITE_GOLDEN");
-    if (write != nullptr && std::string(write) == "1" && std::string(GetParam().Name) == "VCL")
-        sheet->SaveToFile(path);
+    if (write != nullptr && std::string(write) == "1" && std::string(GetParam().Name) == "VCL") sheet->SaveToFile(path);
     orv::vcl::TBitmap golden;
     golden.LoadFromFile(path);
     ASSERT_EQ(golden.Width(), sheet->Width());
@@ -399,10 +437,7 @@ public:
     void Ellipse(int32_t a, int32_t b, int32_t c, int32_t d) override { Add("Ellipse", {a, b, c, d}); }
     void Arc(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { Add("Arc", {}); }
     void Pie(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { Add("Pie", {}); }
-    void Chord(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override
-    {
-        Add("Chord", {});
-    }
+    void Chord(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { Add("Chord", {}); }
     void RoundRect(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { Add("RoundRect", {}); }
     void TextOut(int32_t x, int32_t y, const std::string& text) override
     {
@@ -411,10 +446,7 @@ public:
     }
     void TextRect(const orv::TRect&, int32_t, int32_t, const std::string&) override { Add("TextRect", {}); }
     // Every character 5 wide, 9 high.
-    orv::TSize TextExtent(const std::string& text) override
-    {
-        return {static_cast<int32_t>(5 * text.size()), 9};
-    }
+    orv::TSize TextExtent(const std::string& text) override { return {static_cast<int32_t>(5 * text.size()), 9}; }
     orv::TColor Pixel(int32_t, int32_t) override { return orv::clNone; }
     void SetPixel(int32_t x, int32_t y, orv::TColor color) override { Add("SetPixel", {x, y, int32_t(color)}); }
     void Draw(int32_t, int32_t, const orv::TBitmap&) override { Add("Draw", {}); }
@@ -428,7 +460,8 @@ private:
         std::ostringstream s;
         s << name << '(';
         bool first = true;
-        for (int32_t a : args) s << (first ? "" : ",") << a, first = false;
+        for (int32_t a : args)
+            s << (first ? "" : ",") << a, first = false;
         s << ')';
         Log.push_back(s.str());
     }
@@ -436,7 +469,8 @@ private:
     {
         std::ostringstream s;
         s << name;
-        for (const TPoint& p : points) s << ' ' << p.X << ',' << p.Y;
+        for (const TPoint& p : points)
+            s << ' ' << p.X << ',' << p.Y;
         Log.push_back(s.str());
     }
 };
@@ -444,7 +478,8 @@ private:
 std::string Joined(const std::vector<std::string>& log)
 {
     std::string out;
-    for (const auto& s : log) out += (out.empty() ? "" : " ") + s;
+    for (const auto& s : log)
+        out += (out.empty() ? "" : " ") + s;
     return out;
 }
 
@@ -461,15 +496,17 @@ TEST(MarkPaintPrinter, GlyphTypesDrawLinesOnThePrintersCanvas)
         {4, "MoveTo(8,8) LineTo(12,12) MoveTo(8,12) LineTo(12,8)"},
         {5, "MoveTo(7,7) LineTo(13,13) MoveTo(7,13) LineTo(13,7)"},
         {6, "MoveTo(6,6) LineTo(14,14) MoveTo(6,14) LineTo(14,6)"},
-        {18, "SetPixel(7,7,255) SetPixel(7,9,255) SetPixel(7,11,255) SetPixel(7,13,255) "
-             "SetPixel(8,8,255) SetPixel(8,10,255) SetPixel(8,12,255) "
-             "SetPixel(9,7,255) SetPixel(9,9,255) SetPixel(9,11,255) SetPixel(9,13,255) "
-             "SetPixel(10,8,255) SetPixel(10,10,255) SetPixel(10,12,255) "
-             "SetPixel(11,7,255) SetPixel(11,9,255) SetPixel(11,11,255) SetPixel(11,13,255) "
-             "SetPixel(12,8,255) SetPixel(12,10,255) SetPixel(12,12,255) "
-             "SetPixel(13,7,255) SetPixel(13,9,255) SetPixel(13,11,255) SetPixel(13,13,255)"},
-        {25, "MoveTo(7,7) LineTo(13,13) MoveTo(7,8) LineTo(12,13) MoveTo(8,7) LineTo(13,12) "
-             "MoveTo(7,13) LineTo(13,7) MoveTo(7,12) LineTo(12,7) MoveTo(8,13) LineTo(13,8)"},
+        {18,
+         "SetPixel(7,7,255) SetPixel(7,9,255) SetPixel(7,11,255) SetPixel(7,13,255) "
+         "SetPixel(8,8,255) SetPixel(8,10,255) SetPixel(8,12,255) "
+         "SetPixel(9,7,255) SetPixel(9,9,255) SetPixel(9,11,255) SetPixel(9,13,255) "
+         "SetPixel(10,8,255) SetPixel(10,10,255) SetPixel(10,12,255) "
+         "SetPixel(11,7,255) SetPixel(11,9,255) SetPixel(11,11,255) SetPixel(11,13,255) "
+         "SetPixel(12,8,255) SetPixel(12,10,255) SetPixel(12,12,255) "
+         "SetPixel(13,7,255) SetPixel(13,9,255) SetPixel(13,11,255) SetPixel(13,13,255)"},
+        {25,
+         "MoveTo(7,7) LineTo(13,13) MoveTo(7,8) LineTo(12,13) MoveTo(8,7) LineTo(13,12) "
+         "MoveTo(7,13) LineTo(13,7) MoveTo(7,12) LineTo(12,7) MoveTo(8,13) LineTo(13,8)"},
         // Other types draw the same on every canvas.
         {9, "Rectangle(7,7,14,14)"},
         {27, "Ellipse(8,8,12,12)"},
@@ -502,8 +539,12 @@ TEST(MarkPaintClamp, ClampsEachCoordinateIntoTheLimits)
     const struct {
         int32_t X, Y, ExpectX, ExpectY;
     } rows[] = {
-        {-30001, 30001, -30000, 30000}, {-30000, 30000, -30000, 30000}, {12, -7, 12, -7},
-        {INT32_MIN, INT32_MAX, -30000, 30000}, {INT32_MAX, 5, 30000, 5}, {30000, -30000, 30000, -30000},
+        {-30001, 30001, -30000, 30000},
+        {-30000, 30000, -30000, 30000},
+        {12, -7, 12, -7},
+        {INT32_MIN, INT32_MAX, -30000, 30000},
+        {INT32_MAX, 5, 30000, 5},
+        {30000, -30000, 30000, -30000},
         {0, INT32_MIN, 0, -30000},
     };
     for (const auto& row : rows) {

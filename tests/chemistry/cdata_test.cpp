@@ -144,8 +144,8 @@ struct NameSpelling {
     int32_t Z;
     const char* Name;
 };
-constexpr NameSpelling HistoricNames[]
-    = {{3, "litium"}, {9, "flourine"}, {23, "vanadin"}, {61, "prometium"}, {89, "actinum"}};
+constexpr NameSpelling HistoricNames[] = {
+    {3, "litium"}, {9, "flourine"}, {23, "vanadin"}, {61, "prometium"}, {89, "actinum"}};
 
 // Exact masses agree with the reference to the decimals the table gives, but not closer
 // than 1e-4 u (the table predates the current mass evaluations by some 1e-5 u); these
@@ -154,25 +154,24 @@ struct MassTolerance {
     int32_t Z;
     double Tolerance;
 };
-constexpr MassTolerance CoarseExactMasses[] = {{43, 1.4e-3}, {61, 5.8e-3}, {91, 0.035}, {98, 6e-4},
-    {100, 2.2e-3}, {101, 1.6e-3}, {102, 0.074}, {103, 0.079}};
+constexpr MassTolerance CoarseExactMasses[] = {
+    {43, 1.4e-3}, {61, 5.8e-3}, {91, 0.035}, {98, 6e-4}, {100, 2.2e-3}, {101, 1.6e-3}, {102, 0.074}, {103, 0.079}};
 
 // Average weights agree to 3.5e-4 relative; these were revised markedly since.
 constexpr MassTolerance RevisedWeights[] = {{22, 7e-4}, {30, 7e-4}, {32, 7e-4}};
 
-template <typename T, std::size_t N> const T* FindZ(const T (&rows)[N], int32_t z)
+template <typename T, std::size_t N>
+const T* FindZ(const T (&rows)[N], int32_t z)
 {
     for (const T& r : rows)
-        if (r.Z == z)
-            return &r;
+        if (r.Z == z) return &r;
     return nullptr;
 }
 
 std::string AsciiLower(std::string s)
 {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
@@ -201,8 +200,7 @@ TEST(CdataElements, TableAgreesWithReference)
             EXPECT_EQ(ChemAtWeight(e.Z), 0.0);
         } else {
             const MassTolerance* revised = FindZ(RevisedWeights, e.Z);
-            EXPECT_NEAR(ChemAtWeight(e.Z), e.AtomicWeight,
-                e.AtomicWeight * (revised ? revised->Tolerance : 3.5e-4));
+            EXPECT_NEAR(ChemAtWeight(e.Z), e.AtomicWeight, e.AtomicWeight * (revised ? revised->Tolerance : 3.5e-4));
         }
 
         EXPECT_EQ(NumOuterElectrons(e.Z), e.Outer);
@@ -227,8 +225,7 @@ TEST(CdataElements, ExactValuesOfTheTable)
 
 TEST(CdataElements, OutsideTheTableGivesEmptyResults)
 {
-    for (const int32_t z :
-        {0, -1, 104, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
+    for (const int32_t z : {0, -1, 104, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
         SCOPED_TRACE(z);
         EXPECT_EQ(CElemSymb(z), "");
         EXPECT_EQ(CElemName(z), "");
@@ -249,8 +246,8 @@ TEST(CdataElements, AtomicNumberMatchesExactly)
     const struct {
         const char* Text;
         int32_t Z;
-    } cases[] = {{"Cl", 17}, {"CL", 0}, {"cl", 0}, {"", 0}, {"Xx", 0}, {"D", 0}, {" C", 0},
-        {"C ", 0}, {"C", 6}, {"Lr", 103}};
+    } cases[] = {
+        {"Cl", 17}, {"CL", 0}, {"cl", 0}, {"", 0}, {"Xx", 0}, {"D", 0}, {" C", 0}, {"C ", 0}, {"C", 6}, {"Lr", 103}};
     for (const auto& c : cases)
         EXPECT_EQ(AtomicNumber(c.Text), c.Z) << '"' << c.Text << '"';
 }
@@ -262,8 +259,20 @@ TEST(CdataElements, VanDerWaalsRadii)
     const struct {
         int32_t Z;
         double Reference;
-    } radii[] = {{1, 1.2}, {6, 1.7}, {7, 1.6}, {8, 1.55}, {9, 1.5}, {15, 1.95}, {16, 1.8},
-        {17, 1.8}, {33, 2.05}, {34, 1.9}, {35, 1.9}, {51, 2.2}, {52, 2.1}, {53, 2.1}};
+    } radii[] = {{1, 1.2},
+                 {6, 1.7},
+                 {7, 1.6},
+                 {8, 1.55},
+                 {9, 1.5},
+                 {15, 1.95},
+                 {16, 1.8},
+                 {17, 1.8},
+                 {33, 2.05},
+                 {34, 1.9},
+                 {35, 1.9},
+                 {51, 2.2},
+                 {52, 2.1},
+                 {53, 2.1}};
     for (const auto& r : radii)
         EXPECT_NEAR(VDWRadius(r.Z), r.Reference, 0.15 + 1e-12) << r.Z;
     EXPECT_DOUBLE_EQ(VDWRadius(5), 0.98);
@@ -299,10 +308,10 @@ TEST(CdataCAS, CheckDigit)
         bool Valid;
     } cases[] = {
         {7732185, true},  // water
-        {50000, true},  // formaldehyde
-        {64175, true},  // ethanol
-        {71432, true},  // benzene
-        {58082, true},  // caffeine
+        {50000, true},    // formaldehyde
+        {64175, true},    // ethanol
+        {71432, true},    // benzene
+        {58082, true},    // caffeine
         {7647145, true},  // sodium chloride
         {7732184, false},
         {50001, false},

@@ -1,8 +1,8 @@
-#include "orvikon/chemistry/cdata.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "orvikon/chemistry/cdata.h"
 
 namespace orv {
 namespace {
@@ -10,8 +10,7 @@ namespace {
 std::string AsciiLower(std::string s)
 {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
@@ -23,21 +22,40 @@ struct NameCase {
 };
 constexpr NameCase RealNames[] = {
     {"Methanol", "\xe7\xfc\xfd"},
-    {"Benzoylperoxide", "\x80\xee\xdb""e"},
-    {"2,4-Dinitrotoluene", "2,4-\xfe\xa3\xd4\xfb""e"},
+    {"Benzoylperoxide",
+     "\x80\xee\xdb"
+     "e"},
+    {"2,4-Dinitrotoluene",
+     "2,4-\xfe\xa3\xd4\xfb"
+     "e"},
     {"Ethanol", "eth\xfc\xfd"},
     {"Tetrahydrofuran", "\xa9\xad\xac"},
     {"Acetylsalicylic acid", "\x91\x89ic \xd3"},
-    {"N,N-Dimethylformamide", "n,n-\xfe\x8b""form\xdc""e"},
-    {"Dichloromethane", "\xfe\xa5o\xe7\xfc""e"},
-    {"Hexamethylphosphoramide", "\xc9\x8b\x86r\xdc""e"},
-    {"Phenolphthalein", "\xde\xfd\x9d""e\xff"},
-    {"Cyclohexanone", "\xb2\xc9n\xfa""e"},
+    {"N,N-Dimethylformamide",
+     "n,n-\xfe\x8b"
+     "form\xdc"
+     "e"},
+    {"Dichloromethane",
+     "\xfe\xa5o\xe7\xfc"
+     "e"},
+    {"Hexamethylphosphoramide",
+     "\xc9\x8b\x86r\xdc"
+     "e"},
+    {"Phenolphthalein",
+     "\xde\xfd\x9d"
+     "e\xff"},
+    {"Cyclohexanone",
+     "\xb2\xc9n\xfa"
+     "e"},
     {"Anthrachinon", "\x93\x94"},
     {"Benzoesaeure", "\xdfoe\x97"},
     {"p-Xylol", "p-\xbe"},
-    {"Triphenylphosphine", "\xf4\x90\x9a\xff""e"},
-    {"4-Hydroxybenzaldehyde", "4-\x83\xdf\x85""e"},
+    {"Triphenylphosphine",
+     "\xf4\x90\x9a\xff"
+     "e"},
+    {"4-Hydroxybenzaldehyde",
+     "4-\x83\xdf\x85"
+     "e"},
     {"Mercaptoethanol", "\x88oeth\xfc\xfd"},
     {"Deuterochloroform", "\x81\xa5oform"},
     {"Bicyclo[2.2.1]heptane", "\x84[2.2.1]\xabne"},
@@ -45,7 +63,9 @@ constexpr NameCase RealNames[] = {
     {"Diethyl ether", "\xfe\xa1 \xa6"},
     {"Malonic acid", "\xbbic \xd3"},
     {"Piperidine", "\xbai\xfene"},
-    {"Quinoline", "\xb9\xf2""e"},
+    {"Quinoline",
+     "\xb9\xf2"
+     "e"},
 };
 
 TEST(ChemNameCompression, RealNamesAgainstReference)

@@ -1,4 +1,7 @@
+#include "orvikon/chemistry/cstruct.h"
+
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -9,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "orvikon/chemistry/cstruct.h"
 #include "orvikon/rtl/datetime.h"
 #include "orvikon/rtl/stream.h"
 #include "orvikon/rtl/textfile.h"
+
 #include "tests/tempdir_testutil.h"
 
 namespace orv {
@@ -211,7 +214,7 @@ TEST_F(CTabFiles, CountsLineCountsTheBondLinesWritten)
     for (int k = 0; k < 3; ++k)
         ASSERT_TRUE(t.AddAtom(Atom(6, 12, 0, 0, 0, 0)));
     ASSERT_TRUE(t.MakeConnection(1, 2, 1));
-    t.EnterConn(2, 3, 2);  // one-sided
+    t.EnterConn(2, 3, 2);   // one-sided
     t.EnterConn(3, 40, 1);  // to an atom that does not exist
     TMemoryStream s;
     t.WriteToMDLCTabStream(s);
@@ -315,11 +318,21 @@ TEST_F(CTabFiles, SymbolsMassesAndChargeCodes)
         int8_t Charge;
     };
     const Case cases[] = {
-        {"Cl ", " 0", "  0", 17, 35, 0}, {"CL ", " 0", "  0", 0, 0, 0},  {"C  ", " 1", "  0", 6, 13, 0},
-        {"N  ", " 0", "  1", 7, 14, 3},  {"N  ", " 0", "  2", 7, 14, 2}, {"N  ", " 0", "  3", 7, 14, 1},
-        {"N  ", " 0", "  4", 7, 14, 0},  {"O  ", " 0", "  5", 8, 16, -1}, {"O  ", "-2", "  6", 8, 14, -2},
-        {"O  ", " 0", "  7", 8, 16, -3}, {"O  ", " 0", "  9", 8, 16, 0}, {" Br", "  ", "   ", 35, 79, 0},
-        {"   ", "-5", "  0", 0, 0, 0},    {"H  ", "-1", "  0", 1, 1, 0},  {"U  ", "99", "  0", 92, 238, 0},
+        {"Cl ", " 0", "  0", 17, 35, 0},
+        {"CL ", " 0", "  0", 0, 0, 0},
+        {"C  ", " 1", "  0", 6, 13, 0},
+        {"N  ", " 0", "  1", 7, 14, 3},
+        {"N  ", " 0", "  2", 7, 14, 2},
+        {"N  ", " 0", "  3", 7, 14, 1},
+        {"N  ", " 0", "  4", 7, 14, 0},
+        {"O  ", " 0", "  5", 8, 16, -1},
+        {"O  ", "-2", "  6", 8, 14, -2},
+        {"O  ", " 0", "  7", 8, 16, -3},
+        {"O  ", " 0", "  9", 8, 16, 0},
+        {" Br", "  ", "   ", 35, 79, 0},
+        {"   ", "-5", "  0", 0, 0, 0},
+        {"H  ", "-1", "  0", 1, 1, 0},
+        {"U  ", "99", "  0", 92, 238, 0},
     };
     for (const Case& k : cases) {
         TCTab t;
@@ -364,8 +377,11 @@ TEST_F(CTabFiles, NormalisationRoundsHalvesToEven)
     // x spans 1600: factor 0.5, so 1 and 3 scale to the halves 0.5 and 1.5.
     TCTab t;
     TMemoryStream s;
-    FillStream(s, "  4  0\n" + Lines({"    0.0000    0.0000    0.0000 C   0  0  0", "    1.0000    0.0000    0.0000 C   0  0  0",
-                                       "    3.0000    0.0000    0.0000 C   0  0  0", " 1600.0000    0.0000    0.0000 C   0  0  0"}));
+    FillStream(s,
+               "  4  0\n" + Lines({"    0.0000    0.0000    0.0000 C   0  0  0",
+                                   "    1.0000    0.0000    0.0000 C   0  0  0",
+                                   "    3.0000    0.0000    0.0000 C   0  0  0",
+                                   " 1600.0000    0.0000    0.0000 C   0  0  0"}));
     ASSERT_TRUE(t.ReadFromMDLCTabStream(s));
     EXPECT_EQ(t.GetCoords(2, 1), 0.0f);
     EXPECT_EQ(t.GetCoords(3, 1), 2.0f);
@@ -505,10 +521,25 @@ TEST_F(CTabFiles, SDRecordEdgeCases)
     const Case cases[] = {
         {"ends after the bonds", "n\n\n\n  2  1\n" + c + o + "  1  2  1", true, 2, "1-2-1", 0},
         {"truncated atoms", "n\n\n\n  3  1\n" + c + o, false, 2, "", 0},
-        {"malformed atom", "n\n\n\n  2  1\n" + c + "   x    0.0000    0.0000 O   0  0\n  1  2  1\n$$$$\n", false, 1, "", 0},
+        {"malformed atom",
+         "n\n\n\n  2  1\n" + c + "   x    0.0000    0.0000 O   0  0\n  1  2  1\n$$$$\n",
+         false,
+         1,
+         "",
+         0},
         {"nan coordinate", "n\n\n\n  2  0\n" + c + "nan 0 0 O   0  0\n$$$$\n", false, 1, "", 0},
-        {"bond count too large", "n\n\n\n  2  5\n" + c + o + "  1  2  2\n$$$$\n> <CAS_RN>\n50-00-0\n", false, 2, "1-2-2", 0},
-        {"bad property value", "n\n\n\n  1  0\n" + c + "> <MELTP>\nhigh\n> <CAS_RN>\n 50-00-0 \n$$$$\n", false, 1, "", 50000},
+        {"bond count too large",
+         "n\n\n\n  2  5\n" + c + o + "  1  2  2\n$$$$\n> <CAS_RN>\n50-00-0\n",
+         false,
+         2,
+         "1-2-2",
+         0},
+        {"bad property value",
+         "n\n\n\n  1  0\n" + c + "> <MELTP>\nhigh\n> <CAS_RN>\n 50-00-0 \n$$$$\n",
+         false,
+         1,
+         "",
+         50000},
         {"empty file", "", false, 0, "", 0},
     };
     for (const Case& k : cases) {
@@ -588,7 +619,11 @@ TEST_F(CTabFiles, ContabReaderEdgeCases)
         {"no marker", "no form here\n 5 2\n", false, -1, ""},
         {"line count 0", "/CONTAB 0 2\n", false, -1, ""},
         {"malformed counts", "/CONTAB x 2\n", false, -1, ""},
-        {"eleven neighbours", "/CONTAB 2 1\n 1 6 12 0 0 0 0 0\n 11 2 3 4 5 6 7 8 9 10 11 12 1 1 1 1 1 1 1 1 1 1 1\n", true, 1, ""},
+        {"eleven neighbours",
+         "/CONTAB 2 1\n 1 6 12 0 0 0 0 0\n 11 2 3 4 5 6 7 8 9 10 11 12 1 1 1 1 1 1 1 1 1 1 1\n",
+         true,
+         1,
+         ""},
         {"malformed coordinate", "/CONTAB 4 2\n 1 6 12 0 0 0 0 0\n 1 2 1\n 2 8 16 0 0 abc 0 0\n 1 1 1\n", false, 1, ""},
         {"huge coordinate", "/CONTAB 2 1\n 1 6 12 0 0 1e300 0 0\n 0\n", false, 0, ""},
         {"byte out of range", "/CONTAB 2 1\n 1 300 12 0 0 0 0 0\n 0\n", false, 0, ""},

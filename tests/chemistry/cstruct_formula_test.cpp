@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvikon/chemistry/cdata.h"
+
 #include "tests/chemistry/cstruct_testutil.h"
 
 namespace orv {
@@ -19,8 +20,8 @@ struct Molecule {
     const char* Name;
     std::vector<uint8_t> Elements;
     std::vector<int8_t> Charges;
-    std::vector<Bond> Bonds;  // type 4 aromatic
-    std::vector<int32_t> Hydrogens;  // per atom
+    std::vector<Bond> Bonds;                           // type 4 aromatic
+    std::vector<int32_t> Hydrogens;                    // per atom
     std::vector<std::pair<int32_t, int32_t>> Formula;  // (element, count) in formula order
     double MolWt;
     std::vector<int32_t> Counts;  // FragmentCount for NSglBnd..NNH2
@@ -185,12 +186,10 @@ TEST(TCTabFormula, HydrogenRuleCases)
     const Molecule ammonium{"", {7}, {1}, {}, {}, {}, 0, {}};
     Build(t, ammonium);
     EXPECT_EQ(t.NrHAtoms(1), 4);
-    const Molecule phosphorus{"", {15, 8, 17, 17}, {0, 0, 0, 0}, {{1, 2, 2}, {1, 3, 1}, {1, 4, 1}},
-                              {}, {}, 0, {}};
+    const Molecule phosphorus{"", {15, 8, 17, 17}, {0, 0, 0, 0}, {{1, 2, 2}, {1, 3, 1}, {1, 4, 1}}, {}, {}, 0, {}};
     Build(t, phosphorus);
     EXPECT_EQ(t.NrHAtoms(1), 1);
-    const Molecule methanol{"", {6, 8, 1, 1}, {0, 0, 0, 0}, {{1, 2, 1}, {1, 3, 1}, {2, 4, 1}},
-                            {}, {}, 0, {}};
+    const Molecule methanol{"", {6, 8, 1, 1}, {0, 0, 0, 0}, {{1, 2, 1}, {1, 3, 1}, {2, 4, 1}}, {}, {}, 0, {}};
     Build(t, methanol);
     EXPECT_EQ(t.NrHAtoms(1), 3);
     EXPECT_EQ(t.NrHAtoms(2), 1);
@@ -264,8 +263,7 @@ TEST(TCTabFormula, FragmentCodes)
 {
     TCTab t;
     // Amide carbon C1(=O2)(N3)C4, benzene for the aromatic code, a chlorine on a carbon.
-    const Molecule amide{"", {6, 8, 7, 6}, {0, 0, 0, 0}, {{1, 2, 2}, {1, 3, 1}, {1, 4, 1}},
-                         {}, {}, 0, {}};
+    const Molecule amide{"", {6, 8, 7, 6}, {0, 0, 0, 0}, {{1, 2, 2}, {1, 3, 1}, {1, 4, 1}}, {}, {}, 0, {}};
     Build(t, amide);
     int32_t outer = -1;
     int32_t code = t.FragmentCode(1, outer);
@@ -278,8 +276,7 @@ TEST(TCTabFormula, FragmentCodes)
     EXPECT_EQ(outer, 2);
 
     for (const Molecule& m : Molecules) {
-        if (std::string(m.Name) != "chlorobenzene")
-            continue;
+        if (std::string(m.Name) != "chlorobenzene") continue;
         Build(t, m);
         code = t.FragmentCode(1, outer);
         EXPECT_EQ(code, 218);
@@ -290,8 +287,14 @@ TEST(TCTabFormula, FragmentCodes)
         EXPECT_EQ(FragmentStr(t.FragmentCode(2, outer)), "C1Cl4C4C");
     }
 
-    const Molecule crowded{"", {6, 6, 6, 6, 6, 6}, {0, 0, 0, 0, 0, 0},
-                           {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}}, {}, {}, 0, {}};
+    const Molecule crowded{"",
+                           {6, 6, 6, 6, 6, 6},
+                           {0, 0, 0, 0, 0, 0},
+                           {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}},
+                           {},
+                           {},
+                           0,
+                           {}};
     Build(t, crowded);
     EXPECT_EQ(t.FragmentCode(1, outer), -2);
     const Molecule sodium{"", {11, 6}, {0, 0}, {{1, 2, 1}}, {}, {}, 0, {}};
@@ -307,12 +310,10 @@ TEST(TCTabFormula, NitroWithChargedNitrogen)
 {
     // Nitrobenzene drawn with two N=O: also a nitro group.
     TCTab t;
-    const Molecule nitro{"", {7, 8, 8, 6}, {0, 0, 0, 0}, {{1, 2, 2}, {1, 3, 2}, {1, 4, 1}},
-                         {}, {}, 0, {}};
+    const Molecule nitro{"", {7, 8, 8, 6}, {0, 0, 0, 0}, {{1, 2, 2}, {1, 3, 2}, {1, 4, 1}}, {}, {}, 0, {}};
     Build(t, nitro);
     EXPECT_EQ(t.FragmentCount(NO2), 1);
-    const Molecule neutralN{"", {7, 8, 8, 6}, {0, 0, 0, 0}, {{1, 2, 2}, {1, 3, 1}, {1, 4, 1}},
-                            {}, {}, 0, {}};
+    const Molecule neutralN{"", {7, 8, 8, 6}, {0, 0, 0, 0}, {{1, 2, 2}, {1, 3, 1}, {1, 4, 1}}, {}, {}, 0, {}};
     Build(t, neutralN);
     EXPECT_EQ(t.FragmentCount(NO2), 0);  // needs the positive nitrogen
 }

@@ -56,8 +56,7 @@ const Molecule Molecules[] = {
 const Molecule& Find(const std::string& name)
 {
     for (const Molecule& m : Molecules)
-        if (name == m.Name)
-            return m;
+        if (name == m.Name) return m;
     throw std::invalid_argument(name);
 }
 
@@ -106,8 +105,14 @@ TEST(TCTabRings, ShortestRingsThroughOneAtom)
         const char* Name;
         int32_t Start, Count;
     } cases[] = {
-        {"benzene", 1, 1}, {"cubane", 1, 3}, {"naphthalene", 4, 2}, {"spirodecane", 4, 1},
-        {"norbornane", 3, 2}, {"adamantane", 2, 3}, {"toluene", 1, 0}, {"c60", 1, 1},
+        {"benzene", 1, 1},
+        {"cubane", 1, 3},
+        {"naphthalene", 4, 2},
+        {"spirodecane", 4, 1},
+        {"norbornane", 3, 2},
+        {"adamantane", 2, 3},
+        {"toluene", 1, 0},
+        {"c60", 1, 1},
     };
     for (const auto& c : cases) {
         TCTab t;
@@ -140,18 +145,17 @@ TEST(TCTabRings, Attributes)
         std::vector<uint8_t> Attrib;
     } cases[] = {
         {"benzene", 1, {R6, R6, R6, R6, R6, R6}},
-        {"naphthalene", 2,
-         {R6, R6, R6, R6 | atMultiRing | atBranch, R6, R6, R6, R6, R6 | atMultiRing | atBranch,
-          R6}},
+        {"naphthalene", 2, {R6, R6, R6, R6 | atMultiRing | atBranch, R6, R6, R6, R6, R6 | atMultiRing | atBranch, R6}},
         {"toluene", 1, {atEnd | atChain, R6 | atBranch, R6, R6, R6, R6, R6}},
-        {"spirodecane", 2,
-         {R5, R5, R5, R5 | R6 | atMultiRing | atBranch, R5, R6, R6, R6, R6, R6}},
+        {"spirodecane", 2, {R5, R5, R5, R5 | R6 | atMultiRing | atBranch, R5, R6, R6, R6, R6, R6}},
         {"cubane", 6, std::vector<uint8_t>(8, Other | atMultiRing | atBranch)},
-        {"bicyclopropyl", 2, {Other, Other, Other | atBranch, Other | atBranch, Other, Other},
-    },
+        {
+            "bicyclopropyl",
+            2,
+            {Other, Other, Other | atBranch, Other | atBranch, Other, Other},
+        },
         {"macrocycle12", 1, std::vector<uint8_t>(12, Other)},
-        {"cyclohexylpropane", 1,
-         {atEnd | atChain, atChain, atChain, R6 | atBranch, R6, R6, R6, R6, R6}},
+        {"cyclohexylpropane", 1, {atEnd | atChain, atChain, atChain, R6 | atBranch, R6, R6, R6, R6, R6}},
         // Every atom's shortest rings are its pentagon, so the twenty hexagons are not met.
         {"c60", 12, std::vector<uint8_t>(60, R5 | atBranch)},
     };
@@ -218,8 +222,8 @@ TEST(TCTabRings, RingsInMoleculeAndEndAtoms)
     const struct {
         const char* Name;
         int32_t Rings, NextEnd;
-    } cases[] = {{"benzene", 1, 0}, {"naphthalene", 2, 0}, {"cubane", 5, 0},
-                 {"toluene", 1, 1}, {"cyclohexylpropane", 1, 1}};
+    } cases[] = {
+        {"benzene", 1, 0}, {"naphthalene", 2, 0}, {"cubane", 5, 0}, {"toluene", 1, 1}, {"cyclohexylpropane", 1, 1}};
     for (const auto& c : cases) {
         TCTab t;
         const Molecule& m = Find(c.Name);
@@ -249,9 +253,17 @@ TEST(TCTabRings, StripfromChains)
         int32_t Left;
     } cases[] = {
         {{6, 6, 6}, {{1, 2, 1}, {2, 3, 1}}, 0},  // propane
-        {{6, 6, 6, 6, 6, 6, 6, 6},  // ethylbenzene
-         {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 7, 1}, {7, 8, 2}, {8, 3, 1},
-     },
+        {{6, 6, 6, 6, 6, 6, 6, 6},               // ethylbenzene
+         {
+             {1, 2, 1},
+             {2, 3, 1},
+             {3, 4, 2},
+             {4, 5, 1},
+             {5, 6, 2},
+             {6, 7, 1},
+             {7, 8, 2},
+             {8, 3, 1},
+         },
          6},
         {Find("biphenyl").Elements, Find("biphenyl").Bonds, 12},
         {{6, 8}, {}, 2},

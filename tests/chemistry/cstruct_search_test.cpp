@@ -21,8 +21,7 @@ std::vector<int32_t> Marked(const std::array<uint8_t, MaxAtoms>& map)
 {
     std::vector<int32_t> atoms;
     for (int32_t t = 1; t <= MaxAtoms; ++t)
-        if (map[t - 1])
-            atoms.push_back(t);
+        if (map[t - 1]) atoms.push_back(t);
     return atoms;
 }
 
@@ -97,69 +96,167 @@ TEST(TCTabSearch, CasesOfThePartsRules)
         bool Found;
         std::vector<int32_t> Map;
     } cases[] = {
-        {"ethanol in 1-propanol", {6, 6, 6, 8}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}, ethanolAtoms,
-         ethanolBonds, true, true, {2, 3, 4}},
-        {"1-propanol in ethanol", ethanolAtoms, ethanolBonds, {6, 6, 6, 8},
-         {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}, false, false, {},
-     },
-        {"cyclohexane in hexane", {6, 6, 6, 6, 6, 6},
-         {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}}, {6, 6, 6, 6, 6, 6},
-         {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}}, false, false, {},
-     },
-        {"ethanol in dimethyl ether", {6, 8, 6}, {{1, 2, 1}, {2, 3, 1}}, ethanolAtoms,
-         ethanolBonds, false, false, {}},
-        {"ethene in ethane, any bond", {6, 6}, {{1, 2, 1}}, {6, 6}, {{1, 2, 2}}, false, true,
-         {1, 2}},
-        {"ethene in ethane, typed", {6, 6}, {{1, 2, 1}}, {6, 6}, {{1, 2, 2}}, true, false, {},
-    },
-        {"empty query", ethanolAtoms, ethanolBonds, {}, {}, false, false, {},
-    },
+        {"ethanol in 1-propanol",
+         {6, 6, 6, 8},
+         {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+         ethanolAtoms,
+         ethanolBonds,
+         true,
+         true,
+         {2, 3, 4}},
+        {
+            "1-propanol in ethanol",
+            ethanolAtoms,
+            ethanolBonds,
+            {6, 6, 6, 8},
+            {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+            false,
+            false,
+            {},
+        },
+        {
+            "cyclohexane in hexane",
+            {6, 6, 6, 6, 6, 6},
+            {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}},
+            {6, 6, 6, 6, 6, 6},
+            {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}},
+            false,
+            false,
+            {},
+        },
+        {"ethanol in dimethyl ether", {6, 8, 6}, {{1, 2, 1}, {2, 3, 1}}, ethanolAtoms, ethanolBonds, false, false, {}},
+        {"ethene in ethane, any bond", {6, 6}, {{1, 2, 1}}, {6, 6}, {{1, 2, 2}}, false, true, {1, 2}},
+        {
+            "ethene in ethane, typed",
+            {6, 6},
+            {{1, 2, 1}},
+            {6, 6},
+            {{1, 2, 2}},
+            true,
+            false,
+            {},
+        },
+        {
+            "empty query",
+            ethanolAtoms,
+            ethanolBonds,
+            {},
+            {},
+            false,
+            false,
+            {},
+        },
         // A ring in a target that holds it, reached through a closure: benzene in toluene.
-        {"benzene in toluene", {6, 6, 6, 6, 6, 6, 6},
-         {{1, 2, 1}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 7, 4}, {7, 2, 4},
-     },
+        {"benzene in toluene",
+         {6, 6, 6, 6, 6, 6, 6},
+         {
+             {1, 2, 1},
+             {2, 3, 4},
+             {3, 4, 4},
+             {4, 5, 4},
+             {5, 6, 4},
+             {6, 7, 4},
+             {7, 2, 4},
+         },
          {6, 6, 6, 6, 6, 6},
-         {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 1, 4}}, true, true,
+         {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 1, 4}},
+         true,
+         true,
          {2, 3, 4, 5, 6, 7}},
         // The ring test counts parts: benzene is found in benzene + a chloride ion.
-        {"benzene in benzene and Cl", {6, 6, 6, 6, 6, 6, 17},
-         {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 1, 4}}, {6, 6, 6, 6, 6, 6},
-         {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 1, 4}}, true, true,
+        {"benzene in benzene and Cl",
+         {6, 6, 6, 6, 6, 6, 17},
+         {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 1, 4}},
+         {6, 6, 6, 6, 6, 6},
+         {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 1, 4}},
+         true,
+         true,
          {1, 2, 3, 4, 5, 6}},
         // A methyl on the atom that closes the query ring must be matched as well:
         // methylcyclohexane is not in cyclohexane + propane.
-        {"closing atom's substituent", {6, 6, 6, 6, 6, 6, 6, 6, 6},
-         {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}, {7, 8, 1}, {8, 9, 1},
-     },
+        {"closing atom's substituent",
+         {6, 6, 6, 6, 6, 6, 6, 6, 6},
+         {
+             {1, 2, 1},
+             {2, 3, 1},
+             {3, 4, 1},
+             {4, 5, 1},
+             {5, 6, 1},
+             {6, 1, 1},
+             {7, 8, 1},
+             {8, 9, 1},
+         },
          {6, 6, 6, 6, 6, 6, 6},
-         {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}, {6, 7, 1}}, false,
-         false, {}},
+         {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}, {6, 7, 1}},
+         false,
+         false,
+         {}},
         // A closure bond of another type is refused when bond types count.
-        {"closure bond type", {6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}}, {6, 6, 6},
-         {{1, 2, 1}, {2, 3, 1}, {3, 1, 2}}, true, false, {},
-     },
-        {"closure bond type ignored", {6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}}, {6, 6, 6},
-         {{1, 2, 1}, {2, 3, 1}, {3, 1, 2}}, false, true, {1, 2, 3},
-     },
+        {
+            "closure bond type",
+            {6, 6, 6},
+            {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}},
+            {6, 6, 6},
+            {{1, 2, 1}, {2, 3, 1}, {3, 1, 2}},
+            true,
+            false,
+            {},
+        },
+        {
+            "closure bond type ignored",
+            {6, 6, 6},
+            {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}},
+            {6, 6, 6},
+            {{1, 2, 1}, {2, 3, 1}, {3, 1, 2}},
+            false,
+            true,
+            {1, 2, 3},
+        },
         // Every part of the query is matched: O + N is not in ethanol.
         {"two-part query", ethanolAtoms, ethanolBonds, {8, 7}, {}, false, false, {}},
-        {"two-part query found", {6, 6, 8, 7}, {{1, 2, 1}, {2, 3, 1}}, {8, 6}, {}, false, true,
-         {1, 3}},
+        {"two-part query found", {6, 6, 8, 7}, {{1, 2, 1}, {2, 3, 1}}, {8, 6}, {}, false, true, {1, 3}},
         // Backtracking into an earlier branch: the first choice for the N's first carbon
         // leads nowhere for the query's C=O.
-        {"backtracking", {7, 6, 6, 8}, {{1, 2, 1}, {1, 3, 1}, {3, 4, 2}}, {7, 6, 8},
-         {{1, 2, 1}, {2, 3, 2}}, true, true, {1, 3, 4},
-     },
+        {
+            "backtracking",
+            {7, 6, 6, 8},
+            {{1, 2, 1}, {1, 3, 1}, {3, 4, 2}},
+            {7, 6, 8},
+            {{1, 2, 1}, {2, 3, 2}},
+            true,
+            true,
+            {1, 3, 4},
+        },
         // An atom with ten neighbours: a query star of nine around it.
-        {"ten neighbours", {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 8},
-         {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}, {1, 7, 1}, {1, 8, 1}, {1, 9, 1},
-          {1, 10, 1}, {1, 11, 1},
-      },
+        {"ten neighbours",
+         {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 8},
+         {
+             {1, 2, 1},
+             {1, 3, 1},
+             {1, 4, 1},
+             {1, 5, 1},
+             {1, 6, 1},
+             {1, 7, 1},
+             {1, 8, 1},
+             {1, 9, 1},
+             {1, 10, 1},
+             {1, 11, 1},
+         },
          {6, 6, 6, 6, 6, 6, 6, 6, 6, 8},
-         {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}, {1, 7, 1}, {1, 8, 1}, {1, 9, 1},
-          {1, 10, 1},
-      },
-         true, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 11}},
+         {
+             {1, 2, 1},
+             {1, 3, 1},
+             {1, 4, 1},
+             {1, 5, 1},
+             {1, 6, 1},
+             {1, 7, 1},
+             {1, 8, 1},
+             {1, 9, 1},
+             {1, 10, 1},
+         },
+         true,
+         true,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 11}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -181,7 +278,7 @@ TEST(TCTabSearch, AttributesTakePart)
     Build(chain, {6, 6}, {{1, 2, 1}});
     std::array<uint8_t, MaxAtoms> map;
     EXPECT_TRUE(ring.SearchSubStruc(chain, map, true));  // attributes 0 accept any atom
-    chain.CalcAttributes();  // both atoms atChain | atEnd
+    chain.CalcAttributes();                              // both atoms atChain | atEnd
     EXPECT_FALSE(ring.SearchSubStruc(chain, map, true));
 }
 
@@ -209,8 +306,7 @@ TEST(TCTabSearch, AgreesWithRDKitOnRandomPairs)
     int pairs = 0;
     std::string tLine, qLine, rLine;
     while (std::getline(in, tLine)) {
-        if (tLine.empty() || tLine[0] == '#')
-            continue;
+        if (tLine.empty() || tLine[0] == '#') continue;
         ASSERT_TRUE(std::getline(in, qLine) && std::getline(in, rLine));
         TCTab target, query;
         parse(tLine, target);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvikon/foundation/univconst.h"
+
 #include "tests/chemistry/cstruct_testutil.h"
 
 namespace orv {
@@ -56,8 +57,7 @@ void ExpectSoundLists(const TCTab& t, bool sameTypes = true)
         for (int32_t s = 1; s <= MaxConn; ++s) {
             const int32_t b = t.GetConnTo(i, s);
             EXPECT_EQ(b != 0, s <= n) << "atom " << i << " slot " << s;
-            if (b == 0)
-                continue;
+            if (b == 0) continue;
             EXPECT_NE(b, i);
             EXPECT_LE(b, t.NAtoms());
             for (int32_t r = s + 1; r <= MaxConn; ++r)
@@ -183,9 +183,18 @@ TEST(TCTab, MakeSymmetricConnectionsLowerAtomWinsAndSkipsUnusedAtoms)
 TEST(TCTab, MakeConnectionRetypesAndRemovesPacked)
 {
     TCTab t;
-    Build(t, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
-          {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}, {1, 7, 1}, {1, 8, 1}, {1, 9, 1},
-           {1, 10, 1}, {1, 11, 4}});
+    Build(t,
+          {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+          {{1, 2, 1},
+           {1, 3, 1},
+           {1, 4, 1},
+           {1, 5, 1},
+           {1, 6, 1},
+           {1, 7, 1},
+           {1, 8, 1},
+           {1, 9, 1},
+           {1, 10, 1},
+           {1, 11, 4}});
     EXPECT_FALSE(t.MakeConnection(1, 12, 1));
     EXPECT_FALSE(t.MakeConnection(0, 1, 1));
     ASSERT_TRUE(t.MakeConnection(1, 2, 2));
@@ -266,9 +275,22 @@ TEST(TCTab, DeleteKeepsListsSound)
 
     TCTab crowd;
     // Atom 1 has nine neighbours 3..11; atom 2 is bonded to 1 and to 12..16.
-    Build(crowd, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
-          {{1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}, {1, 7, 1}, {1, 8, 1}, {1, 9, 1},
-           {1, 10, 1}, {1, 11, 1}, {1, 2, 1}, {2, 12, 1}, {2, 13, 1}, {2, 14, 1}, {2, 15, 1},
+    Build(crowd,
+          {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+          {{1, 3, 1},
+           {1, 4, 1},
+           {1, 5, 1},
+           {1, 6, 1},
+           {1, 7, 1},
+           {1, 8, 1},
+           {1, 9, 1},
+           {1, 10, 1},
+           {1, 11, 1},
+           {1, 2, 1},
+           {2, 12, 1},
+           {2, 13, 1},
+           {2, 14, 1},
+           {2, 15, 1},
            {2, 16, 1}});
     crowd.DeleteAtom(2);
     EXPECT_EQ(crowd.GetNBonds(1), MaxConn);
@@ -312,8 +334,7 @@ TEST(TCTab, DeleteRandomAtomsKeepsListsSound)
             auto oldNr = [&](int32_t i) { return i == k ? last : i; };
             for (int32_t i = 1; i <= t.NAtoms(); ++i) {
                 for (int32_t j = 1; j <= t.NAtoms(); ++j) {
-                    if (i == j)
-                        continue;
+                    if (i == j) continue;
                     const int32_t oi = oldNr(i), oj = oldNr(j);
                     const uint8_t was = before.CheckConnect(oi, oj);
                     const uint8_t now = t.CheckConnect(i, j);
@@ -531,20 +552,48 @@ TEST(TCTab, MatchAtomTemplate)
         std::vector<int32_t> Atoms;
     } cases[] = {
         {0, 0, &any, {1, 2, 3, 4, 5}},
-        {6, 0, &any, {1, 2, 3},
-    },
-        {-6, 0, &any, {4, 5},
-    },
-        {0, 1, &any, {1, 4, 5},
-    },
-        {0, -1, &any, {2, 3},
-    },
-        {6, 3, &any, {3},
-    },
-        {0, 0, &doubleSingle, {2, 3},
-    },
-        {0, 0, &twoDouble, {},
-    },
+        {
+            6,
+            0,
+            &any,
+            {1, 2, 3},
+        },
+        {
+            -6,
+            0,
+            &any,
+            {4, 5},
+        },
+        {
+            0,
+            1,
+            &any,
+            {1, 4, 5},
+        },
+        {
+            0,
+            -1,
+            &any,
+            {2, 3},
+        },
+        {
+            6,
+            3,
+            &any,
+            {3},
+        },
+        {
+            0,
+            0,
+            &doubleSingle,
+            {2, 3},
+        },
+        {
+            0,
+            0,
+            &twoDouble,
+            {},
+        },
     };
     for (const auto& c : cases) {
         AtListType list;

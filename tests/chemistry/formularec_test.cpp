@@ -1,8 +1,8 @@
-#include "orvikon/chemistry/cform.h"
-
 #include <gtest/gtest.h>
 
 #include <type_traits>
+
+#include "orvikon/chemistry/cform.h"
 
 namespace orv {
 namespace {

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPalette>
 #include <QWidget>
-
 #include <memory>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "orvikon/framework/metafile.h"
 #include "orvikon/framework/printer.h"
 #include "orvikon/framework/registry.h"
+
 #include "tests/qt_testutil.h"
 
 namespace {
@@ -90,8 +90,8 @@ TEST(WidgetSets, ClxSystemColourIsThePaintedPixel)
     struct TCase {
         TColor Code;
         TColor Rgb;  // $00BBGGRR of the palette entry set above
-    } cases[] = {{clx::clButton, 0x563412}, {clx::clBtnFace, 0x563412},
-                 {clx::ClxSystemColor(9, clx::cloDisabled), 0xEFCDAB}};
+    } cases[] = {
+        {clx::clButton, 0x563412}, {clx::clBtnFace, 0x563412}, {clx::ClxSystemColor(9, clx::cloDisabled), 0xEFCDAB}};
     for (const TCase& k : cases) {
         EXPECT_EQ(ColorToRGB(k.Code), k.Rgb) << k.Code;
         EXPECT_EQ(clx::WidgetSet().ColorToRGB(k.Code), k.Rgb) << k.Code;

@@ -46,12 +46,18 @@ TEST(CRC, AgainstPythonOnGeneratedBuffers)
         uint16_t xmodem, ccitt;
     };
     const Case cases[] = {
-        {1, 0xD3D99E8Bu, 0x58E5, 0xB915},      {15, 0x730FF20Au, 0xAABB, 0xE478},
-        {16, 0xB798409Bu, 0x06AC, 0x6CA6},     {63, 0xD0AFB888u, 0x5205, 0xC160},
-        {64, 0xAC2C1F07u, 0x0D33, 0xDBE9},     {65, 0xEBE5A9ADu, 0xFA3A, 0x8B81},
-        {79, 0xB29C2310u, 0xEEC9, 0xAFAC},     {127, 0xF1FD70A1u, 0x07E5, 0x49BC},
-        {128, 0x11F80B6Fu, 0xE73F, 0x1735},    {129, 0x081D3421u, 0x3077, 0xD568},
-        {1000, 0x0C5F3BAAu, 0xB97A, 0xBCD9},   {4103, 0xDEF3B1EFu, 0x1AC2, 0xE97F},
+        {1, 0xD3D99E8Bu, 0x58E5, 0xB915},
+        {15, 0x730FF20Au, 0xAABB, 0xE478},
+        {16, 0xB798409Bu, 0x06AC, 0x6CA6},
+        {63, 0xD0AFB888u, 0x5205, 0xC160},
+        {64, 0xAC2C1F07u, 0x0D33, 0xDBE9},
+        {65, 0xEBE5A9ADu, 0xFA3A, 0x8B81},
+        {79, 0xB29C2310u, 0xEEC9, 0xAFAC},
+        {127, 0xF1FD70A1u, 0x07E5, 0x49BC},
+        {128, 0x11F80B6Fu, 0xE73F, 0x1735},
+        {129, 0x081D3421u, 0x3077, 0xD568},
+        {1000, 0x0C5F3BAAu, 0xB97A, 0xBCD9},
+        {4103, 0xDEF3B1EFu, 0x1AC2, 0xE97F},
         {100003, 0x99E3854Bu, 0x53A9, 0x976D},
     };
     for (const Case& c : cases) {
@@ -168,17 +174,17 @@ TEST(ASCII85, DecodeFindings)
         int32_t result;
     };
     const Case cases[] = {
-        {"9jq\r\no^\n~>", Bytes("Man "), 0},     // CR and LF are skipped
-        {"9jqo^", Bytes("Man "), 0},             // the end of the input ends too
-        {"9jqo^~>9jqo^", Bytes("Man "), 0},      // nothing after '~' counts
+        {"9jq\r\no^\n~>", Bytes("Man "), 0},  // CR and LF are skipped
+        {"9jqo^", Bytes("Man "), 0},          // the end of the input ends too
+        {"9jqo^~>9jqo^", Bytes("Man "), 0},   // nothing after '~' counts
         {"z~>", {0, 0, 0, 0}, 0},
         {"zz", {0, 0, 0, 0, 0, 0, 0, 0}, 0},
         {"s8W-!~>", {0xFF, 0xFF, 0xFF, 0xFF}, 0},
-        {"s8W-\"~>", {0, 0, 0, 0}, -1},          // 2^32: does not fit 32 bits
-        {"uuuuu~>", {0x08, 0x78, 0x0E, 0xC4}, -1},   // 85^5 - 1, kept to 32 bits
-        {"uu~>", {0x38}, -1},                     // 84*85 + 84 = 7224 does not fit a byte
-        {"!! !b~>", {0xFF, 0xFF, 0xE4, 0x08}, -1},  // a blank inside a group
-        {"!z!!!~>", {0x03, 0x42, 0x00, 0x65}, -2},  // 'z' inside a group
+        {"s8W-\"~>", {0, 0, 0, 0}, -1},                                   // 2^32: does not fit 32 bits
+        {"uuuuu~>", {0x08, 0x78, 0x0E, 0xC4}, -1},                        // 85^5 - 1, kept to 32 bits
+        {"uu~>", {0x38}, -1},                                             // 84*85 + 84 = 7224 does not fit a byte
+        {"!! !b~>", {0xFF, 0xFF, 0xE4, 0x08}, -1},                        // a blank inside a group
+        {"!z!!!~>", {0x03, 0x42, 0x00, 0x65}, -2},                        // 'z' inside a group
         {"!z!!! !!!~>", {0x03, 0x42, 0x00, 0x65, 0xF6, 0xA1, 0x13}, -1},  // last finding counts
         {"! !!!!z!!~>", {0xFF, 0xF6, 0xA1, 0x13, 0x09, 0xCF, 0xD1}, -2},
     };
@@ -220,8 +226,7 @@ TEST(NextCombination, VisitsAllSubsetsInOrder)
     std::vector<std::vector<uint8_t>> seen = {{1, 2}};
     while (orv::NextCombination(comb, 4))
         seen.push_back({comb[1], comb[2]});
-    const std::vector<std::vector<uint8_t>> expected = {{1, 2}, {1, 3}, {1, 4},
-                                                        {2, 3}, {2, 4}, {3, 4}};
+    const std::vector<std::vector<uint8_t>> expected = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(comb, (std::vector<uint8_t>{2, 3, 4}));  // the last one stays
 }
@@ -252,10 +257,10 @@ TEST(NextCombination, RejectsSizesThatDoNotFit)
         int32_t n;
     };
     const Case cases[] = {
-        {{}, 4},           // no k
-        {{3, 1, 2}, 4},    // k beyond the array
-        {{0}, 4},          // empty combination
-        {{2, 1, 2}, 1},    // k > N
+        {{}, 4},         // no k
+        {{3, 1, 2}, 4},  // k beyond the array
+        {{0}, 4},        // empty combination
+        {{2, 1, 2}, 1},  // k > N
         {{2, 1, 2}, 0},
         {{2, 1, 2}, 256},  // values would not fit a byte
     };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orvikon/rtl/textfile.h"
+
 #include "tests/tempdir_testutil.h"
 
 namespace {
@@ -94,8 +95,7 @@ TEST(StringArray, ManyTextsFillSeveralBlocks)
         a.SetString(1, r, std::to_string(r));
     a.GarbageCollection();
     for (int32_t r = 1; r <= 300; ++r)
-        ASSERT_EQ(a.GetString(1, r),
-                  r % 2 ? std::to_string(r) : std::string(255, static_cast<char>('A' + r % 26)));
+        ASSERT_EQ(a.GetString(1, r), r % 2 ? std::to_string(r) : std::string(255, static_cast<char>('A' + r % 26)));
 }
 
 TEST(StringArray, SortUnsortAndAttributes)
@@ -184,7 +184,7 @@ TEST(StringArray, FindCells)
     EXPECT_EQ(r, 3);
     c = r = -7;
     EXPECT_FALSE(a.FindCellExact("B", false, -1, -1, -1, -1, c, r));
-    EXPECT_EQ(c, -7);  // unchanged
+    EXPECT_EQ(c, -7);                                              // unchanged
     EXPECT_TRUE(a.FindCellExact("ABC", false, 9, 0, 4, 1, c, r));  // bounds clamped, swapped
     EXPECT_FALSE(a.FindCell("B", true, -1, -1, -1, -1, c, r));
     EXPECT_TRUE(a.FindCell("b", true, 3, 3, -1, -1, c, r));
@@ -204,15 +204,17 @@ TEST(StringArray, FindInSortedColumn)
         int32_t row;
     };
     const Case cases[] = {
-        {"e", true, -1, -1, true, 5}, {"a", true, -1, -1, true, 1}, {"c", true, -1, -1, true, 3},
-        {"C", true, -1, -1, true, 3}, {"bb", true, -1, -1, false, 3}, {"d", true, 4, 4, true, 4},
+        {"e", true, -1, -1, true, 5},
+        {"a", true, -1, -1, true, 1},
+        {"c", true, -1, -1, true, 3},
+        {"C", true, -1, -1, true, 3},
+        {"bb", true, -1, -1, false, 3},
+        {"d", true, 4, 4, true, 4},
         {"a", true, 4, 4, false, 4},
     };
     for (const auto& c : cases) {
         int32_t row = 0;
-        EXPECT_EQ(a.FindCellInSortedColumn(c.key, false, 1, c.lo, c.hi, c.ascending, row),
-                  c.found)
-            << c.key;
+        EXPECT_EQ(a.FindCellInSortedColumn(c.key, false, 1, c.lo, c.hi, c.ascending, row), c.found) << c.key;
         EXPECT_EQ(row, c.row) << c.key;
     }
     a.Sort(1, false);
@@ -265,8 +267,7 @@ TEST_F(StringArrayFile, WritesTheGoldenFileByteForByte)
     EXPECT_EQ(orv::test::FileBytes(Path("out.xml")), golden);
 
     orv::TStringArray b(1, 1, 1);
-    ASSERT_TRUE(b.LoadFromXMLFile(std::string(ORV_TEST_DATA_DIR) + "/xml/strarray_golden.xml",
-                                  "TAB \"1\""));
+    ASSERT_TRUE(b.LoadFromXMLFile(std::string(ORV_TEST_DATA_DIR) + "/xml/strarray_golden.xml", "TAB \"1\""));
     EXPECT_EQ(b.NrCols(), 2);
     EXPECT_EQ(b.NrRows(), 3);
     for (int32_t r = 1; r <= 3; ++r)
@@ -307,8 +308,8 @@ TEST_F(StringArrayFile, LargeFileAcrossBufferRefills)
     orv::TStringArray a(3, 3000, 256);
     for (int32_t r = 1; r <= a.NrRows(); ++r)
         for (int32_t c = 0; c <= 3; ++c)
-            a.SetString(c, r, std::string(static_cast<size_t>((r * 7 + c * 13) % 200), 'a' + c) +
-                                  "<&>\"" + std::to_string(r));
+            a.SetString(
+                c, r, std::string(static_cast<size_t>((r * 7 + c * 13) % 200), 'a' + c) + "<&>\"" + std::to_string(r));
     a.SaveAsXMLFile(Path("big.xml"), "big");
     ASSERT_GT(fs::file_size(Path("big.xml")), 5u * 65536u);
     orv::TStringArray b(1, 1, 1);
@@ -321,8 +322,7 @@ TEST_F(StringArrayFile, LargeFileAcrossBufferRefills)
 
 TEST_F(StringArrayFile, HostileAndMissingInput)
 {
-    const std::string head =
-        "\r\n<strarray sig=\"OrvikonPk\" vers=\"1.0\" id=\"\">\r\n<numcols>2</numcols>\r\n";
+    const std::string head = "\r\n<strarray sig=\"OrvikonPk\" vers=\"1.0\" id=\"\">\r\n<numcols>2</numcols>\r\n";
     struct Case {
         const char* name;
         std::string bytes;
@@ -331,14 +331,16 @@ TEST_F(StringArrayFile, HostileAndMissingInput)
         const char* cell;    // text of cell (3, 3) afterwards
     };
     const Case cases[] = {
-        {"truncated", head + "<numrows>2</numrows>\r\n<cell ix=\"1\" iy=\"1\">x</ce", false,
-         2, 2, ""},
-        {"no_end", head + "<numrows>2</numrows>\r\n<cell ix=\"1\" iy=\"1\">x</cell>\r\n",
-         false, 2, 2, ""},
-        {"huge_count", head + "<numrows>2000000000</numrows>\r\n</strarray>\r\n", false, 2,
-         3, ""},
-        {"bad_cells", head + "<cell ix=\"99\" iy=\"-4\">y</cell><cell>\x01\x02</cell>"
-                             "<bogus>z</bogus></strarray>", true, 2, 3, ""},
+        {"truncated", head + "<numrows>2</numrows>\r\n<cell ix=\"1\" iy=\"1\">x</ce", false, 2, 2, ""},
+        {"no_end", head + "<numrows>2</numrows>\r\n<cell ix=\"1\" iy=\"1\">x</cell>\r\n", false, 2, 2, ""},
+        {"huge_count", head + "<numrows>2000000000</numrows>\r\n</strarray>\r\n", false, 2, 3, ""},
+        {"bad_cells",
+         head + "<cell ix=\"99\" iy=\"-4\">y</cell><cell>\x01\x02</cell>"
+                "<bogus>z</bogus></strarray>",
+         true,
+         2,
+         3,
+         ""},
         // An unknown element without an end tag consumes the rest of the input.
         {"brackets", head + "<<<>>></strarray>", false, 2, 3, ""},
         {"no_root", "<strarray vers=\"1.0\">\r\n</strarray>\r\n", false, 3, 3, "kept"},

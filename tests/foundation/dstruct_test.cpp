@@ -95,16 +95,26 @@ TEST(BitFld, CombineWithEachOperator)
     };
     const Case cases[] = {
         {orv::loAND, {1}},
-        {orv::loOR, {0, 1, 2},
-    },
-        {orv::loXOR, {0, 2},
-    },
-        {orv::loANDNot, {0},
-    },
-        {orv::loORNot, {0, 1, 3, 4, 5, 6, 7, 8, 9},
-    },
-        {orv::loXORNot, {1, 3, 4, 5, 6, 7, 8, 9},
-    },
+        {
+            orv::loOR,
+            {0, 1, 2},
+        },
+        {
+            orv::loXOR,
+            {0, 2},
+        },
+        {
+            orv::loANDNot,
+            {0},
+        },
+        {
+            orv::loORNot,
+            {0, 1, 3, 4, 5, 6, 7, 8, 9},
+        },
+        {
+            orv::loXORNot,
+            {1, 3, 4, 5, 6, 7, 8, 9},
+        },
     };
     for (const Case& c : cases) {
         TBitFld a(9), b(9);
@@ -115,8 +125,7 @@ TEST(BitFld, CombineWithEachOperator)
         a.CombineWith(b, c.op);
         std::vector<int32_t> got;
         for (int32_t i = 0; i <= 15; ++i)
-            if (a.GetBit(i))
-                got.push_back(i);
+            if (a.GetBit(i)) got.push_back(i);
         EXPECT_EQ(got, c.set) << "op " << int(c.op);
         EXPECT_EQ(a.CountTrueBits(), static_cast<int32_t>(c.set.size()));
     }
@@ -139,11 +148,17 @@ TEST(BitFld, RandomFillSetsTheAskedCount)
         int32_t bits;
     };
     const Case cases[] = {
-        {16, 100, 17}, {16, 25, 4}, {16, 0, 0}, {16, -5, 0}, {16, 250, 17},
+        {16, 100, 17},
+        {16, 25, 4},
+        {16, 0, 0},
+        {16, -5, 0},
+        {16, 250, 17},
         {16, 50, 8},   // 8.5 -> 8
         {16, 70, 12},  // 11.9
         {1, 50, 1},    // 1.0
-        {1000, 37.5, 375}, {1000, 99.9, 1000}, {7, 62.5, 5},
+        {1000, 37.5, 375},
+        {1000, 99.9, 1000},
+        {7, 62.5, 5},
     };
     orv::RandSeed = 1234;
     for (const Case& c : cases) {
@@ -267,16 +282,26 @@ TEST(RLEncoder, DefaultsAndEncodingEdgeCases)
     };
     const Case cases[] = {
         {Bytes("AAAAB"), {0xA5, 4, 'A', 0xA5, 1, 'B'}},
-        {{0xA5, 'C'}, {0xA5, 1, 0xA5, 0xA5, 1, 'C'},
-    },
-        {std::vector<uint8_t>(300, 'x'), {0xA5, 255, 'x', 0xA5, 45, 'x'},
-    },
-        {std::vector<uint8_t>(255, 'x'), {0xA5, 255, 'x', 0xA5, 0, 'x'},
-    },
-        {{}, {0xA5, 0, 0},
-    },
-        {Bytes("abbc"), {'a', 'b', 'b', 0xA5, 1, 'c'},
-    },
+        {
+            {0xA5, 'C'},
+            {0xA5, 1, 0xA5, 0xA5, 1, 'C'},
+        },
+        {
+            std::vector<uint8_t>(300, 'x'),
+            {0xA5, 255, 'x', 0xA5, 45, 'x'},
+        },
+        {
+            std::vector<uint8_t>(255, 'x'),
+            {0xA5, 255, 'x', 0xA5, 0, 'x'},
+        },
+        {
+            {},
+            {0xA5, 0, 0},
+        },
+        {
+            Bytes("abbc"),
+            {'a', 'b', 'b', 0xA5, 1, 'c'},
+        },
     };
     for (const Case& c : cases) {
         TRLEncoder rl(nullptr);
@@ -289,13 +314,26 @@ TEST(RLEncoder, DefaultsAndEncodingEdgeCases)
 TEST(RLEncoder, MatchesRunModel)
 {
     const std::pair<uint8_t, int> runs[] = {
-        {'a', 1}, {'b', 2}, {'c', 3}, {0xA5, 1}, {'d', 1}, {0xA5, 2}, {'e', 2}, {0xA5, 3},
-        {'f', 254}, {'g', 255}, {'h', 256}, {0xA5, 255}, {0, 1}, {'i', 510}, {'j', 2},
+        {'a', 1},
+        {'b', 2},
+        {'c', 3},
+        {0xA5, 1},
+        {'d', 1},
+        {0xA5, 2},
+        {'e', 2},
+        {0xA5, 3},
+        {'f', 254},
+        {'g', 255},
+        {'h', 256},
+        {0xA5, 255},
+        {0, 1},
+        {'i', 510},
+        {'j', 2},
     };
-    const std::vector<uint8_t> code = {
-        0x61, 0x62, 0x62, 0xA5, 0x03, 0x63, 0xA5, 0x01, 0xA5, 0x64, 0xA5, 0x02, 0xA5, 0x65,
-        0x65, 0xA5, 0x03, 0xA5, 0xA5, 0xFE, 0x66, 0xA5, 0xFF, 0x67, 0xA5, 0xFF, 0x68, 0x68,
-        0xA5, 0xFF, 0xA5, 0x00, 0xA5, 0xFF, 0x69, 0xA5, 0xFF, 0x69, 0xA5, 0x02, 0x6A};
+    const std::vector<uint8_t> code = {0x61, 0x62, 0x62, 0xA5, 0x03, 0x63, 0xA5, 0x01, 0xA5, 0x64, 0xA5,
+                                       0x02, 0xA5, 0x65, 0x65, 0xA5, 0x03, 0xA5, 0xA5, 0xFE, 0x66, 0xA5,
+                                       0xFF, 0x67, 0xA5, 0xFF, 0x68, 0x68, 0xA5, 0xFF, 0xA5, 0x00, 0xA5,
+                                       0xFF, 0x69, 0xA5, 0xFF, 0x69, 0xA5, 0x02, 0x6A};
     std::vector<uint8_t> data;
     for (auto [v, n] : runs)
         data.insert(data.end(), n, v);
@@ -319,8 +357,10 @@ TEST(RLEncoder, DecodingEdgeCases)
     const Case cases[] = {
         {{0xA5, 0, 'x'}, {}},
         {{'a', 0xA5, 3, 'b'}, Bytes("abbb")},
-        {{0xA5, 1, 0xA5, 'z'}, {0xA5, 'z'},
-    },
+        {
+            {0xA5, 1, 0xA5, 'z'},
+            {0xA5, 'z'},
+        },
     };
     for (const Case& c : cases) {
         TRLEncoder rl(nullptr);
@@ -399,8 +439,7 @@ TEST(RLEncoder, OutputIsBoundedByTheCallersArray)
     rl.Reset();
     EXPECT_FALSE(rl.Encode(std::span(data).first(2), 1000));
     EXPECT_EQ(rl.Finish(rest), 4);
-    EXPECT_EQ(std::vector<uint8_t>(rest.begin(), rest.begin() + 4),
-              (std::vector<uint8_t>{'a', 0xA5, 1, 'b'}));
+    EXPECT_EQ(std::vector<uint8_t>(rest.begin(), rest.begin() + 4), (std::vector<uint8_t>{'a', 0xA5, 1, 'b'}));
 }
 
 TEST(RLEncoder, SetBufLengKeepsWaitingBytesAndRejectsBadLength)

@@ -53,8 +53,7 @@ protected:
     // child that has dropped to the unprivileged user "nobody".
     bool AsUnprivileged(const std::function<bool()>& check)
     {
-        if (geteuid() != 0)
-            return check();
+        if (geteuid() != 0) return check();
         chmod(root.c_str(), 0777);
         const pid_t pid = fork();
         if (pid == 0) {
@@ -71,21 +70,33 @@ protected:
 
 TEST(FilesysText, NameRoutines)
 {
-    struct Case { const char* in; const char* stripped; };
+    struct Case {
+        const char* in;
+        const char* stripped;
+    };
     const Case cases[] = {
-        {"C:\\d.x\\a.b.txt", "C:\\d.x\\a"}, {"a.b.c", "a"}, {"noext", "noext"}, {"/d.x/f", "/d.x/f"},
+        {"C:\\d.x\\a.b.txt", "C:\\d.x\\a"},
+        {"a.b.c", "a"},
+        {"noext", "noext"},
+        {"/d.x/f", "/d.x/f"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(orv::StripExtension(c.in), c.stripped) << c.in;
     EXPECT_EQ(orv::StripPath("/a/b/c.txt"), "c.txt");
     EXPECT_EQ(orv::StripPath("C:\\x\\y.z"), "y.z");
 
-    struct Drive { const char* in; int32_t drive; };
+    struct Drive {
+        const char* in;
+        int32_t drive;
+    };
     const Drive drives[] = {{"c:\\x", 2}, {"\\x", -1}, {"1:", 0}, {"A:", 0}, {"z:", 25}, {"c", -1}};
     for (const auto& d : drives)
         EXPECT_EQ(orv::ExtractDrive(d.in), d.drive) << d.in;
 
-    struct Root { const char* in; bool root; };
+    struct Root {
+        const char* in;
+        bool root;
+    };
     const Root roots[] = {{" C:\\ ", true}, {"C:\\", true}, {"C:", false}, {"C:\\x", false}, {"", false}};
     for (const auto& r : roots)
         EXPECT_EQ(orv::IsRootDir(r.in), r.root) << r.in;
@@ -120,7 +131,8 @@ TEST(FilesysText, PasswordShape)
         ASSERT_EQ(static_cast<int32_t>(pw.size()), n) << len;
         // Letters without the two digits, which stand before the 7th letter or at the end.
         const size_t at = (n - 2) < 7 ? n - 2 : 6;
-        EXPECT_TRUE(isdigit(static_cast<unsigned char>(pw[at])) && isdigit(static_cast<unsigned char>(pw[at + 1]))) << pw;
+        EXPECT_TRUE(isdigit(static_cast<unsigned char>(pw[at])) && isdigit(static_cast<unsigned char>(pw[at + 1])))
+            << pw;
         std::string letters = pw;
         letters.erase(at, 2);
         size_t i = 0;
@@ -146,8 +158,9 @@ TEST_F(FilesysTree, CopyKeepsBytesDateAndReportsProgress)
     utimensat(AT_FDCWD, (root + "src.bin").c_str(), times, 0);
 
     std::vector<std::pair<int32_t, int32_t>> calls;
-    EXPECT_EQ(orv::FileCopyFeedBk(root + "src.bin", root + "dst.bin", true,
-                                  [&](int32_t d, int32_t t) { calls.emplace_back(d, t); }), 0);
+    EXPECT_EQ(orv::FileCopyFeedBk(
+                  root + "src.bin", root + "dst.bin", true, [&](int32_t d, int32_t t) { calls.emplace_back(d, t); }),
+              0);
     EXPECT_EQ(Read(root + "dst.bin"), data);
     // Start, one call before each of the three blocks, and the end.
     const std::vector<std::pair<int32_t, int32_t>> expected = {
@@ -174,8 +187,7 @@ TEST_F(FilesysTree, AbortedCopyRemovesPartialDestination)
     Write("big.bin", std::string(100000, 'x'));
     int calls = 0;
     const int32_t rc = orv::FileCopyFeedBk(root + "big.bin", root + "part.bin", false, [&](int32_t, int32_t) {
-        if (++calls == 3)
-            orv::AbortAnyFileCopying();
+        if (++calls == 3) orv::AbortAnyFileCopying();
     });
     EXPECT_EQ(rc, orv::fcAborted);
     EXPECT_FALSE(fs::exists(root + "part.bin"));
@@ -187,10 +199,9 @@ TEST_F(FilesysTree, TreeCopyRefusesDestinationInsideSource)
     Write("tree/sub/b.txt", "bb");
     fs::create_directory_symlink(root + "tree", root + "tree/loop");
     std::vector<std::string> names;
-    const int32_t failed = orv::CopyFileTree(root + "tree", root + "copy", false,
-        [&](int32_t, int32_t, const std::string& f, int32_t) {
-            if (names.empty() || names.back() != f)
-                names.push_back(f);
+    const int32_t failed =
+        orv::CopyFileTree(root + "tree", root + "copy", false, [&](int32_t, int32_t, const std::string& f, int32_t) {
+            if (names.empty() || names.back() != f) names.push_back(f);
         });
     EXPECT_EQ(failed, 1);  // the link to a directory is not followed
     EXPECT_EQ(Read(root + "copy/a.txt"), "a");
@@ -224,8 +235,7 @@ TEST_F(FilesysTree, DelDirTreeStaysInsideAndStopsAtReadOnlyFile)
     chmod((root + "rodir").c_str(), 0555);
     EXPECT_TRUE(AsUnprivileged([&] {
         return orv::DelDirTree(root + "t2") == root + "t2/sub/ro.txt" && fs::exists(root + "t2/sub/ro.txt") &&
-               !fs::exists(root + "t2/a.txt") && orv::DirIsReadOnly(root + "rodir") &&
-               !orv::DirIsReadOnly(root + "t2");
+               !fs::exists(root + "t2/a.txt") && orv::DirIsReadOnly(root + "rodir") && !orv::DirIsReadOnly(root + "t2");
     }));
 }
 
@@ -267,13 +277,14 @@ TEST_F(FilesysTree, DeleteSearchAndList)
 
     orv::TStringList list;
     std::vector<std::string> dirs;
-    orv::ScanFilesToStrList(root + "d\\*.txt", true, &list,
-                            [&](const std::string& dir, int32_t) { dirs.push_back(dir); });
+    orv::ScanFilesToStrList(
+        root + "d\\*.txt", true, &list, [&](const std::string& dir, int32_t) { dirs.push_back(dir); });
     std::vector<std::string> got;
     for (int i = 0; i < list.Count(); ++i)
         got.push_back(list.Strings(i));
-    EXPECT_EQ(got, (std::vector<std::string>{root + "d/.hidden.txt", root + "d/One.TXT",
-                                             root + "d/two.txt", root + "d/sub/deep.txt"}));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{
+                  root + "d/.hidden.txt", root + "d/One.TXT", root + "d/two.txt", root + "d/sub/deep.txt"}));
     EXPECT_EQ(dirs, (std::vector<std::string>{root + "d/", root + "d/sub/"}));
 
     EXPECT_EQ(orv::DeleteFiles(root + "d/*.TXT"), 2);  // hidden names are skipped

@@ -1,12 +1,14 @@
 // The frame painter on a 10 x 8 picture in both editions.
+#include "orvikon/foundation/framepaint.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "orvikon/foundation/framepaint.h"
 #include "orvikon/backends/clx/host.h"
 #include "orvikon/backends/vcl/host.h"
+
 #include "tests/backends/canvas_editions.h"
 
 namespace {
@@ -18,17 +20,63 @@ struct TFrameCase {
 
 // Worked out by tracing the polylines with the end pixel of each line left out.
 const TFrameCase kFrames[] = {
-    {orv::fsNone, {"..........", "..........", "..........", "..........", "..........", "..........", "..........", ".........."}},
-    {orv::fsSimple, {"FFFFFFFFFF", "F........F", "F........F", "F........F", "F........F", "F........F", "F........F", "FFFFFFFFFF"},
-},
-    {orv::fsLowered, {"SSSSSSSSS.", "SDDDDDDDSH", "SD......SH", "SD......SH", "SD......SH", "SD......SH", "SSSSSSSSSH", ".HHHHHHHHH"},
-},
-    {orv::fsRaised, {"SSSSSSSSS.", "SHHHHHHHSD", "SH......SD", "SH......SD", "SH......SD", "SH......SD", "SSSSSSSSSD", ".DDDDDDDDD"},
-},
-    {orv::fsEmbossed, {"HHHHHHHHH.", "HSSSSSSSHS", "HS......HS", "HS......HS", "HS......HS", "HS......HS", "HHHHHHHHHS", ".SSSSSSSSS"},
-},
-    {orv::fsEngraved, {"SSSSSSSSS.", "SHHHHHHHSH", "SH......SH", "SH......SH", "SH......SH", "SH......SH", "SSSSSSSSSH", ".HHHHHHHHH"},
-},
+    {orv::fsNone,
+     {"..........", "..........", "..........", "..........", "..........", "..........", "..........", ".........."}},
+    {
+        orv::fsSimple,
+        {"FFFFFFFFFF",
+         "F........F",
+         "F........F",
+         "F........F",
+         "F........F",
+         "F........F",
+         "F........F",
+         "FFFFFFFFFF"},
+    },
+    {
+        orv::fsLowered,
+        {"SSSSSSSSS.",
+         "SDDDDDDDSH",
+         "SD......SH",
+         "SD......SH",
+         "SD......SH",
+         "SD......SH",
+         "SSSSSSSSSH",
+         ".HHHHHHHHH"},
+    },
+    {
+        orv::fsRaised,
+        {"SSSSSSSSS.",
+         "SHHHHHHHSD",
+         "SH......SD",
+         "SH......SD",
+         "SH......SD",
+         "SH......SD",
+         "SSSSSSSSSD",
+         ".DDDDDDDDD"},
+    },
+    {
+        orv::fsEmbossed,
+        {"HHHHHHHHH.",
+         "HSSSSSSSHS",
+         "HS......HS",
+         "HS......HS",
+         "HS......HS",
+         "HS......HS",
+         "HHHHHHHHHS",
+         ".SSSSSSSSS"},
+    },
+    {
+        orv::fsEngraved,
+        {"SSSSSSSSS.",
+         "SHHHHHHHSH",
+         "SH......SH",
+         "SH......SH",
+         "SH......SH",
+         "SH......SH",
+         "SSSSSSSSSH",
+         ".HHHHHHHHH"},
+    },
 };
 
 class FramePainter : public ::testing::TestWithParam<TEdition> {};
@@ -49,7 +97,12 @@ TEST_P(FramePainter, EveryStyleOnTenByEight)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 10; ++x) {
                 const orv::TColor px = c.Pixel(x, y);
-                map[y][x] = px == picture ? '.' : px == frame ? 'F' : px == shadow ? 'S' : px == highlight ? 'H' : px == 0 ? 'D' : '?';
+                map[y][x] = px == picture     ? '.'
+                            : px == frame     ? 'F'
+                            : px == shadow    ? 'S'
+                            : px == highlight ? 'H'
+                            : px == 0         ? 'D'
+                                              : '?';
             }
         EXPECT_EQ(map, fc.Map) << int(fc.Style);
         if (fc.Style != orv::fsNone) {

@@ -19,15 +19,30 @@ TEST(Math1Bits, ByteAndWordRoutines)
         int32_t got;
         int32_t expected;
     } cases[] = {
-        {orv::BitReversal(1), 128},    {orv::BitReversal(3), 192},   {orv::BitReversal(0xF0), 0x0F},
-        {orv::BitReversal(0), 0},      {orv::DecodeBit(0), 1},       {orv::DecodeBit(7), 128},
-        {orv::DecodeBit(8), 0},        {orv::DecodeBit(-1), 0},      {orv::DecodeLong(0), 1},
-        {orv::DecodeLong(31), INT32_MIN},                            {orv::DecodeLong(32), 0},
-        {orv::DecodeLong(-1), 0},      {orv::EncodeLong(0), 31},     {orv::EncodeLong(12), 2},
-        {orv::EncodeLong(INT32_MIN), 31},                            {orv::EncodeLong(1), 0},
-        {orv::EncodeLong(-1), 0},      {orv::CountBits(0), 0},       {orv::CountBits(0xFF), 8},
-        {orv::CountBits(0xA5), 4},     {orv::GrayCode(2), 3},        {orv::GrayCode(3), 2},
-        {orv::GrayCode(65535), 32768}, {orv::GrayCode(0), 0},
+        {orv::BitReversal(1), 128},
+        {orv::BitReversal(3), 192},
+        {orv::BitReversal(0xF0), 0x0F},
+        {orv::BitReversal(0), 0},
+        {orv::DecodeBit(0), 1},
+        {orv::DecodeBit(7), 128},
+        {orv::DecodeBit(8), 0},
+        {orv::DecodeBit(-1), 0},
+        {orv::DecodeLong(0), 1},
+        {orv::DecodeLong(31), INT32_MIN},
+        {orv::DecodeLong(32), 0},
+        {orv::DecodeLong(-1), 0},
+        {orv::EncodeLong(0), 31},
+        {orv::EncodeLong(12), 2},
+        {orv::EncodeLong(INT32_MIN), 31},
+        {orv::EncodeLong(1), 0},
+        {orv::EncodeLong(-1), 0},
+        {orv::CountBits(0), 0},
+        {orv::CountBits(0xFF), 8},
+        {orv::CountBits(0xA5), 4},
+        {orv::GrayCode(2), 3},
+        {orv::GrayCode(3), 2},
+        {orv::GrayCode(65535), 32768},
+        {orv::GrayCode(0), 0},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(cases[i].got, cases[i].expected) << "case " << i;
@@ -54,9 +69,20 @@ TEST(Math1Integer, IsPrime)
         int32_t n;
         bool prime;
     } cases[] = {
-        {0, false},  {1, false},  {-1, false}, {2, true},          {3, true},
-        {4, false},  {-7, true},  {-9, false}, {25, false},        {49, false},
-        {97, true},  {2147483647, true},       {INT32_MIN, false}, {2147483646, false},
+        {0, false},
+        {1, false},
+        {-1, false},
+        {2, true},
+        {3, true},
+        {4, false},
+        {-7, true},
+        {-9, false},
+        {25, false},
+        {49, false},
+        {97, true},
+        {2147483647, true},
+        {INT32_MIN, false},
+        {2147483646, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(orv::IsPrime(c.n), c.prime) << c.n;
@@ -67,9 +93,16 @@ TEST(Math1Integer, CancelFraction)
     const struct {
         int32_t num, den, numOut, denOut;
     } cases[] = {
-        {12, 18, 2, 3},   {-4, 6, -2, 3},   {4, -6, 2, -3},  {0, 5, 0, 5},
-        {5, 0, 5, 0},     {60, 84, 5, 7},   {7, 13, 7, 13},  {-9, -27, -1, -3},
-        {INT32_MIN, INT32_MIN, -1, -1},     {INT32_MIN, 6, -1073741824, 3},
+        {12, 18, 2, 3},
+        {-4, 6, -2, 3},
+        {4, -6, 2, -3},
+        {0, 5, 0, 5},
+        {5, 0, 5, 0},
+        {60, 84, 5, 7},
+        {7, 13, 7, 13},
+        {-9, -27, -1, -3},
+        {INT32_MIN, INT32_MIN, -1, -1},
+        {INT32_MIN, 6, -1073741824, 3},
         {2147483646, 2147483647, 2147483646, 2147483647},
     };
     for (const auto& c : cases) {
@@ -109,9 +142,12 @@ TEST(Math1Float, DomainErrorsRaise)
         double x;
         const char* message;
     } cases[] = {
-        {orv::lg, 0, "logarithm: invalid argument"},  {orv::lg, -1, "logarithm: invalid argument"},
-        {orv::lg, nan, "logarithm: invalid argument"}, {orv::ld, 0, "logarithm: invalid argument"},
-        {orv::cot, 0, "cotangens overflow"},           {orv::cot, -0.0, "cotangens overflow"},
+        {orv::lg, 0, "logarithm: invalid argument"},
+        {orv::lg, -1, "logarithm: invalid argument"},
+        {orv::lg, nan, "logarithm: invalid argument"},
+        {orv::ld, 0, "logarithm: invalid argument"},
+        {orv::cot, 0, "cotangens overflow"},
+        {orv::cot, -0.0, "cotangens overflow"},
     };
     for (const auto& c : cases) {
         try {
@@ -146,9 +182,19 @@ TEST(Math1Float, IntPosIntNegTiesAndLimits)
         double x;
         int32_t ceil, floor;
     } cases[] = {
-        {2.5, 3, 2},   {-2.5, -2, -3}, {3, 3, 3},     {3.5, 4, 3},   {-3.5, -3, -4},
-        {0.5, 1, 0},   {-0.5, 0, -1},  {2.1, 3, 2},   {-2.1, -2, -3}, {0, 0, 0},
-        {1e10, INT32_MAX, INT32_MAX},  {-1e10, INT32_MIN, INT32_MIN}, {nan, 0, 0},
+        {2.5, 3, 2},
+        {-2.5, -2, -3},
+        {3, 3, 3},
+        {3.5, 4, 3},
+        {-3.5, -3, -4},
+        {0.5, 1, 0},
+        {-0.5, 0, -1},
+        {2.1, 3, 2},
+        {-2.1, -2, -3},
+        {0, 0, 0},
+        {1e10, INT32_MAX, INT32_MAX},
+        {-1e10, INT32_MIN, INT32_MIN},
+        {nan, 0, 0},
         {2147483646.5, 2147483647, 2147483646},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,8 @@
 // Exact sequences come from a Python model (NumPy longdouble for the 80-bit steps) of the
 // documented algorithms and of the process-wide generator
 // seed' = seed * 1664525 + 1013904223 (mod 2^32); densities from scipy.stats.
+#include "orvikon/foundation/math1.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "orvikon/foundation/math1.h"
 #include "orvikon/package/package.h"
 #include "orvikon/rtl/random.h"
 
@@ -48,19 +49,15 @@ std::string SequencesOfAFreshProcess()
     // popen runs a shell, so the test program's own path is resolved here.
     std::error_code error;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
-    if (error)
-        return {};
-    const std::string command =
-        "'" + self + "' --gtest_filter=Math1Startup.PrintsTheSequencesAtLoad";
+    if (error) return {};
+    const std::string command = "'" + self + "' --gtest_filter=Math1Startup.PrintsTheSequencesAtLoad";
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return {};
+    if (pipe == nullptr) return {};
     std::string out;
     char line[512];
     while (std::fgets(line, sizeof line, pipe) != nullptr) {
         const std::string s = line;
-        if (s.rfind("AT-LOAD: ", 0) == 0)
-            out = s.substr(9, s.size() - 10);
+        if (s.rfind("AT-LOAD: ", 0) == 0) out = s.substr(9, s.size() - 10);
     }
     pclose(pipe);
     return out;
@@ -159,8 +156,7 @@ TEST(GRandom, PolarMethodWithSpare)
 {
     Math1Startup();  // drops a spare left by an earlier test
     RandSeed = 777;
-    const double expected[] = {0x1.9c045861ba7a9p+0, 0x1.e00f6b852fac3p-3,
-                               -0x1.fcd75cd05aadfp-3, 0x1.312dd2db12fdap+0};
+    const double expected[] = {0x1.9c045861ba7a9p+0, 0x1.e00f6b852fac3p-3, -0x1.fcd75cd05aadfp-3, 0x1.312dd2db12fdap+0};
     EXPECT_DOUBLE_EQ(GRandom(), expected[0]);
     const int32_t afterPair = RandSeed;
     EXPECT_DOUBLE_EQ(GRandom(), expected[1]);
@@ -184,10 +180,13 @@ TEST(WeibullDensity, AgainstScipy)
     struct Case {
         double x, shape, scale, density;
     } const cases[] = {
-        {1, 1, 1, 0.36787944117144233},               // exp(-1)
-        {2, 1.5, 3, 0.23687782228285617},             // weibull_min.pdf(2, 1.5, scale=3)
-        {0.5, 0.7, 1.2, 0.44123738511716204},         // weibull_min.pdf(0.5, 0.7, scale=1.2)
-        {0, 2, 1, 0}, {-1, 2, 1, 0}, {1, 2, 0, 0}, {1, 2, -1, 0},
+        {1, 1, 1, 0.36787944117144233},        // exp(-1)
+        {2, 1.5, 3, 0.23687782228285617},      // weibull_min.pdf(2, 1.5, scale=3)
+        {0.5, 0.7, 1.2, 0.44123738511716204},  // weibull_min.pdf(0.5, 0.7, scale=1.2)
+        {0, 2, 1, 0},
+        {-1, 2, 1, 0},
+        {1, 2, 0, 0},
+        {1, 2, -1, 0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(WeibullDensity(c.x, c.shape, c.scale), c.density, 1e-15) << c.x;
@@ -241,7 +240,14 @@ TEST(TRandGen, BinEdgesAndIndices)
         double x;
         int32_t index;
     } const cases[] = {
-        {9.99, 10}, {10, 11}, {-1, 0}, {0, 1}, {0.999, 1}, {1, 2}, {5.5, 6}, {1e300, 11},
+        {9.99, 10},
+        {10, 11},
+        {-1, 0},
+        {0, 1},
+        {0.999, 1},
+        {1, 2},
+        {5.5, 6},
+        {1e300, 11},
         {std::nan(""), 0},
     };
     for (const Case& c : cases)
@@ -273,7 +279,7 @@ TEST(TRandGen, ShapesOfTheTable)
 
     g.LowBound = -5;
     g.HighBound = 5;
-    g.NormalDistri(1, 2);  // edges -5, -4, ..., 4
+    g.NormalDistri(1, 2);                                // edges -5, -4, ..., 4
     EXPECT_DOUBLE_EQ(g.Probability(7), 1);               // x = 1
     EXPECT_DOUBLE_EQ(g.Probability(9), std::exp(-0.5));  // x = 3
     EXPECT_DOUBLE_EQ(g.Probability(1), std::exp(-4.5));  // x = -5
@@ -301,8 +307,7 @@ TEST(TRandGen, UniformTableFallsToZeroInTheLastBin)
         ASSERT_LT(x, 10.0);
         const int bin = static_cast<int>(x);
         ++counts[static_cast<size_t>(bin)];
-        if (bin == 9)
-            lastBinOffsets += x - 9;
+        if (bin == 9) lastBinOffsets += x - 9;
     }
     // Bins 1..9 weigh 1 each and the last 1/2: 10000 and 5000 expected.
     for (int b = 0; b < 9; ++b)

@@ -18,21 +18,21 @@ TEST(Math1Scale, OneTwoFiveRule)
         uint16_t nSub;
     } cases[] = {
         {5, 0, 100, 0, 20, 4},
-        {4, 0, 10, 0, 2, 4},          // raw 2.5 rounds down to 2
+        {4, 0, 10, 0, 2, 4},  // raw 2.5 rounds down to 2
         {10, 0.13, 0.97, 0.15, 0.05, 5},
-        {5, 100, 0, 100, -20, 4},     // reversed axis
+        {5, 100, 0, 100, -20, 4},  // reversed axis
         {3, 0, 1, 0, 0.2, 4},
-        {5, 0, 1, 0, 0.1, 5},         // f lies one unit of the last place below lg 2
-        {2, 0, 1, 0, 0.2, 4},         // f lies just below lg 5
+        {5, 0, 1, 0, 0.1, 5},  // f lies one unit of the last place below lg 2
+        {2, 0, 1, 0, 0.2, 4},  // f lies just below lg 5
         {10, -1, 1, -1, 0.1, 5},
         {5, -100, 100, -100, 20, 4},
-        {4, 0.001, 10, 0, 2, 4},      // 0 lies within a thousandth of a step before Low
-        {4, 0.003, 10, 2, 2, 4},      // beyond it
-        {5, 0.01, 100, 10, 10, 5},    // raw 19.998 rounds down to 10
+        {4, 0.001, 10, 0, 2, 4},    // 0 lies within a thousandth of a step before Low
+        {4, 0.003, 10, 2, 2, 4},    // beyond it
+        {5, 0.01, 100, 10, 10, 5},  // raw 19.998 rounds down to 10
         {1, 0, 7, 0, 5, 5},
         {3, 0, 1e-20, 0, 2e-21, 4},
         {3, 1e6, 4e6, 1e6, 1e6, 5},
-        {0, 0, 1, 0, 1, 5},           // fewer than one interval counts as one
+        {0, 0, 1, 0, 1, 5},  // fewer than one interval counts as one
     };
     for (const auto& c : cases) {
         double first = -1, step = -1;

@@ -1,11 +1,11 @@
 // Array sorting, sorted insertion and the progress hooks.
+#include "orvikon/foundation/math1.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include "orvikon/foundation/math1.h"
 
 namespace orv {
 namespace {
@@ -28,7 +28,14 @@ TEST_F(Math1Sort, CombGapUsesThe80BitDivisor)
         int32_t gap, next;
     } const cases[] = {
         {13, 10},  // 13 / 1.3 in double precision would give 9
-        {26, 20}, {130, 100}, {1000000, 769230}, {14, 10}, {3, 2}, {2, 1}, {1, 1}, {0, 1},
+        {26, 20},
+        {130, 100},
+        {1000000, 769230},
+        {14, 10},
+        {3, 2},
+        {2, 1},
+        {1, 1},
+        {0, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CombSortNextGap(c.gap), c.next) << c.gap;
@@ -129,30 +136,84 @@ TEST_F(Math1Sort, SortIntoArrayFindsThePlace)
         std::vector<double> after;
     } const cases[] = {
         {{1, 3, 5, 7}, 4, true, false, 3, {1, 3, 4, 5}},
-        {{1, 3, 5, 7}, 9, true, false, 0, {1, 3, 5, 7},
-    },
-        {{1, 3, 5, 7}, 3, true, false, 0, {1, 3, 5, 7},
-    },
-        {{1, 3, 5, 7}, 3, true, true, 2, {1, 3, 3, 5},
-    },
-        {{1, 3, 5, 7}, 0, true, false, 1, {0, 1, 3, 5},
-    },
-        {{1, 3, 5, 7}, 7, true, true, 4, {1, 3, 5, 7},
-    },
-        {{7, 5, 3, 1}, 4, false, false, 3, {7, 5, 4, 3},
-    },
-        {{7, 5, 3, 1}, 0, false, false, 0, {7, 5, 3, 1},
-    },
-        {{7, 5, 3, 1}, 8, false, false, 1, {8, 7, 5, 3},
-    },
-        {{2}, 1, true, false, 1, {1},
-    },
+        {
+            {1, 3, 5, 7},
+            9,
+            true,
+            false,
+            0,
+            {1, 3, 5, 7},
+        },
+        {
+            {1, 3, 5, 7},
+            3,
+            true,
+            false,
+            0,
+            {1, 3, 5, 7},
+        },
+        {
+            {1, 3, 5, 7},
+            3,
+            true,
+            true,
+            2,
+            {1, 3, 3, 5},
+        },
+        {
+            {1, 3, 5, 7},
+            0,
+            true,
+            false,
+            1,
+            {0, 1, 3, 5},
+        },
+        {
+            {1, 3, 5, 7},
+            7,
+            true,
+            true,
+            4,
+            {1, 3, 5, 7},
+        },
+        {
+            {7, 5, 3, 1},
+            4,
+            false,
+            false,
+            3,
+            {7, 5, 4, 3},
+        },
+        {
+            {7, 5, 3, 1},
+            0,
+            false,
+            false,
+            0,
+            {7, 5, 3, 1},
+        },
+        {
+            {7, 5, 3, 1},
+            8,
+            false,
+            false,
+            1,
+            {8, 7, 5, 3},
+        },
+        {
+            {2},
+            1,
+            true,
+            false,
+            1,
+            {1},
+        },
     };
     for (const Case& c : cases) {
         std::vector<double> a = c.data;
-        EXPECT_EQ(SortIntoArray(a.data(), static_cast<int32_t>(a.size()), dnum, &c.value,
-                                c.ascending, c.allowDuplicates),
-                  c.place)
+        EXPECT_EQ(
+            SortIntoArray(a.data(), static_cast<int32_t>(a.size()), dnum, &c.value, c.ascending, c.allowDuplicates),
+            c.place)
             << c.value;
         EXPECT_EQ(a, c.after) << c.value;
     }
@@ -184,9 +245,15 @@ TEST_F(Math1Sort, InsertIntoArrayOnlyWithinTheArray)
         int32_t pos;
         std::vector<int32_t> after;
     } const cases[] = {
-        {1, {9, 1, 2, 3}}, {2, {1, 9, 2, 3}}, {4, {1, 2, 3, 9}},
-        {5, {1, 2, 3, 4}}, {0, {1, 2, 3, 4}}, {-1, {1, 2, 3, 4},
-    },
+        {1, {9, 1, 2, 3}},
+        {2, {1, 9, 2, 3}},
+        {4, {1, 2, 3, 9}},
+        {5, {1, 2, 3, 4}},
+        {0, {1, 2, 3, 4}},
+        {
+            -1,
+            {1, 2, 3, 4},
+        },
     };
     const int32_t value = 9;
     for (const Case& c : cases) {

@@ -19,8 +19,7 @@ Replaced Replace(const std::string& input, const std::string& expr, const std::s
                  const orv::TReplaceCallback& cb = {})
 {
     orv::TMemoryStream in, out;
-    if (!input.empty())
-        in.WriteBuffer(input.data(), static_cast<int64_t>(input.size()));
+    if (!input.empty()) in.WriteBuffer(input.data(), static_cast<int64_t>(input.size()));
     const bool found = orv::SearchAndReplace(in, out, expr, tmpl, ignoreCase, condToken, condMode, condText, cb);
     EXPECT_EQ(out.Position(), out.Size());
     return {found, std::string(reinterpret_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size()))};
@@ -73,11 +72,11 @@ TEST(SearchAndReplace, Table)
 TEST(SearchAndReplace, CallbackGetsNameAndText)
 {
     std::string seen;
-    const Replaced r = Replace("v=12", "[0-9]+", "@twice@1", false, 0, 0, "",
-                               [&](const std::string& name, std::string& text) {
-                                   seen = name + ":" + text;
-                                   text += text;
-                               });
+    const Replaced r =
+        Replace("v=12", "[0-9]+", "@twice@1", false, 0, 0, "", [&](const std::string& name, std::string& text) {
+            seen = name + ":" + text;
+            text += text;
+        });
     EXPECT_EQ(seen, "twice:12");
     EXPECT_EQ(r.out, "v=1212");
 }

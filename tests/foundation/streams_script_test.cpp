@@ -20,8 +20,7 @@ struct ScriptResult {
 ScriptResult RunScript(const std::string& input, std::initializer_list<std::string> lines, int64_t startPos = 0)
 {
     orv::TMemoryStream in, out;
-    if (!input.empty())
-        in.WriteBuffer(input.data(), static_cast<int64_t>(input.size()));
+    if (!input.empty()) in.WriteBuffer(input.data(), static_cast<int64_t>(input.size()));
     in.SetPosition(startPos);
     orv::TStringList script;
     for (const auto& l : lines)
@@ -43,7 +42,11 @@ struct ScriptCase {
 TEST(ConversionScript, Table)
 {
     const ScriptCase cases[] = {
-        {"marks around a field", "id=7;name=Bob;x", {"find name=", "setmark 1", "find ;", "incpos -2", "setmark 2", "copyabs 1 2"}, "Bob", 12},
+        {"marks around a field",
+         "id=7;name=Bob;x",
+         {"find name=", "setmark 1", "find ;", "incpos -2", "setmark 2", "copyabs 1 2"},
+         "Bob",
+         12},
         {"hex codes and insertbyte", "", {"insert $0D$0A", "insertbyte 300", "insertbyte 65"}, "\r\nA", 0},
         {"upper-case table", "abcdef", {"makeupper", "copyrel 3"}, "ABC", 3},
         {"copyrel keeps the last byte", "0123456789", {"copyrel 100"}, "012345678", 9},
@@ -51,12 +54,32 @@ TEST(ConversionScript, Table)
         {"counted loop", "0123456789", {"label 1", "copyrel 1", "loop 1 3"}, "012", 3},
         {"endless loop without progress ends", "0123456789", {"label 1", "insert x", "loop 1 0"}, "xx", 0},
         {"endless loop stops at the last byte", "0123456789", {"label 1", "copyrel 1", "loop 1 0"}, "012345678", 9},
-        {"find fails: position kept, iffound skipped", "abcdef", {"incpos 2", "find xyz", "iffound", "insert F", "endif", "ifnotfound", "insert N", "endif"}, "N", 2},
-        {"nested block skipped with its parent", "abc", {"find b", "ifnotfound", "iffound", "insert X", "endif", "insert Y", "endif", "insert Z"}, "Z", 2},
+        {"find fails: position kept, iffound skipped",
+         "abcdef",
+         {"incpos 2", "find xyz", "iffound", "insert F", "endif", "ifnotfound", "insert N", "endif"},
+         "N",
+         2},
+        {"nested block skipped with its parent",
+         "abc",
+         {"find b", "ifnotfound", "iffound", "insert X", "endif", "insert Y", "endif", "insert Z"},
+         "Z",
+         2},
         {"partial match at the end", "xxxa", {"find aa", "ifnotfound", "insert none", "endif"}, "none", 0},
         {"repeated prefix is found", "aaab!?", {"find aab", "copyrel 1"}, "!", 5},
         {"find ignores case", "xxHeLLo", {"find hello", "insert ok"}, "ok", 7},
-        {"findwithin limit", "abcdefgh", {"findwithin 3 cd", "iffound", "insert in", "endif", "resetpos", "findwithin 4 cd", "iffound", "insert IN", "endif"}, "IN", 4},
+        {"findwithin limit",
+         "abcdefgh",
+         {"findwithin 3 cd",
+          "iffound",
+          "insert in",
+          "endif",
+          "resetpos",
+          "findwithin 4 cd",
+          "iffound",
+          "insert IN",
+          "endif"},
+         "IN",
+         4},
         {"dellast", "", {"insert abcd", "dellast 2"}, "ab", 0},
         {"dellast clamped", "", {"insert abcd", "dellast 99", "insert z", "dellast -3"}, "z", 0},
         {"convertbyte", "abc", {"convertbyte 98 122", "copyrel 5"}, "az", 2},
@@ -90,8 +113,7 @@ TEST(ConversionScript, ConversionTableFile)
         for (int line = 0; line < 17; ++line) {
             for (int i = 0; i < 16; ++i) {
                 int v = line * 16 + i;
-                if (line == 4)
-                    v = i == 0 ? 'P' : 'a' + i - 1;
+                if (line == 4) v = i == 0 ? 'P' : 'a' + i - 1;
                 char buf[8];
                 std::snprintf(buf, sizeof buf, "%X ", v);
                 f << buf;

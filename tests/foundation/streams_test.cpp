@@ -96,16 +96,31 @@ TEST(Streams, ReadLnStreamModes)
     };
     const Case cases[] = {
         {"ab\r\ncd", 4, {{"ab", false}, {"cd", true}, {"", true}}},
-        {"ab\r\ncd", 2, {{"ab", false}, {"", false}, {"cd", true}},
-    },
-        {"a\tb\n", 0, {{"ab", false}, {"", true}},
-    },
-        {"ab\r\ncd", 1, {{"ab", false}, {"cd", true}},
-    },
-        {"a\n\rb", 3, {{"a", false}, {"b", true}},
-    },
-        {"a\nb\r", 7, {{"ab", true}},
-    },
+        {
+            "ab\r\ncd",
+            2,
+            {{"ab", false}, {"", false}, {"cd", true}},
+        },
+        {
+            "a\tb\n",
+            0,
+            {{"ab", false}, {"", true}},
+        },
+        {
+            "ab\r\ncd",
+            1,
+            {{"ab", false}, {"cd", true}},
+        },
+        {
+            "a\n\rb",
+            3,
+            {{"a", false}, {"b", true}},
+        },
+        {
+            "a\nb\r",
+            7,
+            {{"ab", true}},
+        },
     };
     for (const auto& c : cases) {
         auto s = StreamOf(c.input);
@@ -123,8 +138,8 @@ TEST(Streams, ReadLnStreamOnAFileAcrossBufferRefills)
     // of the next: mode 4 must still see the pair; the file path agrees with memory streams.
     const std::string first(65535 - 3, 'a');
     const std::string bytes = "x\r\n" + first + "\r\n" + std::string(70000, 'b') + "\tc\r\nd";
-    const auto path = (std::filesystem::temp_directory_path() /
-                       ("orv_readln_" + std::to_string(::getpid()) + ".txt")).string();
+    const auto path =
+        (std::filesystem::temp_directory_path() / ("orv_readln_" + std::to_string(::getpid()) + ".txt")).string();
     {
         orv::TFileStream f(path, orv::fmCreate);
         f.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
@@ -138,8 +153,7 @@ TEST(Streams, ReadLnStreamOnAFileAcrossBufferRefills)
             ASSERT_EQ(line, orv::ReadLnStream(m, endMemory, mode)) << mode;
             ASSERT_EQ(endFile, endMemory) << mode;
             EXPECT_EQ(f.Position(), m.Position()) << mode;
-            if (endFile)
-                break;
+            if (endFile) break;
         }
     }
     orv::TFileStream f(path, orv::fmOpenRead);
@@ -285,8 +299,7 @@ TEST(Streams, TagReaderCases)
         {"<NumCols>4</NUMCOLS>", false, 0, "", "4", ""},
         {"<landmark lat=\"1\" long=\"2\" />z", true, 0, "lat=\"1\" long=\"2\"", "", "z"},
         {"<x/>", true, 1, "", "", ""},
-        {"<other a=\"1\">t</other><numrows>2</numrows>", false, 4, "a=\"1\"", "t",
-         "<numrows>2</numrows>"},
+        {"<other a=\"1\">t</other><numrows>2</numrows>", false, 4, "a=\"1\"", "t", "<numrows>2</numrows>"},
         {"", false, 4, "", "", ""},
         {"no tag at all", false, 4, "", "", ""},
         {"</matrix><matrix>", false, 3, "", "", "<matrix>"},  // only the end tag is read
@@ -311,11 +324,11 @@ TEST(Streams, TagReaderOnAFileStreamMatchesAMemoryStream)
     // Elements whose tags and contents straddle the 64 KiB buffers of a file stream.
     std::string bytes;
     for (int i = 0; bytes.size() < 300000; ++i)
-        bytes += "<cell ix=\"" + std::to_string(i) + "\" k=\"a>b\">" +
-                 std::string(static_cast<size_t>(i % 5000), 'x') + "&amp;</CELL>\r\n";
+        bytes += "<cell ix=\"" + std::to_string(i) + "\" k=\"a>b\">" + std::string(static_cast<size_t>(i % 5000), 'x') +
+                 "&amp;</CELL>\r\n";
     bytes += "</matrix>";
-    const auto path = (std::filesystem::temp_directory_path() /
-                       ("orv_tags_" + std::to_string(::getpid()) + ".xml")).string();
+    const auto path =
+        (std::filesystem::temp_directory_path() / ("orv_tags_" + std::to_string(::getpid()) + ".xml")).string();
     {
         orv::TFileStream f(path, orv::fmCreate);
         f.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
@@ -329,8 +342,7 @@ TEST(Streams, TagReaderOnAFileStreamMatchesAMemoryStream)
         ASSERT_EQ(a.attributes, b.attributes);
         ASSERT_EQ(a.content, b.content);
         ASSERT_EQ(f.Position(), m.Position());
-        if (a.index != 2)
-            break;
+        if (a.index != 2) break;
         ++tags;
     }
     EXPECT_GT(tags, 100);
@@ -387,9 +399,9 @@ TEST(Streams, ScanForXMLAttrib)
         {"a=\"1\"", "c", ""},
         {"a = \"x y\" b=\"\"", "A", "x y"},
         {"name=\"R&amp;D &lt;1&gt; &quot;q&quot;\"", "name", "R&D <1> \"q\""},
-        {"a\"=1 b=2", "b", ""},    // a quote in a name ends the search
-        {"a==1 b=2", "b", ""},     // '=' right after '='
-        {"a=1=2 b=2", "b", ""},    // '=' inside a plain value
+        {"a\"=1 b=2", "b", ""},  // a quote in a name ends the search
+        {"a==1 b=2", "b", ""},   // '=' right after '='
+        {"a=1=2 b=2", "b", ""},  // '=' inside a plain value
         {"", "a", ""},
     };
     for (const auto& c : cases)
@@ -418,8 +430,7 @@ TEST(Streams, ScanStreamForXMLTag)
 
 TEST(Streams, RootLines)
 {
-    const std::string line =
-        "<matrix sig=\"OrvikonPk\" vers=\"6.0\" dim=\"2\" id=\" Run7 \">";
+    const std::string line = "<matrix sig=\"OrvikonPk\" vers=\"6.0\" dim=\"2\" id=\" Run7 \">";
     EXPECT_TRUE(orv::IsXMLRootLine(line, "matrix", "RUN7"));
     EXPECT_TRUE(orv::IsXMLRootLine(line, "matrix", ""));
     EXPECT_FALSE(orv::IsXMLRootLine(line, "matrix", "run8"));
@@ -439,9 +450,8 @@ TEST(Streams, HouseLayoutWritersAndTwoObjectsInOneStream)
     orv::TMemoryStream m;
     for (int k = 0; k < 2; ++k) {
         orv::WriteXMLPreamble(m, k == 0, "TMatrix");
-        orv::WriteLnStream(m, orv::XMLRootTag("matrix", "6.0",
-                                              orv::XMLAttr("dim", "2") +
-                                                  orv::XMLAttr("id", k == 0 ? "a\"1" : "b")));
+        orv::WriteLnStream(
+            m, orv::XMLRootTag("matrix", "6.0", orv::XMLAttr("dim", "2") + orv::XMLAttr("id", k == 0 ? "a\"1" : "b")));
         orv::WriteLnStream(m, orv::XMLElement("numcols", k == 0 ? "1<2 & 3>2" : "9"));
         orv::WriteLnStream(m, orv::XMLElement("cell", "x", orv::XMLAttr("ix", "1")));
         orv::WriteLnStream(m, orv::XMLEmptyElement("checkedcolumn", orv::XMLAttr("ix", "1")));
@@ -468,10 +478,8 @@ TEST(Streams, HouseLayoutWritersAndTwoObjectsInOneStream)
         for (;;) {
             const TagResult r = NextTag(m, tags);
             seen.push_back(r.index);
-            if (r.index == 0)
-                numcols = r.content;
-            if (r.index >= 3)
-                break;
+            if (r.index == 0) numcols = r.content;
+            if (r.index >= 3) break;
         }
         EXPECT_EQ(seen, (std::vector<int32_t>{0, 1, 2, 3})) << id;
         EXPECT_EQ(numcols, std::string(id) == "b" ? "9" : "1<2 & 3>2");
@@ -481,8 +489,8 @@ TEST(Streams, HouseLayoutWritersAndTwoObjectsInOneStream)
 
 TEST(Streams, TextFileVariants)
 {
-    const auto path = (std::filesystem::temp_directory_path() /
-                       ("orv_streams_" + std::to_string(::getpid()) + ".xml")).string();
+    const auto path =
+        (std::filesystem::temp_directory_path() / ("orv_streams_" + std::to_string(::getpid()) + ".xml")).string();
     orv::TextFile f;
     f.Assign(path);
     f.Rewrite();

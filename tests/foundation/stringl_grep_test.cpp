@@ -22,56 +22,183 @@ struct MatchCase {
 // repetitions are lazy, the search moves its start position up to the text's length.
 const MatchCase kMatches[] = {
     {"(ab)*c", "ababc", 1, true, 1, 5, {1, 5}},
-    {"a.*b", "axxbyyb", 1, true, 1, 4, {1, 2, 4},
-},
-    {"a.*", "axxb", 1, true, 1, 4, {1, 2},
-},
-    {"x[0-9]+$", "ax123", 1, true, 2, 5, {2, 3, 6},
-},
-    {"x[0-9]+$", "ax12b", 1, false, 0, 0, {},
-},
-    {"^ab", "abab", 2, false, 0, 0, {},
-},
-    {"^ab", "abab", 1, true, 1, 2, {1, 1},
-},
-    {"b", "abcb", 3, true, 4, 4, {4},
-},
-    {"b[^a]", "cb", 1, false, 0, 0, {},
-},
-    {"ab*", "a", 1, true, 1, 1, {1, 2},
-},
-    {"a.+", "a", 1, false, 0, 0, {},
-},
-    {"abc+", "xabccc", 1, true, 2, 6, {2, 4},
-},
-    {"a?b", "xb", 1, true, 2, 2, {2, 2},   // at 1 neither way reaches a b; at 2 the empty way does
-},
-    {"[a-c]x", "zzbx", 1, true, 3, 4, {3, 4},
-},
-    {"[z-a]", "m", 1, true, 1, 1, {1},    // a reversed range is swapped
-},
-    {"\\#41B", "xAB", 1, true, 2, 3, {2},
-},
-    {"\\\\#41", "x\\#41", 1, true, 2, 5, {2},
-},
-    {"\\#2E", "q", 1, true, 1, 1, {1},     // the code becomes the operator '.'
-},
-    {"a\\*", "aa*", 1, true, 2, 3, {2},
-},
-    {"(a.b)", "xa.b", 1, true, 2, 4, {2},  // a group is literal text
-},
-    {"a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 1, false, 0, 0, {},
-},
-    {"x*", "", 1, true, 1, 0, {1},
-},
-    {"(", "", 1, true, 1, 0, {1},         // an unclosed empty group matches the empty text
-},
-    {"x*", "ab", 3, true, 3, 2, {3},      // the end of the text still matches
-},
-    {"x*", "ab", 4, false, 0, 0, {},      // a start beyond it finds nothing
-},
-    {"$x", "", 1, false, 0, 0, {},  // error 1: nothing compiled
-},
+    {
+        "a.*b",
+        "axxbyyb",
+        1,
+        true,
+        1,
+        4,
+        {1, 2, 4},
+    },
+    {
+        "a.*",
+        "axxb",
+        1,
+        true,
+        1,
+        4,
+        {1, 2},
+    },
+    {
+        "x[0-9]+$",
+        "ax123",
+        1,
+        true,
+        2,
+        5,
+        {2, 3, 6},
+    },
+    {
+        "x[0-9]+$",
+        "ax12b",
+        1,
+        false,
+        0,
+        0,
+        {},
+    },
+    {
+        "^ab",
+        "abab",
+        2,
+        false,
+        0,
+        0,
+        {},
+    },
+    {
+        "^ab",
+        "abab",
+        1,
+        true,
+        1,
+        2,
+        {1, 1},
+    },
+    {
+        "b",
+        "abcb",
+        3,
+        true,
+        4,
+        4,
+        {4},
+    },
+    {
+        "b[^a]",
+        "cb",
+        1,
+        false,
+        0,
+        0,
+        {},
+    },
+    {
+        "ab*",
+        "a",
+        1,
+        true,
+        1,
+        1,
+        {1, 2},
+    },
+    {
+        "a.+",
+        "a",
+        1,
+        false,
+        0,
+        0,
+        {},
+    },
+    {
+        "abc+",
+        "xabccc",
+        1,
+        true,
+        2,
+        6,
+        {2, 4},
+    },
+    {
+        "a?b", "xb", 1, true, 2, 2, {2, 2},  // at 1 neither way reaches a b; at 2 the empty way does
+    },
+    {
+        "[a-c]x",
+        "zzbx",
+        1,
+        true,
+        3,
+        4,
+        {3, 4},
+    },
+    {
+        "[z-a]", "m", 1, true, 1, 1, {1},  // a reversed range is swapped
+    },
+    {
+        "\\#41B",
+        "xAB",
+        1,
+        true,
+        2,
+        3,
+        {2},
+    },
+    {
+        "\\\\#41",
+        "x\\#41",
+        1,
+        true,
+        2,
+        5,
+        {2},
+    },
+    {
+        "\\#2E", "q", 1, true, 1, 1, {1},  // the code becomes the operator '.'
+    },
+    {
+        "a\\*",
+        "aa*",
+        1,
+        true,
+        2,
+        3,
+        {2},
+    },
+    {
+        "(a.b)", "xa.b", 1, true, 2, 4, {2},  // a group is literal text
+    },
+    {
+        "a*a*a*a*a*b",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        1,
+        false,
+        0,
+        0,
+        {},
+    },
+    {
+        "x*",
+        "",
+        1,
+        true,
+        1,
+        0,
+        {1},
+    },
+    {
+        "(", "", 1, true, 1, 0, {1},  // an unclosed empty group matches the empty text
+    },
+    {
+        "x*", "ab", 3, true, 3, 2, {3},  // the end of the text still matches
+    },
+    {
+        "x*", "ab", 4, false, 0, 0, {},  // a start beyond it finds nothing
+    },
+    {
+        "$x", "", 1, false, 0, 0, {},  // error 1: nothing compiled
+    },
 };
 
 TEST(Grep, MatchTable)
@@ -84,8 +211,7 @@ TEST(Grep, MatchTable)
         int32_t pos = -7;
         const bool got = g.MatchString(c.text, pos);
         ASSERT_EQ(got, c.match) << c.expr << " on " << c.text;
-        if (!got)
-            continue;
+        if (!got) continue;
         EXPECT_EQ(pos, c.pos) << c.expr;
         EXPECT_EQ(g.MatchPos, c.pos) << c.expr;
         EXPECT_EQ(g.MatchEnd, c.end) << c.expr;
@@ -122,14 +248,31 @@ TEST(Grep, TokenShapes)
 
 TEST(Grep, ErrorCodes)
 {
-    struct Case { std::string expr; int32_t code; };
+    struct Case {
+        std::string expr;
+        int32_t code;
+    };
     const Case cases[] = {
-        {"*a", 1}, {"a^", 2}, {"a$b", 3}, {"[]", 4}, {"[a^b]", 5}, {"a]", 6}, {"[-a]", 7},
-        {"a)", 8}, {"a**", 9}, {"(a^)", 2}, {"[^-a]", 7}, {"()*", 9}, {"[a]-", 7},
+        {"*a", 1},
+        {"a^", 2},
+        {"a$b", 3},
+        {"[]", 4},
+        {"[a^b]", 5},
+        {"a]", 6},
+        {"[-a]", 7},
+        {"a)", 8},
+        {"a**", 9},
+        {"(a^)", 2},
+        {"[^-a]", 7},
+        {"()*", 9},
+        {"[a]-", 7},
         {std::string(65, '.'), orv::grepTooManyTokens},
         {std::string(256, 'q'), orv::grepLiteralTooLong},
         {"(" + std::string(256, 'q') + ")", orv::grepLiteralTooLong},
-        {std::string(255, 'q'), 0}, {"[a-z", 0}, {"(ab", 0}, {std::string(64, '.'), 0},
+        {std::string(255, 'q'), 0},
+        {"[a-z", 0},
+        {"(ab", 0},
+        {std::string(64, '.'), 0},
     };
     for (const auto& c : cases) {
         orv::TGrep g;
@@ -142,10 +285,11 @@ TEST(Grep, ErrorCodes)
         g.SetRegExp("a**");
         FAIL() << "no exception";
     } catch (const orv::EORVTGrepError& e) {
-        EXPECT_EQ(e.Message(), "STRINGL: error in regular expression - *, ?, + have to be applied to groups or sets only");
+        EXPECT_EQ(e.Message(),
+                  "STRINGL: error in regular expression - *, ?, + have to be applied to groups or sets only");
     }
     EXPECT_EQ(g.CompileRegExp("a$b"), 3);  // never raises
-    EXPECT_EQ(g.RegExp(), "a**");         // and does not store
+    EXPECT_EQ(g.RegExp(), "a**");          // and does not store
 }
 
 TEST(Grep, IgnoreCaseAndWholeTextSpecialCase)

@@ -20,16 +20,20 @@ TEST(Stringl, NumberedPos)
         int32_t expected;
     };
     const Case cases[] = {
-        {"ab", "xxabyyab", 1, 2, false, 7}, {"ab", "xxabyyab", 4, 1, false, 7},
-        {"ab", "xxabyyab", 1, 3, false, 0}, {"ab", "xxabyyab", 1, 0, false, 0},
-        {"aa", "aaaa", 1, 2, false, 3},     {"AB", "xab", 1, 1, true, 2},
-        {"AB", "xab", 1, 1, false, 0},      {"", "abc", 1, 1, false, 0},
-        {"a", "abc", -5, 1, false, 1},      {"c", "abc", 9, 1, false, 0},
+        {"ab", "xxabyyab", 1, 2, false, 7},
+        {"ab", "xxabyyab", 4, 1, false, 7},
+        {"ab", "xxabyyab", 1, 3, false, 0},
+        {"ab", "xxabyyab", 1, 0, false, 0},
+        {"aa", "aaaa", 1, 2, false, 3},
+        {"AB", "xab", 1, 1, true, 2},
+        {"AB", "xab", 1, 1, false, 0},
+        {"", "abc", 1, 1, false, 0},
+        {"a", "abc", -5, 1, false, 1},
+        {"c", "abc", 9, 1, false, 0},
         {"\"", "x=\"1\" y", 1, 2, false, 5},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(orv::NumberedPos(c.sub, c.s, c.start, c.n, c.ignoreCase), c.expected)
-            << c.sub << " in " << c.s;
+        EXPECT_EQ(orv::NumberedPos(c.sub, c.s, c.start, c.n, c.ignoreCase), c.expected) << c.sub << " in " << c.s;
 }
 
 TEST(Stringl, TextTransforms)
@@ -58,7 +62,9 @@ TEST(Stringl, TextTransforms)
         {orv::ReplaceStringInString("abc", "", "-", false), "abc"},
         {orv::ReplaceCharInString("a.b.c", '.', ','), "a,b,c"},
         {orv::RemoveCharInString("a.b.c", '.'), "abc"},
-        {orv::RemoveControlChars("a\tb\x1F" "c\x7F"), "abc\x7F"},
+        {orv::RemoveControlChars("a\tb\x1F"
+                                 "c\x7F"),
+         "abc\x7F"},
         {orv::MultiChar('x', 0), "x"},
         {orv::MultiChar('x', 3), "xxx"},
         {orv::MultiChar('x', 300), std::string(255, 'x')},
@@ -82,7 +88,9 @@ TEST(Stringl, TextTransforms)
         {orv::ExpandDiphtongs("\xD6l"), "Oel"},
         {orv::ExpandDiphtongs("\xC4"), "AE"},
         {orv::ExpandDiphtongs("\xC4-Bit"), "AE-Bit"},
-        {orv::ExpandDiphtongs("\xFC\xDF\xB5\xDC" "ber"), "uessuUeber"},
+        {orv::ExpandDiphtongs("\xFC\xDF\xB5\xDC"
+                              "ber"),
+         "uessuUeber"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, c.expected);
@@ -117,10 +125,18 @@ TEST(Stringl, TimeString)
         const char* expected;
     };
     const Case cases[] = {
-        {3725.5, 0, "01:02:05.50"}, {3725.5, 1, "01:02:05"},    {3725.5, 2, " 1h02"},
-        {3725.5, 3, " 1h02'05\""},  {3725.5, 4, "01:02"},       {3725.5, 5, " 1:02a"},
-        {3725.5, 6, ""},            {-5, 1, "00:00:00"},        {43200, 5, "12:00p"},
-        {0, 5, "12:00a"},           {46800, 5, " 1:00p"},       {360000, 1, "100:00:00"},
+        {3725.5, 0, "01:02:05.50"},
+        {3725.5, 1, "01:02:05"},
+        {3725.5, 2, " 1h02"},
+        {3725.5, 3, " 1h02'05\""},
+        {3725.5, 4, "01:02"},
+        {3725.5, 5, " 1:02a"},
+        {3725.5, 6, ""},
+        {-5, 1, "00:00:00"},
+        {43200, 5, "12:00p"},
+        {0, 5, "12:00a"},
+        {46800, 5, " 1:00p"},
+        {360000, 1, "100:00:00"},
         // 300 000 hours: 32-bit hours, not wrapped at 65536.
         {1.08e9, 4, "300000:00"},
     };
@@ -142,18 +158,36 @@ TEST(Stringl, ReadLnString)
     };
     const Case cases[] = {
         {"ab\r\ncd", 4, {{"ab", false, 5}, {"cd", true, 7}, {"", true, 7}}},
-        {"ab\r\ncd", 2, {{"ab", false, 4}, {"", false, 5}, {"cd", true, 7}},
-    },
-        {"ab\r\ncd", 0, {{"ab", false, 5}, {"cd", true, 7}},
-    },
-        {"ab\r\ncd", 1, {{"ab", false, 4}, {"cd", true, 7}},
-    },
-        {"a\n\rb\r\n", 3, {{"a", false, 4}, {"b", true, 7}},
-    },
-        {"a\tb\n", 0, {{"ab", false, 5}, {"", true, 5}},
-    },
-        {"a\nb", 9, {{"ab", true, 4}},
-    },
+        {
+            "ab\r\ncd",
+            2,
+            {{"ab", false, 4}, {"", false, 5}, {"cd", true, 7}},
+        },
+        {
+            "ab\r\ncd",
+            0,
+            {{"ab", false, 5}, {"cd", true, 7}},
+        },
+        {
+            "ab\r\ncd",
+            1,
+            {{"ab", false, 4}, {"cd", true, 7}},
+        },
+        {
+            "a\n\rb\r\n",
+            3,
+            {{"a", false, 4}, {"b", true, 7}},
+        },
+        {
+            "a\tb\n",
+            0,
+            {{"ab", false, 5}, {"", true, 5}},
+        },
+        {
+            "a\nb",
+            9,
+            {{"ab", true, 4}},
+        },
     };
     for (const auto& c : cases) {
         int32_t pos = 1;
@@ -241,7 +275,9 @@ TEST(Stringl, UULineCoding)
     EXPECT_EQ(orv::UUEncodeStr(std::string(96, 'x')), "");
     EXPECT_EQ(orv::UUDecodeStr("&86)C"), "abc");  // characters ran out: what was decoded
     EXPECT_EQ(orv::UUDecodeStr("!00extra"), "A");
-    EXPECT_EQ(orv::UUDecodeStr("\x05" "abc"), "");  // a length below zero gives nothing
+    EXPECT_EQ(orv::UUDecodeStr("\x05"
+                               "abc"),
+              "");                                                      // a length below zero gives nothing
     EXPECT_EQ(orv::UUDecodeStr("!\x01\x02"), orv::UUDecodeStr("!AB"));  // low 6 bits
 }
 

@@ -1,5 +1,7 @@
 // The message queue, modal loops, deferred destruction, message boxes and the clipboard
 // the controls use.
+#include "orvikon/framework/application.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "orvikon/backends/vcl/graphics.h"
-#include "orvikon/framework/application.h"
 #include "orvikon/framework/clipboard.h"
 #include "orvikon/framework/dialogs.h"
 #include "orvikon/framework/forms.h"
@@ -171,8 +172,8 @@ TEST(Dialogs, OpenDialogThroughItsHandler)
     dlg.SetFilter("Bitmap Files|*.bmp|All|*.*|dangling");
     dlg.SetFileName("*.bmp");
     EXPECT_FALSE(dlg.Execute());
-    EXPECT_EQ(dlg.FilterParts(), (std::vector<std::pair<std::string, std::string>>{{"Bitmap Files", "*.bmp"},
-                                                                                   {"All", "*.*"}}));
+    EXPECT_EQ(dlg.FilterParts(),
+              (std::vector<std::pair<std::string, std::string>>{{"Bitmap Files", "*.bmp"}, {"All", "*.*"}}));
     TOpenDialogHandler old = SetOpenDialogHandler([](const TOpenDialog& d, std::string& name) {
         name = "/tmp/" + d.FilterParts()[0].first + ".bmp";
         return true;

@@ -150,7 +150,10 @@ TEST(Component, DesigningIsInheritedFromTheOwner)
     EXPECT_TRUE(before.ComponentState().Contains(csDesigning));
     // A component created for a designing owner sees the state in its constructor.
     struct TProbe : TComponent {
-        explicit TProbe(TComponent* AOwner) : TComponent(AOwner), designedAtCreate(ComponentState().Contains(csDesigning)) {}
+        explicit TProbe(TComponent* AOwner)
+            : TComponent(AOwner), designedAtCreate(ComponentState().Contains(csDesigning))
+        {
+        }
         bool designedAtCreate;
     };
     EXPECT_TRUE(MakeOwned<TProbe>(form).designedAtCreate);

@@ -128,7 +128,8 @@ class TInputOrder : public TFormFixture, public ::testing::WithParamInterface<TS
 
 TEST_P(TInputOrder, EventsArriveInOrder)
 {
-    for (const TInputEvent& e : GetParam().Input) DispatchInput(form, e);
+    for (const TInputEvent& e : GetParam().Input)
+        DispatchInput(form, e);
     EXPECT_EQ(log, GetParam().Expected);
     EXPECT_EQ(CaptureControl(), nullptr);
 }
@@ -149,37 +150,69 @@ INSTANTIATE_TEST_SUITE_P(
         // outside: no click.
         TScript{"DragOutside",
                 {Mouse(ikMouseDown, 15, 25), Mouse(ikMouseMove, 2, 3), Mouse(ikMouseUp, 70, 75)},
-                {"OnMouseDown 0 L 5,5", "own down", "OnMouseMove L -8,-17", "own move", "WM_MOUSEMOVE L -8,-17",
-                 "OnMouseUp 0  60,55", "own up"}},
+                {"OnMouseDown 0 L 5,5",
+                 "own down",
+                 "OnMouseMove L -8,-17",
+                 "own move",
+                 "WM_MOUSEMOVE L -8,-17",
+                 "OnMouseUp 0  60,55",
+                 "own up"}},
         // A click: down, up inside; Click comes before MouseUp.
-        TScript{"Click",
-                {Mouse(ikMouseDown, 15, 25, mbLeft, 1000), Mouse(ikMouseUp, 16, 26, mbLeft, 1050)},
-                {"OnMouseDown 0 L 5,5", "own down", "OnClick", "OnMouseUp 0  6,6", "own up"},
-            },
+        TScript{
+            "Click",
+            {Mouse(ikMouseDown, 15, 25, mbLeft, 1000), Mouse(ikMouseUp, 16, 26, mbLeft, 1050)},
+            {"OnMouseDown 0 L 5,5", "own down", "OnClick", "OnMouseUp 0  6,6", "own up"},
+        },
         // A double click by timing: the second down gives DblClick, then MouseDown with ssDouble,
         // and its up no second Click.
         TScript{"DoubleClick",
-                {Mouse(ikMouseDown, 15, 25, mbLeft, 1000), Mouse(ikMouseUp, 15, 25, mbLeft, 1050),
-                 Mouse(ikMouseDown, 16, 25, mbLeft, 1200), Mouse(ikMouseUp, 16, 25, mbLeft, 1250)},
-                {"OnMouseDown 0 L 5,5", "own down", "OnClick", "OnMouseUp 0  5,5", "own up", "OnDblClick",
-                 "OnMouseDown 0 LD 6,5", "own down", "OnMouseUp 0  6,5", "own up"}},
+                {Mouse(ikMouseDown, 15, 25, mbLeft, 1000),
+                 Mouse(ikMouseUp, 15, 25, mbLeft, 1050),
+                 Mouse(ikMouseDown, 16, 25, mbLeft, 1200),
+                 Mouse(ikMouseUp, 16, 25, mbLeft, 1250)},
+                {"OnMouseDown 0 L 5,5",
+                 "own down",
+                 "OnClick",
+                 "OnMouseUp 0  5,5",
+                 "own up",
+                 "OnDblClick",
+                 "OnMouseDown 0 LD 6,5",
+                 "own down",
+                 "OnMouseUp 0  6,5",
+                 "own up"}},
         // Too slow for a double click: two clicks.
         TScript{"SlowClicks",
-                {Mouse(ikMouseDown, 15, 25, mbLeft, 1000), Mouse(ikMouseUp, 15, 25, mbLeft, 1050),
-                 Mouse(ikMouseDown, 15, 25, mbLeft, 1600), Mouse(ikMouseUp, 15, 25, mbLeft, 1650)},
-                {"OnMouseDown 0 L 5,5", "own down", "OnClick", "OnMouseUp 0  5,5", "own up",
-                 "OnMouseDown 0 L 5,5", "own down", "OnClick", "OnMouseUp 0  5,5", "own up"}},
+                {Mouse(ikMouseDown, 15, 25, mbLeft, 1000),
+                 Mouse(ikMouseUp, 15, 25, mbLeft, 1050),
+                 Mouse(ikMouseDown, 15, 25, mbLeft, 1600),
+                 Mouse(ikMouseUp, 15, 25, mbLeft, 1650)},
+                {"OnMouseDown 0 L 5,5",
+                 "own down",
+                 "OnClick",
+                 "OnMouseUp 0  5,5",
+                 "own up",
+                 "OnMouseDown 0 L 5,5",
+                 "own down",
+                 "OnClick",
+                 "OnMouseUp 0  5,5",
+                 "own up"}},
         // The right button: no click; the raw message carries the button's key flag.
         TScript{"RightButton",
                 {Mouse(ikMouseDown, 11, 21, mbRight), Mouse(ikMouseMove, 12, 21), Mouse(ikMouseUp, 12, 21, mbRight)},
-                {"OnMouseDown 1 R 1,1", "own down", "OnMouseMove R 2,1", "own move", "WM_MOUSEMOVE R 2,1",
-                 "OnMouseUp 1  2,1", "own up"}},
+                {"OnMouseDown 1 R 1,1",
+                 "own down",
+                 "OnMouseMove R 2,1",
+                 "own move",
+                 "WM_MOUSEMOVE R 2,1",
+                 "OnMouseUp 1  2,1",
+                 "own up"}},
         // Leaving the control without a button: the mouse-leave message after the move that
         // left; the form receives that move.
-        TScript{"Leave",
-                {Mouse(ikMouseMove, 15, 25), Mouse(ikMouseMove, 90, 5)},
-                {"OnMouseMove  5,5", "own move", "WM_MOUSEMOVE  5,5", "CM_MOUSELEAVE"},
-            },
+        TScript{
+            "Leave",
+            {Mouse(ikMouseMove, 15, 25), Mouse(ikMouseMove, 90, 5)},
+            {"OnMouseMove  5,5", "own move", "WM_MOUSEMOVE  5,5", "CM_MOUSELEAVE"},
+        },
         // Keys go to the focused control; OnKeyPress may change the key the control then sees.
         TScript{"Keys",
                 {Key(ikKeyDown, 'X'), Key(ikKeyPress, 0, 'x'), Key(ikKeyUp, 'X')},
@@ -282,11 +315,18 @@ TEST(Controls, ComposedPictureShowsEveryControl)
         int x, y;
         TColor c;
     } rows[] = {
-        {0, 0, clYellow},   {12, 12, clRed},  {15, 15, clRed},  {16, 16, ColorToRGB(clWindow)},
-        {11, 11, ColorToRGB(clWindow)}, {25, 5, clBlue}, {34, 14, clBlue}, {30, 10, clYellow},
+        {0, 0, clYellow},
+        {12, 12, clRed},
+        {15, 15, clRed},
+        {16, 16, ColorToRGB(clWindow)},
+        {11, 11, ColorToRGB(clWindow)},
+        {25, 5, clBlue},
+        {34, 14, clBlue},
+        {30, 10, clYellow},
         {35, 15, clYellow},
     };
-    for (auto& r : rows) EXPECT_EQ(pic->Canvas().Pixel(r.x, r.y), r.c) << r.x << "," << r.y;
+    for (auto& r : rows)
+        EXPECT_EQ(pic->Canvas().Pixel(r.x, r.y), r.c) << r.x << "," << r.y;
     // A hidden control leaves the form's background.
     probe.Hide();
     pic = vcl::ComposePicture(form);

@@ -138,10 +138,10 @@ TEST(Designer, SubPropertiesEditTheSubObjectInPlace)
 
 TEST(Designer, RegisteredEditorsServeTheirClassTypeAndComponents)
 {
-    RegisterPropertyEditor(TTestFont::StaticClassInfo(), &TTestComp::StaticClassInfo(), "",
-                           PropertyEditorClass<TTestFontProperty>());
-    RegisterPropertyEditor(TTestFont::StaticClassInfo(), nullptr, "CaptionFont",
-                           PropertyEditorClass<TCaptionFontProperty>());
+    RegisterPropertyEditor(
+        TTestFont::StaticClassInfo(), &TTestComp::StaticClassInfo(), "", PropertyEditorClass<TTestFontProperty>());
+    RegisterPropertyEditor(
+        TTestFont::StaticClassInfo(), nullptr, "CaptionFont", PropertyEditorClass<TCaptionFontProperty>());
     TTestComp form(nullptr);
     TFontHolder holder(nullptr);
     TDesignerHost designer(&form);

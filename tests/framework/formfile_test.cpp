@@ -8,6 +8,7 @@
 
 #include "orvikon/framework/registry.h"
 #include "orvikon/rtl/stringlist.h"
+
 #include "tests/framework/testcomponents.h"
 
 namespace orv::test {
@@ -243,7 +244,8 @@ TEST_F(FormFile, FilesAndStreamsCarryTheSameText)
     WriteComponentFile(name, *root);
     TMemoryStream stored;
     stored.LoadFromFile(name);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored.Memory()), static_cast<size_t>(stored.Size())), kSampleText);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored.Memory()), static_cast<size_t>(stored.Size())),
+              kSampleText);
     auto read = ReadComponentFile(name);
     EXPECT_EQ(WriteComponentText(*read), kSampleText);
     TMemoryStream stream;
@@ -327,8 +329,9 @@ TEST_F(FormFile, ReadIntoAnExistingRoot)
 
     // A failing load removes what it created; the component made before stays.
     int live = TTestComp::Live;
-    EXPECT_THROW(ReadComponentTextInto(form, "object Dialog: TTestComp\n object Cancel: TTestComp\n"
-                                             "  object Help: TTestComp\n  end\n end\n Count = x\nend\n"),
+    EXPECT_THROW(ReadComponentTextInto(form,
+                                       "object Dialog: TTestComp\n object Cancel: TTestComp\n"
+                                       "  object Help: TTestComp\n  end\n end\n Count = x\nend\n"),
                  EFormFileError);
     EXPECT_EQ(TTestComp::Live, live);
     EXPECT_EQ(form.ComponentCount(), 1);
@@ -473,15 +476,13 @@ TEST_F(FormFile, ErrorsInSettersAndLoadedNameTheLine)
         }
         void SetOdd(int32_t v)
         {
-            if (v % 2 == 0)
-                throw EConvertError("even");
+            if (v % 2 == 0) throw EConvertError("even");
             odd = v;
         }
         void Loaded() override
         {
             TTestComp::Loaded();
-            if (odd == 3)
-                throw EConvertError("three");
+            if (odd == 3) throw EConvertError("three");
         }
         int32_t odd = 1;
     };
@@ -505,7 +506,12 @@ TEST_F(FormFile, ErrorsInSettersAndLoadedNameTheLine)
 TEST(FormString, QuotingTable)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "''"}, {"abc", "'abc'"}, {"it's", "'it''s'"}, {"\r\n", "#13#10"}, {"a\tb", "'a'#9'b'"}, {"\xE9t\xE9", "'\xE9t\xE9'"},
+        {"", "''"},
+        {"abc", "'abc'"},
+        {"it's", "'it''s'"},
+        {"\r\n", "#13#10"},
+        {"a\tb", "'a'#9'b'"},
+        {"\xE9t\xE9", "'\xE9t\xE9'"},
     };
     for (auto [text, quoted] : cases)
         EXPECT_EQ(QuotedFormString(text), quoted);

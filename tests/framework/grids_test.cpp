@@ -1,5 +1,7 @@
 // The draw grid: geometry, painting through DrawCell, mouse and key navigation, column
 // sizing and the in-place editor; the edit and combo box.
+#include "orvikon/framework/grids.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +11,6 @@
 #include "orvikon/backends/vcl/host.h"
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/forms.h"
-#include "orvikon/framework/grids.h"
 #include "orvikon/framework/stdctrls.h"
 
 namespace {
@@ -66,11 +67,16 @@ TEST_F(TGridFixture, Geometry)
         int32_t c, r;
         TRect rect;
     } rows[] = {
-        {0, 0, Rect(0, 0, 64, 24)}, {1, 0, Rect(65, 0, 129, 24)}, {2, 1, Rect(130, 25, 194, 49)},
-        {3, 3, Rect(195, 75, 259, 99)}, {4, 4, TRect{},  // beyond the client area
-    },
+        {0, 0, Rect(0, 0, 64, 24)},
+        {1, 0, Rect(65, 0, 129, 24)},
+        {2, 1, Rect(130, 25, 194, 49)},
+        {3, 3, Rect(195, 75, 259, 99)},
+        {
+            4, 4, TRect{},  // beyond the client area
+        },
     };
-    for (auto& r : rows) EXPECT_EQ(grid->CellRect(r.c, r.r), r.rect) << r.c << "," << r.r;
+    for (auto& r : rows)
+        EXPECT_EQ(grid->CellRect(r.c, r.r), r.rect) << r.c << "," << r.r;
     EXPECT_EQ(grid->MouseCoord(64, 24), (TGridCoord{0, 0}));  // the lines belong to the cell before
     EXPECT_EQ(grid->MouseCoord(65, 25), (TGridCoord{1, 1}));
     EXPECT_EQ(grid->MouseCoord(-1, 5), (TGridCoord{-1, -1}));
@@ -101,8 +107,23 @@ TEST_F(TGridFixture, PaintsEveryVisibleCellWithAFreshCanvas)
     };
     grid->SetSelection({1, 1, 2, 1});  // anchor (1,1), current (2,1)
     auto pic = vcl::ComposePicture(form);
-    EXPECT_EQ(drawn, (std::vector<std::string>{"0,0F", "1,0F", "2,0F", "3,0F", "0,1F", "1,1S", "2,1*", "3,1",
-                                               "0,2F", "1,2", "2,2", "3,2", "0,3F", "1,3", "2,3", "3,3"}));
+    EXPECT_EQ(drawn,
+              (std::vector<std::string>{"0,0F",
+                                        "1,0F",
+                                        "2,0F",
+                                        "3,0F",
+                                        "0,1F",
+                                        "1,1S",
+                                        "2,1*",
+                                        "3,1",
+                                        "0,2F",
+                                        "1,2",
+                                        "2,2",
+                                        "3,2",
+                                        "0,3F",
+                                        "1,3",
+                                        "2,3",
+                                        "3,3"}));
     EXPECT_EQ(pic->Canvas().Pixel(150, 60), clRed);
     EXPECT_EQ(pic->Canvas().Pixel(64, 60), clBlack);    // fixed vertical line
     EXPECT_EQ(pic->Canvas().Pixel(129, 60), clSilver);  // normal vertical line
@@ -298,9 +319,10 @@ TEST(ComboBox, UserSelectionAndDropDown)
     EXPECT_FALSE(combo.DroppedDown());
     DispatchInput(form, Ev(ikKeyDown, 0, 0, VK_UP));
     EXPECT_EQ(combo.Text(), "green");
-    combo.log.erase(std::remove_if(combo.log.begin(), combo.log.end(),
-                                   [](const std::string& s) { return s.rfind("draw", 0) == 0; }),
-                    combo.log.end());
+    combo.log.erase(
+        std::remove_if(
+            combo.log.begin(), combo.log.end(), [](const std::string& s) { return s.rfind("draw", 0) == 0; }),
+        combo.log.end());
     EXPECT_EQ(combo.log, (std::vector<std::string>{"DropDown", "Click 0", "Click 2", "Change", "Click 1", "Change"}));
     combo.log.clear();
     combo.Repaint();

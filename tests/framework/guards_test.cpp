@@ -1,5 +1,7 @@
 // The scoped guards: the canvas state guard, the value and property rollbacks and the
 // counted update lock, each on a normal exit and on an exception.
+#include "orvikon/framework/guards.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "orvikon/backends/vcl/graphics.h"
-#include "orvikon/framework/guards.h"
 
 namespace {
 
@@ -39,10 +40,21 @@ TCanvasState StateOf(const TCanvas& c)
     const TPen& pen = c.Pen();
     const TBrush& brush = c.Brush();
     const TFont& font = c.Font();
-    return {pen.Color(),   pen.Width(),  pen.Style(),  pen.Mode(),
-            brush.Color(), brush.Style(),
-            font.Name(),   font.Height(), font.Style(), font.Color(), font.Pitch(), font.PixelsPerInch(),
-            c.ClipRect(),  c.PenPos(),    c.CopyMode()};
+    return {pen.Color(),
+            pen.Width(),
+            pen.Style(),
+            pen.Mode(),
+            brush.Color(),
+            brush.Style(),
+            font.Name(),
+            font.Height(),
+            font.Style(),
+            font.Color(),
+            font.Pitch(),
+            font.PixelsPerInch(),
+            c.ClipRect(),
+            c.PenPos(),
+            c.CopyMode()};
 }
 
 constexpr TRect kCallerClip{2, 3, 12, 14};
@@ -76,43 +88,86 @@ const std::vector<TStateChange>& StateChanges()
 {
     static const std::vector<TStateChange> rows = {
         {"pen colour", [](TCanvas& c) { c.Pen().SetColor(clRed); }},
-        {"pen width", [](TCanvas& c) { c.Pen().SetWidth(5); },
-    },
-        {"pen style", [](TCanvas& c) { c.Pen().SetStyle(psDash); },
-    },
-        {"pen mode", [](TCanvas& c) { c.Pen().SetMode(pmXor); },
-    },
-        {"whole pen", [](TCanvas& c) { c.SetPen(TPen()); },
-    },
-        {"brush colour", [](TCanvas& c) { c.Brush().SetColor(clBlue); },
-    },
-        {"brush style", [](TCanvas& c) { c.Brush().SetStyle(bsClear); },
-    },
-        {"font name", [](TCanvas& c) { c.Font().SetName(kTestFontName); },
-    },
-        {"font height", [](TCanvas& c) { c.Font().SetHeight(30); },
-    },
-        {"font style", [](TCanvas& c) { c.Font().SetStyle({fsBold, fsUnderline}); },
-    },
-        {"font colour", [](TCanvas& c) { c.Font().SetColor(clMaroon); },
-    },
-        {"font pitch", [](TCanvas& c) { c.Font().SetPitch(fpVariable); },
-    },
-        {"font resolution", [](TCanvas& c) { c.Font().SetPixelsPerInch(300); },
-    },
-        {"clip set", [](TCanvas& c) { c.SetClipRect({0, 0, 4, 4}); },
-    },
-        {"clip reset", [](TCanvas& c) { c.ResetClipRect(); },
-    },
-        {"clip of the whole surface", [](TCanvas& c) { c.SetClipRect({0, 0, 20, 20}); },
-    },
-        {"pen position by MoveTo", [](TCanvas& c) { c.MoveTo(-7, 9); },
-    },
-        {"pen position by LineTo", [](TCanvas& c) { c.LineTo(15, 1); },
-    },
-        {"copy mode", [](TCanvas& c) { c.SetCopyMode(cmSrcInvert); },
-    },
-        {"everything", [](TCanvas& c) {
+        {
+            "pen width",
+            [](TCanvas& c) { c.Pen().SetWidth(5); },
+        },
+        {
+            "pen style",
+            [](TCanvas& c) { c.Pen().SetStyle(psDash); },
+        },
+        {
+            "pen mode",
+            [](TCanvas& c) { c.Pen().SetMode(pmXor); },
+        },
+        {
+            "whole pen",
+            [](TCanvas& c) { c.SetPen(TPen()); },
+        },
+        {
+            "brush colour",
+            [](TCanvas& c) { c.Brush().SetColor(clBlue); },
+        },
+        {
+            "brush style",
+            [](TCanvas& c) { c.Brush().SetStyle(bsClear); },
+        },
+        {
+            "font name",
+            [](TCanvas& c) { c.Font().SetName(kTestFontName); },
+        },
+        {
+            "font height",
+            [](TCanvas& c) { c.Font().SetHeight(30); },
+        },
+        {
+            "font style",
+            [](TCanvas& c) {
+                c.Font().SetStyle({fsBold, fsUnderline});
+            },
+        },
+        {
+            "font colour",
+            [](TCanvas& c) { c.Font().SetColor(clMaroon); },
+        },
+        {
+            "font pitch",
+            [](TCanvas& c) { c.Font().SetPitch(fpVariable); },
+        },
+        {
+            "font resolution",
+            [](TCanvas& c) { c.Font().SetPixelsPerInch(300); },
+        },
+        {
+            "clip set",
+            [](TCanvas& c) {
+                c.SetClipRect({0, 0, 4, 4});
+            },
+        },
+        {
+            "clip reset",
+            [](TCanvas& c) { c.ResetClipRect(); },
+        },
+        {
+            "clip of the whole surface",
+            [](TCanvas& c) {
+                c.SetClipRect({0, 0, 20, 20});
+            },
+        },
+        {
+            "pen position by MoveTo",
+            [](TCanvas& c) { c.MoveTo(-7, 9); },
+        },
+        {
+            "pen position by LineTo",
+            [](TCanvas& c) { c.LineTo(15, 1); },
+        },
+        {
+            "copy mode",
+            [](TCanvas& c) { c.SetCopyMode(cmSrcInvert); },
+        },
+        {"everything",
+         [](TCanvas& c) {
              c.Pen().SetColor(clRed);
              c.Brush().SetStyle(bsSolid);
              c.Font().SetSize(20);
@@ -199,13 +254,17 @@ TEST(CanvasStateGuard, OnlyChangedObjectsFireOnRestore)
              c.SetClipRect({0, 0, 1, 1});
              c.SetCopyMode(cmSrcPaint);
          },
-         0, 0, 0},
+         0,
+         0,
+         0},
         {"pen twice",
          [](TCanvas& c) {
              c.Pen().SetColor(clRed);
              c.Pen().SetWidth(4);
          },
-         1, 0, 0},
+         1,
+         0,
+         0},
         {"brush", [](TCanvas& c) { c.Brush().SetColor(clRed); }, 0, 1, 0},
         {"font", [](TCanvas& c) { c.Font().SetStyle({fsBold}); }, 0, 0, 1},
         {"pen changed and back",
@@ -213,7 +272,9 @@ TEST(CanvasStateGuard, OnlyChangedObjectsFireOnRestore)
              c.Pen().SetWidth(4);
              c.Pen().SetWidth(2);
          },
-         0, 0, 0},
+         0,
+         0,
+         0},
     };
     for (const Row& row : rows) {
         vcl::TBitmap bmp(20, 20);

@@ -24,10 +24,10 @@ TEST(ClassInfo, InheritedPropertiesComeFirstInDeclaredOrder)
     EXPECT_EQ(info.Parent(), &TComponent::StaticClassInfo());
     EXPECT_TRUE(info.InheritsFrom(TPersistent::StaticClassInfo()));
     EXPECT_FALSE(TComponent::StaticClassInfo().InheritsFrom(info));
-    std::vector<std::string> expected = {"Name",    "Tag",     "Tiny",   "Byte",  "Small", "Word",  "Count",
-                                         "Cardinal", "Big",    "Enabled", "Ratio", "Precise", "Single", "Scale",
-                                         "Caption", "Shape",   "Styles", "Color", "Font",  "Items", "Data",
-                                         "Link",    "ReadOnlyCount", "OnClick", "OnValue"};
+    std::vector<std::string> expected = {"Name",     "Tag",           "Tiny",    "Byte",   "Small",   "Word",   "Count",
+                                         "Cardinal", "Big",           "Enabled", "Ratio",  "Precise", "Single", "Scale",
+                                         "Caption",  "Shape",         "Styles",  "Color",  "Font",    "Items",  "Data",
+                                         "Link",     "ReadOnlyCount", "OnClick", "OnValue"};
     EXPECT_EQ(PropNames(info), expected);
     EXPECT_EQ(info.FindProperty("caption"), info.Properties()[14]);
     EXPECT_EQ(info.FindProperty("Nope"), nullptr);
@@ -77,15 +77,24 @@ TEST(ClassInfo, KindsAndRangesFollowTheGetterType)
         int64_t min, max;
     };
     const Case cases[] = {
-        {"Tiny", pkInteger, -128, 127},          {"Byte", pkInteger, 0, 255},
-        {"Small", pkInteger, -32768, 32767},     {"Word", pkInteger, 0, 65535},
-        {"Count", pkInteger, INT32_MIN, INT32_MAX}, {"Cardinal", pkInteger, 0, UINT32_MAX},
-        {"Big", pkInteger, INT64_MIN, INT64_MAX}, {"Enabled", pkBoolean, 0, 0},
-        {"Ratio", pkFloat, 0, 0},                {"Caption", pkString, 0, 0},
-        {"Shape", pkEnumeration, 0, 0},          {"Styles", pkSet, 0, 0},
-        {"Color", pkColor, 0, 0},                {"Font", pkClass, 0, 0},
-        {"Items", pkStrings, 0, 0},              {"Data", pkBinary, 0, 0},
-        {"Link", pkComponent, 0, 0},             {"OnClick", pkMethod, 0, 0},
+        {"Tiny", pkInteger, -128, 127},
+        {"Byte", pkInteger, 0, 255},
+        {"Small", pkInteger, -32768, 32767},
+        {"Word", pkInteger, 0, 65535},
+        {"Count", pkInteger, INT32_MIN, INT32_MAX},
+        {"Cardinal", pkInteger, 0, UINT32_MAX},
+        {"Big", pkInteger, INT64_MIN, INT64_MAX},
+        {"Enabled", pkBoolean, 0, 0},
+        {"Ratio", pkFloat, 0, 0},
+        {"Caption", pkString, 0, 0},
+        {"Shape", pkEnumeration, 0, 0},
+        {"Styles", pkSet, 0, 0},
+        {"Color", pkColor, 0, 0},
+        {"Font", pkClass, 0, 0},
+        {"Items", pkStrings, 0, 0},
+        {"Data", pkBinary, 0, 0},
+        {"Link", pkComponent, 0, 0},
+        {"OnClick", pkMethod, 0, 0},
     };
     for (const Case& c : cases) {
         const TPropInfo* p = info.FindProperty(c.name);
@@ -113,7 +122,7 @@ TEST(Properties, ValuesEqualToTheDefaultAreNotStored)
     EXPECT_FALSE(stored("Color"));
     EXPECT_FALSE(stored("Scale"));
     EXPECT_FALSE(stored("Tag"));
-    EXPECT_TRUE(stored("Tiny"));      // no declared default: always stored
+    EXPECT_TRUE(stored("Tiny"));  // no declared default: always stored
     EXPECT_TRUE(stored("Caption"));
     EXPECT_TRUE(stored("Styles"));
     EXPECT_FALSE(stored("ReadOnlyCount"));
@@ -142,7 +151,7 @@ TEST(Properties, TextOfEveryKindReadsBack)
     const Case cases[] = {
         {"Tiny", "-128", "-128"},
         {"Byte", "$FF", "255"},
-        {"Small", "$8000", "-32768"},        // hexadecimal is the bit pattern of the width
+        {"Small", "$8000", "-32768"},  // hexadecimal is the bit pattern of the width
         {"Count", "$FFFFFFFF", "-1"},
         {"Cardinal", "4294967295", "4294967295"},
         {"Big", "-9223372036854775808", "-9223372036854775808"},

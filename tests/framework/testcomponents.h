@@ -2,16 +2,16 @@
 // with a published property of every kind.
 #pragma once
 
-#include "orvikon/framework/component.h"
-#include "orvikon/framework/properties.h"
-#include "orvikon/rtl/object.h"
-
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "orvikon/framework/component.h"
+#include "orvikon/framework/properties.h"
+#include "orvikon/rtl/object.h"
 
 namespace orv::test {
 
@@ -57,13 +57,29 @@ public:
     }
 
     const std::string& Name() const { return name_; }
-    void SetName(const std::string& v) { name_ = v; Changed(); }
+    void SetName(const std::string& v)
+    {
+        name_ = v;
+        Changed();
+    }
     int32_t Size() const { return size_; }
-    void SetSize(int32_t v) { size_ = v; Changed(); }
+    void SetSize(int32_t v)
+    {
+        size_ = v;
+        Changed();
+    }
     TColor Color() const { return color_; }
-    void SetColor(TColor v) { color_ = v; Changed(); }
+    void SetColor(TColor v)
+    {
+        color_ = v;
+        Changed();
+    }
     TTestStyles Style() const { return style_; }
-    void SetStyle(TTestStyles v) { style_ = v; Changed(); }
+    void SetStyle(TTestStyles v)
+    {
+        style_ = v;
+        Changed();
+    }
 
     int Changes = 0;
 
@@ -80,7 +96,8 @@ private:
 class TTestComp : public TComponent {
 public:
     explicit TTestComp(TComponent* AOwner)
-        : TComponent(AOwner), designedAtCreate(ComponentState().Contains(csDesigning)), font_(std::make_unique<TTestFont>())
+        : TComponent(AOwner), designedAtCreate(ComponentState().Contains(csDesigning)),
+          font_(std::make_unique<TTestFont>())
     {
         ++Live;
     }
@@ -137,11 +154,9 @@ public:
     TTestComp* Link() const { return link_; }
     void SetLink(TTestComp* v)
     {
-        if (link_ != nullptr)
-            link_->RemoveFreeNotification(this);
+        if (link_ != nullptr) link_->RemoveFreeNotification(this);
         link_ = v;
-        if (v != nullptr)
-            v->FreeNotification(this);
+        if (v != nullptr) v->FreeNotification(this);
     }
     int32_t ReadOnlyCount() const { return 42; }
 
@@ -182,8 +197,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override
     {
         TComponent::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent == link_)
-            link_ = nullptr;
+        if (Operation == opRemove && AComponent == link_) link_ = nullptr;
     }
 
 private:

@@ -1,5 +1,7 @@
 // TFastFourier: size rules, windows, spectra against NumPy, spectrum queries, extremes, the
 // component's published properties and registration.
+#include "orvikon/numerics/fourier.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -17,7 +19,6 @@
 
 #include "orvikon/framework/properties.h"
 #include "orvikon/framework/registry.h"
-#include "orvikon/numerics/fourier.h"
 
 namespace orv {
 namespace {
@@ -126,9 +127,7 @@ TEST(FastFourier, ClearsTouchTheirParts)
 {
     TFastFourier fft(nullptr);
     fft.SetSpectrumSize(2);
-    auto set = [&] {
-        fft.SetRealVal(1, 1), fft.SetImagVal(1, 2), fft.SetRealVal(2, 3), fft.SetImagVal(2, 4);
-    };
+    auto set = [&] { fft.SetRealVal(1, 1), fft.SetImagVal(1, 2), fft.SetRealVal(2, 3), fft.SetImagVal(2, 4); };
     set();
     fft.ClearReal();
     EXPECT_EQ(fft.GetRealVal(2), 0.0);
@@ -161,28 +160,24 @@ TEST(FastFourier, FailedAllocationLeavesNoBufferAndALaterSizeRetries)
         long pages = 0;
         statm >> pages;
         limit.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (64u << 20);  // 64 MB more
-        if (setrlimit(RLIMIT_AS, &limit) != 0)
-            std::exit(2);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(2);
         bool raised = false;
         try {
             fft.SetSpectrumSize(TFastFourier::MaxSpectrumSize);  // 128 MB
         } catch (const EQubrinError& e) {
             raised = e.Message() == "not enough memory on heap";
         }
-        if (!raised || fft.HasBuffer() || fft.SpectrumSize() != TFastFourier::MaxSpectrumSize)
-            std::exit(3);
+        if (!raised || fft.HasBuffer() || fft.SpectrumSize() != TFastFourier::MaxSpectrumSize) std::exit(3);
         fft.SetRealVal(1, 5.0);
         fft.SetWeightingWindow(fwHamming);
         fft.Transform();
         fft.InverseTransform();
         fft.Clear();
-        if (fft.GetRealVal(1) != 0 || fft.GetMagnitude(0) != 0 || fft.GetMaxReal() != 0 ||
-            fft.RMS(0, 10) != 0 || fft.FreqOfLine(1, 0.5) != 0 ||
-            fft.WeightingWindow() != fwRectangle)
+        if (fft.GetRealVal(1) != 0 || fft.GetMagnitude(0) != 0 || fft.GetMaxReal() != 0 || fft.RMS(0, 10) != 0 ||
+            fft.FreqOfLine(1, 0.5) != 0 || fft.WeightingWindow() != fwRectangle)
             std::exit(4);
         fft.SetSpectrumSize(16);
-        if (!fft.HasBuffer() || fft.SpectrumSize() != 16 || fft.GetRealVal(16) != 0)
-            std::exit(5);
+        if (!fft.HasBuffer() || fft.SpectrumSize() != 16 || fft.GetRealVal(16) != 0) std::exit(5);
         std::exit(0);
     };
     EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
@@ -273,8 +268,8 @@ TEST(FastFourier, InverseTransformRestoresTheSamples)
         fft.InverseTransform();
         double worst = 0;
         for (int32_t j = 1; j <= n; ++j)
-            worst = std::max(worst, std::abs(std::complex<double>(fft.GetRealVal(j), fft.GetImagVal(j)) -
-                                             FixtureSample(j)));
+            worst = std::max(worst,
+                             std::abs(std::complex<double>(fft.GetRealVal(j), fft.GetImagVal(j)) - FixtureSample(j)));
         EXPECT_LE(worst, 1e-15 * (std::log2(n) + 1)) << "N = " << n;
     }
 }
@@ -344,8 +339,7 @@ TEST(FastFourier, CosineAndSineOfHarmonicFour)
     EXPECT_NEAR(fft.GetFSerSin(4), 0.0, 1e-14);
     EXPECT_NEAR(fft.GetPowerSpec(4), 32.0, 1e-12);
     for (int32_t k = 0; k <= n / 2; ++k) {
-        if (k == 4)
-            continue;
+        if (k == 4) continue;
         EXPECT_NEAR(fft.GetMagnitude(k), 0.0, 1e-14) << k;
     }
 

@@ -13,6 +13,7 @@
 #include "orvikon/numerics/vector.h"
 #include "orvikon/rtl/stream.h"
 #include "orvikon/rtl/textfile.h"
+
 #include "tests/numerics/matrix_testutil.h"
 #include "tests/tempdir_testutil.h"
 
@@ -42,8 +43,7 @@ void ExpectRows(const TIntMatrix& M, const Rows& Expected)
     ASSERT_EQ(M.NrCols(), static_cast<int32_t>(Expected[0].size()));
     for (size_t r = 0; r < Expected.size(); ++r)
         for (size_t c = 0; c < Expected[r].size(); ++c)
-            EXPECT_EQ(M.GetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1)),
-                      Expected[r][c])
+            EXPECT_EQ(M.GetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1)), Expected[r][c])
                 << "at column " << c + 1 << ", row " << r + 1;
 }
 
@@ -96,10 +96,11 @@ TEST(IntMatrix, SparseStorage)
     EXPECT_EQ(s.NrSparseElem(), 2);
     EXPECT_EQ(s.NrCols(), 7);
     EXPECT_EQ(s.NrRows(), 9);
-    EXPECT_EQ(CountChanges(s, [&] {
-                  s.SetVal(0, 1, 5);
-                  s.SetVal(1, -2, 5);
-              }),
+    EXPECT_EQ(CountChanges(s,
+                           [&] {
+                               s.SetVal(0, 1, 5);
+                               s.SetVal(1, -2, 5);
+                           }),
               0);
     EXPECT_EQ(s.NrSparseElem(), 2);
 
@@ -254,43 +255,59 @@ TEST(IntMatrix, DenseAndSparseAgree)
     };
     const std::vector<Case> cases = {
         {"Sum", [](const TIntMatrix& m) { return std::vector<double>{double(m.Sum(1, 1, 4, 3))}; }, {9}},
-        {"Sum of a block", [](const TIntMatrix& m) { return std::vector<double>{double(m.Sum(4, 2, 2, 1))}; }, {11},
-    },
-        {"MeanVar", [](const TIntMatrix& m) {
+        {
+            "Sum of a block",
+            [](const TIntMatrix& m) { return std::vector<double>{double(m.Sum(4, 2, 2, 1))}; },
+            {11},
+        },
+        {"MeanVar",
+         [](const TIntMatrix& m) {
              double a = 0, b = 0;
              m.MeanVar(1, 1, 4, 3, a, b);
              return std::vector<double>{a, b};
-         }, {0.75, 16.204545454545453}},
-        {"MeanVar of a block", [](const TIntMatrix& m) {
+         },
+         {0.75, 16.204545454545453}},
+        {"MeanVar of a block",
+         [](const TIntMatrix& m) {
              double a = 0, b = 0;
              m.MeanVar(2, 1, 4, 2, a, b);
              return std::vector<double>{a, b};
-         }, {1.8333333333333333, 11.76666666666667}},
-        {"SkewKurt", [](const TIntMatrix& m) {
+         },
+         {1.8333333333333333, 11.76666666666667}},
+        {"SkewKurt",
+         [](const TIntMatrix& m) {
              double a = 0, b = 0;
              m.SkewKurt(1, 1, 4, 3, a, b);
              return std::vector<double>{a, b};
-         }, {-0.7449465874055327, 0.5178728033508486}},
-        {"SkewKurtSample", [](const TIntMatrix& m) {
+         },
+         {-0.7449465874055327, 0.5178728033508486}},
+        {"SkewKurtSample",
+         [](const TIntMatrix& m) {
              double a = 0, b = 0;
              m.SkewKurtSample(1, 1, 4, 3, a, b);
              return std::vector<double>{a, b};
-         }, {-0.975202805330879, 2.618644331184635}},
+         },
+         {-0.975202805330879, 2.618644331184635}},
         {"Trace", [](const TIntMatrix& m) { return std::vector<double>{double(m.Trace())}; }, {0}},
-        {"GetVal", [](const TIntMatrix& m) {
-             return std::vector<double>{double(m.GetVal(4, 3)), double(m.GetVal(2, 3)),
-                                        double(m.GetVal(5, 1))};
-         }, {-9, 0, 0}},
-        {"CopyRowToVec", [](const TIntMatrix& m) {
+        {"GetVal",
+         [](const TIntMatrix& m) {
+             return std::vector<double>{double(m.GetVal(4, 3)), double(m.GetVal(2, 3)), double(m.GetVal(5, 1))};
+         },
+         {-9, 0, 0}},
+        {"CopyRowToVec",
+         [](const TIntMatrix& m) {
              TIntVector v(3);
              m.CopyRowToVec(&v, 1, 2, 4);
              return std::vector<double>{double(v.GetVal(1)), double(v.GetVal(2)), double(v.GetVal(3))};
-         }, {0, -2, 7}},
-        {"CopyColToVec", [](const TIntMatrix& m) {
+         },
+         {0, -2, 7}},
+        {"CopyColToVec",
+         [](const TIntMatrix& m) {
              TIntVector v(3);
              m.CopyColToVec(&v, 1, 3, 1);
              return std::vector<double>{double(v.GetVal(1)), double(v.GetVal(2)), double(v.GetVal(3))};
-         }, {3, 0, 4}},
+         },
+         {3, 0, 4}},
     };
     const auto dense = Dense(values);
     const auto sparse = Sparse(values);
@@ -299,8 +316,7 @@ TEST(IntMatrix, DenseAndSparseAgree)
             const std::vector<double> got = c.op(*m);
             ASSERT_EQ(got.size(), c.expected.size());
             for (size_t i = 0; i < got.size(); ++i)
-                EXPECT_NEAR(got[i], c.expected[i], 1e-13)
-                    << c.what << (m->IsSparse() ? " (sparse)" : " (dense)");
+                EXPECT_NEAR(got[i], c.expected[i], 1e-13) << c.what << (m->IsSparse() ? " (sparse)" : " (dense)");
         }
 
     TMemoryStream a, b;
@@ -428,8 +444,7 @@ TEST(IntMatrix, CopiesAndSorts)
 
     auto m = Dense({{1, 10}, {3, 30}, {2, 20}});
     std::vector<int> exchanged;
-    m->OnSortExchange = [&](TObject*, uint8_t what, int32_t i, int32_t j, int32_t first,
-                            int32_t last) {
+    m->OnSortExchange = [&](TObject*, uint8_t what, int32_t i, int32_t j, int32_t first, int32_t last) {
         EXPECT_EQ(what, 2);
         EXPECT_EQ(first, 1);
         EXPECT_EQ(last, 2);
@@ -488,8 +503,8 @@ TEST_F(IntMatrixFiles, Xml)
     ASSERT_TRUE(fromDouble.LoadFromXMLFile(Fixture("run7.xml"), ""));
     ExpectRows(fromDouble, {{1, 0}, {0, -2}});
 
-    for (const char* hostile : {"huge_count.xml", "negative_count.xml", "overflow_count.xml",
-                                "garbage.xml", "mat3d.xml"}) {
+    for (const char* hostile :
+         {"huge_count.xml", "negative_count.xml", "overflow_count.xml", "garbage.xml", "mat3d.xml"}) {
         auto h = Dense({{3}});
         EXPECT_FALSE(h->LoadFromXMLFile(Fixture(hostile), "")) << hostile;
         ExpectRows(*h, {{3}});
@@ -507,8 +522,8 @@ TEST_F(IntMatrixFiles, PlainTextAndBinary)
     ExpectRows(back, values);
 
     auto three = Dense({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
-    ASSERT_TRUE(Dense({{1, 2, 3, 4}, {5, 6, 7, 8}, {1, 1, 1, 1}, {2, 2, 2, 2}})
-                    ->StoreOnFile(1, 1, 4, 4, Path("four.txt")));
+    ASSERT_TRUE(
+        Dense({{1, 2, 3, 4}, {5, 6, 7, 8}, {1, 1, 1, 1}, {2, 2, 2, 2}})->StoreOnFile(1, 1, 4, 4, Path("four.txt")));
     int events = 0;
     three->OnChange = [&](TObject*) { ++events; };
     EXPECT_FALSE(three->LoadFromFile(Path("four.txt"), false));
@@ -522,8 +537,7 @@ TEST_F(IntMatrixFiles, PlainTextAndBinary)
     m->SaveToStream(s, 1, 1, 3, 2);
     ASSERT_TRUE(s);
     ASSERT_EQ(s->Size(), 40);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s->Memory()), 40),
-              orv::test::FileBytes(Fixture("int32.bin")));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s->Memory()), 40), orv::test::FileBytes(Fixture("int32.bin")));
     s->SetPosition(0);
     TIntMatrix sb(2);
     ASSERT_TRUE(sb.LoadFromStream(s.get(), true));

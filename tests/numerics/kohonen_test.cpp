@@ -1,6 +1,8 @@
 // TKohonen: construction and setters, standardisation, the training schedule and the
 // neighbourhood update, classification, the XML file (golden bytes, round trip, failed
 // loads), the component's published properties and registration.
+#include "orvikon/numerics/kohonen.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,13 +21,13 @@
 
 #include "orvikon/framework/properties.h"
 #include "orvikon/framework/registry.h"
-#include "orvikon/numerics/kohonen.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 #include "orvikon/rtl/random.h"
 #include "orvikon/rtl/stream.h"
-#include "tests/tempdir_testutil.h"
+
 #include "tests/numerics/matrix_testutil.h"
+#include "tests/tempdir_testutil.h"
 
 namespace orv {
 namespace {
@@ -55,16 +57,17 @@ bool FromXml(TKohonen& k, const std::string& text, const std::string& id = "")
 // A map file written out element by element, for weights that a test sets by hand.
 struct TMapText {
     int32_t sx = 1, sy = 1, ns = 1;
-    std::string schedule = "<maxneighb>2</maxneighb>\r\n<maxsteps>200</maxsteps>\r\n"
-                           "<maxalpha>1</maxalpha>\r\n<currentstep>0</currentstep>\r\n";
+    std::string schedule =
+        "<maxneighb>2</maxneighb>\r\n<maxsteps>200</maxsteps>\r\n"
+        "<maxalpha>1</maxalpha>\r\n<currentstep>0</currentstep>\r\n";
     bool cyclic = false;
-    std::vector<std::pair<double, double>> stats;            // mean, sd per component
-    std::map<std::tuple<int, int, int>, double> weights;     // (x, y, s) -> w
+    std::vector<std::pair<double, double>> stats;         // mean, sd per component
+    std::map<std::tuple<int, int, int>, double> weights;  // (x, y, s) -> w
     std::string Text() const
     {
         std::string t = "\r\n<kohonen sig=\"OrvikonPk\" vers=\"6.0\" id=\"t\">\r\n";
-        t += "<sizex>" + std::to_string(sx) + "</sizex>\r\n<sizey>" + std::to_string(sy) +
-             "</sizey>\r\n<nrinsens>" + std::to_string(ns) + "</nrinsens>\r\n" + schedule;
+        t += "<sizex>" + std::to_string(sx) + "</sizex>\r\n<sizey>" + std::to_string(sy) + "</sizey>\r\n<nrinsens>" +
+             std::to_string(ns) + "</nrinsens>\r\n" + schedule;
         t += cyclic ? "<cyclic>TRUE</cyclic>\r\n" : "<cyclic>FALSE</cyclic>\r\n";
         for (size_t s = 0; s < stats.size(); ++s)
             t += "<meanstddev ix=\"" + std::to_string(s + 1) + "\">" + std::to_string(stats[s].first) + " " +
@@ -259,8 +262,9 @@ TEST(Kohonen, NeighbourhoodUpdateMatchesAHandCalculation)
         TMapText file;
         file.sx = file.sy = 4;
         file.cyclic = row.cyclic;
-        file.schedule = "<maxneighb>3</maxneighb><maxsteps>2</maxsteps><maxalpha>2</maxalpha>"
-                        "<currentstep>1</currentstep>";
+        file.schedule =
+            "<maxneighb>3</maxneighb><maxsteps>2</maxsteps><maxalpha>2</maxalpha>"
+            "<currentstep>1</currentstep>";
         file.stats = {{0, 0}};
         for (int x = 1; x <= 4; ++x)
             for (int y = 1; y <= 4; ++y)
@@ -279,8 +283,7 @@ TEST(Kohonen, NeighbourhoodUpdateMatchesAHandCalculation)
                 const bool inBox = std::count(row.boxCols.begin(), row.boxCols.end(), x) &&
                                    std::count(row.boxRows.begin(), row.boxRows.end(), y);
                 const double want = x == 1 && y == 1 ? 0.15 : inBox ? 9.0 / 28 : 0.5;
-                EXPECT_NEAR(k.Weights().GetVal(x, y, 1), want, 1e-15)
-                    << (row.cyclic ? "cyclic " : "") << x << "," << y;
+                EXPECT_NEAR(k.Weights().GetVal(x, y, 1), want, 1e-15) << (row.cyclic ? "cyclic " : "") << x << "," << y;
             }
     }
 }
@@ -289,8 +292,9 @@ TEST(Kohonen, SingleNodeCyclicMapUpdatesItsNode)
 {
     TMapText file;
     file.cyclic = true;
-    file.schedule = "<maxneighb>5</maxneighb><maxsteps>2</maxsteps><maxalpha>4</maxalpha>"
-                    "<currentstep>1</currentstep>";
+    file.schedule =
+        "<maxneighb>5</maxneighb><maxsteps>2</maxsteps><maxalpha>4</maxalpha>"
+        "<currentstep>1</currentstep>";
     file.weights[{1, 1, 1}] = 0.25;
     TKohonen k(nullptr);
     ASSERT_TRUE(FromXml(k, file.Text()));
@@ -364,9 +368,9 @@ TEST(Kohonen, ApplyItStandardisesWhereADeviationExists)
         int32_t y;
         double dist;
     } const rows[] = {
-        {4.5, 5.25, 1, 0},            // z = (1, 0.25)
-        {2.5, 5.0, 2, 0},             // z = (0, 0)
-        {6.5, 5.0, 1, 1 + 0.0625},    // z = (2, 0): 1 + 1/16 from node 1, 4 from node 2
+        {4.5, 5.25, 1, 0},          // z = (1, 0.25)
+        {2.5, 5.0, 2, 0},           // z = (0, 0)
+        {6.5, 5.0, 1, 1 + 0.0625},  // z = (2, 0): 1 + 1/16 from node 1, 4 from node 2
     };
     for (const TRow& row : rows) {
         TVector v(2);
@@ -507,8 +511,9 @@ TEST_F(KohonenFile, FailedReadsLeaveTheComponentAsItWas)
         {"zero size", replaced("<sizex>2</sizex>", "<sizex>0</sizex>"), ""},
         {"negative size", replaced("<sizey>3</sizey>", "<sizey>-3</sizey>"), ""},
         {"size beyond 32 bits", replaced("<sizex>2</sizex>", "<sizex>99999999999</sizex>"), ""},
-        {"too many weights", replaced("<sizex>2</sizex>\r\n<sizey>3</sizey>",
-                                      "<sizex>65536</sizex>\r\n<sizey>65536</sizey>"), ""},
+        {"too many weights",
+         replaced("<sizex>2</sizex>\r\n<sizey>3</sizey>", "<sizex>65536</sizex>\r\n<sizey>65536</sizey>"),
+         ""},
         {"bad size after the cells", replaced("</kohonen>", "<sizex>0</sizex>\r\n</kohonen>"), ""},
     };
     for (const TRow& row : rows) {
@@ -533,9 +538,15 @@ TEST(Kohonen, PublishedPropertiesWithoutDefaults)
     EXPECT_EQ(info.Name(), "TKohonen");
     EXPECT_TRUE(info.InheritsFrom(TComponent::StaticClassInfo()));
     const std::pair<const char*, TPropKind> props[] = {
-        {"InitialNeighbors", pkInteger}, {"Comment", pkString},  {"NrOfTrnSteps", pkInteger},
-        {"InitialAlpha", pkFloat},       {"SizeX", pkInteger},   {"SizeY", pkInteger},
-        {"NrOfInSens", pkInteger},       {"Cyclic", pkBoolean},  {"OnFeedback", pkMethod},
+        {"InitialNeighbors", pkInteger},
+        {"Comment", pkString},
+        {"NrOfTrnSteps", pkInteger},
+        {"InitialAlpha", pkFloat},
+        {"SizeX", pkInteger},
+        {"SizeY", pkInteger},
+        {"NrOfInSens", pkInteger},
+        {"Cyclic", pkBoolean},
+        {"OnFeedback", pkMethod},
     };
     for (const auto& [name, kind] : props) {
         const TPropInfo* p = info.FindProperty(name);

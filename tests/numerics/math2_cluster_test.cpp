@@ -1,5 +1,7 @@
 // Agglomerative clustering: merge order, merge distances and dendrogram positions, against
 // hand-worked cases and scipy.cluster.hierarchy.linkage.
+#include "orvikon/numerics/math2.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +13,9 @@
 #include <vector>
 
 #include "orvikon/foundation/math1.h"
-#include "orvikon/numerics/math2.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
+
 #include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
@@ -61,8 +63,12 @@ TEST(AgglomClustering, LastMergeByMethod)
     const struct {
         TClusterMethod method;
         double alpha, last;
-    } cases[] = {{cmCompleteLink, 0.5, 6}, {cmAvgLink, 0.5, 5},  {cmWard, 0.5, 9},
-                 {cmFlexLink, 0.75, 10},   {cmFlexLink, 0.2, 5}, {cmFlexLink, 3, 17}};
+    } cases[] = {{cmCompleteLink, 0.5, 6},
+                 {cmAvgLink, 0.5, 5},
+                 {cmWard, 0.5, 9},
+                 {cmFlexLink, 0.75, 10},
+                 {cmFlexLink, 0.2, 5},
+                 {cmFlexLink, 3, 17}};
     // Alpha 3 acts as 1: D(k, ab) = D(a, k) + D(b, k) - d_ab, so (8 + 10) - 1 at the end.
     for (const auto& c : cases) {
         Result r = Cluster(kFour, dmEuclid, c.method, c.alpha);
@@ -75,7 +81,7 @@ struct ScipyCase {
     TDistMode mode;
     TClusterMethod method;
     std::vector<std::pair<int, int>> merges;  // scipy ids + 1
-    std::vector<double> heights;               // Ward: the squares of scipy's heights
+    std::vector<double> heights;              // Ward: the squares of scipy's heights
 };
 
 void PrintTo(const ScipyCase& c, std::ostream* os)
@@ -83,11 +89,18 @@ void PrintTo(const ScipyCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const Rows kTen = {{0.0, 0.9, -0.82},   {-2.67, -1.36, -2.97}, {0.18, 4.02, -1.48},
-                   {-1.86, 1.47, 1.07}, {0.32, -2.79, -0.09},  {2.09, -4.03, -1.37},
-                   {-5.7, -3.87, -5.53}, {-0.71, -3.8, 0.81},  {0.47, -0.56, -7.55},
-                   {-1.62, -0.15, 0.34},
-               };
+const Rows kTen = {
+    {0.0, 0.9, -0.82},
+    {-2.67, -1.36, -2.97},
+    {0.18, 4.02, -1.48},
+    {-1.86, 1.47, 1.07},
+    {0.32, -2.79, -0.09},
+    {2.09, -4.03, -1.37},
+    {-5.7, -3.87, -5.53},
+    {-0.71, -3.8, 0.81},
+    {0.47, -0.56, -7.55},
+    {-1.62, -0.15, 0.34},
+};
 
 class AgglomScipyTest : public testing::TestWithParam<ScipyCase> {};
 
@@ -114,27 +127,58 @@ TEST_P(AgglomScipyTest, MatchesLinkage)
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, AgglomScipyTest,
-    testing::Values(
-        ScipyCase{"single", dmEuclid, cmSingleLink,
-                  {{5, 8}, {4, 10}, {1, 12}, {6, 11}, {3, 13}, {14, 15}, {2, 16}, {7, 17}, {9, 18}},
-                  {1.7002940922087566, 1.793014221917941, 2.2522211259110416, 2.511752376330119,
-                   3.1941195970094793, 3.3042548327875685, 3.6773223954393774, 4.694102683154684,
-                   5.610347582815168}},
-        ScipyCase{"complete", dmEuclid, cmCompleteLink,
-                  {{5, 8}, {4, 10}, {1, 12}, {6, 11}, {2, 7}, {3, 13}, {9, 15}, {14, 16}, {17, 18}},
-                  {1.7002940922087566, 1.793014221917941, 2.7123052925509694, 3.5560230595427806,
-                   4.694102683154684, 4.892984774143488, 7.287345195611362, 8.274218996376637,
-                   10.64091161508261}},
-        ScipyCase{"weighted", dmEuclid, cmAvgLink,
-                  {{5, 8}, {4, 10}, {1, 12}, {6, 11}, {3, 13}, {2, 7}, {9, 16}, {14, 15}, {17, 18}},
-                  {1.7002940922087566, 1.793014221917941, 2.4822632092310055, 3.03388771793645,
-                   3.856120888631697, 4.694102683154684, 6.448846389213265, 6.531350838404714,
-                   7.458041696474293}},
-        ScipyCase{"ward", dmEuclidSqr, cmWard,
-                  {{5, 8}, {4, 10}, {1, 12}, {6, 11}, {2, 7}, {3, 13}, {9, 15}, {14, 16}, {17, 18}},
-                  {2.8909999999999996, 3.2148999999999996, 7.214433333333335, 11.672466666666665,
-                   22.034600000000005, 23.047816666666655, 49.042733333333324, 95.8174976190476,
-                   141.9639523809524}}),
+    testing::Values(ScipyCase{"single",
+                              dmEuclid,
+                              cmSingleLink,
+                              {{5, 8}, {4, 10}, {1, 12}, {6, 11}, {3, 13}, {14, 15}, {2, 16}, {7, 17}, {9, 18}},
+                              {1.7002940922087566,
+                               1.793014221917941,
+                               2.2522211259110416,
+                               2.511752376330119,
+                               3.1941195970094793,
+                               3.3042548327875685,
+                               3.6773223954393774,
+                               4.694102683154684,
+                               5.610347582815168}},
+                    ScipyCase{"complete",
+                              dmEuclid,
+                              cmCompleteLink,
+                              {{5, 8}, {4, 10}, {1, 12}, {6, 11}, {2, 7}, {3, 13}, {9, 15}, {14, 16}, {17, 18}},
+                              {1.7002940922087566,
+                               1.793014221917941,
+                               2.7123052925509694,
+                               3.5560230595427806,
+                               4.694102683154684,
+                               4.892984774143488,
+                               7.287345195611362,
+                               8.274218996376637,
+                               10.64091161508261}},
+                    ScipyCase{"weighted",
+                              dmEuclid,
+                              cmAvgLink,
+                              {{5, 8}, {4, 10}, {1, 12}, {6, 11}, {3, 13}, {2, 7}, {9, 16}, {14, 15}, {17, 18}},
+                              {1.7002940922087566,
+                               1.793014221917941,
+                               2.4822632092310055,
+                               3.03388771793645,
+                               3.856120888631697,
+                               4.694102683154684,
+                               6.448846389213265,
+                               6.531350838404714,
+                               7.458041696474293}},
+                    ScipyCase{"ward",
+                              dmEuclidSqr,
+                              cmWard,
+                              {{5, 8}, {4, 10}, {1, 12}, {6, 11}, {2, 7}, {3, 13}, {9, 15}, {14, 16}, {17, 18}},
+                              {2.8909999999999996,
+                               3.2148999999999996,
+                               7.214433333333335,
+                               11.672466666666665,
+                               22.034600000000005,
+                               23.047816666666655,
+                               49.042733333333324,
+                               95.8174976190476,
+                               141.9639523809524}}),
     [](const testing::TestParamInfo<ScipyCase>& info) { return info.param.name; });
 
 TEST(AgglomClustering, TiesGoToTheLowerRows)
@@ -177,7 +221,10 @@ TEST(AgglomClustering, DegenerateInputs)
 }
 
 int gCalls = 0;
-void Count(int32_t) { ++gCalls; }
+void Count(int32_t)
+{
+    ++gCalls;
+}
 
 TEST(AgglomClustering, ProgressPerMerge)
 {
@@ -227,11 +274,21 @@ TEST(AgglomClustering, SameMergesAsAFullScan)
                 const long double na = size[a], nb = size[b], nk = size[k];
                 long double x = 0;
                 switch (method) {
-                case cmSingleLink: x = std::min(dak, dbk); break;
-                case cmCompleteLink: x = std::max(dak, dbk); break;
-                case cmWard: x = ((nk + na) * dak + (nk + nb) * dbk - nk * dmin) / (nk + na + nb); break;
-                case cmAvgLink: x = (dak + dbk) / 2; break;
-                case cmFlexLink: x = 0.6L * (dak + dbk) + (1 - 1.2L) * dmin; break;
+                case cmSingleLink:
+                    x = std::min(dak, dbk);
+                    break;
+                case cmCompleteLink:
+                    x = std::max(dak, dbk);
+                    break;
+                case cmWard:
+                    x = ((nk + na) * dak + (nk + nb) * dbk - nk * dmin) / (nk + na + nb);
+                    break;
+                case cmAvgLink:
+                    x = (dak + dbk) / 2;
+                    break;
+                case cmFlexLink:
+                    x = 0.6L * (dak + dbk) + (1 - 1.2L) * dmin;
+                    break;
                 }
                 d[k * n + b] = d[b * n + k] = static_cast<double>(x);
             }

@@ -124,8 +124,7 @@ TEST(CurveFit, StoreGrowsAndRemovalRecomputes)
     orv::TCurveFit f, g;
     for (int i = 1; i <= 1001; ++i) {
         f.EnterStatValue(i, 2.0 * i);
-        if (i != 300)
-            g.EnterStatValue(i, 2.0 * i);
+        if (i != 300) g.EnterStatValue(i, 2.0 * i);
     }
     EXPECT_EQ(f.GetDataX(1001), 1001);
     f.RemoveStatValue(300);
@@ -150,8 +149,10 @@ TEST(CurveFit, StoreGrowsAndRemovalRecomputes)
 TEST(CubicSpline, AgainstScipy)
 {
     const double q[] = {-1.0, 0.3, 1.5, 4.0, 6.3, 8.8, 10.0};
-    const double natural[] = {0.1701312336478762, 1.2, 1.5350163387458053, 4.119532246739718, 4.136207543408659, 7.9, 8.40406222836052};
-    const double clamped[] = {-14.598485899665187, 1.2, 1.457529929376402, 4.119975917722159, 4.099586099562671, 7.9, 2.044112377151764};
+    const double natural[] = {
+        0.1701312336478762, 1.2, 1.5350163387458053, 4.119532246739718, 4.136207543408659, 7.9, 8.40406222836052};
+    const double clamped[] = {
+        -14.598485899665187, 1.2, 1.457529929376402, 4.119975917722159, 4.099586099562671, 7.9, 2.044112377151764};
     orv::TCurveFit f;
     // Entered out of order: the spline sorts the pairs.
     for (size_t i : {3u, 0u, 9u, 5u, 1u, 7u, 2u, 8u, 4u, 6u})
@@ -214,10 +215,41 @@ std::unique_ptr<orv::TVector> MakeVector(const std::vector<double>& v)
 
 TEST(Smoothing, InteriorAgainstSavgolAndEndsRepeat)
 {
-    const double sg5[] = {2.8571428571428585, 1.9714285714285709, 1.9428571428571413, 2.714285714285712, 5.34285714285714, 6.171428571428568, 5.2571428571428545, 4.285714285714283, 4.914285714285711, 3.685714285714283, 4.9999999999999964, 7.828571428571425, 8.31428571428571, 8.628571428571425, 6.857142857142853, 4.371428571428569, 1.571428571428569, 4.285714285714283, 4.942857142857141, 5.314285714285711};
-    const double sg9[] = {2.4949494949494997, 2.1616161616161613, 2.5339105339105306, 3.344155844155839, 4.324675324675319, 5.298701298701291, 5.129870129870122, 4.982683982683976, 4.320346320346314, 4.679653679653673, 5.999999999999991, 7.034632034632024, 7.896103896103884, 7.731601731601719, 5.97835497835497, 4.9653679653679585, 3.9372294372294396, 3.519480519480517, 4.045454545454534, 5.848484848484823};
-    const double d7[] = {0.5, 0.5, 0.5, 0.5, 0.6785714285714287, 0.3571428571428571, 0.10714285714285712, -0.3214285714285715, 0, 0.892857142857143, 0.5714285714285715, 0.8571428571428573, 0.24999999999999992, -0.6785714285714288, -1.1785714285714288, -0.642857142857143, -0.39285714285714296, -0.3928571428571426, -0.3928571428571426, -0.3928571428571426};
-    struct Case { int32_t leng; const double* ref; bool deriv; };
+    const double sg5[] = {2.8571428571428585, 1.9714285714285709, 1.9428571428571413, 2.714285714285712,
+                          5.34285714285714,   6.171428571428568,  5.2571428571428545, 4.285714285714283,
+                          4.914285714285711,  3.685714285714283,  4.9999999999999964, 7.828571428571425,
+                          8.31428571428571,   8.628571428571425,  6.857142857142853,  4.371428571428569,
+                          1.571428571428569,  4.285714285714283,  4.942857142857141,  5.314285714285711};
+    const double sg9[] = {2.4949494949494997, 2.1616161616161613, 2.5339105339105306, 3.344155844155839,
+                          4.324675324675319,  5.298701298701291,  5.129870129870122,  4.982683982683976,
+                          4.320346320346314,  4.679653679653673,  5.999999999999991,  7.034632034632024,
+                          7.896103896103884,  7.731601731601719,  5.97835497835497,   4.9653679653679585,
+                          3.9372294372294396, 3.519480519480517,  4.045454545454534,  5.848484848484823};
+    const double d7[] = {0.5,
+                         0.5,
+                         0.5,
+                         0.5,
+                         0.6785714285714287,
+                         0.3571428571428571,
+                         0.10714285714285712,
+                         -0.3214285714285715,
+                         0,
+                         0.892857142857143,
+                         0.5714285714285715,
+                         0.8571428571428573,
+                         0.24999999999999992,
+                         -0.6785714285714288,
+                         -1.1785714285714288,
+                         -0.642857142857143,
+                         -0.39285714285714296,
+                         -0.3928571428571426,
+                         -0.3928571428571426,
+                         -0.3928571428571426};
+    struct Case {
+        int32_t leng;
+        const double* ref;
+        bool deriv;
+    };
     for (const Case& c : {Case{5, sg5, false}, Case{9, sg9, false}, Case{7, d7, true}}) {
         auto src = MakeVector(kSamples);
         orv::TVector dest(20);
@@ -267,10 +299,18 @@ TEST(Smoothing, ErrorsInOrder)
 {
     auto v = MakeVector(kSamples);
     orv::TVector d(20);
-    struct Case { const orv::TVector* src; int32_t lo, hi, leng; const char* msg; };
+    struct Case {
+        const orv::TVector* src;
+        int32_t lo, hi, leng;
+        const char* msg;
+    };
     const Case cases[] = {
         {nullptr, 1, 20, 5, "PolynomialSmooth: either SourceVec or DestVec is undefined"},
-        {v.get(), 1, 5, 5, "PolynomialSmooth: specified range for smoothing is smaller than the length of the polynomial"},
+        {v.get(),
+         1,
+         5,
+         5,
+         "PolynomialSmooth: specified range for smoothing is smaller than the length of the polynomial"},
         {v.get(), 1, 20, 4, "PolynomialSmooth: length of polynomial is out of range"},
         {v.get(), 1, 20, 6, "PolynomialSmooth: length of polynomial must be odd"},
     };
@@ -294,7 +334,8 @@ TEST(Smoothing, ErrorsInOrder)
         orv::FirstDeriv(v.get(), 1, 5, &d, 5);
         ADD_FAILURE();
     } catch (const orv::EORVMath2Error& e) {
-        EXPECT_EQ(e.Message(), "FirstDeriv: specified range for calculation is smaller than the length of the polynomial");
+        EXPECT_EQ(e.Message(),
+                  "FirstDeriv: specified range for calculation is smaller than the length of the polynomial");
     }
 }
 

@@ -1,5 +1,7 @@
 // Covariance, the Jacobi eigen solver and principal components. Reference values from
 // NumPy (numpy.cov, numpy.corrcoef, numpy.linalg.eigh).
+#include "orvikon/numerics/math2.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,16 +12,16 @@
 #include <vector>
 
 #include "orvikon/foundation/math1.h"
-#include "orvikon/numerics/math2.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
+
 #include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
 namespace {
 
-constexpr double kSample[6][3] = {{2.0, 1.5, -0.3}, {1.0, 0.2, 0.8}, {4.5, 3.1, -1.2},
-                                  {3.3, 2.0, 0.1},  {0.7, 1.1, 0.9}, {2.2, 2.6, -0.4}};
+constexpr double kSample[6][3] = {
+    {2.0, 1.5, -0.3}, {1.0, 0.2, 0.8}, {4.5, 3.1, -1.2}, {3.3, 2.0, 0.1}, {0.7, 1.1, 0.9}, {2.2, 2.6, -0.4}};
 
 // Variables in columns 2..4 and objects in rows 3..8 of a larger matrix of 9s.
 std::unique_ptr<TMatrix> SampleMatrix()
@@ -35,8 +37,16 @@ std::unique_ptr<TMatrix> SampleMatrix()
 using test::FromRows;
 
 struct ProgressReset {
-    ProgressReset() { MathFeedBackProc = nullptr; AbortMathProc = false; }
-    ~ProgressReset() { MathFeedBackProc = nullptr; AbortMathProc = false; }
+    ProgressReset()
+    {
+        MathFeedBackProc = nullptr;
+        AbortMathProc = false;
+    }
+    ~ProgressReset()
+    {
+        MathFeedBackProc = nullptr;
+        AbortMathProc = false;
+    }
 };
 
 struct CovarCase {
@@ -71,25 +81,28 @@ TEST_P(CalcCovarTest, MatchesNumPy)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, CalcCovarTest,
-    testing::Values(
-        // numpy: X.T @ X / (m - 1)
-        CovarCase{0, {{8.294, 6.048, -1.024}, {6.048, 4.774, -0.772}, {-1.024, -0.772, 0.63}}},
-        // numpy.cov
-        CovarCase{1,
-                  {{2.0376666666666665, 1.2530000000000001, -0.9783333333333335},
-                   {1.2530000000000001, 1.0990000000000002, -0.737},
-                   {-0.9783333333333335, -0.737, 0.6296666666666667}},
-               },
-        // numpy.corrcoef
-        CovarCase{2,
-                  {{1.0, 0.8373087973778832, -0.8637039956521162},
-                   {0.8373087973778832, 1.0, -0.8859583181783137},
-                   {-0.8637039956521162, -0.8859583181783137, 1.0}},
-               },
-        CovarCase{5, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}),
-    [](const testing::TestParamInfo<CovarCase>& info) { return "Mode" + std::to_string(info.param.mode); });
+INSTANTIATE_TEST_SUITE_P(Modes, CalcCovarTest,
+                         testing::Values(
+                             // numpy: X.T @ X / (m - 1)
+                             CovarCase{0, {{8.294, 6.048, -1.024}, {6.048, 4.774, -0.772}, {-1.024, -0.772, 0.63}}},
+                             // numpy.cov
+                             CovarCase{
+                                 1,
+                                 {{2.0376666666666665, 1.2530000000000001, -0.9783333333333335},
+                                  {1.2530000000000001, 1.0990000000000002, -0.737},
+                                  {-0.9783333333333335, -0.737, 0.6296666666666667}},
+                             },
+                             // numpy.corrcoef
+                             CovarCase{
+                                 2,
+                                 {{1.0, 0.8373087973778832, -0.8637039956521162},
+                                  {0.8373087973778832, 1.0, -0.8859583181783137},
+                                  {-0.8637039956521162, -0.8859583181783137, 1.0}},
+                             },
+                             CovarCase{5, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}),
+                         [](const testing::TestParamInfo<CovarCase>& info) {
+                             return "Mode" + std::to_string(info.param.mode);
+                         });
 
 TEST(CalcCovar, RefusesWithoutWriting)
 {
@@ -124,8 +137,7 @@ int gCalls = 0;
 int gAbortAt = 0;
 void CountAndAbort(int32_t)
 {
-    if (++gCalls == gAbortAt)
-        AbortMathProc = true;
+    if (++gCalls == gAbortAt) AbortMathProc = true;
 }
 
 TEST(CalcCovar, ProgressAndAbort)
@@ -151,8 +163,7 @@ TEST(CalcCovar, ProgressAndAbort)
 }
 
 // The eigenpairs in the store, compared with the reference pairs (vectors up to sign).
-void ExpectEigenPairs(const std::vector<double>& values, const std::vector<std::vector<double>>& vectors,
-                      double tol)
+void ExpectEigenPairs(const std::vector<double>& values, const std::vector<std::vector<double>>& vectors, double tol)
 {
     const auto n = static_cast<int32_t>(values.size());
     ASSERT_EQ(GetEigenSize(), n);
@@ -192,25 +203,20 @@ TEST(CalcEigVec, TwoByTwoConvergesAtTheSecondSweep)
 TEST(CalcEigVec, FiveByFiveMatchesNumPy)
 {
     auto a = FromRows({{4, 1, -2, 0.5, 0.3},
-                          {1, 3, 0.7, -1, 0.2},
-                          {-2, 0.7, 5, 0.4, -0.6},
-                          {0.5, -1, 0.4, 2, 0.9},
-                          {0.3, 0.2, -0.6, 0.9, 1.5}});
+                       {1, 3, 0.7, -1, 0.2},
+                       {-2, 0.7, 5, 0.4, -0.6},
+                       {0.5, -1, 0.4, 2, 0.9},
+                       {0.3, 0.2, -0.6, 0.9, 1.5}});
     ASSERT_TRUE(CalcEigVec(a.get()));
     // numpy.linalg.eigh: the columns of v as rows here.
-    ExpectEigenPairs({0.10690576481405376, 1.6521072670483015, 3.021845007439831,
-                      4.069694377756539, 6.649447582941267},
-                     {{-0.2994585684119809, 0.42260921879800173, -0.2965291575990189,
-                       0.6117909331150695, -0.5191419139728535},
-                      {-0.4634283304646909, 0.3832323516247916, -0.22564107604521821,
-                       0.04816701638140521, 0.7649399914535193},
-                      {0.39893945619226634, -0.08726361946739972, 0.39084556619808253,
-                       0.7451932857404935, 0.35377829396538046},
-                      {0.39970005585505247, 0.8163909627009975, 0.3208532273166015,
-                       -0.26015746159973835, -0.05582976861951273},
-                      {-0.6137148555883614, -0.02062206567397074, 0.7781063638080556,
-                       -0.01992121362702105, -0.1306998021671349}},
-                     1e-12);
+    ExpectEigenPairs(
+        {0.10690576481405376, 1.6521072670483015, 3.021845007439831, 4.069694377756539, 6.649447582941267},
+        {{-0.2994585684119809, 0.42260921879800173, -0.2965291575990189, 0.6117909331150695, -0.5191419139728535},
+         {-0.4634283304646909, 0.3832323516247916, -0.22564107604521821, 0.04816701638140521, 0.7649399914535193},
+         {0.39893945619226634, -0.08726361946739972, 0.39084556619808253, 0.7451932857404935, 0.35377829396538046},
+         {0.39970005585505247, 0.8163909627009975, 0.3208532273166015, -0.26015746159973835, -0.05582976861951273},
+         {-0.6137148555883614, -0.02062206567397074, 0.7781063638080556, -0.01992121362702105, -0.1306998021671349}},
+        1e-12);
     for (int c = 2; c <= 5; ++c)
         for (int r = 1; r < c; ++r)
             EXPECT_EQ(a->GetVal(c, r), 0.0);
@@ -315,10 +321,11 @@ TEST(CalcPrincComp, SharesOrderedFromTheLargest)
     auto sample = SampleMatrix();
     ASSERT_TRUE(CalcPrincComp(sample.get(), 2, 4, 3, 8, 1));
     ExpectEigenPairs({0.9132456965597263, 0.06465926745734443, 0.0220950359829293},
-                     {{-0.7499795307578828, -0.527257148879523, 0.3994128220270632},
-                      {-0.6445194482027696, 0.7182918410016631, -0.26201433555979076},
-                      {0.148746039720671, 0.4539347200929641, 0.8785316645184389},
-                  },
+                     {
+                         {-0.7499795307578828, -0.527257148879523, 0.3994128220270632},
+                         {-0.6445194482027696, 0.7182918410016631, -0.26201433555979076},
+                         {0.148746039720671, 0.4539347200929641, 0.8785316645184389},
+                     },
                      1e-13);
     EXPECT_GT(GetEigenResult(1, 0), GetEigenResult(2, 0));
     EXPECT_GT(GetEigenResult(2, 0), GetEigenResult(3, 0));

@@ -1,5 +1,7 @@
 // Nearest neighbours, estimates, cluster centres and kernels. Reference values from NumPy
 // (distances sorted with numpy.argsort) or worked out by hand.
+#include "orvikon/numerics/math2.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "orvikon/foundation/math1.h"
-#include "orvikon/numerics/math2.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 
@@ -74,8 +75,12 @@ TEST(FindNearestNeighbors, SortedByDistance)
     FindNearestNeighbors(60, data.get(), 1, 100, &probe, &nn);
     // numpy.argsort of the distances
     const int rows[] = {63, 5, 90, 49, 19, 22};
-    const double dist[] = {0.9066973034039528, 0.9124143795447328, 1.0295630140987009,
-                           1.1237882362794158, 1.132651755836718, 1.231097071720992};
+    const double dist[] = {0.9066973034039528,
+                           0.9124143795447328,
+                           1.0295630140987009,
+                           1.1237882362794158,
+                           1.132651755836718,
+                           1.231097071720992};
     for (int k = 1; k <= 6; ++k) {
         EXPECT_EQ(nn.GetVal(1, k), rows[k - 1]);
         EXPECT_NEAR(nn.GetVal(2, k), dist[k - 1], 1e-15);
@@ -97,8 +102,7 @@ TEST(FindNearestNeighbors, HostDistanceAndSmallRange)
     auto data = HundredObjects();
     TMatrix nn(2, 5);
     nn.Fill(-1);
-    FindNearestNeighbors(4, data.get(), 1, 100, nullptr, &nn,
-                         [](int32_t r) { return std::fabs(r - 42.3); });
+    FindNearestNeighbors(4, data.get(), 1, 100, nullptr, &nn, [](int32_t r) { return std::fabs(r - 42.3); });
     const int rows[] = {42, 43, 41, 44};
     for (int k = 1; k <= 4; ++k) {
         EXPECT_EQ(nn.GetVal(1, k), rows[k - 1]);
@@ -127,10 +131,11 @@ TEST(EstimateByKNN, Weightings)
     const struct {
         TKnnWMode mode;
         double expected;
-    } cases[] = {{kwmGauss, -0.1645114432310077},
-                 {kwmAverage, -0.1402894707712587},
-                 {kwmMedian, 0.14987720966295234},
-             };
+    } cases[] = {
+        {kwmGauss, -0.1645114432310077},
+        {kwmAverage, -0.1402894707712587},
+        {kwmMedian, 0.14987720966295234},
+    };
     for (const auto& c : cases) {
         double estimate = 99, meanDist = 99;
         EstimateByKNN(data.get(), &target, 5, c.mode, 1.5, &probe, estimate, meanDist);

@@ -1,5 +1,7 @@
 // Singular value decomposition, solve, regression and great-circle distance. Reference
 // values from NumPy (numpy.linalg.svd, numpy.linalg.lstsq with rcond=1e-8).
+#include "orvikon/numerics/math2.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +12,9 @@
 #include <vector>
 
 #include "orvikon/foundation/math1.h"
-#include "orvikon/numerics/math2.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
+
 #include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
@@ -86,18 +88,19 @@ TEST_P(SingValDecompTest, ReconstructsWithOrthonormalFactors)
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SingValDecompTest,
-    testing::Values(
-        SvdCase{"Diagonal3x2", {{3, 0}, {0, 4}, {0, 0}}, {4, 3}},
-        SvdCase{"Tall5x3",
-                {{1, 2, 3}, {4, 5, 6.5}, {7, 8.2, 9}, {1.5, -2, 0.3}, {0.2, 0.1, -1}},
-                {17.127600300177864, 2.5290751785288155, 1.459139026514053},
-            },
-        SvdCase{"Wide2x4", {{2, 1, 0, 4}, {1, 3, 1, -1}}, {4.594537215938775, 3.448220957443644, 0, 0}},
-        SvdCase{"RankDeficient",
-                {{1, 2, 2}, {1, 3, 3}, {1, 5, 5}, {1, 7, 7}, {1, 4, 4}},
-                {14.501594079557302, 0.83890950152480237, 0},
-            },
-        SvdCase{"Zero", {{0, 0}, {0, 0}}, {0, 0}}),
+    testing::Values(SvdCase{"Diagonal3x2", {{3, 0}, {0, 4}, {0, 0}}, {4, 3}},
+                    SvdCase{
+                        "Tall5x3",
+                        {{1, 2, 3}, {4, 5, 6.5}, {7, 8.2, 9}, {1.5, -2, 0.3}, {0.2, 0.1, -1}},
+                        {17.127600300177864, 2.5290751785288155, 1.459139026514053},
+                    },
+                    SvdCase{"Wide2x4", {{2, 1, 0, 4}, {1, 3, 1, -1}}, {4.594537215938775, 3.448220957443644, 0, 0}},
+                    SvdCase{
+                        "RankDeficient",
+                        {{1, 2, 2}, {1, 3, 3}, {1, 5, 5}, {1, 7, 7}, {1, 4, 4}},
+                        {14.501594079557302, 0.83890950152480237, 0},
+                    },
+                    SvdCase{"Zero", {{0, 0}, {0, 0}}, {0, 0}}),
     [](const testing::TestParamInfo<SvdCase>& info) { return info.param.name; });
 
 TEST(SingValEquSolve, LeavesOutZeroDirections)
@@ -151,32 +154,36 @@ TEST_P(MultiLinRegTest, MatchesLeastSquares)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MultiLinRegTest,
-    testing::Values(
-        RegressionCase{"FullRank",
-                       {{1, 0.5, 2}, {1, 1.5, -1}, {1, 2.5, 0.3}, {1, 3.1, 1.7}, {1, 4.2, -0.5},
-                        {1, 5.0, 2.2}, {1, 6.3, 0.9},
-                    },
-                       {1.2, 3.4, 4.1, 6.3, 5.9, 9.6, 9.1},
-                       {0.7389715842154806, 1.40370005265429, 0.3574513739602756},
-                       {0.7903277494893968, 0.20334511135838543, 0.3280182713036037},
-                       1e-12},
-        // Two equal columns: the minimum-norm solution with finite deviations.
-        RegressionCase{"EqualColumns",
-                       {{1, 2, 2}, {1, 3, 3}, {1, 5, 5}, {1, 7, 7}, {1, 4, 4}},
-                       {3, 5, 6, 9, 4.5},
-                       {0.8175675675675651, 0.5574324324324325, 0.5574324324324326},
-                       {1.1797846803090348, 0.12996881122750908, 0.12996881122750908},
-                       1e-12},
-        RegressionCase{"ExactRelation",
-                       {{1, 0}, {0, 1}, {1, 1}, {2, -1}, {0.5, 3}},
-                       {2, -3, -1, 7, -8},
-                       {2, -3},
-                       // V W^-2 V^T = (X^T X)^-1 (numpy.linalg.inv)
-                       {0.4006683379765067, 0.2891574659831201},
-                       1e-12}),
-    [](const testing::TestParamInfo<RegressionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, MultiLinRegTest,
+                         testing::Values(RegressionCase{"FullRank",
+                                                        {
+                                                            {1, 0.5, 2},
+                                                            {1, 1.5, -1},
+                                                            {1, 2.5, 0.3},
+                                                            {1, 3.1, 1.7},
+                                                            {1, 4.2, -0.5},
+                                                            {1, 5.0, 2.2},
+                                                            {1, 6.3, 0.9},
+                                                        },
+                                                        {1.2, 3.4, 4.1, 6.3, 5.9, 9.6, 9.1},
+                                                        {0.7389715842154806, 1.40370005265429, 0.3574513739602756},
+                                                        {0.7903277494893968, 0.20334511135838543, 0.3280182713036037},
+                                                        1e-12},
+                                         // Two equal columns: the minimum-norm solution with finite deviations.
+                                         RegressionCase{"EqualColumns",
+                                                        {{1, 2, 2}, {1, 3, 3}, {1, 5, 5}, {1, 7, 7}, {1, 4, 4}},
+                                                        {3, 5, 6, 9, 4.5},
+                                                        {0.8175675675675651, 0.5574324324324325, 0.5574324324324326},
+                                                        {1.1797846803090348, 0.12996881122750908, 0.12996881122750908},
+                                                        1e-12},
+                                         RegressionCase{"ExactRelation",
+                                                        {{1, 0}, {0, 1}, {1, 1}, {2, -1}, {0.5, 3}},
+                                                        {2, -3, -1, 7, -8},
+                                                        {2, -3},
+                                                        // V W^-2 V^T = (X^T X)^-1 (numpy.linalg.inv)
+                                                        {0.4006683379765067, 0.2891574659831201},
+                                                        1e-12}),
+                         [](const testing::TestParamInfo<RegressionCase>& info) { return info.param.name; });
 
 TEST(MultiLinReg, LeavesXHoldingU)
 {

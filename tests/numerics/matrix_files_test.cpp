@@ -1,3 +1,5 @@
+#include "orvikon/numerics/matrix.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,10 +10,10 @@
 #include <limits>
 #include <string>
 
-#include "orvikon/numerics/matrix.h"
 #include "orvikon/foundation/streams.h"
 #include "orvikon/rtl/stream.h"
 #include "orvikon/rtl/textfile.h"
+
 #include "tests/tempdir_testutil.h"
 
 namespace orv {
@@ -27,7 +29,6 @@ std::string Fixture(const std::string& Name)
 class MatrixFiles : public orv::test::TempDirTest {
 protected:
     MatrixFiles() : TempDirTest("orv_matrix_") {}
-
 };
 
 void Counting(TMatrix& M, int& Count)
@@ -130,8 +131,8 @@ TEST_F(MatrixFiles, XmlReading)
 
 TEST_F(MatrixFiles, XmlRoundTripKeepsEveryDouble)
 {
-    const double values[] = {0.1, 1.0 / 3, -2.5e-300, 1e15, 123456789012345678.0,
-                             1.6999999999999999e308, 4.9e-324, -7, 1e-5, 9.99999e-6};
+    const double values[] = {
+        0.1, 1.0 / 3, -2.5e-300, 1e15, 123456789012345678.0, 1.6999999999999999e308, 4.9e-324, -7, 1e-5, 9.99999e-6};
     TMatrix m(5, 2);
     for (int i = 0; i < 10; ++i)
         m.SetVal(i % 5 + 1, i / 5 + 1, values[i]);
@@ -179,9 +180,12 @@ TEST_F(MatrixFiles, HostileXmlFailsCleanly)
     // Bad counts leave the matrix as it was; a truncated file or an unknown element keeps
     // what was read.
     const Case cases[] = {
-        {"huge_count.xml", 1, 1, 3},     {"negative_count.xml", 1, 1, 3},
-        {"overflow_count.xml", 1, 1, 3}, {"garbage_count.xml", 1, 1, 3},
-        {"garbage.xml", 1, 1, 3},        {"truncated.xml", 2, 2, 4},
+        {"huge_count.xml", 1, 1, 3},
+        {"negative_count.xml", 1, 1, 3},
+        {"overflow_count.xml", 1, 1, 3},
+        {"garbage_count.xml", 1, 1, 3},
+        {"garbage.xml", 1, 1, 3},
+        {"truncated.xml", 2, 2, 4},
         {"unknown_element.xml", 2, 2, 4},
     };
     for (const Case& c : cases) {

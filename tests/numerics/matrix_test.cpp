@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvikon/numerics/vector.h"
+
 #include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
@@ -22,8 +23,7 @@ void ExpectRows(const TMatrix& M, const Rows& Expected, double Tol = 1e-12)
     ASSERT_EQ(M.NrCols(), static_cast<int32_t>(Expected[0].size()));
     for (size_t r = 0; r < Expected.size(); ++r)
         for (size_t c = 0; c < Expected[r].size(); ++c)
-            EXPECT_NEAR(M.GetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1)),
-                        Expected[r][c], Tol)
+            EXPECT_NEAR(M.GetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1)), Expected[r][c], Tol)
                 << "at column " << c + 1 << ", row " << r + 1;
 }
 
@@ -151,7 +151,8 @@ TEST(Matrix, EventContract)
         {"StandardizeColumns", [&](TMatrix& m) { m.StandardizeColumns(&means, nullptr); }, 1},
         {"SortRows", [](TMatrix& m) { m.SortRows(1, true, 1, 1, 2, 2); }, 1},
         {"SortRows of one row", [](TMatrix& m) { m.SortRows(1, true, 1, 2, 2, 2); }, 0},
-        {"statistics", [&](TMatrix& m) {
+        {"statistics",
+         [&](TMatrix& m) {
              double a = 0, b = 0, c = 0;
              m.MinMax(1, 1, 2, 2, a, b);
              m.MeanVar(1, 1, 2, 2, a, b);
@@ -160,7 +161,8 @@ TEST(Matrix, EventContract)
              (void)m.Histogram(1, 1, 2, 2, 0, 10, 1, &histo, u, o, mc);
              (void)m.Determinant();
              (void)m.Trace();
-         }, 0},
+         },
+         0},
         {"CalcDistMat", [&](TMatrix& m) { (void)m.CalcDistMat(dmEuclid, &product); }, 0},
     };
     for (const Case& c : cases) {
@@ -297,10 +299,11 @@ TEST(Matrix, Invert)
     // NumPy: numpy.linalg.inv
     auto a = FromRows({{2, -1, 0, 3}, {1, 4, 2, -2}, {0, 3, 5, 1}, {4, 0, -1, 2}});
     ASSERT_TRUE(a->Invert());
-    ExpectRows(*a, {{-1.5833333333333337, -0.8333333333333336, 0.5833333333333335, 1.25},
-                    {2.458333333333334, 1.583333333333334, -0.9583333333333335, -1.625},
-                    {-1.916666666666667, -1.166666666666667, 0.9166666666666669, 1.25},
-                    {2.208333333333334, 1.0833333333333337, -0.7083333333333335, -1.3750000000000002}});
+    ExpectRows(*a,
+               {{-1.5833333333333337, -0.8333333333333336, 0.5833333333333335, 1.25},
+                {2.458333333333334, 1.583333333333334, -0.9583333333333335, -1.625},
+                {-1.916666666666667, -1.166666666666667, 0.9166666666666669, 1.25},
+                {2.208333333333334, 1.0833333333333337, -0.7083333333333335, -1.3750000000000002}});
 
     // 20 x 20: sin(7i + 3j) + 5 on the diagonal; NumPy's inverse at three places.
     const int n = 20;
@@ -335,10 +338,11 @@ TEST(Matrix, Standardize)
     auto m = FromRows({{1, 10, 5}, {2, 30, 5}, {3, 20, 5}, {10, 0, 5}});
     TVector means(3), sds(2);
     m->StandardizeColumns(&means, &sds);
-    ExpectRows(*m, {{-0.7348469228349533, -0.3872983346207417, 5},
-                    {-0.4898979485566356, 1.161895003862225, 5},
-                    {-0.2449489742783178, 0.3872983346207417, 5},
-                    {1.4696938456699067, -1.161895003862225, 5}});
+    ExpectRows(*m,
+               {{-0.7348469228349533, -0.3872983346207417, 5},
+                {-0.4898979485566356, 1.161895003862225, 5},
+                {-0.2449489742783178, 0.3872983346207417, 5},
+                {1.4696938456699067, -1.161895003862225, 5}});
     EXPECT_NEAR(means.GetVal(1), 4, 1e-15);
     EXPECT_NEAR(means.GetVal(2), 15, 1e-15);
     EXPECT_NEAR(means.GetVal(3), 5, 1e-15);
@@ -438,8 +442,7 @@ TEST(Matrix, SortRowsAndColumns)
     auto m = FromRows({{3, 30}, {1, 10}, {2, 20}});
     std::vector<int> tags = {0, 3, 1, 2};  // side data a holder keeps per row
     int exchanges = 0;
-    m->OnSortExchange = [&](TObject* sender, uint8_t what, int32_t i, int32_t j, int32_t first,
-                            int32_t last) {
+    m->OnSortExchange = [&](TObject* sender, uint8_t what, int32_t i, int32_t j, int32_t first, int32_t last) {
         EXPECT_EQ(sender, m.get());
         EXPECT_EQ(what, 2);
         EXPECT_EQ(first, 1);
@@ -480,8 +483,7 @@ TEST(Matrix, CalcDistMat)
     for (const Case& c : {Case{2, 2, 0}, Case{3, 3, -2}, Case{2, 3, -1}, Case{3, 2, -2}}) {
         TMatrix d(c.cols, c.rows);
         EXPECT_EQ(m->CalcDistMat(dmEuclid, &d), c.result);
-        if (c.result == 0)
-            ExpectRows(d, {{0, 5}, {5, 0}});
+        if (c.result == 0) ExpectRows(d, {{0, 5}, {5, 0}});
     }
     struct ModeCase {
         TDistMode mode;

@@ -16,8 +16,7 @@ using Rows = std::vector<std::vector<double>>;
 template <class M, class E>
 std::unique_ptr<M> MatrixFromRows(const std::vector<std::vector<E>>& Values)
 {
-    auto m = std::make_unique<M>(static_cast<int32_t>(Values[0].size()),
-                                 static_cast<int32_t>(Values.size()));
+    auto m = std::make_unique<M>(static_cast<int32_t>(Values[0].size()), static_cast<int32_t>(Values.size()));
     for (size_t r = 0; r < Values.size(); ++r)
         for (size_t c = 0; c < Values[r].size(); ++c)
             m->SetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), Values[r][c]);

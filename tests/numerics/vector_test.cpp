@@ -1,4 +1,6 @@
 // TVector and TIntVector: access rules, events, arithmetic, statistics, sorting, histograms.
+#include "orvikon/numerics/vector.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +9,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "orvikon/numerics/vector.h"
 
 namespace orv {
 namespace {
@@ -94,14 +94,34 @@ TEST(Vector, ResizeKeepsTheCommonPart)
         std::vector<double> after;
     } const cases[] = {
         {3, 5, true, 1, {1, 2, 3, 0, 0}},
-        {5, 2, true, 1, {1, 2},
-    },
-        {3, 3, true, 0, {1, 2, 3},
-    },
-        {3, 0, false, 0, {1, 2, 3},
-    },
-        {3, -1, false, 0, {1, 2, 3},
-    },
+        {
+            5,
+            2,
+            true,
+            1,
+            {1, 2},
+        },
+        {
+            3,
+            3,
+            true,
+            0,
+            {1, 2, 3},
+        },
+        {
+            3,
+            0,
+            false,
+            0,
+            {1, 2, 3},
+        },
+        {
+            3,
+            -1,
+            false,
+            0,
+            {1, 2, 3},
+        },
     };
     for (const Case& c : cases) {
         std::vector<double> start;
@@ -134,8 +154,7 @@ TEST(Vector, FillsArithmeticAndTheirEvents)
     const auto shorter = MakeVector({1, 2});
     EXPECT_EQ(MessageOf([&] { v->Add(shorter.get()); }), "vectors have different dimensions");
     EXPECT_EQ(MessageOf([&] { v->Subtract(shorter.get()); }), "vectors have different dimensions");
-    EXPECT_EQ(MessageOf([&] { (void)v->DotProduct(shorter.get()); }),
-              "vectors have different dimensions");
+    EXPECT_EQ(MessageOf([&] { (void)v->DotProduct(shorter.get()); }), "vectors have different dimensions");
     v->Add(nullptr);
     v->Subtract(nullptr);
     EXPECT_EQ(v->DotProduct(nullptr), 0);
@@ -179,12 +198,18 @@ TEST(Vector, CloneAndCopyFrom)
         std::vector<double> after;
     } const cases[] = {
         {5, 2, 1, {20, 30, 40, 50, 0, 0}},
-        {2, 5, 1, {20, 30, 40, 50, 0, 0},
-    },
-        {-3, 2, 5, {0, 0, 0, 0, 10, 20},   // First clamped to 1; the target 7 is dropped
-    },
-        {1, 99, -1, {30, 40, 50, 0, 0, 0},  // targets -1 and 0 dropped
-    },
+        {
+            2,
+            5,
+            1,
+            {20, 30, 40, 50, 0, 0},
+        },
+        {
+            -3, 2, 5, {0, 0, 0, 0, 10, 20},  // First clamped to 1; the target 7 is dropped
+        },
+        {
+            1, 99, -1, {30, 40, 50, 0, 0, 0},  // targets -1 and 0 dropped
+        },
     };
     for (const Case& c : cases) {
         TVector w(6);
@@ -264,23 +289,42 @@ struct StatsCase {
 const StatsCase kStatsCases[] = {
     {"mixed",
      {2.5, -1.0, 4.75, 3.0, 10.0, 0.5, 7.25, -3.5, 6.0},
-     3.2777777777777777, 17.897569444444443, -0.03193198475693746, -1.31570794075502,
-     -0.04618733509485597, -0.5110816428915662, 0.5, 3.0, 6.0},
+     3.2777777777777777,
+     17.897569444444443,
+     -0.03193198475693746,
+     -1.31570794075502,
+     -0.04618733509485597,
+     -0.5110816428915662,
+     0.5,
+     3.0,
+     6.0},
     {"large mean",
      {1e9 + 0.25, 1e9 + 1.5, 1e9 - 0.75, 1e9 + 2.0, 1e9 + 3.25, 1e9 - 1.25, 1e9 + 0.5},
-     1000000000.7857143, 2.488095238095238, 0.17779824550741818, -1.5660982989381738,
-     0.2904038009954497, -0.7159211098647009, 999999999.75, 1000000000.5, 1000000001.75},
+     1000000000.7857143,
+     2.488095238095238,
+     0.17779824550741818,
+     -1.5660982989381738,
+     0.2904038009954497,
+     -0.7159211098647009,
+     999999999.75,
+     1000000000.5,
+     1000000001.75},
     {"integers",
      {7, -2, 15, 3, 3, 11, -9, 4, 20, 1},
-     5.3, 70.45555555555555, 0.14542724769605497, -0.9518783662997182, 0.20198228846674302,
-     0.1308210259331547, 1.5, 3.5, 10.0},
+     5.3,
+     70.45555555555555,
+     0.14542724769605497,
+     -0.9518783662997182,
+     0.20198228846674302,
+     0.1308210259331547,
+     1.5,
+     3.5,
+     10.0},
 };
 
-void ExpectNearRelative(double actual, double expected, double tolerance, const char* what,
-                        const char* name)
+void ExpectNearRelative(double actual, double expected, double tolerance, const char* what, const char* name)
 {
-    EXPECT_NEAR(actual, expected, tolerance * std::max(1.0, std::fabs(expected)))
-        << what << " of " << name;
+    EXPECT_NEAR(actual, expected, tolerance * std::max(1.0, std::fabs(expected))) << what << " of " << name;
 }
 
 template <class V>
@@ -340,15 +384,21 @@ TEST(Vector, GeometricAndHarmonicMeans)
     EXPECT_DOUBLE_EQ(MakeVector({4, 9})->GeometricMean(1, 2), 6);
     EXPECT_DOUBLE_EQ(MakeIntVector({1, 3, 9})->GeometricMean(1, 3), 3);
     // A zero seen first does not hide a negative element.
-    EXPECT_EQ(MessageOf([] { (void)MakeVector({0, -1})->GeometricMean(1, 2); }),
+    EXPECT_EQ(MessageOf([] {
+                  (void)MakeVector({0, -1})->GeometricMean(1, 2);
+              }),
               "negative argument passed to GeometricMean");
-    EXPECT_EQ(MessageOf([] { (void)MakeVector({4, -1})->GeometricMean(1, 2); }),
+    EXPECT_EQ(MessageOf([] {
+                  (void)MakeVector({4, -1})->GeometricMean(1, 2);
+              }),
               "negative argument passed to GeometricMean");
 
     EXPECT_DOUBLE_EQ(MakeVector({1, 2, 4})->HarmonicMean(1, 3), 12.0 / 7);
     EXPECT_DOUBLE_EQ(MakeIntVector({1, 2, 4})->HarmonicMean(3, 1), 12.0 / 7);
     for (double bad : {0.0, -2.0})
-        EXPECT_EQ(MessageOf([bad] { (void)MakeVector({1, bad})->HarmonicMean(1, 2); }),
+        EXPECT_EQ(MessageOf([bad] {
+                      (void)MakeVector({1, bad})->HarmonicMean(1, 2);
+                  }),
                   "negative or zero argument passed to HarmonicMean");
 
     // Large means keep their digits (exact references from 40-digit decimal arithmetic).
@@ -388,8 +438,8 @@ TEST(Vector, PercentileIsMonotoneAndExtrapolatesBelow)
     struct Case {
         double prob, value;
     } const cases[] = {
-        {50, 2},      // k = 2, f = 0
-        {10, 0.4},    // k = 0, f = 0.4: 1 - 1 x 0.6
+        {50, 2},    // k = 2, f = 0
+        {10, 0.4},  // k = 0, f = 0.4: 1 - 1 x 0.6
         {25, 1},
         {24.9, 0.996},
         {62.5, 2.5},
@@ -423,8 +473,7 @@ using Exchange = std::pair<int32_t, int32_t>;
 std::vector<Exchange>* RecordExchanges(TVector& v)
 {
     auto seen = std::make_shared<std::vector<Exchange>>();
-    v.OnSortExchange = [seen, &v](TObject* Sender, uint8_t what, int32_t i1, int32_t i2,
-                                  int32_t first, int32_t last) {
+    v.OnSortExchange = [seen, &v](TObject* Sender, uint8_t what, int32_t i1, int32_t i2, int32_t first, int32_t last) {
         EXPECT_EQ(Sender, static_cast<TObject*>(&v));
         EXPECT_EQ(what, 0);
         EXPECT_EQ(first, 0);
@@ -446,20 +495,32 @@ TEST(Vector, SortElemsExchangeSequence)
         std::vector<Exchange> exchanges;
     } const cases[] = {
         {{3, 1, 2, 1}, true, 1, 4, {1, 1, 2, 3}, {{1, 3}, {1, 2}, {3, 4}, {2, 3}}},
-        {{3, 1, 2, 1}, true, 4, 1, {1, 1, 2, 3}, {{1, 3}, {1, 2}, {3, 4}, {2, 3}},
-    },
-        {{14, 3, 9, 1, 12, 7, 5, 11, 2, 13, 8, 6, 10, 4},
-         true, 1, 14,
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
-         {{1, 11}, {2, 9}, {5, 12}, {7, 14}, {1, 6}, {8, 13}, {1, 4}, {3, 6}, {4, 7},
-          {6, 9}, {10, 13}, {11, 14}, {3, 5}, {4, 6}, {5, 7}, {9, 11}, {3, 4}, {5, 6},
-          {8, 9}, {10, 11}, {4, 5}, {7, 8}, {9, 10}, {6, 7}, {5, 6}},
-      },
-        {{14, 3, 9, 1, 12, 7, 5, 11, 2, 13, 8, 6, 10, 4},
-         false, 3, 9,
-         {14, 3, 12, 11, 9, 7, 5, 2, 1, 13, 8, 6, 10, 4},
-         {{4, 8}, {3, 5}, {8, 9}},
-     },
+        {
+            {3, 1, 2, 1},
+            true,
+            4,
+            1,
+            {1, 1, 2, 3},
+            {{1, 3}, {1, 2}, {3, 4}, {2, 3}},
+        },
+        {
+            {14, 3, 9, 1, 12, 7, 5, 11, 2, 13, 8, 6, 10, 4},
+            true,
+            1,
+            14,
+            {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+            {{1, 11}, {2, 9},   {5, 12},  {7, 14}, {1, 6},  {8, 13}, {1, 4},  {3, 6}, {4, 7},
+             {6, 9},  {10, 13}, {11, 14}, {3, 5},  {4, 6},  {5, 7},  {9, 11}, {3, 4}, {5, 6},
+             {8, 9},  {10, 11}, {4, 5},   {7, 8},  {9, 10}, {6, 7},  {5, 6}},
+        },
+        {
+            {14, 3, 9, 1, 12, 7, 5, 11, 2, 13, 8, 6, 10, 4},
+            false,
+            3,
+            9,
+            {14, 3, 12, 11, 9, 7, 5, 2, 1, 13, 8, 6, 10, 4},
+            {{4, 8}, {3, 5}, {8, 9}},
+        },
     };
     for (const Case& c : cases) {
         auto v = MakeVector(c.values);
@@ -496,12 +557,11 @@ struct HistogramRun {
     int32_t underflow, overflow, maxCount;
 };
 
-HistogramRun RunHistogram(const TVector& v, int32_t first, int32_t last, double firstBin,
-                          double lastBin, double width, TIntVector& histo)
+HistogramRun RunHistogram(const TVector& v, int32_t first, int32_t last, double firstBin, double lastBin, double width,
+                          TIntVector& histo)
 {
     HistogramRun r{false, -1, -1, -1};
-    r.result = v.Histogram(first, last, firstBin, lastBin, width, &histo, r.underflow,
-                           r.overflow, r.maxCount);
+    r.result = v.Histogram(first, last, firstBin, lastBin, width, &histo, r.underflow, r.overflow, r.maxCount);
     return r;
 }
 
@@ -546,8 +606,12 @@ TEST(Vector, HistogramEdges)
     histo.SetVal(1, 42);
     const struct {
         double firstBin, lastBin, width;
-    } refused[] = {{0, 1000, 1}, {0, 10, 0}, {0, 10, -1}, {0, 10, std::nan("")},
-                   {0, 0.2, 1}, {0, std::numeric_limits<double>::infinity(), 1}};
+    } refused[] = {{0, 1000, 1},
+                   {0, 10, 0},
+                   {0, 10, -1},
+                   {0, 10, std::nan("")},
+                   {0, 0.2, 1},
+                   {0, std::numeric_limits<double>::infinity(), 1}};
     for (const auto& c : refused) {
         r = RunHistogram(*v, 1, 5, c.firstBin, c.lastBin, c.width, histo);
         EXPECT_FALSE(r.result) << c.lastBin << " " << c.width;
@@ -555,8 +619,7 @@ TEST(Vector, HistogramEdges)
         EXPECT_EQ(Values(histo), (std::vector<int32_t>{42, 0}));
     }
     HistogramRun none{};
-    EXPECT_FALSE(v->Histogram(1, 5, 0, 10, 1, nullptr, none.underflow, none.overflow,
-                             none.maxCount));
+    EXPECT_FALSE(v->Histogram(1, 5, 0, 10, 1, nullptr, none.underflow, none.overflow, none.maxCount));
 }
 
 TEST(IntVector, IntegerArithmeticWraps)
@@ -584,7 +647,7 @@ TEST(IntVector, SortsItsCopyAsIntegers)
     EXPECT_EQ(q1, 3.5);
     EXPECT_EQ(q2, 5.5);
     EXPECT_EQ(q3, 7.5);
-    EXPECT_NEAR(v->Percentile(60, 1, 4), 5.2, 1e-15);  // k = 2, f = 0.4: 4 + 3 x 0.4
+    EXPECT_NEAR(v->Percentile(60, 1, 4), 5.2, 1e-15);           // k = 2, f = 0.4: 4 + 3 x 0.4
     EXPECT_EQ(Values(*v), (std::vector<int32_t>{9, 2, 7, 4}));  // the vector stays unsorted
 }
 

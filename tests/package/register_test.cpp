@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orvikon/framework/registry.h"
+
 #include "tests/framework/testcomponents.h"
 
 namespace orv::test {
@@ -27,7 +28,8 @@ TEST(Package, PalettePageListsCreatableComponents)
     }
     // The package's non-visual components registered so far.
     for (const char* name : {"TRLEncoder"})
-        EXPECT_NE(std::find_if(page.begin(), page.end(), [&](const TClassInfo* c) { return c->Name() == name; }), page.end())
+        EXPECT_NE(std::find_if(page.begin(), page.end(), [&](const TClassInfo* c) { return c->Name() == name; }),
+                  page.end())
             << name;
     std::vector<std::string> pages = PalettePages();
     EXPECT_NE(std::find(pages.begin(), pages.end(), "ORV"), pages.end());

@@ -95,7 +95,8 @@ constexpr DecodedValue kDecoded[] = {
 
 constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-TEST(DateTime, DecodeMatchesPythonsCalendar) {
+TEST(DateTime, DecodeMatchesPythonsCalendar)
+{
     for (const DecodedValue& row : kDecoded) {
         int32_t y = 0, m = 0, d = 0, h = 0, n = 0, s = 0, ms = 0;
         DecodeDate(row.Value, y, m, d);
@@ -114,48 +115,29 @@ struct EncodedDate {
 
 // (date(y, m, d) - date(1899, 12, 30)).days in Python.
 constexpr EncodedDate kEncoded[] = {
-    {1, 1, 1, -693593},
-    {1, 12, 31, -693229},
-    {4, 2, 29, -692439},
-    {100, 3, 1, -657375},
-    {400, 2, 29, -547803},
-    {1582, 10, 4, -115869},
-    {1582, 10, 15, -115858},
-    {1752, 9, 14, -53797},
-    {1899, 12, 29, -1},
-    {1899, 12, 30, 0},
-    {1899, 12, 31, 1},
-    {1900, 2, 28, 60},
-    {1900, 3, 1, 61},
-    {1970, 1, 1, 25569},
-    {2000, 2, 29, 36585},
-    {2004, 3, 5, 38051},
-    {2100, 3, 1, 73110},
-    {9999, 12, 31, 2958465},
-    {5306, 3, 13, 1244089},
-    {792, 2, 27, -404630},
-    {8780, 2, 12, 2512912},
-    {9549, 1, 17, 2793758},
-    {3518, 1, 3, 590966},
-    {7105, 7, 3, 1901272},
-    {3944, 2, 18, 746605},
-    {6956, 1, 27, 1846694},
-    {9265, 2, 8, 2690052},
-    {9552, 1, 19, 2794855},
-    {9594, 7, 2, 2810360},
-    {3623, 1, 18, 629332},
+    {1, 1, 1, -693593},     {1, 12, 31, -693229},    {4, 2, 29, -692439},     {100, 3, 1, -657375},
+    {400, 2, 29, -547803},  {1582, 10, 4, -115869},  {1582, 10, 15, -115858}, {1752, 9, 14, -53797},
+    {1899, 12, 29, -1},     {1899, 12, 30, 0},       {1899, 12, 31, 1},       {1900, 2, 28, 60},
+    {1900, 3, 1, 61},       {1970, 1, 1, 25569},     {2000, 2, 29, 36585},    {2004, 3, 5, 38051},
+    {2100, 3, 1, 73110},    {9999, 12, 31, 2958465}, {5306, 3, 13, 1244089},  {792, 2, 27, -404630},
+    {8780, 2, 12, 2512912}, {9549, 1, 17, 2793758},  {3518, 1, 3, 590966},    {7105, 7, 3, 1901272},
+    {3944, 2, 18, 746605},  {6956, 1, 27, 1846694},  {9265, 2, 8, 2690052},   {9552, 1, 19, 2794855},
+    {9594, 7, 2, 2810360},  {3623, 1, 18, 629332},
 };
 
-TEST(DateTime, EncodeDateMatchesPythonsCalendar) {
+TEST(DateTime, EncodeDateMatchesPythonsCalendar)
+{
     for (const EncodedDate& row : kEncoded) {
-        EXPECT_EQ(EncodeDate(row.Year, row.Month, row.Day), row.Value) << row.Year << "-" << row.Month << "-" << row.Day;
+        EXPECT_EQ(EncodeDate(row.Year, row.Month, row.Day), row.Value)
+            << row.Year << "-" << row.Month << "-" << row.Day;
         TDateTime value = 0.5;
         EXPECT_TRUE(TryEncodeDate(row.Year, row.Month, row.Day, value));
         EXPECT_EQ(value, row.Value);
     }
 }
 
-TEST(DateTime, EveryDayOfTheCalendarRoundTrips) {
+TEST(DateTime, EveryDayOfTheCalendarRoundTrips)
+{
     int32_t year = 1, month = 1, day = 1;
     for (int32_t v = static_cast<int32_t>(MinDateTime); v <= static_cast<int32_t>(MaxDateTime); ++v) {
         int32_t y = 0, m = 0, d = 0;
@@ -170,9 +152,18 @@ TEST(DateTime, EveryDayOfTheCalendarRoundTrips) {
     }
 }
 
-TEST(DateTime, InvalidDatesAndTimesAreRefused) {
-    const int32_t badDates[][3] = {{0, 1, 1},    {10000, 1, 1}, {-1, 6, 1},   {2001, 2, 29}, {1900, 2, 29},
-                                   {2000, 13, 1}, {2000, 0, 1},  {2000, 1, 0}, {2000, 1, 32}, {2000, 4, 31}};
+TEST(DateTime, InvalidDatesAndTimesAreRefused)
+{
+    const int32_t badDates[][3] = {{0, 1, 1},
+                                   {10000, 1, 1},
+                                   {-1, 6, 1},
+                                   {2001, 2, 29},
+                                   {1900, 2, 29},
+                                   {2000, 13, 1},
+                                   {2000, 0, 1},
+                                   {2000, 1, 0},
+                                   {2000, 1, 32},
+                                   {2000, 4, 31}};
     for (const auto& d : badDates) {
         TDateTime value = 7.0;
         EXPECT_FALSE(TryEncodeDate(d[0], d[1], d[2], value));
@@ -184,7 +175,8 @@ TEST(DateTime, InvalidDatesAndTimesAreRefused) {
             EXPECT_EQ(e.Message(), "Invalid argument to date encode");
         }
     }
-    const int32_t badTimes[][4] = {{24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000}, {-1, 0, 0, 0}, {0, 0, 0, -1}};
+    const int32_t badTimes[][4] = {
+        {24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000}, {-1, 0, 0, 0}, {0, 0, 0, -1}};
     for (const auto& t : badTimes) {
         TDateTime value = 7.0;
         EXPECT_FALSE(TryEncodeTime(t[0], t[1], t[2], t[3], value));
@@ -199,13 +191,18 @@ TEST(DateTime, InvalidDatesAndTimesAreRefused) {
     }
 }
 
-TEST(DateTime, EncodeTimeGivesTheFractionOfTheDay) {
+TEST(DateTime, EncodeTimeGivesTheFractionOfTheDay)
+{
     struct Row {
         int32_t H, N, S, MS;
         double Value;
     };
-    const Row rows[] = {{0, 0, 0, 0, 0.0}, {6, 0, 0, 0, 0.25}, {12, 0, 0, 0, 0.5}, {18, 0, 0, 0, 0.75},
-                        {23, 59, 59, 999, 86399999.0 / 86400000.0}, {15, 5, 30, 250, 54330250.0 / 86400000.0}};
+    const Row rows[] = {{0, 0, 0, 0, 0.0},
+                        {6, 0, 0, 0, 0.25},
+                        {12, 0, 0, 0, 0.5},
+                        {18, 0, 0, 0, 0.75},
+                        {23, 59, 59, 999, 86399999.0 / 86400000.0},
+                        {15, 5, 30, 250, 54330250.0 / 86400000.0}};
     for (const Row& row : rows) {
         EXPECT_EQ(EncodeTime(row.H, row.N, row.S, row.MS), row.Value);
         int32_t h, n, s, ms;
@@ -214,7 +211,8 @@ TEST(DateTime, EncodeTimeGivesTheFractionOfTheDay) {
     }
 }
 
-TEST(DateTime, TimeOfDayCarriesIntoTheNextDay) {
+TEST(DateTime, TimeOfDayCarriesIntoTheNextDay)
+{
     // 23:59:59.9996 rounds to 24:00 and becomes 00:00 of the next calendar day, also on the
     // days before the origin, whose time of day counts away from the whole part.
     const double nearlyMidnight = 86399999.6 / 86400000.0;
@@ -231,13 +229,15 @@ TEST(DateTime, TimeOfDayCarriesIntoTheNextDay) {
         {EncodeDate(2004, 2, 28) + nearlyMidnight, "2004-02-29 00:00:00.000"},
         {MinDateTime - nearlyMidnight, "0001-01-02 00:00:00.000"},
     };
-    for (const Row& row : rows) EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", row.Value), row.Text) << row.Value;
+    for (const Row& row : rows)
+        EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", row.Value), row.Text) << row.Value;
     int32_t h, n, s, ms;
     DecodeTime(nearlyMidnight, h, n, s, ms);
     EXPECT_EQ((std::array{h, n, s, ms}), (std::array{0, 0, 0, 0}));
 }
 
-TEST(DateTime, ClockIsConsistent) {
+TEST(DateTime, ClockIsConsistent)
+{
     const TDateTime before = Now();
     const TDateTime today = Date();
     const TDateTime time = Time();
@@ -267,17 +267,17 @@ constexpr PatternCase kPatterns[] = {
     {"y yyy", "04 2004"},
     {"hh:nn:ss.zzz", "15:05:30.250"},
     {"h:n:s.z", "15:5:30.250"},
-    {"hh:mm", "15:05"},          // minutes right after an hour
+    {"hh:mm", "15:05"},  // minutes right after an hour
     {"hh mm", "15 05"},
     {"h\"h\"mm", "15h05"},
     {"mm hh", "03 15"},
-    {"hh dd mm", "15 05 03"},   // a day between: the month
+    {"hh dd mm", "15 05 03"},  // a day between: the month
     {"h am/pm", "3 pm"},
     {"h AM/PM", "3 PM"},
     {"h Am/Pm", "3 Pm"},
     {"h a/p", "3 p"},
     {"hh ampm", "03 PM"},
-    {"am/pm h", "pm 15"},       // the 12-hour clock only for hours before the specifier
+    {"am/pm h", "pm 15"},  // the 12-hour clock only for hours before the specifier
     {"ddddd", "03/05/04"},
     {"dddddd", "Fri Mar 5 2004"},
     {"c", "03/05/04 15:05:30"},
@@ -294,18 +294,24 @@ constexpr PatternCase kPatterns[] = {
     {"ham/pm", "3pm"},
     {"'yyyy' yyyy", "yyyy 2004"},
     {"\"d\"'m'", "dm"},
-    {"\"open", "open"},                        // an unclosed quote runs to the end
-    {"Week: #x", "Week: #x"},                  // other characters are copied
+    {"\"open", "open"},        // an unclosed quote runs to the end
+    {"Week: #x", "Week: #x"},  // other characters are copied
     {"dd\"-\"mmm\"-\"yyyy", "05-Mar-2004"},
 };
 
-double SampleValue() { return EncodeDate(2004, 3, 5) + EncodeTime(15, 5, 30, 250); }
-
-TEST(FormatDateTime, PatternTable) {
-    for (const PatternCase& row : kPatterns) EXPECT_EQ(FormatDateTime(row.Pattern, SampleValue()), row.Text) << row.Pattern;
+double SampleValue()
+{
+    return EncodeDate(2004, 3, 5) + EncodeTime(15, 5, 30, 250);
 }
 
-TEST(FormatDateTime, ClockEdgesAndOtherDates) {
+TEST(FormatDateTime, PatternTable)
+{
+    for (const PatternCase& row : kPatterns)
+        EXPECT_EQ(FormatDateTime(row.Pattern, SampleValue()), row.Text) << row.Pattern;
+}
+
+TEST(FormatDateTime, ClockEdgesAndOtherDates)
+{
     struct Row {
         const char* Pattern;
         double Value;
@@ -327,10 +333,12 @@ TEST(FormatDateTime, ClockEdgesAndOtherDates) {
         {"ddd", 0.0, "Sat"},
         {"yyyy", 2958466.0, "10000"},  // beyond the calendar's end the year grows
     };
-    for (const Row& row : rows) EXPECT_EQ(FormatDateTime(row.Pattern, row.Value), row.Text) << row.Pattern << " " << row.Value;
+    for (const Row& row : rows)
+        EXPECT_EQ(FormatDateTime(row.Pattern, row.Value), row.Text) << row.Pattern << " " << row.Value;
 }
 
-TEST(FormatDateTime, SettingsGiveSeparatorsNamesAndPatterns) {
+TEST(FormatDateTime, SettingsGiveSeparatorsNamesAndPatterns)
+{
     TFormatSettings s;
     s.DateSeparator = '.';
     s.TimeSeparator = 'h';
@@ -352,15 +360,18 @@ TEST(FormatDateTime, SettingsGiveSeparatorsNamesAndPatterns) {
         {"\"/\"':'", "/:"},
         {"t", "05.03.2004 15h05"},
     };
-    for (const auto& row : rows) EXPECT_EQ(FormatDateTime(row.Pattern, SampleValue(), s), row.Text) << row.Pattern;
+    for (const auto& row : rows)
+        EXPECT_EQ(FormatDateTime(row.Pattern, SampleValue(), s), row.Text) << row.Pattern;
 }
 
 // The process locale does not reach the texts: FormatSettings stays the "C" one until a host
 // assigns the locale's settings.
-TEST(FormatDateTime, CommaDecimalLocaleChangesNothing) {
+TEST(FormatDateTime, CommaDecimalLocaleChangesNothing)
+{
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
-    for (const PatternCase& row : kPatterns) EXPECT_EQ(FormatDateTime(row.Pattern, SampleValue()), row.Text) << row.Pattern;
+    for (const PatternCase& row : kPatterns)
+        EXPECT_EQ(FormatDateTime(row.Pattern, SampleValue()), row.Text) << row.Pattern;
     std::setlocale(LC_ALL, saved.c_str());
 }
 

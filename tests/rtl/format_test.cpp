@@ -31,7 +31,7 @@ const FormatCase kFormatCases[] = {
     {"%*.*f", {1, 0, 2.5}, "3"},       // tie
     {"%*.*f", {1, 0, -2.5}, "-3"},     // tie
     {"%*.*f", {1, 0, 0.5}, "1"},       // tie
-    {"%*.*f", {1, 1, 0.15}, "0.1"},  // one more digit ends in 5, but no exact half
+    {"%*.*f", {1, 1, 0.15}, "0.1"},    // one more digit ends in 5, but no exact half
     {"%*.*f", {1, 1, 0.35}, "0.3"},
     {"%*.*f", {1, 1, 0.45}, "0.5"},
     {"%*.*e", {1, 1, 1.45}, "1.4e+00"},
@@ -72,10 +72,14 @@ const FormatCase kFormatCases[] = {
     {"%s", {"abc"}, "abc"},
     {"%5s|%-5s|", {"abc", "abc"}, "  abc|abc  |"},
     {"%.2s", {std::string("abc")}, "ab"},
-    {"%*.*f", {1, 2, 1e300}, "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864043704443832883878176942523235360430575644792184786706982848387200926575803737830233794788090059368953234970799945081119038967640880074652742780142494579258788820056842838115669472196386865459400540160.00"},
+    {"%*.*f",
+     {1, 2, 1e300},
+     "10000000000000000525047602552044202487044685811081591549158541155118024579889081957863713750804478640437044438328"
+     "83878176942523235360430575644792184786706982848387200926575803737830233794788090059368953234970799945081119038967"
+     "640880074652742780142494579258788820056842838115669472196386865459400540160.00"},
     {"%8.3f", {3.14159}, "   3.142"},
     {"%-8.3f|", {3.14159}, "3.142   |"},
-    {"%*d|", {-4, 7}, "7   |"},  // a negative width left-justifies
+    {"%*d|", {-4, 7}, "7   |"},       // a negative width left-justifies
     {"%.*f", {-1, 0.5}, "0.500000"},  // a negative precision counts as none
     {"%.f", {2.4}, "2"},
     {"%f", {1.0}, "1.000000"},
@@ -90,13 +94,15 @@ const FormatCase kFormatCases[] = {
     {"%d %s", {-7, "x", "unused"}, "-7 x"},
 };
 
-TEST(Format, ConversionTable) {
+TEST(Format, ConversionTable)
+{
     for (const FormatCase& row : kFormatCases) {
         EXPECT_EQ(Format(row.Fmt, row.Args), row.Text) << row.Fmt;
     }
 }
 
-TEST(Format, DecimalSeparatorComesFromTheSettings) {
+TEST(Format, DecimalSeparatorComesFromTheSettings)
+{
     TFormatSettings comma;
     comma.DecimalSeparator = ',';
     EXPECT_EQ(Format("%*.*f", {1, 2, 3.5}, comma), "3,50");
@@ -105,15 +111,29 @@ TEST(Format, DecimalSeparatorComesFromTheSettings) {
     EXPECT_EQ(Format("%d", {1000}, comma), "1000");
 }
 
-TEST(Format, RefusesBadConversionsAndArguments) {
+TEST(Format, RefusesBadConversionsAndArguments)
+{
     struct Row {
         const char* Fmt;
         std::initializer_list<TFormatArg> Args;
     };
     const Row rows[] = {
-        {"%d", {1.5}}, {"%x", {"1"}}, {"%s", {1}}, {"%f", {"1"}}, {"%d", {}}, {"%*d", {2}},
-        {"%*d", {"2", 3}}, {"%q", {1}}, {"%", {}}, {"%5", {1}}, {"%0:d", {1}}, {"%+d", {1}}, {"%c", {1},
-    },
+        {"%d", {1.5}},
+        {"%x", {"1"}},
+        {"%s", {1}},
+        {"%f", {"1"}},
+        {"%d", {}},
+        {"%*d", {2}},
+        {"%*d", {"2", 3}},
+        {"%q", {1}},
+        {"%", {}},
+        {"%5", {1}},
+        {"%0:d", {1}},
+        {"%+d", {1}},
+        {
+            "%c",
+            {1},
+        },
     };
     for (const Row& row : rows) {
         try {
@@ -125,12 +145,14 @@ TEST(Format, RefusesBadConversionsAndArguments) {
     }
 }
 
-TEST(Format, HugeWidthsAreCapped) {
+TEST(Format, HugeWidthsAreCapped)
+{
     EXPECT_EQ(Format("%*d", {2000000000, 1}).size(), 4096u);
     EXPECT_EQ(Format("%.*f", {2000000000, 1.0}).size(), 4098u);
 }
 
-TEST(FloatToStr, FifteenSignificantDigits) {
+TEST(FloatToStr, FifteenSignificantDigits)
+{
     struct Row {
         double Value;
         const char* Text;
@@ -163,7 +185,8 @@ TEST(FloatToStr, FifteenSignificantDigits) {
         {HUGE_VAL, "INF"},
         {-HUGE_VAL, "-INF"},
     };
-    for (const Row& row : rows) EXPECT_EQ(FloatToStr(row.Value), row.Text) << row.Value;
+    for (const Row& row : rows)
+        EXPECT_EQ(FloatToStr(row.Value), row.Text) << row.Value;
     TFormatSettings comma;
     comma.DecimalSeparator = ',';
     EXPECT_EQ(FloatToStr(3.25, comma), "3,25");
@@ -171,7 +194,8 @@ TEST(FloatToStr, FifteenSignificantDigits) {
 }
 
 // The process locale's comma does not reach the texts.
-TEST(Format, CommaDecimalLocaleChangesNothing) {
+TEST(Format, CommaDecimalLocaleChangesNothing)
+{
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
     EXPECT_EQ(Format("%*.*f|%g|%.3e", {1, 2, 3.5, 0.25, 1234.5}), "3.50|0.25|1.235e+03");  // 1234.5 is exact: a tie

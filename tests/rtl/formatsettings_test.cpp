@@ -14,7 +14,8 @@ namespace {
 // Sets a process locale for one test and puts the previous one back.
 class ProcessLocale {
 public:
-    explicit ProcessLocale(const char* name) : saved_(std::setlocale(LC_ALL, nullptr)) {
+    explicit ProcessLocale(const char* name) : saved_(std::setlocale(LC_ALL, nullptr))
+    {
         ok_ = std::setlocale(LC_ALL, name) != nullptr;
     }
     ~ProcessLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
@@ -27,7 +28,8 @@ private:
     bool ok_ = false;
 };
 
-TEST(FormatSettings, DefaultsAreTheCLocales) {
+TEST(FormatSettings, DefaultsAreTheCLocales)
+{
     const ProcessLocale c("C");
     ASSERT_TRUE(c.Ok());
     EXPECT_TRUE(LocaleFormatSettings() == TFormatSettings{});
@@ -36,7 +38,8 @@ TEST(FormatSettings, DefaultsAreTheCLocales) {
     EXPECT_EQ(FormatSettings().LongMonthNames[11], "December");
 }
 
-TEST(FormatSettings, FilledFromACommaDecimalLocale) {
+TEST(FormatSettings, FilledFromACommaDecimalLocale)
+{
     const ProcessLocale german("de_DE.UTF-8");
     if (!german.Ok()) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
     const TFormatSettings s = LocaleFormatSettings();
@@ -44,9 +47,9 @@ TEST(FormatSettings, FilledFromACommaDecimalLocale) {
     EXPECT_EQ(s.ThousandSeparator, '.');
     EXPECT_EQ(s.DateSeparator, '.');
     EXPECT_EQ(s.TimeSeparator, ':');
-    EXPECT_EQ(s.ShortDateFormat, "dd/mm/yyyy");  // from %d.%m.%Y
+    EXPECT_EQ(s.ShortDateFormat, "dd/mm/yyyy");      // from %d.%m.%Y
     EXPECT_EQ(s.LongDateFormat, "ddd dd mmm yyyy");  // from %a %d %b %Y %T %Z
-    EXPECT_EQ(s.LongTimeFormat, "hh:nn:ss");  // from %T
+    EXPECT_EQ(s.LongTimeFormat, "hh:nn:ss");         // from %T
     EXPECT_EQ(s.ShortTimeFormat, "hh:nn");
     EXPECT_EQ(s.TimeAMString, "");
     EXPECT_EQ(s.ShortMonthNames[2], "M\xE4r");  // Windows-1252

@@ -1,5 +1,4 @@
 #include "orvikon/rtl/stream.h"
-#include "tests/tempdir_testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "tests/tempdir_testutil.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ TEST(MemoryStream, WriteSeekReadAndSize)
     // Writing behind the end fills the gap with zero bytes.
     m.Seek(2, orv::soEnd);
     m.WriteBuffer("!", 1);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Memory()), 8),
-              std::string("hello\0\0!", 8));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Memory()), 8), std::string("hello\0\0!", 8));
     // Cutting below the position moves the position to the new end.
     m.SetSize(3);
     EXPECT_EQ(m.Position(), 3);

@@ -84,8 +84,8 @@ TEST(StringList, StreamsAndFiles)
     orv::TStringList l;
     l.LoadFromStream(m);  // from the position on
     EXPECT_EQ(Items(l), (std::vector<std::string>{"one", "two"}));
-    const auto path = (std::filesystem::temp_directory_path() /
-                       ("orv_sl_" + std::to_string(::getpid()) + ".txt")).string();
+    const auto path =
+        (std::filesystem::temp_directory_path() / ("orv_sl_" + std::to_string(::getpid()) + ".txt")).string();
     l.SaveToFile(path);
     orv::TStringList back;
     back.LoadFromFile(path);
@@ -111,7 +111,8 @@ TEST(CaseRoutines, EveryByteFollowsTheAsciiRule)
     const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     const std::string lower = "abcdefghijklmnopqrstuvwxyz";
     std::string all(256, '\0'), allLower(256, '\0'), allUpper(256, '\0');
-    for (int b = 0; b < 256; ++b) all[b] = allLower[b] = allUpper[b] = static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all[b] = allLower[b] = allUpper[b] = static_cast<char>(b);
     for (size_t i = 0; i < upper.size(); ++i) {
         allLower[static_cast<unsigned char>(upper[i])] = lower[i];
         allUpper[static_cast<unsigned char>(lower[i])] = upper[i];

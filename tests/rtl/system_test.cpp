@@ -24,11 +24,24 @@ TEST(SystemRounding, RoundHalvesToEven)
         long double x;
         int64_t expected;
     } cases[] = {
-        {0.5L, 0},   {1.5L, 2},   {2.5L, 2},   {3.5L, 4},  {-0.5L, 0}, {-1.5L, -2},
-        {-2.5L, -2}, {3.4999999999999999998L, 3},          {2.5000000000000000003L, 3},
-        {-7.2L, -7}, {-7.7L, -8}, {4503599627370497.5L, 4503599627370498},
-        {kNaN, 0},   {1e30L, INT64_MAX},       {-1e30L, INT64_MIN},       {kInf, INT64_MAX},
-        {9223372036854775807.0L, INT64_MAX},   {-9223372036854775808.0L, INT64_MIN},
+        {0.5L, 0},
+        {1.5L, 2},
+        {2.5L, 2},
+        {3.5L, 4},
+        {-0.5L, 0},
+        {-1.5L, -2},
+        {-2.5L, -2},
+        {3.4999999999999999998L, 3},
+        {2.5000000000000000003L, 3},
+        {-7.2L, -7},
+        {-7.7L, -8},
+        {4503599627370497.5L, 4503599627370498},
+        {kNaN, 0},
+        {1e30L, INT64_MAX},
+        {-1e30L, INT64_MIN},
+        {kInf, INT64_MAX},
+        {9223372036854775807.0L, INT64_MAX},
+        {-9223372036854775808.0L, INT64_MIN},
     };
     for (const auto& c : cases)
         EXPECT_EQ(orv::Round(c.x), c.expected) << static_cast<double>(c.x);
@@ -99,9 +112,9 @@ TEST(SystemStr, FixedAndExponentForms)
         {9.96L, 10, -1, " 1.0E+0001"},
         {99.5L, 10, -1, " 1.0E+0002"},
         {1e-300L, 12, -1, " 1.000E-0300"},
-        {0xFFFFFFFFFFFFFFFFp16320L, 12, -1, " 1.190E+4932"},   // largest finite value
-        {0x1p-16445L, 13, -1, " 3.6452E-4951"},                // smallest denormal
-        {1.5L, 5, -1, " 1.5E+0000"},               // at least one digit after the point
+        {0xFFFFFFFFFFFFFFFFp16320L, 12, -1, " 1.190E+4932"},  // largest finite value
+        {0x1p-16445L, 13, -1, " 3.6452E-4951"},               // smallest denormal
+        {1.5L, 5, -1, " 1.5E+0000"},                          // at least one digit after the point
         {1.0L / 3, 23, -1, " 3.33333333333333E-0001"},
         {1.0L / 3, 32, -1, "    3.33333333333333333342E-0001"},  // at most 20 digits
         {kNaN, 6, 2, "   NaN"},
@@ -142,16 +155,26 @@ TEST(SystemTextToExtended, NearestEightyBitValue)
         unsigned char bytes[10];
     } cases[] = {
         {"0.1", {0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F}},
-        {"-2.5", {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA0, 0x00, 0xC0},
-    },
-        {"1E4932", {0xCD, 0xF6, 0x7E, 0x5C, 0xA9, 0xB2, 0x2C, 0xD7, 0xFE, 0x7F},
-    },
-        {"3.6E-4951", {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
-    },
-        {"12.", {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x02, 0x40},
-    },
-        {".5e1", {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA0, 0x01, 0x40},
-    },
+        {
+            "-2.5",
+            {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA0, 0x00, 0xC0},
+        },
+        {
+            "1E4932",
+            {0xCD, 0xF6, 0x7E, 0x5C, 0xA9, 0xB2, 0x2C, 0xD7, 0xFE, 0x7F},
+        },
+        {
+            "3.6E-4951",
+            {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+        },
+        {
+            "12.",
+            {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x02, 0x40},
+        },
+        {
+            ".5e1",
+            {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA0, 0x01, 0x40},
+        },
     };
     for (const auto& c : cases) {
         long double v = 0;
@@ -165,10 +188,20 @@ TEST(SystemTextToExtended, NearestEightyBitValue)
 TEST(SystemTextToExtended, AgreesWithStrtold)
 {
     std::vector<std::string> texts = {
-        "9999999999999999999", "18446744073709551615", "1.234567890123456789e27",
-        "1e-27", "1e28", "1e-28", "123456789012345678e-27", "0.000000000000000000000000001",
-        "3.14159265358979323846264", "-0", "-0.0e5", "00000000000000000000000012.5",
-        "4.9406564584124654e-324", "1.18973149535723176502e4932",
+        "9999999999999999999",
+        "18446744073709551615",
+        "1.234567890123456789e27",
+        "1e-27",
+        "1e28",
+        "1e-28",
+        "123456789012345678e-27",
+        "0.000000000000000000000000001",
+        "3.14159265358979323846264",
+        "-0",
+        "-0.0e5",
+        "00000000000000000000000012.5",
+        "4.9406564584124654e-324",
+        "1.18973149535723176502e4932",
     };
     uint32_t x = 12345;
     const auto next = [&x] { return x = x * 1664525u + 1013904223u; };
@@ -177,8 +210,7 @@ TEST(SystemTextToExtended, AgreesWithStrtold)
         const int digits = 1 + static_cast<int>(next() % 21);
         const int point = static_cast<int>(next() % (digits + 1));
         for (int d = 0; d < digits; ++d) {
-            if (d == point && d > 0)
-                t += '.';
+            if (d == point && d > 0) t += '.';
             t += static_cast<char>('0' + next() % 10);
         }
         t += "e" + std::to_string(static_cast<int>(next() % 71) - 35);
@@ -194,8 +226,7 @@ TEST(SystemTextToExtended, AgreesWithStrtold)
 
 TEST(SystemTextToExtended, RejectsOtherText)
 {
-    const char* rejected[] = {"", " 1", "1 ", "inf", "nan", "0x10", "1,5", "1e", "1e+", ".",
-                              "-", "e5", "1.2.3", "--1"};
+    const char* rejected[] = {"", " 1", "1 ", "inf", "nan", "0x10", "1,5", "1e", "1e+", ".", "-", "e5", "1.2.3", "--1"};
     for (const char* t : rejected) {
         long double v = 7;
         EXPECT_FALSE(orv::TextToExtended(t, v)) << t;
@@ -211,14 +242,12 @@ TEST(SystemTextToExtended, RejectsOtherText)
 TEST(SystemLocale, TextIgnoresTheProcessLocale)
 {
     const std::string dir = testing::TempDir() + "orv_locale";
-    const std::string cmd = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
-                            "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0)
-        GTEST_SKIP() << "localedef or the de_DE locale source is missing";
+    const std::string cmd =
+        "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef or the de_DE locale source is missing";
     setenv("LOCPATH", dir.c_str(), 1);
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "the de_DE locale could not be loaded";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "the de_DE locale could not be loaded";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     const std::string fixed = orv::Str(1.5L, 0, 2);

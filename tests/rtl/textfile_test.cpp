@@ -19,10 +19,7 @@ namespace fs = std::filesystem;
 class TextFileTest : public orv::test::TempDirTest {
 protected:
     TextFileTest() : TempDirTest("orv_text_") {}
-    std::string Slurp(const char* name) const
-    {
-        return orv::test::FileBytes(Path(name));
-    }
+    std::string Slurp(const char* name) const { return orv::test::FileBytes(Path(name)); }
 };
 
 TEST_F(TextFileTest, WritesCrLfAndAppends)
@@ -53,18 +50,29 @@ TEST_F(TextFileTest, ReadsEveryLineEnd)
     };
     const Case cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
-        {"a\nb", {"a", "b"},
-    },
-        {"a\rb\r", {"a", "b"},
-    },
-        {"a\r\rb", {"a", "", "b"},
-    },
-        {"a\n\r\nb\r\n\n", {"a", "", "b", ""},
-    },
-        {"", {},
-    },
-        {"x\ty\x01z", {"x\ty\x01z"},  // control characters other than CR and LF stay
-    },
+        {
+            "a\nb",
+            {"a", "b"},
+        },
+        {
+            "a\rb\r",
+            {"a", "b"},
+        },
+        {
+            "a\r\rb",
+            {"a", "", "b"},
+        },
+        {
+            "a\n\r\nb\r\n\n",
+            {"a", "", "b", ""},
+        },
+        {
+            "",
+            {},
+        },
+        {
+            "x\ty\x01z", {"x\ty\x01z"},  // control characters other than CR and LF stay
+        },
     };
     for (const auto& c : cases) {
         Put("l.txt", c.bytes);
@@ -202,8 +210,7 @@ TEST_F(TextFileTest, TryOpenersNeverRaise)
 
 TEST_F(TextFileTest, FullDiskIsAWriteError)
 {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     orv::TextFile f;
     f.Assign("/dev/full");
     f.Rewrite();

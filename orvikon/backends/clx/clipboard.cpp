@@ -95,7 +95,8 @@ bool TQtClipboard::GetBitmap(orv::TBitmap& Dest) const
     TPixelSurface s = Dest.Surface();
     if (s.Width != img.width() || s.Height != img.height()) return false;
     for (int32_t y = 0; y < s.Height; ++y)
-        for (int32_t x = 0; x < s.Width; ++x) s.Row(y)[x] = img.pixel(x, y) & 0xFFFFFFu;
+        for (int32_t x = 0; x < s.Width; ++x)
+            s.Row(y)[x] = img.pixel(x, y) & 0xFFFFFFu;
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QCursor>
 #include <QColorDialog>
+#include <QCursor>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -45,11 +45,20 @@ TModalResult QtMessageBox(const TMessageBoxRequest& r)
     box.setWindowTitle(QStringFromCp1252(r.Caption));
     box.setText(QStringFromCp1252(r.Text));
     switch (r.Type) {
-    case mtWarning: box.setIcon(QMessageBox::Warning); break;
-    case mtError: box.setIcon(QMessageBox::Critical); break;
-    case mtInformation: box.setIcon(QMessageBox::Information); break;
-    case mtConfirmation: box.setIcon(QMessageBox::Question); break;
-    default: break;
+    case mtWarning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case mtError:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case mtInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case mtConfirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
+    default:
+        break;
     }
     struct TButton {
         TMsgDlgBtn Btn;
@@ -57,11 +66,16 @@ TModalResult QtMessageBox(const TMessageBoxRequest& r)
         TModalResult Result;
     };
     static constexpr TButton kButtons[] = {
-        {mbYes, QMessageBox::Yes, mrYes},         {mbNo, QMessageBox::No, mrNo},
-        {mbOK, QMessageBox::Ok, mrOk},            {mbCancel, QMessageBox::Cancel, mrCancel},
-        {mbAbort, QMessageBox::Abort, mrAbort},   {mbRetry, QMessageBox::Retry, mrRetry},
-        {mbIgnore, QMessageBox::Ignore, mrIgnore}, {mbAll, QMessageBox::YesToAll, mrAll},
-        {mbNoToAll, QMessageBox::NoToAll, mrNoToAll}, {mbYesToAll, QMessageBox::YesToAll, mrYesToAll},
+        {mbYes, QMessageBox::Yes, mrYes},
+        {mbNo, QMessageBox::No, mrNo},
+        {mbOK, QMessageBox::Ok, mrOk},
+        {mbCancel, QMessageBox::Cancel, mrCancel},
+        {mbAbort, QMessageBox::Abort, mrAbort},
+        {mbRetry, QMessageBox::Retry, mrRetry},
+        {mbIgnore, QMessageBox::Ignore, mrIgnore},
+        {mbAll, QMessageBox::YesToAll, mrAll},
+        {mbNoToAll, QMessageBox::NoToAll, mrNoToAll},
+        {mbYesToAll, QMessageBox::YesToAll, mrYesToAll},
     };
     QMessageBox::StandardButtons buttons;
     for (const TButton& b : kButtons)
@@ -125,8 +139,8 @@ bool QtOpenDialog(const TOpenDialog& Dialog, std::string& FileName)
         p.replace(';', ' ');
         filters << QStringFromCp1252(description) + " (" + p + ")";
     }
-    QString name = QFileDialog::getOpenFileName(nullptr, QStringFromCp1252(Dialog.Title()),
-                                                QStringFromCp1252(Dialog.InitialDir()), filters.join(";;"));
+    QString name = QFileDialog::getOpenFileName(
+        nullptr, QStringFromCp1252(Dialog.Title()), QStringFromCp1252(Dialog.InitialDir()), filters.join(";;"));
     if (name.isEmpty()) return false;
     FileName = Cp1252FromQString(name);
     return true;
@@ -205,8 +219,8 @@ TColor PaletteColor(int Role, int Group)
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return ClxClassicColor(Role);
     if (Role >= QPalette::NColorRoles || Role == QPalette::NoRole) return clBlack;
-    constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Active, QPalette::Disabled,
-                                                QPalette::Active};
+    constexpr QPalette::ColorGroup kGroups[] = {
+        QPalette::Active, QPalette::Active, QPalette::Disabled, QPalette::Active};
     const QColor c = QGuiApplication::palette().color(kGroups[Group & 3], static_cast<QPalette::ColorRole>(Role));
     return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
@@ -245,7 +259,8 @@ std::unique_ptr<TControlPeer> TWidgetSet::NewPeer(TControl& Control) const
 void TWidgetSet::CursorChanged() const
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
-    while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
+    while (QGuiApplication::overrideCursor() != nullptr)
+        QGuiApplication::restoreOverrideCursor();
     TCursor c = Screen().Cursor();
     if (c != crDefault) QGuiApplication::setOverrideCursor(QCursor(CursorShape(c)));
 }
@@ -262,7 +277,8 @@ QString QStringFromCp1252(const std::string& Text)
 {
     QString out;
     out.reserve(static_cast<qsizetype>(Text.size()));
-    for (unsigned char c : Text) out.append(QChar(static_cast<char16_t>(raster::CharFromCp1252(c, false))));
+    for (unsigned char c : Text)
+        out.append(QChar(static_cast<char16_t>(raster::CharFromCp1252(c, false))));
     return out;
 }
 
@@ -270,7 +286,8 @@ std::string Cp1252FromQString(const QString& Text)
 {
     std::string out;
     out.reserve(static_cast<size_t>(Text.size()));
-    for (QChar q : Text) out.push_back(Cp1252FromUnicode(q.unicode()));
+    for (QChar q : Text)
+        out.push_back(Cp1252FromUnicode(q.unicode()));
     return out;
 }
 

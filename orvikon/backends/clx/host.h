@@ -7,12 +7,10 @@
 // controls still draw their pictures.
 #pragma once
 
+#include <QString>
+#include <Qt>
 #include <memory>
 #include <string>
-
-#include <QString>
-
-#include <Qt>
 
 #include "orvikon/backends/clx/qgraphics.h"
 #include "orvikon/framework/controls.h"

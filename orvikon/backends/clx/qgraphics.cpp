@@ -1,10 +1,5 @@
 #include "orvikon/backends/clx/qgraphics.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstring>
-
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -14,6 +9,10 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
 
 #include "orvikon/backends/clx/qcanvas_p.h"
 #include "orvikon/backends/raster/fonttext_p.h"
@@ -45,7 +44,8 @@ QColor QColorOf(TColor rgb)
 
 std::string Lower(std::string s)
 {
-    for (char& c : s) c = LowerCaseChar(c);
+    for (char& c : s)
+        c = LowerCaseChar(c);
     return s;
 }
 
@@ -151,8 +151,11 @@ QPainter& TCanvas::Painter(const TRect& clip)
     // Setting a clip costs; the whole image needs none.
     const TRect whole{0, 0, image_->width(), image_->height()};
     if (clip != painterClip_) {
-        if (clip == whole) painter_->setClipping(false);
-        else painter_->setClipRect(QRect(clip.Left, clip.Top, static_cast<int>(clip.Width()), static_cast<int>(clip.Height())));
+        if (clip == whole)
+            painter_->setClipping(false);
+        else
+            painter_->setClipRect(
+                QRect(clip.Left, clip.Top, static_cast<int>(clip.Width()), static_cast<int>(clip.Height())));
         painterClip_ = clip;
     }
     return *painter_;
@@ -166,7 +169,8 @@ void TCanvas::EndPainting()
 auto TCanvas::QtFont() -> const TQtFont&
 {
     const TFont& font = Font();
-    if (!qtFont_ || qtFont_->Name != font.Name() || qtFont_->Height != font.Height() || qtFont_->Style != font.Style()) {
+    if (!qtFont_ || qtFont_->Name != font.Name() || qtFont_->Height != font.Height() ||
+        qtFont_->Style != font.Style()) {
         const QFont f = QtFontOf(font);
         qtFont_ = std::make_unique<TQtFont>(TQtFont{font.Name(), font.Height(), font.Style(), f, QFontMetrics(f)});
     }
@@ -180,8 +184,8 @@ void TCanvas::LineTo(int32_t x, int32_t y)
     // vertical lines are its own.
     const bool plain = (pen.Style() == psSolid || pen.Style() == psInsideFrame) && pen.Width() <= 1 &&
                        pen.Mode() == pmCopy && (penPos_.X == x || penPos_.Y == y);
-    if (!plain || !PainterCanDraw() || !InPainterRange(penPos_.X) || !InPainterRange(penPos_.Y) ||
-        !InPainterRange(x) || !InPainterRange(y)) {
+    if (!plain || !PainterCanDraw() || !InPainterRange(penPos_.X) || !InPainterRange(penPos_.Y) || !InPainterRange(x) ||
+        !InPainterRange(y)) {
         raster::TRasterCanvas::LineTo(x, y);
         return;
     }
@@ -215,8 +219,8 @@ void TCanvas::Polyline(std::span<const TPoint> points, int32_t startIndex, int32
 void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     const TPen& pen = Pen();
-    const bool plainPen = pen.Style() == psClear ||
-                          ((pen.Style() == psSolid || pen.Style() == psInsideFrame) && pen.Width() <= 1);
+    const bool plainPen =
+        pen.Style() == psClear || ((pen.Style() == psSolid || pen.Style() == psInsideFrame) && pen.Width() <= 1);
     const bool plainBrush = Brush().Style() == bsSolid || Brush().Style() == bsClear;
     const TRect r = NormalizedRect({x1, y1, x2, y2});
     if (!plainPen || !plainBrush || pen.Mode() != pmCopy || !PainterCanDraw() || !InPainterRange(r.Left) ||
@@ -242,8 +246,10 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         // Pens and brushes are set only when they change: setting them costs as much as a
         // small rectangle.
         if (p.pen().color() != c || p.pen().widthF() != 0 || p.pen().capStyle() != Qt::SquareCap) p.setPen(QPen(c, 0));
-        if (!fillIt) p.setBrush(Qt::NoBrush);
-        else if (p.brush().style() != Qt::SolidPattern || p.brush().color() != brush) p.setBrush(brush);
+        if (!fillIt)
+            p.setBrush(Qt::NoBrush);
+        else if (p.brush().style() != Qt::SolidPattern || p.brush().color() != brush)
+            p.setBrush(brush);
         p.drawRect(QRect(r.Left, r.Top, static_cast<int>(r.Width()) - 1, static_cast<int>(r.Height()) - 1));
         return;
     }
@@ -271,8 +277,10 @@ void TCanvas::Draw(int32_t x, int32_t y, const orv::TBitmap& bitmap)
     // Qt's raster operations leave the alpha byte of an inverted pixel at zero, so only
     // copy, AND and OR go through QPainter.
     QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
-    if (CopyMode() == cmSrcAnd) mode = QPainter::RasterOp_SourceAndDestination;
-    else if (CopyMode() == cmSrcPaint) mode = QPainter::RasterOp_SourceOrDestination;
+    if (CopyMode() == cmSrcAnd)
+        mode = QPainter::RasterOp_SourceAndDestination;
+    else if (CopyMode() == cmSrcPaint)
+        mode = QPainter::RasterOp_SourceOrDestination;
     const bool byPainter = CopyMode() == cmSrcCopy || CopyMode() == cmSrcAnd || CopyMode() == cmSrcPaint;
     const TPixelSurface src = bitmap.Surface();
     if (!byPainter || !PainterCanDraw() || !src.Bits || !InPainterRange(x) || !InPainterRange(y)) {
@@ -280,8 +288,11 @@ void TCanvas::Draw(int32_t x, int32_t y, const orv::TBitmap& bitmap)
         return;
     }
     // Both editions keep 0xFFRRGGBB pixels, so any bitmap reads as an RGB32 image.
-    const QImage source(reinterpret_cast<const uchar*>(src.Bits), src.Width, src.Height,
-                        static_cast<qsizetype>(src.Stride * 4), QImage::Format_RGB32);
+    const QImage source(reinterpret_cast<const uchar*>(src.Bits),
+                        src.Width,
+                        src.Height,
+                        static_cast<qsizetype>(src.Stride * 4),
+                        QImage::Format_RGB32);
     QPainter& p = Painter(ClipRect());
     p.setCompositionMode(mode);
     p.drawImage(QPoint(x, y), source);
@@ -366,7 +377,9 @@ TPixelSurface TBitmap::Surface() const
 {
     QImage& image = qt_->Image;
     if (image.isNull()) return {};
-    return {reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
+    return {reinterpret_cast<uint32_t*>(image.bits()),
+            image.width(),
+            image.height(),
             static_cast<intptr_t>(image.bytesPerLine() / 4)};
 }
 
@@ -384,7 +397,8 @@ void TBitmap::SetSize(int32_t width, int32_t height)
         next.fill(0xFFFFFFFFu);
         // Keeps the overlap; the rest is white.
         const int w = std::min(width, image.width()), h = std::min(height, image.height());
-        for (int y = 0; y < h; ++y) std::memcpy(next.scanLine(y), image.constScanLine(y), static_cast<size_t>(w) * 4);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(next.scanLine(y), image.constScanLine(y), static_cast<size_t>(w) * 4);
     }
     image = std::move(next);
 }
@@ -395,7 +409,8 @@ void TBitmap::SetPixelFormat(TPixelFormat value)
     if (value != pf15bit && value != pf16bit) return;
     const TPixelSurface s = Surface();
     for (int32_t y = 0; y < s.Height; ++y)
-        for (int32_t x = 0; x < s.Width; ++x) s.Row(y)[x] = raster::QuantizePixel(s.Row(y)[x], value);
+        for (int32_t x = 0; x < s.Width; ++x)
+            s.Row(y)[x] = raster::QuantizePixel(s.Row(y)[x], value);
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName)
@@ -413,7 +428,8 @@ void TBitmap::LoadFromFile(const std::string& fileName)
         QImage image(decoded.Width, decoded.Height, QImage::Format_RGB32);
         if (image.isNull()) throw EInvalidGraphic("Out of memory for picture file \"" + fileName + "\"");
         for (int y = 0; y < decoded.Height; ++y)
-            std::memcpy(image.scanLine(y), decoded.Pixels.data() + static_cast<size_t>(y) * decoded.Width,
+            std::memcpy(image.scanLine(y),
+                        decoded.Pixels.data() + static_cast<size_t>(y) * decoded.Width,
                         static_cast<size_t>(decoded.Width) * 4);
         qt_->Canvas->EndPainting();
         qt_->Image = std::move(image);
@@ -428,11 +444,21 @@ void TBitmap::LoadFromFile(const std::string& fileName)
     TPixelFormat format = pf24bit;
     switch (read.format()) {
     case QImage::Format_Mono:
-    case QImage::Format_MonoLSB: format = pf1bit; break;
-    case QImage::Format_Indexed8: format = read.colorCount() <= 16 ? pf4bit : pf8bit; break;
-    case QImage::Format_RGB555: format = pf15bit; break;
-    case QImage::Format_RGB16: format = pf16bit; break;
-    default: format = read.hasAlphaChannel() ? pf32bit : pf24bit; break;
+    case QImage::Format_MonoLSB:
+        format = pf1bit;
+        break;
+    case QImage::Format_Indexed8:
+        format = read.colorCount() <= 16 ? pf4bit : pf8bit;
+        break;
+    case QImage::Format_RGB555:
+        format = pf15bit;
+        break;
+    case QImage::Format_RGB16:
+        format = pf16bit;
+        break;
+    default:
+        format = read.hasAlphaChannel() ? pf32bit : pf24bit;
+        break;
     }
     QImage converted = read.convertToFormat(QImage::Format_RGB32);
     if (converted.isNull()) throw EInvalidGraphic("Out of memory for picture file \"" + fileName + "\"");

@@ -1,4 +1,5 @@
 #include "orvikon/backends/raster/fonttext_p.h"
+// (the unit's own header first)
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -57,7 +59,8 @@ constexpr int32_t kMaxPixelSize = 2048;
 std::string Lower(const std::string& s)
 {
     std::string out = s;
-    for (char& c : out) c = LowerCaseChar(c);
+    for (char& c : out)
+        c = LowerCaseChar(c);
     return out;
 }
 
@@ -183,9 +186,12 @@ TSizedFace* TFontEngine::Acquire(const TFont& font)
     const int64_t winDescent = os2 ? os2->usWinDescent : -face->descender;
     // A negative height is the em size, a positive one the whole cell.
     int64_t size = font.Height();
-    if (size < 0) size = -size;
-    else if (size > 0 && winAscent + winDescent > 0) size = (size * em + (winAscent + winDescent) / 2) / (winAscent + winDescent);
-    else size = 11;
+    if (size < 0)
+        size = -size;
+    else if (size > 0 && winAscent + winDescent > 0)
+        size = (size * em + (winAscent + winDescent) / 2) / (winAscent + winDescent);
+    else
+        size = 11;
     const auto pixelSize = static_cast<int32_t>(std::clamp<int64_t>(size, 1, kMaxPixelSize));
 
     auto& slot = sized_[{face, pixelSize}];
@@ -253,12 +259,12 @@ TSize MeasureText(const TFont& font, const std::string& text)
     TSizedFace* face = Engine().Acquire(font);
     if (!face) return {};
     int64_t width = 0;
-    for (unsigned char c : text) width += GlyphOf(*face, CharFromCp1252(c, face->Symbol)).Advance;
+    for (unsigned char c : text)
+        width += GlyphOf(*face, CharFromCp1252(c, face->Symbol)).Advance;
     return {static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)), face->Ascent + face->Descent};
 }
 
-void RenderText(TRasterizer& raster, const TFont& font, int64_t x, int64_t y,
-                const std::string& text, uint32_t pixel)
+void RenderText(TRasterizer& raster, const TFont& font, int64_t x, int64_t y, const std::string& text, uint32_t pixel)
 {
     TSizedFace* face = Engine().Acquire(font);
     if (!face) return;
@@ -274,7 +280,8 @@ void RenderText(TRasterizer& raster, const TFont& font, int64_t x, int64_t y,
     }
     const int64_t width = penX - x;
     auto rule = [&](int64_t top) {
-        for (int32_t i = 0; i < face->LineThickness; ++i) raster.FillSpan(top + i, x, x + width, paint);
+        for (int32_t i = 0; i < face->LineThickness; ++i)
+            raster.FillSpan(top + i, x, x + width, paint);
     };
     if (font.Style().Contains(fsUnderline)) rule(baseline + face->UnderlinePos);
     if (font.Style().Contains(fsStrikeOut)) rule(baseline - face->StrikeoutPos);

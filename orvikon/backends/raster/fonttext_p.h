@@ -13,8 +13,7 @@ namespace orv::raster {
 // Width (sum of advances) and cell height (ascent + descent) of one line of text.
 TSize MeasureText(const TFont& font, const std::string& text);
 // Draws text with the top-left of its cell at (x, y) in the given pixel.
-void RenderText(TRasterizer& raster, const TFont& font, int64_t x, int64_t y,
-                const std::string& text, uint32_t pixel);
+void RenderText(TRasterizer& raster, const TFont& font, int64_t x, int64_t y, const std::string& text, uint32_t pixel);
 // The Unicode character of a Windows-1252 byte; fonts named "Symbol" map their letters to
 // the Greek alphabet as that font does.
 char32_t CharFromCp1252(unsigned char c, bool symbolFont);

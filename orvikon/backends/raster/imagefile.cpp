@@ -1,4 +1,5 @@
 #include "orvikon/backends/raster/imagefile_p.h"
+// (the unit's own header first)
 
 #include <algorithm>
 #include <array>
@@ -28,12 +29,14 @@ std::vector<uint8_t> ReadWholeFile(const std::string& fileName)
     if (size < 0 || size > (int64_t{1} << 31)) Fail("Cannot read file \"" + fileName + "\"");
     std::vector<uint8_t> data(static_cast<size_t>(size));
     in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size))
-        Fail("Cannot read file \"" + fileName + "\"");
+    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) Fail("Cannot read file \"" + fileName + "\"");
     return data;
 }
 
-uint32_t U16(std::span<const uint8_t> d, size_t at) { return d[at] | (uint32_t{d[at + 1]} << 8); }
+uint32_t U16(std::span<const uint8_t> d, size_t at)
+{
+    return d[at] | (uint32_t{d[at + 1]} << 8);
+}
 uint32_t U32(std::span<const uint8_t> d, size_t at)
 {
     return d[at] | (uint32_t{d[at + 1]} << 8) | (uint32_t{d[at + 2]} << 16) | (uint32_t{d[at + 3]} << 24);
@@ -103,7 +106,8 @@ void DecodeRLE(std::span<const uint8_t> d, size_t at, const TBmpHeader& h, std::
         const uint8_t count = d[at], value = d[at + 1];
         at += 2;
         if (count > 0) {
-            for (int i = 0; i < count; ++i) put(four ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value);
+            for (int i = 0; i < count; ++i)
+                put(four ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value);
             continue;
         }
         if (value == 0) {  // end of line
@@ -155,11 +159,13 @@ TDecodedImage ReadBMP(std::span<const uint8_t> d)
     const bool bitFields = h.Compression == kBiBitFields || h.Compression == kBiAlphaBitFields;
     if (bitFields) {
         if (h.InfoSize >= 52) {
-            for (int i = 0; i < 3; ++i) h.Masks[i] = U32(d, 54 + 4 * i);
+            for (int i = 0; i < 3; ++i)
+                h.Masks[i] = U32(d, 54 + 4 * i);
         } else {
             const size_t n = h.Compression == kBiAlphaBitFields ? 16 : 12;
             if (d.size() < after + n) Fail("Bitmap image is not valid: masks missing");
-            for (int i = 0; i < 3; ++i) h.Masks[i] = U32(d, after + 4 * i);
+            for (int i = 0; i < 3; ++i)
+                h.Masks[i] = U32(d, after + 4 * i);
             after += n;
         }
     }
@@ -167,13 +173,13 @@ TDecodedImage ReadBMP(std::span<const uint8_t> d)
 
     const bool topDown = h.Height < 0;
     const int64_t width = h.Width, height = topDown ? -h.Height : h.Height;
-    if (width <= 0 || height <= 0 || width * height > kMaxImagePixels)
-        Fail("Bitmap image is not valid: size");
+    if (width <= 0 || height <= 0 || width * height > kMaxImagePixels) Fail("Bitmap image is not valid: size");
     const uint32_t bpp = h.BitCount;
     const bool rle = h.Compression == kBiRLE8 || h.Compression == kBiRLE4;
-    const bool bppOk = (h.Compression == kBiRGB && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32)) ||
-                       (h.Compression == kBiRLE8 && bpp == 8) || (h.Compression == kBiRLE4 && bpp == 4) ||
-                       (bitFields && (bpp == 16 || bpp == 32));
+    const bool bppOk =
+        (h.Compression == kBiRGB && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32)) ||
+        (h.Compression == kBiRLE8 && bpp == 8) || (h.Compression == kBiRLE4 && bpp == 4) ||
+        (bitFields && (bpp == 16 || bpp == 32));
     if (!bppOk) Fail("Bitmap image is not valid: unsupported pixel form");
     if (rle && topDown) Fail("Bitmap image is not valid: top-down run-length image");
 
@@ -184,8 +190,7 @@ TDecodedImage ReadBMP(std::span<const uint8_t> d)
         uint32_t colors = h.ColorsUsed == 0 ? maxColors : h.ColorsUsed;
         if (colors > maxColors) colors = maxColors;
         const size_t bytes = size_t{colors} * h.PaletteEntrySize;
-        if (h.PaletteAt + bytes > d.size() || h.PaletteAt + bytes > offBits)
-            Fail("Bitmap image is not valid: palette");
+        if (h.PaletteAt + bytes > d.size() || h.PaletteAt + bytes > offBits) Fail("Bitmap image is not valid: palette");
         for (uint32_t i = 0; i < colors; ++i) {
             const size_t at = h.PaletteAt + i * h.PaletteEntrySize;
             palette[i] = kOpaque | (uint32_t{d[at + 2]} << 16) | (uint32_t{d[at + 1]} << 8) | d[at];
@@ -197,12 +202,24 @@ TDecodedImage ReadBMP(std::span<const uint8_t> d)
     image.Width = static_cast<int32_t>(width);
     image.Height = static_cast<int32_t>(height);
     switch (bpp) {
-    case 1: image.Format = pf1bit; break;
-    case 4: image.Format = pf4bit; break;
-    case 8: image.Format = pf8bit; break;
-    case 16: image.Format = (bitFields && h.Masks[1] == 0x07E0) ? pf16bit : pf15bit; break;
-    case 24: image.Format = pf24bit; break;
-    default: image.Format = pf32bit; break;
+    case 1:
+        image.Format = pf1bit;
+        break;
+    case 4:
+        image.Format = pf4bit;
+        break;
+    case 8:
+        image.Format = pf8bit;
+        break;
+    case 16:
+        image.Format = (bitFields && h.Masks[1] == 0x07E0) ? pf16bit : pf15bit;
+        break;
+    case 24:
+        image.Format = pf24bit;
+        break;
+    default:
+        image.Format = pf32bit;
+        break;
     }
     image.Pixels.assign(static_cast<size_t>(width * height), kOpaque);
     auto rowOf = [&](int64_t fileRow) {  // file rows run bottom-up unless top-down
@@ -214,7 +231,8 @@ TDecodedImage ReadBMP(std::span<const uint8_t> d)
         DecodeRLE(d, offBits, h, indices);
         for (int64_t y = 0; y < height; ++y) {
             uint32_t* out = rowOf(y);
-            for (int64_t x = 0; x < width; ++x) out[x] = palette[indices[static_cast<size_t>(y * width + x)]];
+            for (int64_t x = 0; x < width; ++x)
+                out[x] = palette[indices[static_cast<size_t>(y * width + x)]];
         }
         return image;
     }
@@ -239,9 +257,15 @@ TDecodedImage ReadBMP(std::span<const uint8_t> d)
         uint32_t* out = rowOf(y);
         for (int64_t x = 0; x < width; ++x) {
             switch (bpp) {
-            case 1: out[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1]; break;
-            case 4: out[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F]; break;
-            case 8: out[x] = palette[src[x]]; break;
+            case 1:
+                out[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
+                break;
+            case 4:
+                out[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+                break;
+            case 8:
+                out[x] = palette[src[x]];
+                break;
             case 24:
                 out[x] = kOpaque | (uint32_t{src[3 * x + 2]} << 16) | (uint32_t{src[3 * x + 1]} << 8) | src[3 * x];
                 break;
@@ -268,8 +292,14 @@ std::vector<uint8_t> WriteBMP(const TPixelSurface& s)
     const int64_t stride = ((w * 24 + 31) / 32) * 4;
     const int64_t imageSize = stride * h;
     std::vector<uint8_t> out(static_cast<size_t>(54 + imageSize), 0);
-    auto put16 = [&](size_t at, uint32_t v) { out[at] = v & 0xFF; out[at + 1] = (v >> 8) & 0xFF; };
-    auto put32 = [&](size_t at, uint32_t v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16); };
+    auto put16 = [&](size_t at, uint32_t v) {
+        out[at] = v & 0xFF;
+        out[at + 1] = (v >> 8) & 0xFF;
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
     out[0] = 'B';
     out[1] = 'M';
     put32(2, static_cast<uint32_t>(out.size()));
@@ -327,8 +357,8 @@ void JpegEmitMessage(j_common_ptr info, int level)
 
 // Decodes into pixels; returns false with the message set when libjpeg reports a fault.
 // No object with a destructor lives in this frame, so the jump back skips nothing.
-bool DecodeJPEG(jpeg_decompress_struct& cinfo, TJpegError& err, std::span<const uint8_t> data,
-                TDecodedImage& image, std::vector<uint8_t>& row, const char*& refusal)
+bool DecodeJPEG(jpeg_decompress_struct& cinfo, TJpegError& err, std::span<const uint8_t> data, TDecodedImage& image,
+                std::vector<uint8_t>& row, const char*& refusal)
 {
     if (setjmp(err.Jump)) return false;
     jpeg_create_decompress(&cinfo);
@@ -366,8 +396,8 @@ bool DecodeJPEG(jpeg_decompress_struct& cinfo, TJpegError& err, std::span<const 
             // Adobe writes CMYK inverted (0 = full ink).
             auto ink = [&](int c) { return inverted ? uint32_t{p[c]} : 255u - p[c]; };
             const uint32_t k = ink(3);
-            out[x] = kOpaque | ((ink(0) * k + 127) / 255 << 16) | ((ink(1) * k + 127) / 255 << 8) |
-                     (ink(2) * k + 127) / 255;
+            out[x] =
+                kOpaque | ((ink(0) * k + 127) / 255 << 16) | ((ink(1) * k + 127) / 255 << 8) | (ink(2) * k + 127) / 255;
         }
     }
     jpeg_finish_decompress(&cinfo);

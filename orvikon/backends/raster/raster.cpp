@@ -1,4 +1,5 @@
 #include "orvikon/backends/raster/raster_p.h"
+// (the unit's own header first)
 
 #include <algorithm>
 #include <array>
@@ -18,8 +19,22 @@ constexpr uint32_t kRGBMask = 0x00FFFFFFu;
 // Truth tables of the pen modes, bit (P * 2 + D) giving the result for pen bit P and
 // destination bit D; in the order of TPenMode.
 constexpr std::array<uint8_t, 16> kRop2Table = {
-    0b0000, 0b1111, 0b1010, 0b0101, 0b1100, 0b0011, 0b1101, 0b0100,
-    0b1011, 0b0010, 0b1110, 0b0001, 0b1000, 0b0111, 0b0110, 0b1001,
+    0b0000,
+    0b1111,
+    0b1010,
+    0b0101,
+    0b1100,
+    0b0011,
+    0b1101,
+    0b0100,
+    0b1011,
+    0b0010,
+    0b1110,
+    0b0001,
+    0b1000,
+    0b0111,
+    0b0110,
+    0b1001,
 };
 
 uint32_t ApplyRop2(uint8_t table, uint32_t p, uint32_t d)
@@ -36,11 +51,16 @@ uint32_t ApplyRop2(uint8_t table, uint32_t p, uint32_t d)
 uint32_t ApplyRop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d)
 {
     switch (code) {
-    case 0xCC: return s | kOpaque;
-    case 0x88: return (s & d) | kOpaque;
-    case 0xEE: return (s | d) | kOpaque;
-    case 0x66: return ((s ^ d) & kRGBMask) | kOpaque;
-    default: break;
+    case 0xCC:
+        return s | kOpaque;
+    case 0x88:
+        return (s & d) | kOpaque;
+    case 0xEE:
+        return (s | d) | kOpaque;
+    case 0x66:
+        return ((s ^ d) & kRGBMask) | kOpaque;
+    default:
+        break;
     }
     uint32_t out = 0;
     for (int i = 0; i < 8; ++i) {
@@ -68,10 +88,10 @@ struct TDashPattern {
     int Count;
 };
 constexpr std::array<TDashPattern, 4> kDashPatterns = {{
-    {{18, 6}, 2},                 // psDash
-    {{3, 3}, 2},                  // psDot
-    {{9, 6, 3, 6}, 4},            // psDashDot
-    {{9, 3, 3, 3, 3, 3}, 6},      // psDashDotDot
+    {{18, 6}, 2},             // psDash
+    {{3, 3}, 2},              // psDot
+    {{9, 6, 3, 6}, 4},        // psDashDot
+    {{9, 3, 3, 3, 3, 3}, 6},  // psDashDotDot
 }};
 
 // The on/off mask of a dashed pen, one entry per pixel of one period.
@@ -90,7 +110,8 @@ TDashMask DashMaskFor(TPenStyle style)
     const TDashPattern& pattern = kDashPatterns[style - psDash];
     int n = 0;
     for (int run = 0; run < pattern.Count; ++run)
-        for (int k = 0; k < pattern.Runs[run]; ++k) mask.On[n++] = (run % 2) == 0;
+        for (int k = 0; k < pattern.Runs[run]; ++k)
+            mask.On[n++] = (run % 2) == 0;
     mask.Length = n;
     return mask;
 }
@@ -101,9 +122,7 @@ class TOutlineDash {
 public:
     explicit TOutlineDash(const TShapeStyle& style)
         : dashed_(style.PenStyle >= psDash && style.PenStyle <= psDashDotDot),
-          mask_(DashMaskFor(dashed_ ? style.PenStyle : psSolid)),
-          pen_(&style.Pen),
-          gap_(style.Brush),
+          mask_(DashMaskFor(dashed_ ? style.PenStyle : psSolid)), pen_(&style.Pen), gap_(style.Brush),
           fillGaps_(style.BrushVisible)
     {
         gap_.Mode = style.Pen.Mode;
@@ -136,19 +155,25 @@ bool HatchPixel(TBrushStyle style, int64_t x, int64_t y)
 {
     const int64_t hx = x & 7, hy = y & 7;
     switch (style) {
-    case bsHorizontal: return hy == 0;
-    case bsVertical: return hx == 0;
-    case bsFDiagonal: return ((x - y) & 7) == 0;
-    case bsBDiagonal: return ((x + y) & 7) == 0;
-    case bsCross: return hx == 0 || hy == 0;
-    case bsDiagCross: return ((x - y) & 7) == 0 || ((x + y) & 7) == 0;
-    default: return true;
+    case bsHorizontal:
+        return hy == 0;
+    case bsVertical:
+        return hx == 0;
+    case bsFDiagonal:
+        return ((x - y) & 7) == 0;
+    case bsBDiagonal:
+        return ((x + y) & 7) == 0;
+    case bsCross:
+        return hx == 0 || hy == 0;
+    case bsDiagCross:
+        return ((x - y) & 7) == 0 || ((x + y) & 7) == 0;
+    default:
+        return true;
     }
 }
 
 // Liang-Barsky clipping of a segment to a box; false when nothing is left.
-bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double left, double top,
-                 double right, double bottom)
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double left, double top, double right, double bottom)
 {
     double t0 = 0.0, t1 = 1.0;
     const double dx = x1 - x0, dy = y1 - y0;
@@ -160,8 +185,10 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double left, do
             continue;
         }
         const double t = q[i] / p[i];
-        if (p[i] < 0.0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     const double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
@@ -205,8 +232,7 @@ struct TEllipseGeom {
     double Cx, Cy, A, B;
     explicit TEllipseGeom(const TRect& box)
         : Cx((double(box.Left) + double(box.Right) - 1.0) / 2.0),
-          Cy((double(box.Top) + double(box.Bottom) - 1.0) / 2.0),
-          A(double(box.Width()) / 2.0),
+          Cy((double(box.Top) + double(box.Bottom) - 1.0) / 2.0), A(double(box.Width()) / 2.0),
           B(double(box.Height()) / 2.0)
     {
     }
@@ -243,8 +269,10 @@ public:
         const int quadrant = dy <= 0.0 ? (dx >= 0.0 ? 0 : 1) : (dx <= 0.0 ? 2 : 3);
         double d;
         // Quadrants 0 and 2 start on the horizontal axis, 1 and 3 on the vertical one.
-        if (quadrant % 2 == 0) d = yLeads ? std::min(ay, q_) : q_ + std::clamp(p_ - ax, 0.0, p_);
-        else d = yLeads ? p_ + std::clamp(q_ - ay, 0.0, q_) : std::min(ax, p_);
+        if (quadrant % 2 == 0)
+            d = yLeads ? std::min(ay, q_) : q_ + std::clamp(p_ - ax, 0.0, p_);
+        else
+            d = yLeads ? p_ + std::clamp(q_ - ay, 0.0, q_) : std::min(ax, p_);
         return quadrant * (p_ + q_) + d;
     }
     // The point of the outline on the ray from the centre through (dx, dy).
@@ -296,24 +324,31 @@ struct TSector {
 
 TRect ShrinkRect(const TRect& r, int64_t by)
 {
-    return {static_cast<int32_t>(r.Left + by), static_cast<int32_t>(r.Top + by),
-            static_cast<int32_t>(r.Right - by), static_cast<int32_t>(r.Bottom - by)};
+    return {static_cast<int32_t>(r.Left + by),
+            static_cast<int32_t>(r.Top + by),
+            static_cast<int32_t>(r.Right - by),
+            static_cast<int32_t>(r.Bottom - by)};
 }
 
 // Keeps a box within the 32-bit range after widening by a pen.
 TRect WidenRect(const TRect& r, int32_t lo, int32_t hi)
 {
     auto c = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    return {c(int64_t{r.Left} - lo), c(int64_t{r.Top} - lo), c(int64_t{r.Right} + hi),
-            c(int64_t{r.Bottom} + hi)};
+    return {c(int64_t{r.Left} - lo), c(int64_t{r.Top} - lo), c(int64_t{r.Right} + hi), c(int64_t{r.Bottom} + hi)};
 }
 
 }  // namespace
 
 uint32_t QuantizePixel(uint32_t p, TPixelFormat format)
 {
-    auto expand5 = [](uint32_t v8) { const uint32_t v = v8 >> 3; return (v << 3) | (v >> 2); };
-    auto expand6 = [](uint32_t v8) { const uint32_t v = v8 >> 2; return (v << 2) | (v >> 4); };
+    auto expand5 = [](uint32_t v8) {
+        const uint32_t v = v8 >> 3;
+        return (v << 3) | (v >> 2);
+    };
+    auto expand6 = [](uint32_t v8) {
+        const uint32_t v = v8 >> 2;
+        return (v << 2) | (v >> 4);
+    };
     const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
     if (format == pf15bit) return kOpaque | (expand5(r) << 16) | (expand5(g) << 8) | expand5(b);
     if (format == pf16bit) return kOpaque | (expand5(r) << 16) | (expand6(g) << 8) | expand5(b);
@@ -321,9 +356,7 @@ uint32_t QuantizePixel(uint32_t p, TPixelFormat format)
 }
 
 TRasterizer::TRasterizer(const TPixelSurface& surface, const TRect& clip, TPixelFormat format)
-    : surface_(surface),
-      clip_(IntersectRect(clip, TRect{0, 0, surface.Width, surface.Height})),
-      format_(format),
+    : surface_(surface), clip_(IntersectRect(clip, TRect{0, 0, surface.Width, surface.Height})), format_(format),
       quantize_(format == pf15bit || format == pf16bit)
 {
     if (!surface_.Bits) clip_ = {};
@@ -354,7 +387,8 @@ void TRasterizer::FillSpan(int64_t y, int64_t x0, int64_t x1, const TPaint& pain
         std::fill(row + x0, row + x1, v);
         return;
     }
-    for (int64_t x = x0; x < x1; ++x) ApplyPixel(row + x, paint);
+    for (int64_t x = x0; x < x1; ++x)
+        ApplyPixel(row + x, paint);
 }
 
 void TRasterizer::FillRect(const TRect& r, const TPaint& paint, TBrushStyle style)
@@ -372,8 +406,7 @@ void TRasterizer::FillRect(const TRect& r, const TPaint& paint, TBrushStyle styl
     }
 }
 
-void TRasterizer::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const TShapeStyle& style,
-                       TDashState& dash)
+void TRasterizer::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const TShapeStyle& style, TDashState& dash)
 {
     const int64_t dx = x1 - x0, dy = y1 - y0;
     if (dx == 0 && dy == 0) return;
@@ -425,8 +458,7 @@ void TRasterizer::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const TSh
     }
 }
 
-void TRasterizer::WideLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t width,
-                           const TPaint& paint)
+void TRasterizer::WideLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t width, const TPaint& paint)
 {
     if (clip_.IsEmpty()) return;
     const double r = width / 2.0;
@@ -435,8 +467,8 @@ void TRasterizer::WideLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32
     double ax = double(x0) + shift, ay = double(y0) + shift;
     double bx = double(x1) + shift, by = double(y1) + shift;
     const double margin = r + 2.0;
-    if (!ClipSegment(ax, ay, bx, by, clip_.Left - margin, clip_.Top - margin,
-                     clip_.Right + margin, clip_.Bottom + margin))
+    if (!ClipSegment(
+            ax, ay, bx, by, clip_.Left - margin, clip_.Top - margin, clip_.Right + margin, clip_.Bottom + margin))
         return;
     const double ex = bx - ax, ey = by - ay;
     const double len = std::hypot(ex, ey);
@@ -464,16 +496,17 @@ void TRasterizer::WideLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32
     }
 }
 
-void TRasterizer::Stroke(std::span<const TPoint> points, bool closed, const TShapeStyle& style,
-                         TDashState& dash)
+void TRasterizer::Stroke(std::span<const TPoint> points, bool closed, const TShapeStyle& style, TDashState& dash)
 {
     if (!style.PenVisible || points.empty()) return;
     const size_t n = points.size();
     const size_t segments = closed ? n : n - 1;
     for (size_t i = 0; i < segments; ++i) {
         const TPoint a = points[i], b = points[(i + 1) % n];
-        if (style.PenWidth > 1) WideLine(a.X, a.Y, b.X, b.Y, style.PenWidth, style.Pen);
-        else Line(a.X, a.Y, b.X, b.Y, style, dash);
+        if (style.PenWidth > 1)
+            WideLine(a.X, a.Y, b.X, b.Y, style.PenWidth, style.Pen);
+        else
+            Line(a.X, a.Y, b.X, b.Y, style, dash);
     }
 }
 
@@ -546,7 +579,8 @@ void TRasterizer::Rectangle(TRect r, const TShapeStyle& style)
             if (inner.IsEmpty() || y < inner.Top || y >= inner.Bottom) {
                 const double dy = y < pathTop ? pathTop - double(y) : std::max(double(y) - pathBottom, 0.0);
                 const double reach = std::sqrt(std::max(radius * radius - dy * dy, 0.0));
-                const auto left = static_cast<int64_t>(std::max(std::ceil(pathLeft - reach - kEps), double(outer.Left)));
+                const auto left =
+                    static_cast<int64_t>(std::max(std::ceil(pathLeft - reach - kEps), double(outer.Left)));
                 const auto right =
                     static_cast<int64_t>(std::min(std::floor(pathRight + reach + kEps) + 1.0, double(outer.Right)));
                 FillSpan(y, left, right, style.Pen);
@@ -560,8 +594,8 @@ void TRasterizer::Rectangle(TRect r, const TShapeStyle& style)
     }
     const bool dashed = style.PenStyle >= psDash && style.PenStyle <= psDashDotDot;
     if (dashed && r.Width() > 1 && r.Height() > 1) {
-        const TPoint path[4] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
-                                {r.Left, r.Bottom - 1}};
+        const TPoint path[4] = {
+            {r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}};
         fill(ShrinkRect(r, 1));
         TDashState dash;
         Stroke(path, true, style, dash);
@@ -571,7 +605,8 @@ void TRasterizer::Rectangle(TRect r, const TShapeStyle& style)
     FillSpan(r.Top, r.Left, r.Right, style.Pen);
     if (r.Height() > 1) FillSpan(r.Bottom - 1, r.Left, r.Right, style.Pen);
     for (int64_t y = std::max<int64_t>(int64_t{r.Top} + 1, clip_.Top);
-         y < std::min<int64_t>(int64_t{r.Bottom} - 1, clip_.Bottom); ++y) {
+         y < std::min<int64_t>(int64_t{r.Bottom} - 1, clip_.Bottom);
+         ++y) {
         Plot(r.Left, y, style.Pen);
         if (r.Width() > 1) Plot(int64_t{r.Right} - 1, y, style.Pen);
     }
@@ -599,7 +634,8 @@ void TRasterizer::FillRegion(TRect box, const TShapeStyle& style, const Member& 
     const int64_t x0 = int64_t{area.Left} - 1, width = area.Width() + 2;
     std::vector<uint8_t> rows(static_cast<size_t>(width) * 3);
     auto fillRow = [&](int64_t y, uint8_t* row) {
-        for (int64_t i = 0; i < width; ++i) row[i] = member(box, x0 + i, y) ? 1 : 0;
+        for (int64_t i = 0; i < width; ++i)
+            row[i] = member(box, x0 + i, y) ? 1 : 0;
     };
     uint8_t* above = rows.data();
     uint8_t* cur = above + width;
@@ -613,8 +649,10 @@ void TRasterizer::FillRegion(TRect box, const TShapeStyle& style, const Member& 
             if (!cur[i]) continue;
             const int64_t x = x0 + i;
             bool edge = false;
-            if (pen && w > 1) edge = inner.IsEmpty() || !member(inner, x, y);
-            else if (pen) edge = !cur[i - 1] || !cur[i + 1] || !above[i] || !below[i];
+            if (pen && w > 1)
+                edge = inner.IsEmpty() || !member(inner, x, y);
+            else if (pen)
+                edge = !cur[i - 1] || !cur[i + 1] || !above[i] || !below[i];
             if (edge) {
                 if (const TPaint* paint = edgePaint(x, y)) ApplyPixel(line + x, *paint);
                 continue;
@@ -633,7 +671,9 @@ void TRasterizer::Ellipse(TRect r, const TShapeStyle& style)
     const TEllipseGeom whole(NormalizedRect(r));
     const TEllipsePath path(whole);
     FillRegion(
-        r, style, [](const TRect& box, int64_t x, int64_t y) { return TEllipseGeom(box).Contains(x, y); },
+        r,
+        style,
+        [](const TRect& box, int64_t x, int64_t y) { return TEllipseGeom(box).Contains(x, y); },
         [&](int64_t x, int64_t y) {
             return pattern.Dashed() ? pattern.At(path.At(double(x) - whole.Cx, double(y) - whole.Cy)) : &style.Pen;
         });
@@ -647,8 +687,8 @@ void TRasterizer::RoundRect(TRect r, int32_t cornerWidth, int32_t cornerHeight, 
         double Rx, Ry, Cl, Cr, Ct, Cb;
         TCorners(const TRect& box, int32_t cw, int32_t ch)
             : Rx(std::min(std::abs(double(cw)), double(box.Width())) / 2.0),
-              Ry(std::min(std::abs(double(ch)), double(box.Height())) / 2.0),
-              Cl(box.Left + Rx - 0.5), Cr(box.Right - Rx - 0.5), Ct(box.Top + Ry - 0.5), Cb(box.Bottom - Ry - 0.5)
+              Ry(std::min(std::abs(double(ch)), double(box.Height())) / 2.0), Cl(box.Left + Rx - 0.5),
+              Cr(box.Right - Rx - 0.5), Ct(box.Top + Ry - 0.5), Cb(box.Bottom - Ry - 0.5)
         {
         }
         // Offset of a pixel from the nearest corner centre; zero along the straight edges.
@@ -681,7 +721,8 @@ void TRasterizer::RoundRect(TRect r, int32_t cornerWidth, int32_t cornerHeight, 
         return 4.0 * q + 2.0 * hw + hv + (corners.Cb - double(y));
     };
     FillRegion(
-        r, style,
+        r,
+        style,
         [=](const TRect& box, int64_t x, int64_t y) {
             if (x < box.Left || x >= box.Right || y < box.Top || y >= box.Bottom) return false;
             const TCorners c(box, cornerWidth, cornerHeight);
@@ -738,7 +779,8 @@ void TRasterizer::ArcShape(TRect r, TPoint start, TPoint end, TArcKind kind, con
     }
     if (kind == akPie) {
         FillRegion(
-            r, style,
+            r,
+            style,
             [&](const TRect& box, int64_t x, int64_t y) {
                 const TEllipseGeom e(box);
                 return e.Contains(x, y) && sector.Contains(double(x) - e.Cx, double(y) - e.Cy);
@@ -763,7 +805,8 @@ void TRasterizer::ArcShape(TRect r, TPoint start, TPoint end, TArcKind kind, con
     };
     const double arcSide = side(mx, my);
     FillRegion(
-        r, style,
+        r,
+        style,
         [&](const TRect& box, int64_t x, int64_t y) {
             if (!TEllipseGeom(box).Contains(x, y)) return false;
             if (full) return true;
@@ -773,8 +816,8 @@ void TRasterizer::ArcShape(TRect r, TPoint start, TPoint end, TArcKind kind, con
         outline([&, ex = ex, ey = ey](double dx, double dy) { return arcLength + ChebyshevSteps(ex, ey, dx, dy); }));
 }
 
-void TRasterizer::BlitMask(int64_t x, int64_t y, const uint8_t* bits, int32_t pitch, int32_t width,
-                           int32_t height, const TPaint& paint)
+void TRasterizer::BlitMask(int64_t x, int64_t y, const uint8_t* bits, int32_t pitch, int32_t width, int32_t height,
+                           const TPaint& paint)
 {
     const int64_t rowLo = std::max<int64_t>(0, clip_.Top - y);
     const int64_t rowHi = std::min<int64_t>(height, clip_.Bottom - y);
@@ -788,8 +831,8 @@ void TRasterizer::BlitMask(int64_t x, int64_t y, const uint8_t* bits, int32_t pi
     }
 }
 
-void TRasterizer::StretchBlt(const TRect& dest, const TPixelSurface& src, const TRect& srcRect,
-                             TCopyMode rop, uint32_t pattern)
+void TRasterizer::StretchBlt(const TRect& dest, const TPixelSurface& src, const TRect& srcRect, TCopyMode rop,
+                             uint32_t pattern)
 {
     const TRect d = NormalizedRect(dest);
     const TRect s = NormalizedRect(srcRect);

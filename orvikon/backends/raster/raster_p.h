@@ -43,10 +43,10 @@ struct TDashState {
 struct TShapeStyle {
     bool PenVisible = true;
     TPaint Pen;
-    int32_t PenWidth = 1;         // 1 for the cosmetic pen
+    int32_t PenWidth = 1;  // 1 for the cosmetic pen
     TPenStyle PenStyle = psSolid;
     bool InsideFrame = false;
-    bool BrushVisible = true;     // the fill and the dash gaps (opaque background)
+    bool BrushVisible = true;  // the fill and the dash gaps (opaque background)
     TPaint Brush;
     TBrushStyle BrushStyle = bsSolid;
 };
@@ -61,14 +61,11 @@ public:
     void FillRect(const TRect& r, const TPaint& paint, TBrushStyle style = bsSolid);
 
     // A one-pixel line without its end pixel; dashes when the style is not solid.
-    void Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const TShapeStyle& style,
-              TDashState& dash);
+    void Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const TShapeStyle& style, TDashState& dash);
     // A line of a wide pen: centred on the path, with round ends.
-    void WideLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t width,
-                  const TPaint& paint);
+    void WideLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t width, const TPaint& paint);
     // A pen stroke of either kind along consecutive points; the dash runs on.
-    void Stroke(std::span<const TPoint> points, bool closed, const TShapeStyle& style,
-                TDashState& dash);
+    void Stroke(std::span<const TPoint> points, bool closed, const TShapeStyle& style, TDashState& dash);
 
     void Polygon(std::span<const TPoint> points, const TShapeStyle& style);
     void Rectangle(TRect r, const TShapeStyle& style);
@@ -78,13 +75,12 @@ public:
     void ArcShape(TRect r, TPoint start, TPoint end, TArcKind kind, const TShapeStyle& style);
 
     // Sets the pixels of a 1-bit mask (MSB first) in the paint, clipped.
-    void BlitMask(int64_t x, int64_t y, const uint8_t* bits, int32_t pitch, int32_t width,
-                  int32_t height, const TPaint& paint);
+    void BlitMask(int64_t x, int64_t y, const uint8_t* bits, int32_t pitch, int32_t width, int32_t height,
+                  const TPaint& paint);
 
     // Copies (nearest neighbour) src's srcRect onto dest with a ternary raster operation;
     // pattern is the brush pixel. Source pixels outside src leave the destination alone.
-    void StretchBlt(const TRect& dest, const TPixelSurface& src, const TRect& srcRect,
-                    TCopyMode rop, uint32_t pattern);
+    void StretchBlt(const TRect& dest, const TPixelSurface& src, const TRect& srcRect, TCopyMode rop, uint32_t pattern);
 
     const TRect& Clip() const { return clip_; }
 

@@ -1,4 +1,5 @@
 #include "orvikon/backends/raster/rastercanvas_p.h"
+// (the unit's own header first)
 
 #include <algorithm>
 
@@ -86,20 +87,18 @@ void TRasterCanvas::ArcShape(const TRect& box, TPoint p3, TPoint p4, TRasterizer
     Rasterizer().ArcShape(box, p3, p4, kind, ShapeStyle());
 }
 
-void TRasterCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-                  int32_t y4)
+void TRasterCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4)
 {
     ArcShape({x1, y1, x2, y2}, {x3, y3}, {x4, y4}, TRasterizer::akArc);
 }
 
-void TRasterCanvas::Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-                  int32_t y4)
+void TRasterCanvas::Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4)
 {
     ArcShape({x1, y1, x2, y2}, {x3, y3}, {x4, y4}, TRasterizer::akPie);
 }
 
-void TRasterCanvas::Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
-                    int32_t x4, int32_t y4)
+void TRasterCanvas::Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+                          int32_t y4)
 {
     ArcShape({x1, y1, x2, y2}, {x3, y3}, {x4, y4}, TRasterizer::akChord);
 }
@@ -150,14 +149,14 @@ void TRasterCanvas::Draw(int32_t x, int32_t y, const orv::TBitmap& bitmap)
         return static_cast<int32_t>(std::min<int64_t>(int64_t{at} + size, INT32_MAX));
     };
     const TRect dest{x, y, end(x, bitmap.Width()), end(y, bitmap.Height())};
-    Rasterizer().StretchBlt(dest, bitmap.Surface(), {0, 0, bitmap.Width(), bitmap.Height()}, CopyMode(),
-                            PaintOf(Brush().Color()).Color);
+    Rasterizer().StretchBlt(
+        dest, bitmap.Surface(), {0, 0, bitmap.Width(), bitmap.Height()}, CopyMode(), PaintOf(Brush().Color()).Color);
 }
 
 void TRasterCanvas::StretchDraw(const TRect& r, const orv::TBitmap& bitmap)
 {
-    Rasterizer().StretchBlt(r, bitmap.Surface(), {0, 0, bitmap.Width(), bitmap.Height()}, CopyMode(),
-                            PaintOf(Brush().Color()).Color);
+    Rasterizer().StretchBlt(
+        r, bitmap.Surface(), {0, 0, bitmap.Width(), bitmap.Height()}, CopyMode(), PaintOf(Brush().Color()).Color);
 }
 
 void TRasterCanvas::CopyRect(const TRect& dest, orv::TCanvas& source, const TRect& srcRect)

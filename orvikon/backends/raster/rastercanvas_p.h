@@ -22,12 +22,9 @@ public:
     void FrameRect(const TRect& r) override;
     using orv::TCanvas::Ellipse;
     void Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
-    void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-             int32_t y4) override;
-    void Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-             int32_t y4) override;
-    void Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-               int32_t y4) override;
+    void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4) override;
+    void Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4) override;
+    void Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4) override;
     void RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) override;
     void TextOut(int32_t x, int32_t y, const std::string& text) override;
     void TextRect(const TRect& r, int32_t x, int32_t y, const std::string& text) override;

@@ -37,10 +37,14 @@ void TMemoryClipboard::Adding()
 bool TMemoryClipboard::HasFormat(TClipboardFormat Format) const
 {
     switch (Format) {
-    case CF_TEXT: return hasText_;
-    case CF_BITMAP: return hasBitmap_;
-    case CF_ENHMETAFILE: return !metafile_.empty();
-    default: return false;
+    case CF_TEXT:
+        return hasText_;
+    case CF_BITMAP:
+        return hasBitmap_;
+    case CF_ENHMETAFILE:
+        return !metafile_.empty();
+    default:
+        return false;
     }
 }
 

@@ -42,7 +42,8 @@ void TBitmap::SetSize(int32_t width, int32_t height)
                                  raster::PixelFromRGB(clWhite));
     const int32_t w = std::min(width, width_), h = std::min(height, height_);
     for (int32_t y = 0; y < h; ++y)
-        std::copy_n(pixels_.begin() + static_cast<ptrdiff_t>(y) * width_, w,
+        std::copy_n(pixels_.begin() + static_cast<ptrdiff_t>(y) * width_,
+                    w,
                     pixels.begin() + static_cast<ptrdiff_t>(y) * width);
     pixels_ = std::move(pixels);
     width_ = width;
@@ -53,7 +54,8 @@ void TBitmap::SetPixelFormat(TPixelFormat value)
 {
     format_ = value;
     if (value == pf15bit || value == pf16bit)
-        for (uint32_t& p : pixels_) p = raster::QuantizePixel(p, value);
+        for (uint32_t& p : pixels_)
+            p = raster::QuantizePixel(p, value);
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName)

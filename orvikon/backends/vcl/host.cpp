@@ -1,10 +1,10 @@
 #include "orvikon/backends/vcl/host.h"
 
+#include "orvikon/backends/raster/raster_p.h"
 #include "orvikon/backends/vcl/clipboard.h"
 #include "orvikon/backends/vcl/printer.h"
-#include "orvikon/backends/raster/raster_p.h"
-#include "orvikon/framework/printer.h"
 #include "orvikon/framework/clipboard.h"
+#include "orvikon/framework/printer.h"
 
 namespace orv::vcl {
 
@@ -12,26 +12,11 @@ namespace {
 
 // 'X' black, 'o' white, '.' the screen.
 const std::vector<const char*> kHand = {
-    "............XX",
-    "...........XooX.XX",
-    "...........XooXXooX",
-    "........XX.XooXXooX.XX",
-    ".......XooXXooXXooXXooX",
-    ".......XooXXooXXooXXooX",
-    ".......XooXXooXXooXXooX",
-    ".......XooXXooXXooXXooX",
-    ".......XooXXooXXooXXooX",
-    "...XX..XooooooooooooooX",
-    "..XooX.XooooooooooooooX",
-    "..XoooXXooooooooooooooX",
-    "...XooXooooooooooooooX",
-    "....XooooooooooooooooX",
-    "....XoooooooooooooooX",
-    ".....XooooooooooooooX",
-    "......XooooooooooooX",
-    ".......XooooooooooX",
-    "........XooooooooX",
-    "........XXXXXXXXXX",
+    "............XX",          "...........XooX.XX",      "...........XooXXooX",     "........XX.XooXXooX.XX",
+    ".......XooXXooXXooXXooX", ".......XooXXooXXooXXooX", ".......XooXXooXXooXXooX", ".......XooXXooXXooXXooX",
+    ".......XooXXooXXooXXooX", "...XX..XooooooooooooooX", "..XooX.XooooooooooooooX", "..XoooXXooooooooooooooX",
+    "...XooXooooooooooooooX",  "....XooooooooooooooooX",  "....XoooooooooooooooX",   ".....XooooooooooooooX",
+    "......XooooooooooooX",    ".......XooooooooooX",     "........XooooooooX",      "........XXXXXXXXXX",
 };
 const std::vector<const char*> kZoomWindow = {
     ".......X",

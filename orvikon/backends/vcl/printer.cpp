@@ -77,23 +77,28 @@ orv::TCanvas& TRasterPrinter::Canvas()
 
 bool TRasterPrinter::IsPrinterCanvas(const orv::TCanvas& Canvas) const
 {
-    return std::any_of(pages_.begin(), pages_.end(), [&](const std::unique_ptr<TBitmap>& p) {
-        return &p->Canvas() == &Canvas;
-    });
+    return std::any_of(
+        pages_.begin(), pages_.end(), [&](const std::unique_ptr<TBitmap>& p) { return &p->Canvas() == &Canvas; });
 }
 
 int32_t TRasterPrinter::GetDeviceCaps(int Index) const
 {
     switch (Index) {
-    case HORZSIZE: return widthMm10_ / 10;
-    case VERTSIZE: return heightMm10_ / 10;
+    case HORZSIZE:
+        return widthMm10_ / 10;
+    case VERTSIZE:
+        return heightMm10_ / 10;
     case HORZRES:
-    case PHYSICALWIDTH: return width_;
+    case PHYSICALWIDTH:
+        return width_;
     case VERTRES:
-    case PHYSICALHEIGHT: return height_;
+    case PHYSICALHEIGHT:
+        return height_;
     case LOGPIXELSX:
-    case LOGPIXELSY: return dpi_;
-    default: return 0;
+    case LOGPIXELSY:
+        return dpi_;
+    default:
+        return 0;
     }
 }
 

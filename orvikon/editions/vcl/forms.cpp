@@ -6,7 +6,9 @@ namespace orv::vcl {
 
 void EditionStartup()
 {
-    for (const TClassInfo* c : {&TForm::StaticClassInfo(), &TDrawGrid::StaticClassInfo(), &TEdit::StaticClassInfo(),
+    for (const TClassInfo* c : {&TForm::StaticClassInfo(),
+                                &TDrawGrid::StaticClassInfo(),
+                                &TEdit::StaticClassInfo(),
                                 &TMemo::StaticClassInfo()})
         RegisterClass(*c);
 }

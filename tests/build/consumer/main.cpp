@@ -1,9 +1,9 @@
 // A host program against the installed library: it includes every installed header (the
 // list is made from the install tree) and checks a few results of different layers.
-#include "all_headers.h"
-
 #include <cstdio>
 #include <string>
+
+#include "all_headers.h"
 
 namespace {
 
@@ -44,7 +44,6 @@ int main()
 
     // The library's start-up at load time has registered the package's classes.
     const orv::TClassInfo* fourier = orv::FindClass("TFastFourier");
-    Check("package registered TFastFourier", fourier != nullptr ? fourier->Name() : "(none)",
-          "TFastFourier");
+    Check("package registered TFastFourier", fourier != nullptr ? fourier->Name() : "(none)", "TFastFourier");
     return failures == 0 ? 0 : 1;
 }
