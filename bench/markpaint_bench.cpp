@@ -78,7 +78,7 @@ double DrawOurs(orv::TBitmap& bmp)
     canvas.Pen().SetColor(0x2040C0);
     const auto t0 = std::chrono::steady_clock::now();
     for (const TMark& m : Marks())
-        orv::DrawMark(canvas, m.Type, m.X, m.Y, nullptr);
+        orv::DrawMark(canvas, m.Type, m.X, m.Y);
     return orv::bench::Milliseconds(t0, std::chrono::steady_clock::now());
 }
 

@@ -15,11 +15,8 @@ void ShowMarks(const std::string& out)
     orv::vcl::TBitmap sheet(7 * 18, 7 * 18);
     sheet.Canvas().Pen().SetColor(orv::clNavy);
     for (int type = 0; type <= 48; ++type)
-        orv::DrawMark(sheet.Canvas(),
-                      static_cast<uint8_t>(type < 48 ? type : 'A'),
-                      (type % 7) * 18 + 9,
-                      (type / 7) * 18 + 9,
-                      nullptr);
+        orv::DrawMark(
+            sheet.Canvas(), static_cast<uint8_t>(type < 48 ? type : 'A'), (type % 7) * 18 + 9, (type / 7) * 18 + 9);
     sheet.SaveToFile(out + "/marks.bmp");
     std::printf("mark types 0..47 and 'A' drawn to %s/marks.bmp\n", out.c_str());
 }

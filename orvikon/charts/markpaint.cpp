@@ -274,7 +274,7 @@ void DrawMarkGlyph(TCanvas& canvas, uint8_t glyph, int32_t x, int32_t y)
     }
 }
 
-void DrawMark(TCanvas& canvas, uint8_t markType, int32_t x, int32_t y, const TCanvas* printerCanvas)
+void DrawMark(TCanvas& canvas, uint8_t markType, int32_t x, int32_t y)
 {
     if (markType >= kFirstCharMark) {
         DrawCharMark(canvas, markType, x, y);
@@ -287,7 +287,7 @@ void DrawMark(TCanvas& canvas, uint8_t markType, int32_t x, int32_t y, const TCa
         canvas.SetPixel(x, y, canvas.Pen().Color());
         return;
     case mfGlyph:
-        if (&canvas != printerCanvas) {
+        if (canvas.DeviceKind() != dkPrinter) {
             DrawMarkGlyph(canvas, markType, x, y);
             return;
         }

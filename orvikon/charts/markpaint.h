@@ -52,10 +52,9 @@ inline constexpr std::array<TMarkGlyph, 25> MarkGlyphTable = {{
 // character marks, the font and the brush are the caller's; the painter keeps the pen and
 // the font, restores the brush colour after types 0..47, and leaves the brush solid after
 // the filled and open shapes. Line types leave the pen position at the end of their last
-// stroke. printerCanvas is the canvas of the edition's printer (nullptr where there is
-// none): on that very canvas, types 1..6, 18 and 25 are drawn as lines (18 as one dot per
-// cell) instead of pixel glyphs. The point is not clamped.
-void DrawMark(TCanvas& canvas, uint8_t markType, int32_t x, int32_t y, const TCanvas* printerCanvas);
+// stroke. On a printer's canvas (its device kind dkPrinter), types 1..6, 18 and 25 are drawn as lines (18 as one dot
+// per cell) instead of pixel glyphs. The point is not clamped.
+void DrawMark(TCanvas& canvas, uint8_t markType, int32_t x, int32_t y);
 
 // Sets the pixels of glyph 1..25 of MarkGlyphTable around (x, y) in the pen colour; other
 // numbers draw nothing.

@@ -1,5 +1,5 @@
-// The mark painter on both editions' bitmap canvases (read back pixel by pixel) and on a
-// recording canvas that stands for the printer's.
+// The mark painter on both editions' bitmap canvases (read back pixel by pixel), on the VCL
+// printer's pages and on a recording canvas that reports itself as a printer's.
 #include "orvikon/charts/markpaint.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "orvikon/backends/vcl/printer.h"
 
 #include "../backends/canvas_editions.h"
 
@@ -87,10 +89,10 @@ protected:
         c.Brush().SetStyle(orv::bsClear);
         return bmp;
     }
-    std::unique_ptr<orv::TBitmap> Draw(uint8_t type, const orv::TCanvas* printer = nullptr) const
+    std::unique_ptr<orv::TBitmap> Draw(uint8_t type) const
     {
         auto bmp = Make();
-        orv::DrawMark(bmp->Canvas(), type, kCentre, kCentre, printer);
+        orv::DrawMark(bmp->Canvas(), type, kCentre, kCentre);
         return bmp;
     }
     static Offsets Red(orv::TBitmap& bmp)
@@ -294,8 +296,8 @@ TEST_P(MarkPaint, GlyphPixelsMatchASinglePixel)
         auto& c = bmp->Canvas();
         bmp->SetPixelFormat(row.Format);
         c.Pen().SetColor(row.Pen);
-        orv::DrawMark(c, 0, 2, 2, nullptr);
-        orv::DrawMark(c, 25, 8, 5, nullptr);
+        orv::DrawMark(c, 0, 2, 2);
+        orv::DrawMark(c, 25, 8, 5);
         const orv::TColor single = c.Pixel(2, 2);
         ASSERT_NE(single, orv::clWhite);
         Offsets seen;
@@ -312,12 +314,12 @@ TEST_P(MarkPaint, GlyphPixelsMatchASinglePixel)
 TEST_P(MarkPaint, MarksAtTheEdgeAreClipped)
 {
     auto bmp = Make(8, 8);
-    orv::DrawMark(bmp->Canvas(), 3, 0, 0, nullptr);
+    orv::DrawMark(bmp->Canvas(), 3, 0, 0);
     EXPECT_EQ(Painted(*bmp, 0, 0), Join({Box(0, 0, 3, 0), Box(0, 0, 0, 3)}));
 
     auto clipped = Make(12, 12);
     clipped->Canvas().SetClipRect(orv::Rect(4, 4, 8, 8));
-    orv::DrawMark(clipped->Canvas(), 3, 6, 6, nullptr);
+    orv::DrawMark(clipped->Canvas(), 3, 6, 6);
     clipped->Canvas().ResetClipRect();
     EXPECT_EQ(Painted(*clipped, 6, 6), Join({Box(-2, 0, 1, 0), Box(0, -2, 0, 1)}));
 
@@ -328,7 +330,7 @@ TEST_P(MarkPaint, MarksAtTheEdgeAreClipped)
         {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {-30000, 30000}, {3, INT32_MIN}};
     for (const TPoint& p : points)
         for (int type = 0; type <= 255; type += (type < 48 ? 1 : 207))
-            orv::DrawMark(far->Canvas(), static_cast<uint8_t>(type), p.X, p.Y, &far->Canvas());
+            orv::DrawMark(far->Canvas(), static_cast<uint8_t>(type), p.X, p.Y);
     EXPECT_TRUE(Painted(*far).empty());
 }
 
@@ -353,7 +355,7 @@ TEST_P(MarkPaint, CharacterMarksAreCentred)
             c.Font().SetColor(orv::clBlack);
             c.Brush().SetColor(orv::clYellow);
             c.Brush().SetStyle(opaque ? orv::bsSolid : orv::bsClear);
-            orv::DrawMark(c, row.Type, 12, 12, nullptr);
+            orv::DrawMark(c, row.Type, 12, 12);
             const Offsets cell = Box(row.Left, row.Top, row.Left + row.Width - 1, row.Top + row.Cell - 1);
             const Offsets painted = Painted(*bmp, 12, 12);
             if (opaque) {
@@ -376,18 +378,6 @@ TEST_P(MarkPaint, CharacterMarksAreCentred)
     }
 }
 
-// The printer form on a bitmap canvas handed in as the printer's: type 1 as two 4-pixel
-// lines, without its end pixels.
-TEST_P(MarkPaint, PrinterFormOnABitmap)
-{
-    auto bmp = Make();
-    orv::DrawMark(bmp->Canvas(), 1, kCentre, kCentre, &bmp->Canvas());
-    EXPECT_EQ(Painted(*bmp), Join({Box(-2, 0, 1, 0), Box(0, -2, 0, 1)}));
-    auto dots = Make();
-    orv::DrawMark(dots->Canvas(), 18, kCentre, kCentre, &dots->Canvas());
-    EXPECT_EQ(Painted(*dots), Painted(*Draw(18)));
-}
-
 // All 48 types on one sheet, 8 per row in 18 x 18 cells, black on white; compared with
 // a picture checked by eye. ORV_WRITE_GOLDEN=1 rewrites it from the VCL edition.
 TEST_P(MarkPaint, SheetMatchesGoldenImage)
@@ -395,7 +385,7 @@ TEST_P(MarkPaint, SheetMatchesGoldenImage)
     auto sheet = GetParam().Make(8 * 18, 6 * 18);
     auto& c = sheet->Canvas();
     for (int type = 0; type < orv::kFirstCharMark; ++type)
-        orv::DrawMark(c, static_cast<uint8_t>(type), (type % 8) * 18 + 9, (type / 8) * 18 + 9, nullptr);
+        orv::DrawMark(c, static_cast<uint8_t>(type), (type % 8) * 18 + 9, (type / 8) * 18 + 9);
     const std::string path = std::string(ORV_TEST_DATA_DIR) + "/marks/sheet.bmp";
     const char* write = std::getenv("ORV_WRITE_GOLDEN");
     if (write != nullptr && std::string(write) == "1" && std::string(GetParam().Name) == "VCL") sheet->SaveToFile(path);
@@ -412,9 +402,68 @@ TEST_P(MarkPaint, SheetMatchesGoldenImage)
 
 INSTANTIATE_TEST_SUITE_P(Editions, MarkPaint, ::testing::ValuesIn(Editions()), EditionName);
 
-// A canvas of the tests that logs every drawing call and has no pixels of its own.
+// A printer page of kSize x kSize pixels (1.7 mm at 254 dpi) with the pen and brush of
+// MarkPaint::Make; its canvas reports dkPrinter.
+class TPrinterPage {
+public:
+    TPrinterPage() : printer_(kSize, kSize, 254)
+    {
+        printer_.BeginDoc();
+        orv::TCanvas& c = printer_.Canvas();
+        c.Pen().SetColor(orv::clRed);
+        c.Brush().SetColor(orv::clBlue);
+        c.Brush().SetStyle(orv::bsClear);
+    }
+    orv::TCanvas& Canvas() { return printer_.Canvas(); }
+    // Ends the document and returns its one page.
+    orv::TBitmap& Page()
+    {
+        printer_.EndDoc();
+        return *printer_.Pages().front();
+    }
+
+private:
+    orv::vcl::TRasterPrinter printer_;
+};
+
+// The printer form on a printer's page: type 1 as two 4-pixel lines, without their end
+// pixels; type 18 as the same dots as on a bitmap.
+TEST(MarkPaintPrinterPage, LineFormsPaintTheirPixels)
+{
+    TPrinterPage lines;
+    ASSERT_EQ(lines.Canvas().DeviceKind(), orv::dkPrinter);
+    orv::DrawMark(lines.Canvas(), 1, kCentre, kCentre);
+    EXPECT_EQ(Painted(lines.Page()), Join({Box(-2, 0, 1, 0), Box(0, -2, 0, 1)}));
+    TPrinterPage dots;
+    orv::DrawMark(dots.Canvas(), 18, kCentre, kCentre);
+    orv::vcl::TBitmap onBitmap(kSize, kSize);
+    onBitmap.Canvas().Pen().SetColor(orv::clRed);
+    orv::DrawMark(onBitmap.Canvas(), 18, kCentre, kCentre);
+    EXPECT_EQ(Painted(dots.Page()), Painted(onBitmap));
+}
+
+// Far off, every type in its printer form: nothing painted, nothing overflows.
+TEST(MarkPaintPrinterPage, FarPointsPaintNothing)
+{
+    TPrinterPage far;
+    const TPoint points[] = {
+        {INT32_MAX, INT32_MAX},
+        {INT32_MIN, INT32_MIN},
+        {INT32_MAX, INT32_MIN},
+        {-30000, 30000},
+        {3, INT32_MIN},
+    };
+    for (const TPoint& p : points)
+        for (int type = 0; type < orv::kFirstCharMark; ++type)
+            orv::DrawMark(far.Canvas(), static_cast<uint8_t>(type), p.X, p.Y);
+    EXPECT_TRUE(Painted(far.Page()).empty());
+}
+
+// A canvas of the tests that logs every drawing call and has no pixels of its own; it
+// reports the device kind it is made with.
 class TRecordingCanvas : public orv::TCanvas {
 public:
+    explicit TRecordingCanvas(orv::TDeviceKind Kind = orv::dkBitmap) { SetDeviceKind(Kind); }
     std::vector<std::string> Log;
 
     void MoveTo(int32_t x, int32_t y) override
@@ -515,23 +564,24 @@ TEST(MarkPaintPrinter, GlyphTypesDrawLinesOnThePrintersCanvas)
         {'A', "TextOut(8,6)A"},
     };
     for (const auto& row : rows) {
-        TRecordingCanvas printer;
+        TRecordingCanvas printer(orv::dkPrinter);
         printer.Pen().SetColor(orv::clRed);
-        orv::DrawMark(printer, row.Type, 10, 10, &printer);
+        orv::DrawMark(printer, row.Type, 10, 10);
         EXPECT_EQ(Joined(printer.Log), row.Calls) << "type " << int(row.Type);
     }
 }
 
 TEST(MarkPaintPrinter, OtherCanvasesGetTheGlyph)
 {
-    TRecordingCanvas printer;
-    TRecordingCanvas screen;
-    screen.Pen().SetColor(orv::clRed);
-    orv::DrawMark(screen, 1, 10, 10, &printer);
-    EXPECT_EQ(Joined(screen.Log),
-              "SetPixel(10,9,255) SetPixel(11,10,255) SetPixel(10,10,255) SetPixel(9,10,255) "
-              "SetPixel(10,11,255)");
-    EXPECT_TRUE(printer.Log.empty());
+    for (orv::TDeviceKind kind : {orv::dkBitmap, orv::dkMetafile}) {
+        TRecordingCanvas screen(kind);
+        screen.Pen().SetColor(orv::clRed);
+        orv::DrawMark(screen, 1, 10, 10);
+        EXPECT_EQ(Joined(screen.Log),
+                  "SetPixel(10,9,255) SetPixel(11,10,255) SetPixel(10,10,255) SetPixel(9,10,255) "
+                  "SetPixel(10,11,255)")
+            << int(kind);
+    }
 }
 
 TEST(MarkPaintClamp, ClampsEachCoordinateIntoTheLimits)
