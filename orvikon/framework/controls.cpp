@@ -218,9 +218,11 @@ const TClassInfo& TControl::StaticClassInfo()
 
 void TControl::CheckEdition(const orv::TWidgetSet& Target, const TWinControl& NewParent) const
 {
+    // An unnamed control is named by its class.
+    auto nameOf = [](const TControl& c) { return c.Name().empty() ? c.ClassInfo().Name() : c.Name(); };
     if (widgetSet_ != nullptr && widgetSet_->Edition() != Target.Edition())
-        throw EInvalidOperation("Control '" + Name() + "' of the " + std::string(widgetSet_->Name()) +
-                                " edition cannot be placed on '" + NewParent.Name() + "' of the " +
+        throw EInvalidOperation("Control '" + nameOf(*this) + "' of the " + std::string(widgetSet_->Name()) +
+                                " edition cannot be placed on '" + nameOf(NewParent) + "' of the " +
                                 std::string(Target.Name()) + " edition");
     if (const auto* win = dynamic_cast<const TWinControl*>(this))
         for (const TControl* child : win->controls_)

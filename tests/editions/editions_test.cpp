@@ -147,6 +147,14 @@ TEST(Editions, ParentOfAnotherEditionIsRefused)
     }
     EXPECT_EQ(edit.Parent(), nullptr);
     EXPECT_EQ(form.ControlCount(), 0);
+    vcl::TMemo unnamed(nullptr);
+    try {
+        unnamed.SetParent(&form);
+        ADD_FAILURE() << "no error";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(std::string(e.Message()),
+                  "Control 'TMemo' of the VCL edition cannot be placed on 'Form1' of the CLX edition");
+    }
 
     // A control without an edition that holds one of the VCL edition is refused as a whole,
     // and stays without an edition.
