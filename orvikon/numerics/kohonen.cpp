@@ -11,6 +11,7 @@
 #include "orvikon/framework/properties.h"
 #include "orvikon/framework/registry.h"
 #include "orvikon/numerics/matrix.h"
+#include "orvikon/numerics/matrix_p.h"
 #include "orvikon/numerics/vector.h"
 #include "orvikon/rtl/random.h"
 #include "orvikon/rtl/stream.h"

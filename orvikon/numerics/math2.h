@@ -119,11 +119,6 @@ private:
 // the covariance and eigen routines also stop when the host sets AbortMathProc.
 // =======================================================================================
 
-namespace detail {
-// ProcStat += 1 (wrapping) and MathFeedBackProc(ProcStat) when assigned.
-void AdvanceMath2Progress();
-}  // namespace detail
-
 // ---- Covariance, eigenvectors and principal components ---------------------------------
 
 // The n x n matrix of the variables LoCol..HiCol over the objects LoRow..HiRow into the

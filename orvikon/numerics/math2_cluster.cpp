@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvikon/foundation/univconst.h"
+#include "orvikon/numerics/math2_p.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvikon/foundation/math1.h"
+#include "orvikon/numerics/math2_p.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 

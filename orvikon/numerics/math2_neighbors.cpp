@@ -10,6 +10,7 @@
 
 #include "orvikon/foundation/math1.h"
 #include "orvikon/foundation/univconst.h"
+#include "orvikon/numerics/math2_p.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 

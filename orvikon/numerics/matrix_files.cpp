@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "orvikon/foundation/streams.h"
+#include "orvikon/numerics/matrix_p.h"
 #include "orvikon/rtl/format.h"
 #include "orvikon/rtl/formatsettings.h"
 #include "orvikon/rtl/stream.h"

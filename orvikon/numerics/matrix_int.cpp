@@ -9,6 +9,7 @@
 #include <new>
 #include <utility>
 
+#include "orvikon/numerics/matrix_p.h"
 #include "orvikon/numerics/vector.h"
 
 namespace orv {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "orvikon/numerics/matrix_p.h"
+
 namespace orv {
 
 TMat3D::TMat3D(int32_t Cols, int32_t Rows, int32_t Planes)

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvikon/numerics/matrix_p.h"
 #include "orvikon/numerics/vector.h"
 
 namespace orv {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "orvikon/foundation/streams.h"
+#include "orvikon/numerics/matrix_p.h"
 #include "orvikon/rtl/stream.h"
 #include "orvikon/rtl/textfile.h"
 
