@@ -19,6 +19,26 @@ class TPrinter;
 // What a canvas draws on; a control picks the printer form of a drawing by it.
 enum TDeviceKind : uint8_t { dkBitmap, dkPrinter, dkMetafile };
 
+// Indices of GetDeviceCaps.
+inline constexpr int HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, ASPECTX = 40, ASPECTY = 42, LOGPIXELSX = 88,
+                     LOGPIXELSY = 90, PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112,
+                     PHYSICALOFFSETY = 113;
+
+// Mapping modes: MM_TEXT maps a logical unit to a device pixel; MM_ISOTROPIC scales by the
+// window and viewport extents with equal units on both axes.
+inline constexpr int32_t MM_TEXT = 1, MM_ISOTROPIC = 7;
+
+// What a device tells of itself beyond its pixels. Zero sizes stand for the surface's.
+struct TDeviceCaps {
+    int32_t LogPixelsX = 96;
+    int32_t LogPixelsY = 96;
+    int32_t PhysicalWidth = 0;
+    int32_t PhysicalHeight = 0;
+    int32_t PhysicalOffsetX = 0;
+    int32_t PhysicalOffsetY = 0;
+    friend bool operator==(const TDeviceCaps&, const TDeviceCaps&) = default;
+};
+
 // A view of 32-bit pixels (0x__RRGGBB; the top byte is ignored on reading), row by row.
 struct TPixelSurface {
     uint32_t* Bits = nullptr;
@@ -106,9 +126,37 @@ public:
 
     TDeviceKind DeviceKind() const { return deviceKind_; }
 
+    // The device's capabilities by GetDeviceCaps index: resolution, sizes in pixels and
+    // millimetres, the physical page and its offset, the aspect (36 and 36). 0 for others.
+    virtual int32_t GetDeviceCaps(int Index) const;
+    const TDeviceCaps& DeviceCaps() const { return deviceCaps_; }
+
+    // The mapping of logical coordinates to device pixels (MM_TEXT unless set). Setting the
+    // extents is ignored in MM_TEXT; in MM_ISOTROPIC the viewport extent is narrowed on one
+    // axis so that a unit is as long on both, its signs kept. Extents of 0 are refused.
+    int32_t MapMode() const { return mapMode_; }
+    virtual void SetMapMode(int32_t value);
+    TSize WindowExt() const { return windowExt_; }
+    virtual void SetWindowExt(int32_t cx, int32_t cy);
+    TSize ViewportExt() const { return viewportExt_; }
+    virtual void SetViewportExt(int32_t cx, int32_t cy);
+    TPoint WindowOrg() const { return windowOrg_; }
+    virtual void SetWindowOrg(int32_t x, int32_t y);
+    TPoint ViewportOrg() const { return viewportOrg_; }
+    virtual void SetViewportOrg(int32_t x, int32_t y);
+    // Logical point to device pixel and back, rounded half away from zero.
+    TPoint LPtoDP(TPoint p) const;
+    TPoint DPtoLP(TPoint p) const;
+    // A logical length along x (pen widths) or y (font heights) in device pixels.
+    int32_t LengthToDeviceX(int32_t length) const;
+    int32_t LengthToDeviceY(int32_t length) const;
+    // Whether the mapping is the identity.
+    bool IdentityMapping() const;
+
 protected:
     // For the owner of the device: a printer's pages, a metafile's canvas.
     void SetDeviceKind(TDeviceKind value) { deviceKind_ = value; }
+    void SetDeviceCaps(const TDeviceCaps& value) { deviceCaps_ = value; }
 
     // The pen moved by MoveTo; dash patterns restart there.
     TPoint penPos_;
@@ -124,6 +172,12 @@ private:
     TFont font_;
     TCopyMode copyMode_ = cmSrcCopy;
     TDeviceKind deviceKind_ = dkBitmap;
+    TDeviceCaps deviceCaps_;
+    int32_t mapMode_ = MM_TEXT;
+    TSize windowExt_{1, 1};
+    TSize viewportExt_{1, 1};
+    TPoint windowOrg_;
+    TPoint viewportOrg_;
 };
 
 enum TPixelFormat : uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };

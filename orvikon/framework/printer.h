@@ -17,10 +17,6 @@ public:
     using Exception::Exception;
 };
 
-// Indices of GetDeviceCaps.
-inline constexpr int HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90,
-                     PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113;
-
 class TPrinter {
 public:
     TPrinter() = default;
