@@ -616,8 +616,8 @@ TEST_F(Metafile, FileAndClipboardHoldTheBytes)
 constexpr int32_t kPictureW = 200, kPictureH = 150;
 
 // The test picture: a black frame on the picture's edges (which finds the picture on the
-// player's page), filled and outlined shapes in strong colours, a wide line and a bitmap,
-// drawn alike on either canvas. WithEllipse false leaves one shape out.
+// player's page), filled and outlined shapes in strong colours, a wide line, a bitmap and a
+// line of text, drawn alike on either canvas. WithEllipse false leaves one shape out.
 void DrawPicture(orv::TCanvas& c, bool WithEllipse = true)
 {
     c.Brush().SetColor(clWhite);
@@ -642,6 +642,11 @@ void DrawPicture(orv::TCanvas& c, bool WithEllipse = true)
         for (int x = 0; x < 20; ++x)
             checker.Canvas().SetPixel(x, y, ((x / 5 + y / 5) % 2) ? clFuchsia : clTeal);
     c.Draw(170, 120, checker);
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-16);
+    c.Font().SetColor(clMaroon);
+    c.Brush().SetStyle(bsClear);
+    c.TextOut(104, 74, "Metafile");
 }
 
 // Mean absolute difference per channel (0..255) of two equal-sized pictures after each is
