@@ -609,6 +609,37 @@ TEST_F(Metafile, FileAndClipboardHoldTheBytes)
     EXPECT_EQ(I32(got, 36), 1535);
     std::copy(got.begin() + 32, got.begin() + 40, wider.begin() + 32);
     EXPECT_EQ(got, wider);
+
+    picture.SaveToClipboard(board, 0);  // no resolution: the frame as recorded
+    EXPECT_EQ(board.Metafile(), picture.Bytes());
+}
+
+// The metafile takes the recording at EndRecording; destroying the canvas afterwards hands
+// over only what was drawn since. A canvas that drew nothing still leaves a sound, empty
+// picture (header and EOF: 108 + 20 bytes).
+TEST_F(Metafile, CanvasHandsOverOnce)
+{
+    vcl::TMetafile picture(20, 20);
+    {
+        vcl::TMetafileCanvas canvas(picture);
+        canvas.Rectangle(1, 1, 5, 5);
+        EXPECT_EQ(canvas.EndRecording(), picture.Bytes());
+    }
+    EXPECT_EQ(TWalk(picture.Bytes()).OfType(kRectangle).size(), 1u);
+    {
+        vcl::TMetafileCanvas canvas(picture);
+        canvas.Rectangle(1, 1, 5, 5);
+        (void)canvas.EndRecording();
+        canvas.Ellipse(1, 1, 5, 5);
+    }
+    EXPECT_EQ(TWalk(picture.Bytes()).OfType(kRectangle).size(), 0u);
+    EXPECT_EQ(TWalk(picture.Bytes()).OfType(kEllipse).size(), 1u);
+    {
+        vcl::TMetafileCanvas canvas(picture);
+    }
+    const TWalk w(picture.Bytes());
+    EXPECT_TRUE(w.Problems.empty()) << Problems(w);
+    EXPECT_EQ(picture.Bytes().size(), 128u);
 }
 
 // ---- the file played by LibreOffice
