@@ -58,14 +58,14 @@ TEST(WidgetSets, AnswerEveryServiceOfTheirEdition)
     EXPECT_EQ(v.Edition(), edVcl);
     EXPECT_EQ(c.Edition(), edClx);
     EXPECT_EQ(v.Capabilities(),
-              (TWidgetSetCapabilities{wcMouseEnterLeave, wcWindowMessages, wcPrinting, wcCustomCursors}));
+              (TWidgetSetCapabilities{wcMouseEnterLeave, wcWindowMessages, wcPrinting, wcMetafiles, wcCustomCursors}));
     EXPECT_EQ(c.Capabilities(), TWidgetSetCapabilities{});
     EXPECT_NE(dynamic_cast<vcl::TBitmap*>(v.NewBitmap().get()), nullptr);
     EXPECT_NE(dynamic_cast<clx::TBitmap*>(c.NewBitmap().get()), nullptr);
     EXPECT_EQ(v.Printer(), CurrentPrinter());
     EXPECT_NE(v.Printer(), nullptr);
     EXPECT_EQ(c.Printer(), nullptr);
-    EXPECT_EQ(v.NewMetafileCanvas(10, 10), nullptr);
+    EXPECT_NE(v.NewMetafileCanvas(10, 10), nullptr);
     EXPECT_EQ(c.NewMetafileCanvas(10, 10), nullptr);
     EXPECT_EQ(&v.Clipboard(), &Clipboard());
     EXPECT_EQ(&c.Clipboard(), static_cast<orv::TClipboard*>(&clx::QtClipboard()));

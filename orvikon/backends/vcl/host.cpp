@@ -2,6 +2,7 @@
 
 #include "orvikon/backends/raster/raster_p.h"
 #include "orvikon/backends/vcl/clipboard.h"
+#include "orvikon/backends/vcl/metafile.h"
 #include "orvikon/backends/vcl/printer.h"
 #include "orvikon/framework/clipboard.h"
 #include "orvikon/framework/printer.h"
@@ -128,7 +129,7 @@ bool LoadCursorResource(std::string_view Name, TCursorImage& Image)
 
 TWidgetSetCapabilities TWidgetSet::Capabilities() const
 {
-    return {wcMouseEnterLeave, wcWindowMessages, wcPrinting, wcCustomCursors};
+    return {wcMouseEnterLeave, wcWindowMessages, wcPrinting, wcMetafiles, wcCustomCursors};
 }
 
 std::unique_ptr<orv::TBitmap> TWidgetSet::NewBitmap() const
@@ -144,6 +145,11 @@ orv::TClipboard& TWidgetSet::Clipboard() const
 orv::TPrinter* TWidgetSet::Printer() const
 {
     return CurrentPrinter();
+}
+
+std::unique_ptr<orv::TMetafileCanvas> TWidgetSet::NewMetafileCanvas(int32_t Width, int32_t Height) const
+{
+    return std::make_unique<TMetafileCanvas>(Width, Height);
 }
 
 TColor TWidgetSet::ColorToRGB(TColor Color) const
