@@ -30,20 +30,43 @@ void TRasterPrinter::SetPage(int32_t PageWidthTenthMm, int32_t PageHeightTenthMm
     height_ = DotsOf(heightMm10_, dpi_);
 }
 
-TBitmap& TRasterPrinter::AddPage()
+TDeviceCaps TRasterPrinter::PageCaps() const
 {
-    pages_.push_back(std::make_unique<TBitmap>(width_, height_));
-    MarkPageCanvas(pages_.back()->Canvas());
+    return {.LogPixelsX = dpi_, .LogPixelsY = dpi_, .PhysicalWidth = width_, .PhysicalHeight = height_};
+}
+
+TBitmap& TRasterPrinter::AddPage(const orv::TCanvas* StateFrom)
+{
+    auto page = std::make_unique<TBitmap>(width_, height_);
+    orv::TCanvas& canvas = page->Canvas();
+    MarkPageCanvas(canvas, PageCaps());
+    if (StateFrom != nullptr) {
+        // To its user the printer has one canvas: a new page goes on with the last one's
+        // drawing state.
+        canvas.SetPen(StateFrom->Pen());
+        canvas.SetBrush(StateFrom->Brush());
+        canvas.SetFont(StateFrom->Font());
+        canvas.SetCopyMode(StateFrom->CopyMode());
+    }
+    if (canvas.Font().PixelsPerInch() != dpi_) {
+        // At the printer's resolution a font keeps its size in points.
+        const int32_t size = canvas.Font().Size();
+        canvas.Font().SetPixelsPerInch(dpi_);
+        canvas.Font().SetSize(size);
+    }
+    pages_.push_back(std::move(page));
     return *pages_.back();
 }
 
 void TRasterPrinter::BeginDoc()
 {
     if (printing_) throw EPrinter("Printing in progress");
+    // The canvas a host set up before the document is the first page's.
+    const std::vector<std::unique_ptr<TBitmap>> idle = std::move(pages_);
     pages_.clear();
     aborted_ = false;
     printing_ = true;
-    AddPage();
+    AddPage(idle.empty() ? nullptr : &idle.back()->Canvas());
 }
 
 void TRasterPrinter::EndDoc()
@@ -57,7 +80,7 @@ void TRasterPrinter::EndDoc()
 void TRasterPrinter::NewPage()
 {
     if (!printing_) throw EPrinter("Printer is not currently printing");
-    AddPage();
+    AddPage(&pages_.back()->Canvas());
 }
 
 void TRasterPrinter::Abort()
@@ -71,7 +94,7 @@ void TRasterPrinter::Abort()
 orv::TCanvas& TRasterPrinter::Canvas()
 {
     // Outside a document the canvas is a page of its own that nothing prints.
-    if (pages_.empty()) AddPage();
+    if (pages_.empty()) AddPage(nullptr);
     return pages_.back()->Canvas();
 }
 
@@ -83,23 +106,8 @@ bool TRasterPrinter::IsPrinterCanvas(const orv::TCanvas& Canvas) const
 
 int32_t TRasterPrinter::GetDeviceCaps(int Index) const
 {
-    switch (Index) {
-    case HORZSIZE:
-        return widthMm10_ / 10;
-    case VERTSIZE:
-        return heightMm10_ / 10;
-    case HORZRES:
-    case PHYSICALWIDTH:
-        return width_;
-    case VERTRES:
-    case PHYSICALHEIGHT:
-        return height_;
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-        return dpi_;
-    default:
-        return 0;
-    }
+    // The same answers as a page canvas's, also before there is a page.
+    return DeviceCapsOf(PageCaps(), width_, height_, Index);
 }
 
 TRasterPrinter& RasterPrinter()

@@ -35,7 +35,9 @@ public:
     const std::vector<std::unique_ptr<TBitmap>>& Pages() const { return done_; }
 
 private:
-    TBitmap& AddPage();
+    // A fresh page, with the drawing state of StateFrom when given.
+    TBitmap& AddPage(const orv::TCanvas* StateFrom);
+    TDeviceCaps PageCaps() const;
 
     int32_t widthMm10_;
     int32_t heightMm10_;
