@@ -1,9 +1,18 @@
-// The VCL printer: its pages' device capabilities and drawing state.
+// The VCL printer: its pages' device capabilities and drawing state, a document written as
+// a PDF file (checked by rendering it with pdftoppm and by reading its cross-reference
+// table).
 #include "orvikon/backends/vcl/printer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "orvikon/framework/colors.h"
+
+#include "tests/tempdir_testutil.h"
 
 namespace {
 
@@ -100,6 +109,172 @@ TEST(VclPrinterPage, DrawingStateGoesOnToTheNextPage)
     printer.EndDoc();
     // The second page itself is fresh paper.
     EXPECT_EQ(printer.Pages()[1]->Canvas().Pixel(5, 5), clWhite);
+}
+
+struct TRgb {
+    int R, G, B;
+    friend bool operator==(const TRgb&, const TRgb&) = default;
+};
+
+// A binary PPM (P6, maxval 255) as pdftoppm writes it.
+struct TPpm {
+    int Width = 0, Height = 0;
+    std::string Bytes;
+    TRgb At(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * Width + x) * 3;
+        return {static_cast<uint8_t>(Bytes[i]), static_cast<uint8_t>(Bytes[i + 1]), static_cast<uint8_t>(Bytes[i + 2])};
+    }
+};
+
+TPpm ReadPpm(const std::string& bytes)
+{
+    TPpm ppm;
+    int maxval = 0, consumed = 0;
+    if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &ppm.Width, &ppm.Height, &maxval, &consumed) != 3 || maxval != 255)
+        return {};
+    ppm.Bytes = bytes.substr(consumed + 1);  // one whitespace byte ends the header
+    if (ppm.Bytes.size() != static_cast<size_t>(ppm.Width) * ppm.Height * 3) return {};
+    return ppm;
+}
+
+class VclPrinterJob : public test::TempDirTest {
+protected:
+    VclPrinterJob() : TempDirTest("orv_printer_") {}
+
+    // A document of two 100 x 50 dot pages at 100 dpi (2.54 cm x 1.27 cm): a red rectangle
+    // and four single dots on the first, a blue line 5 dots wide across the second.
+    static void PrintTwoPages(vcl::TRasterPrinter& printer)
+    {
+        printer.SetPage(254, 127, 100);
+        printer.BeginDoc();
+        TCanvas& c = printer.Canvas();
+        c.Brush().SetColor(clRed);
+        c.FillRect({10, 10, 40, 30});
+        for (int i = 0; i < 4; ++i)
+            c.SetPixel(60 + 3 * i, 40, kDots[i]);
+        printer.NewPage();
+        printer.Canvas().Pen().SetColor(clBlue);
+        printer.Canvas().Pen().SetWidth(5);
+        printer.Canvas().MoveTo(0, 25);
+        printer.Canvas().LineTo(100, 25);
+        printer.EndDoc();
+    }
+
+    // 0x00BBGGRR colours whose channels all differ, so that a swapped channel shows.
+    static constexpr TColor kDots[4] = {0x563412, 0x0A0B0C, 0xFE01FF, 0x808180};
+};
+
+TEST_F(VclPrinterJob, PdfFileRendersThePages)
+{
+    vcl::TRasterPrinter printer;
+    printer.SetOutputFile(Path("doc.pdf"));
+    PrintTwoPages(printer);
+    ASSERT_EQ(printer.Pages().size(), 2u);
+    // From four times a picture's own resolution up poppler repeats each dot (it smooths
+    // below that): a page dot is a block of 4 x 4 at 400 dpi.
+    const std::string command = "pdftoppm -r 400 '" + Path("doc.pdf") + "' '" + Path("page") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm (poppler-utils, tools/install-deps) is needed";
+
+    struct TProbe {
+        int Page, X, Y;
+        TRgb Expected;
+    };
+    constexpr TRgb white{255, 255, 255}, red{255, 0, 0}, blue{0, 0, 255};
+    const TProbe probes[] = {
+        {1, 5, 5, white},
+        {1, 12, 12, red},
+        {1, 37, 27, red},
+        {1, 42, 20, white},
+        {1, 25, 32, white},
+        {1, 60, 40, {0x12, 0x34, 0x56}},
+        {1, 63, 40, {0x0C, 0x0B, 0x0A}},
+        {1, 66, 40, {0xFF, 0x01, 0xFE}},
+        {1, 69, 40, {0x80, 0x81, 0x80}},
+        {1, 61, 40, white},
+        {1, 99, 49, white},
+        {2, 2, 25, blue},
+        {2, 50, 24, blue},
+        {2, 97, 26, blue},
+        {2, 50, 20, white},
+        {2, 50, 30, white},
+        {2, 50, 5, white},
+    };
+    TPpm pages[2];
+    for (int i = 0; i < 2; ++i) {
+        pages[i] = ReadPpm(test::FileBytes(Path("page-" + std::to_string(i + 1) + ".ppm")));
+        // 72 x 36 points, 1 x 0.5 inch.
+        ASSERT_EQ(pages[i].Width, 400) << "page " << i + 1;
+        ASSERT_EQ(pages[i].Height, 200) << "page " << i + 1;
+    }
+    for (const TProbe& p : probes) {
+        const TRgb got = pages[p.Page - 1].At(4 * p.X + 2, 4 * p.Y + 2);
+        EXPECT_EQ(got, p.Expected) << "page " << p.Page << " at " << p.X << "," << p.Y << ": " << got.R << " " << got.G
+                                   << " " << got.B;
+    }
+}
+
+TEST_F(VclPrinterJob, PdfCrossReferencesPointAtTheirObjects)
+{
+    vcl::TRasterPrinter printer;
+    printer.SetOutputFile(Path("doc.pdf"));
+    PrintTwoPages(printer);
+    const std::string pdf = test::FileBytes(Path("doc.pdf"));
+    ASSERT_EQ(pdf.compare(0, 9, "%PDF-1.4\n"), 0);
+    EXPECT_NE(pdf.find("/Type /Pages /Kids [3 0 R 6 0 R] /Count 2"), std::string::npos);
+    EXPECT_NE(pdf.find("/MediaBox [0 0 72 36]"), std::string::npos);
+
+    const size_t start = pdf.rfind("startxref\n");
+    ASSERT_NE(start, std::string::npos);
+    size_t xref = 0;
+    ASSERT_EQ(std::sscanf(pdf.c_str() + start, "startxref\n%zu\n%%%%EOF", &xref), 1);
+    ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
+    int first = -1, count = 0, used = 0;
+    ASSERT_EQ(std::sscanf(pdf.c_str() + xref + 5, "%d %d\n%n", &first, &count, &used), 2);
+    EXPECT_EQ(first, 0);
+    // The free entry 0, the catalog, the page tree, and a page, its contents and its image
+    // for each page.
+    EXPECT_EQ(count, 1 + 1 + 1 + 2 * 3);
+    size_t entry = xref + 5 + used;
+    EXPECT_EQ(pdf.substr(entry, 20), "0000000000 65535 f \n");
+    for (int n = 1; n < count; ++n) {
+        entry += 20;  // every entry is 20 bytes with its end of line
+        const std::string row = pdf.substr(entry, 20);
+        ASSERT_EQ(row.substr(10), " 00000 n \n") << "entry " << n;
+        const size_t offset = std::stoul(row.substr(0, 10));
+        const std::string header = std::to_string(n) + " 0 obj\n";
+        EXPECT_EQ(pdf.compare(offset, header.size(), header), 0) << "object " << n << " at " << offset;
+    }
+    EXPECT_EQ(pdf.compare(entry + 20, 8, "trailer\n"), 0);
+    EXPECT_NE(pdf.find("/Size 9 /Root 1 0 R", entry), std::string::npos);
+}
+
+TEST_F(VclPrinterJob, UnwritableFileRaisesAndEndsTheDocument)
+{
+    vcl::TRasterPrinter printer;
+    const std::string file = Path("no-such-folder/doc.pdf");
+    printer.SetOutputFile(file);
+    try {
+        PrintTwoPages(printer);
+        ADD_FAILURE() << "no EPrinter";
+    } catch (const EPrinter& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write the print file \"" + file + "\". No such file or directory");
+    }
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(printer.Pages().size(), 2u);
+}
+
+TEST_F(VclPrinterJob, SettingsRefusedWhilePrinting)
+{
+    vcl::TRasterPrinter printer;
+    printer.BeginDoc();
+    EXPECT_THROW(printer.SetOutputFile(Path("x.pdf")), EPrinter);
+    EXPECT_THROW(printer.SetPage(1000, 1000, 100), EPrinter);
+    EXPECT_THROW(printer.BeginDoc(), EPrinter);
+    printer.EndDoc();
+    // Without a file the pages stay in memory only.
+    EXPECT_EQ(printer.Pages().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(Path("x.pdf")));
 }
 
 }  // namespace

@@ -1,10 +1,41 @@
 #include "orvikon/backends/vcl/printer.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <spawn.h>
+
+#include "orvikon/backends/vcl/pdfwriter_p.h"
 
 namespace orv::vcl {
 
 namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    auto failed = [&path](int error) {
+        return EPrinter("Cannot write the print file \"" + path + "\". " + std::strerror(error));
+    };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw failed(errno);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            throw failed(error);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) throw failed(errno);
+}
 
 int32_t DotsOf(int32_t tenthMm, int32_t dpi)
 {
@@ -28,6 +59,12 @@ void TRasterPrinter::SetPage(int32_t PageWidthTenthMm, int32_t PageHeightTenthMm
     dpi_ = std::clamp(Dpi, 1, 2400);
     width_ = DotsOf(widthMm10_, dpi_);
     height_ = DotsOf(heightMm10_, dpi_);
+}
+
+void TRasterPrinter::SetOutputFile(const std::string& Path)
+{
+    if (printing_) throw EPrinter("Printing in progress");
+    outputFile_ = Path;
 }
 
 TDeviceCaps TRasterPrinter::PageCaps() const
@@ -75,6 +112,13 @@ void TRasterPrinter::EndDoc()
     printing_ = false;
     done_ = std::move(pages_);
     pages_.clear();
+    Deliver();
+}
+
+void TRasterPrinter::Deliver() const
+{
+    if (outputFile_.empty()) return;
+    WriteFile(outputFile_, PdfOfPages(done_, dpi_));
 }
 
 void TRasterPrinter::NewPage()

@@ -1,9 +1,10 @@
 // The VCL edition's printer: pages are raster bitmaps at the printer's resolution, kept in
 // memory when the document ends (a host saves or sends them). The page size and resolution
-// are settings (A4 at 300 dpi unless changed).
+// are settings (A4 at 300 dpi unless changed). A document may also go to a PDF file.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "orvikon/backends/vcl/graphics.h"
@@ -31,13 +32,19 @@ public:
 
     // Changes the paper and resolution (not while printing).
     void SetPage(int32_t PageWidthTenthMm, int32_t PageHeightTenthMm, int32_t Dpi);
-    // The pages of the last finished document.
+    // The pages of the last finished document, whichever way it went.
     const std::vector<std::unique_ptr<TBitmap>>& Pages() const { return done_; }
+
+    // A PDF file EndDoc writes the document to as well, when named (not changed while
+    // printing); EndDoc raises EPrinter when it cannot be written.
+    const std::string& OutputFile() const { return outputFile_; }
+    void SetOutputFile(const std::string& Path);
 
 private:
     // A fresh page, with the drawing state of StateFrom when given.
     TBitmap& AddPage(const orv::TCanvas* StateFrom);
     TDeviceCaps PageCaps() const;
+    void Deliver() const;
 
     int32_t widthMm10_;
     int32_t heightMm10_;
@@ -46,6 +53,7 @@ private:
     int32_t height_ = 0;
     bool printing_ = false;
     bool aborted_ = false;
+    std::string outputFile_;
     std::vector<std::unique_ptr<TBitmap>> pages_;
     std::vector<std::unique_ptr<TBitmap>> done_;
 };
