@@ -1,9 +1,11 @@
 // The VCL printer: its pages' device capabilities and drawing state, a document written as
 // a PDF file (checked by rendering it with pdftoppm and by reading its cross-reference
-// table).
+// table) and a job handed to the system's lp, which stand-in scripts on PATH record.
 #include "orvikon/backends/vcl/printer.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -111,6 +113,21 @@ TEST(VclPrinterPage, DrawingStateGoesOnToTheNextPage)
     EXPECT_EQ(printer.Pages()[1]->Canvas().Pixel(5, 5), clWhite);
 }
 
+// Puts PATH back when a test has pointed it at its stand-in programs.
+class TPathRollback {
+public:
+    explicit TPathRollback(const std::string& Value) : saved_(std::getenv("PATH") ? std::getenv("PATH") : "")
+    {
+        ::setenv("PATH", Value.c_str(), 1);
+    }
+    TPathRollback(const TPathRollback&) = delete;
+    TPathRollback& operator=(const TPathRollback&) = delete;
+    ~TPathRollback() { ::setenv("PATH", saved_.c_str(), 1); }
+
+private:
+    std::string saved_;
+};
+
 struct TRgb {
     int R, G, B;
     friend bool operator==(const TRgb&, const TRgb&) = default;
@@ -141,6 +158,13 @@ TPpm ReadPpm(const std::string& bytes)
 class VclPrinterJob : public test::TempDirTest {
 protected:
     VclPrinterJob() : TempDirTest("orv_printer_") {}
+
+    // A stand-in program: a shell script in the test's directory.
+    void PutProgram(const std::string& name, const std::string& body) const
+    {
+        Put(name, "#!/bin/sh\n" + body);
+        ::chmod(Path(name).c_str(), 0755);
+    }
 
     // A document of two 100 x 50 dot pages at 100 dpi (2.54 cm x 1.27 cm): a red rectangle
     // and four single dots on the first, a blue line 5 dots wide across the second.
@@ -249,6 +273,89 @@ TEST_F(VclPrinterJob, PdfCrossReferencesPointAtTheirObjects)
     EXPECT_NE(pdf.find("/Size 9 /Root 1 0 R", entry), std::string::npos);
 }
 
+TEST_F(VclPrinterJob, SystemPrinterGetsTheJobFromLp)
+{
+    // lp writes each argument on a line of its own between brackets and keeps the file.
+    PutProgram("lp",
+               "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; last=$a; done > '" + Path("lp-argv") +
+                   "'\ncp \"$last\" '" + Path("job.pdf") + "'\necho 'request id is fake-1 (1 file(s))'\n");
+    const TPathRollback path(dir_.string() + ":/usr/bin:/bin");
+    const std::string tricky = "Q \"x\" 'y' $(touch " + Path("pwned") + "); `touch " + Path("pwned") + "` | & * \\";
+    const std::string names[] = {"office", "Front Desk", tricky};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(Path("lp-argv"));
+        vcl::TRasterPrinter printer;
+        printer.SetPrinterName(name);
+        PrintTwoPages(printer);
+        const std::string argv = test::FileBytes(Path("lp-argv"));
+        const std::string prefix = "[-d]\n[" + name + "]\n[";
+        ASSERT_EQ(argv.compare(0, prefix.size(), prefix), 0) << argv;
+        // The last argument is the job's file, in the temporary directory, gone afterwards.
+        const std::string file = argv.substr(prefix.size(), argv.size() - prefix.size() - 2);
+        EXPECT_EQ(argv.substr(argv.size() - 2), "]\n");
+        EXPECT_EQ(std::filesystem::path(file).parent_path(), std::filesystem::temp_directory_path());
+        EXPECT_EQ(file.find('\n'), std::string::npos);
+        EXPECT_EQ(file.substr(file.size() - 4), ".pdf");
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(test::FileBytes(Path("job.pdf")).compare(0, 8, "%PDF-1.4"), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("pwned")));
+
+    // A named file wins over the printer: lp is not asked.
+    std::filesystem::remove(Path("lp-argv"));
+    vcl::TRasterPrinter printer;
+    printer.SetPrinterName("office");
+    printer.SetOutputFile(Path("doc.pdf"));
+    PrintTwoPages(printer);
+    EXPECT_FALSE(std::filesystem::exists(Path("lp-argv")));
+    EXPECT_TRUE(std::filesystem::exists(Path("doc.pdf")));
+}
+
+TEST_F(VclPrinterJob, RefusedJobRaisesAndEndsTheDocument)
+{
+    PutProgram("lp", "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n");
+    const TPathRollback path(dir_.string() + ":/usr/bin:/bin");
+    vcl::TRasterPrinter printer;
+    printer.SetPrinterName("gone");
+    try {
+        PrintTwoPages(printer);
+        ADD_FAILURE() << "no EPrinter";
+    } catch (const EPrinter& e) {
+        EXPECT_STREQ(e.what(), "The printer \"gone\" refused the job: lp: The printer or class does not exist.");
+    }
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(printer.Pages().size(), 2u);
+}
+
+TEST_F(VclPrinterJob, PrintersListedByLpstat)
+{
+    PutProgram("lpstat",
+               "echo \"$@\" >> '" + Path("lpstat-argv") +
+                   "'\n"
+                   "case \"$1\" in\n"
+                   "-e) printf 'office\\nFront_Desk\\n' ;;\n"
+                   "-d) echo 'system default destination: Front_Desk' ;;\n"
+                   "esac\n");
+    {
+        const TPathRollback path(dir_.string() + ":/usr/bin:/bin");
+        EXPECT_EQ(vcl::TRasterPrinter::Printers(), (std::vector<std::string>{"office", "Front_Desk"}));
+        EXPECT_EQ(vcl::TRasterPrinter::SystemDefaultPrinter(), "Front_Desk");
+    }
+    EXPECT_EQ(test::FileBytes(Path("lpstat-argv")), "-e\n-d\n");
+
+    PutProgram("lpstat", "echo 'no system default destination'\n");
+    {
+        const TPathRollback path(dir_.string() + ":/usr/bin:/bin");
+        EXPECT_EQ(vcl::TRasterPrinter::SystemDefaultPrinter(), "");
+    }
+    // No printing system at all: nothing to list.
+    std::filesystem::create_directories(Path("empty"));
+    const TPathRollback path(Path("empty"));
+    EXPECT_TRUE(vcl::TRasterPrinter::Printers().empty());
+    EXPECT_EQ(vcl::TRasterPrinter::SystemDefaultPrinter(), "");
+}
+
 TEST_F(VclPrinterJob, UnwritableFileRaisesAndEndsTheDocument)
 {
     vcl::TRasterPrinter printer;
@@ -269,10 +376,11 @@ TEST_F(VclPrinterJob, SettingsRefusedWhilePrinting)
     vcl::TRasterPrinter printer;
     printer.BeginDoc();
     EXPECT_THROW(printer.SetOutputFile(Path("x.pdf")), EPrinter);
+    EXPECT_THROW(printer.SetPrinterName("office"), EPrinter);
     EXPECT_THROW(printer.SetPage(1000, 1000, 100), EPrinter);
     EXPECT_THROW(printer.BeginDoc(), EPrinter);
     printer.EndDoc();
-    // Without a file the pages stay in memory only.
+    // Without a file or a printer name the pages stay in memory only.
     EXPECT_EQ(printer.Pages().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(Path("x.pdf")));
 }

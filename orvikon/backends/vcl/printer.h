@@ -1,6 +1,7 @@
 // The VCL edition's printer: pages are raster bitmaps at the printer's resolution, kept in
 // memory when the document ends (a host saves or sends them). The page size and resolution
-// are settings (A4 at 300 dpi unless changed). A document may also go to a PDF file.
+// are settings (A4 at 300 dpi unless changed). A document may also go to a PDF file or, as
+// that PDF, to one of the system's printers (CUPS: lpstat lists them, lp takes the job).
 #pragma once
 
 #include <memory>
@@ -35,10 +36,18 @@ public:
     // The pages of the last finished document, whichever way it went.
     const std::vector<std::unique_ptr<TBitmap>>& Pages() const { return done_; }
 
-    // A PDF file EndDoc writes the document to as well, when named (not changed while
-    // printing); EndDoc raises EPrinter when it cannot be written.
+    // Where EndDoc sends the document (not changed while printing): a PDF file when one is
+    // named, else the named system printer, else nowhere beyond Pages(). EndDoc raises
+    // EPrinter when the file cannot be written or the system refuses the job.
     const std::string& OutputFile() const { return outputFile_; }
     void SetOutputFile(const std::string& Path);
+    const std::string& PrinterName() const { return printerName_; }
+    void SetPrinterName(const std::string& Name);
+
+    // The system's printers by name, and its default one; empty when it has none (or no
+    // printing system).
+    static std::vector<std::string> Printers();
+    static std::string SystemDefaultPrinter();
 
 private:
     // A fresh page, with the drawing state of StateFrom when given.
@@ -54,6 +63,7 @@ private:
     bool printing_ = false;
     bool aborted_ = false;
     std::string outputFile_;
+    std::string printerName_;
     std::vector<std::unique_ptr<TBitmap>> pages_;
     std::vector<std::unique_ptr<TBitmap>> done_;
 };
