@@ -64,24 +64,29 @@ int32_t Scale(int64_t x, int64_t num, int64_t den, int64_t offset = 0)
 int32_t TCanvas::GetDeviceCaps(int Index) const
 {
     const TPixelSurface s = Surface();
-    const TDeviceCaps& c = deviceCaps_;
+    return DeviceCapsOf(deviceCaps_, s.Width, s.Height, Index);
+}
+
+int32_t DeviceCapsOf(const TDeviceCaps& Caps, int32_t Width, int32_t Height, int Index)
+{
+    const TDeviceCaps& c = Caps;
     switch (Index) {
     case HORZRES:
-        return s.Width;
+        return Width;
     case VERTRES:
-        return s.Height;
+        return Height;
     case LOGPIXELSX:
         return c.LogPixelsX;
     case LOGPIXELSY:
         return c.LogPixelsY;
     case HORZSIZE:
-        return c.LogPixelsX > 0 ? Scale(s.Width, 254, int64_t{c.LogPixelsX} * 10) : 0;
+        return c.LogPixelsX > 0 ? Scale(Width, 254, int64_t{c.LogPixelsX} * 10) : 0;
     case VERTSIZE:
-        return c.LogPixelsY > 0 ? Scale(s.Height, 254, int64_t{c.LogPixelsY} * 10) : 0;
+        return c.LogPixelsY > 0 ? Scale(Height, 254, int64_t{c.LogPixelsY} * 10) : 0;
     case PHYSICALWIDTH:
-        return c.PhysicalWidth > 0 ? c.PhysicalWidth : s.Width;
+        return c.PhysicalWidth > 0 ? c.PhysicalWidth : Width;
     case PHYSICALHEIGHT:
-        return c.PhysicalHeight > 0 ? c.PhysicalHeight : s.Height;
+        return c.PhysicalHeight > 0 ? c.PhysicalHeight : Height;
     case PHYSICALOFFSETX:
         return c.PhysicalOffsetX;
     case PHYSICALOFFSETY:

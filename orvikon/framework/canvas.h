@@ -39,6 +39,10 @@ struct TDeviceCaps {
     friend bool operator==(const TDeviceCaps&, const TDeviceCaps&) = default;
 };
 
+// GetDeviceCaps of a device with Caps whose surface is Width x Height pixels: what every
+// canvas answers, and a printer before it has a page.
+int32_t DeviceCapsOf(const TDeviceCaps& Caps, int32_t Width, int32_t Height, int Index);
+
 // A view of 32-bit pixels (0x__RRGGBB; the top byte is ignored on reading), row by row.
 struct TPixelSurface {
     uint32_t* Bits = nullptr;

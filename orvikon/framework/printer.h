@@ -47,8 +47,13 @@ public:
     void SetTitle(const std::string& Value) { title_ = Value; }
 
 protected:
-    // Makes Canvas report dkPrinter: every page canvas a printer hands out is one.
-    static void MarkPageCanvas(TCanvas& Canvas) { Canvas.SetDeviceKind(dkPrinter); }
+    // Makes Canvas report dkPrinter and the printer's Caps: every page canvas a printer
+    // hands out is one.
+    static void MarkPageCanvas(TCanvas& Canvas, const TDeviceCaps& Caps)
+    {
+        Canvas.SetDeviceKind(dkPrinter);
+        Canvas.SetDeviceCaps(Caps);
+    }
 
 private:
     std::string title_;
