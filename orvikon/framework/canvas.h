@@ -147,9 +147,12 @@ public:
     // Logical point to device pixel and back, rounded half away from zero.
     TPoint LPtoDP(TPoint p) const;
     TPoint DPtoLP(TPoint p) const;
-    // A logical length along x (pen widths) or y (font heights) in device pixels.
+    // A logical length along x (pen widths) or y (font heights) in device pixels, and a
+    // device length back in logical units (text extents).
     int32_t LengthToDeviceX(int32_t length) const;
     int32_t LengthToDeviceY(int32_t length) const;
+    int32_t LengthToLogicalX(int32_t length) const;
+    int32_t LengthToLogicalY(int32_t length) const;
     // Whether the mapping is the identity.
     bool IdentityMapping() const;
 
