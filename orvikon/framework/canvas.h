@@ -70,7 +70,9 @@ public:
     TCopyMode CopyMode() const { return copyMode_; }
     void SetCopyMode(TCopyMode value) { copyMode_ = value; }
 
-    // The area drawing reaches, in device pixels: the whole surface unless narrowed.
+    // The area drawing reaches, in device pixels: the whole surface unless narrowed. The
+    // clip rectangle is not mapped: it is given and answered in device pixels whatever the
+    // mapping, as a device's clip region is.
     TRect ClipRect() const;
     void SetClipRect(const TRect& value);
     void ResetClipRect();
@@ -131,9 +133,12 @@ public:
     virtual int32_t GetDeviceCaps(int Index) const;
     const TDeviceCaps& DeviceCaps() const { return deviceCaps_; }
 
-    // The mapping of logical coordinates to device pixels (MM_TEXT unless set). Setting the
-    // extents is ignored in MM_TEXT; in MM_ISOTROPIC the viewport extent is narrowed on one
-    // axis so that a unit is as long on both, its signs kept. Extents of 0 are refused.
+    // The mapping of logical coordinates to device pixels (MM_TEXT unless set). The VCL
+    // bitmap and printer canvases draw every coordinate, pen width, font height and bitmap
+    // size through it and keep the pen position logical; the CLX canvas draws in pixels.
+    // Setting the extents is ignored in MM_TEXT; in MM_ISOTROPIC the viewport extent is
+    // narrowed on one axis so that a unit is as long on both, its signs kept. Extents of 0
+    // are refused.
     int32_t MapMode() const { return mapMode_; }
     virtual void SetMapMode(int32_t value);
     TSize WindowExt() const { return windowExt_; }
