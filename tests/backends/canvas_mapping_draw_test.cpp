@@ -221,6 +221,12 @@ TEST(CanvasMappingDraw, FontHeightIsALogicalLength)
     ASSERT_EQ(device.cy % 3, 0);
     EXPECT_EQ(m.TextExtent(text), (TSize{device.cx * 10 / 3, device.cy * 10 / 3}));
     EXPECT_EQ(m.PenPos(), (TPoint{100 + device.cx * 10 / 3, 100}));
+
+    // -1 maps to -0.3 and stays a one-pixel font rather than the default size of 0.
+    m.Font().SetHeight(-1);
+    d.Font().SetHeight(-1);
+    const TSize tiny = d.TextExtent(text);
+    EXPECT_EQ(m.TextExtent(text), (TSize{m.LengthToLogicalX(tiny.cx), m.LengthToLogicalY(tiny.cy)}));
 }
 
 // Each primitive drawn on a canvas mapping ten units to thirty pixels, and with three times

@@ -34,8 +34,13 @@ public:
     int32_t LengthY(int32_t length) const { return mapping_ ? mapping_->LengthToDeviceY(length) : length; }
     // Widths of 0 and 1 are the cosmetic pen, one pixel under every mapping.
     int32_t PenWidth(int32_t width) const { return width <= 1 ? 1 : std::max(1, LengthX(width)); }
-    // The sign says em size or cell height, so it is kept.
-    int32_t FontHeight(int32_t height) const { return height < 0 ? -LengthY(height) : LengthY(height); }
+    // The sign says em size or cell height, so it is kept; a height never shrinks to 0,
+    // which would ask for the default size.
+    int32_t FontHeight(int32_t height) const
+    {
+        const int32_t h = height == 0 ? 0 : std::max(1, LengthY(height));
+        return height < 0 ? -h : h;
+    }
 
 private:
     const orv::TCanvas* mapping_;
