@@ -120,7 +120,8 @@ public:
     virtual void Draw(int32_t x, int32_t y, const TBitmap& bitmap) = 0;
     // Nearest-neighbour scaling onto r.
     virtual void StretchDraw(const TRect& r, const TBitmap& bitmap) = 0;
-    // Copies (and scales, nearest neighbour) source's srcRect onto dest with CopyMode.
+    // Copies (and scales, nearest neighbour) source's srcRect onto dest with CopyMode; dest
+    // is mapped, srcRect is in the source's pixels.
     virtual void CopyRect(const TRect& dest, TCanvas& source, const TRect& srcRect) = 0;
 
     // The pixels behind the canvas; an empty surface when it has none.

@@ -188,6 +188,17 @@ TEST(CanvasMappingDraw, DrawScalesTheBitmapSize)
     EXPECT_EQ(WithColor(bmp, clBlack), both);
 }
 
+TEST(CanvasMappingDraw, CopyRectTakesTheSourceRectangleInPixels)
+{
+    vcl::TBitmap source(4, 4);
+    source.Canvas().Brush().SetColor(clGreen);
+    source.Canvas().FillRect({0, 0, 2, 4});  // the left half green
+    MapTenthsToThirds(source.Canvas());      // the source's mapping plays no part
+    vcl::TBitmap bmp(8, 8);
+    bmp.Canvas().CopyRect({0, 0, 8, 8}, source.Canvas(), {0, 0, 4, 4});
+    EXPECT_EQ(WithColor(bmp, clGreen), Box(0, 0, 4, 8));
+}
+
 TEST(CanvasMappingDraw, ClipRectangleStaysInDevicePixels)
 {
     vcl::TBitmap bmp(300, 300);
