@@ -163,6 +163,16 @@ int32_t TCanvas::LengthToDeviceY(int32_t length) const
     return std::abs(Scale(length, viewportExt_.cy, windowExt_.cy));
 }
 
+int32_t TCanvas::LengthToLogicalX(int32_t length) const
+{
+    return std::abs(Scale(length, windowExt_.cx, viewportExt_.cx));
+}
+
+int32_t TCanvas::LengthToLogicalY(int32_t length) const
+{
+    return std::abs(Scale(length, windowExt_.cy, viewportExt_.cy));
+}
+
 bool TCanvas::IdentityMapping() const
 {
     return viewportExt_.cx == windowExt_.cx && viewportExt_.cy == windowExt_.cy && windowOrg_ == TPoint{} &&

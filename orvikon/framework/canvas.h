@@ -74,7 +74,9 @@ public:
     TCopyMode CopyMode() const { return copyMode_; }
     void SetCopyMode(TCopyMode value) { copyMode_ = value; }
 
-    // The area drawing reaches, in device pixels: the whole surface unless narrowed.
+    // The area drawing reaches, in device pixels: the whole surface unless narrowed. The
+    // clip rectangle is not mapped: it is given and answered in device pixels whatever the
+    // mapping, as a device's clip region is.
     TRect ClipRect() const;
     void SetClipRect(const TRect& value);
     void ResetClipRect();
@@ -122,7 +124,8 @@ public:
     virtual void Draw(int32_t x, int32_t y, const TBitmap& bitmap) = 0;
     // Nearest-neighbour scaling onto r.
     virtual void StretchDraw(const TRect& r, const TBitmap& bitmap) = 0;
-    // Copies (and scales, nearest neighbour) source's srcRect onto dest with CopyMode.
+    // Copies (and scales, nearest neighbour) source's srcRect onto dest with CopyMode; dest
+    // is mapped, srcRect is in the source's pixels.
     virtual void CopyRect(const TRect& dest, TCanvas& source, const TRect& srcRect) = 0;
 
     // The pixels behind the canvas; an empty surface when it has none.
@@ -135,9 +138,12 @@ public:
     virtual int32_t GetDeviceCaps(int Index) const;
     const TDeviceCaps& DeviceCaps() const { return deviceCaps_; }
 
-    // The mapping of logical coordinates to device pixels (MM_TEXT unless set). Setting the
-    // extents is ignored in MM_TEXT; in MM_ISOTROPIC the viewport extent is narrowed on one
-    // axis so that a unit is as long on both, its signs kept. Extents of 0 are refused.
+    // The mapping of logical coordinates to device pixels (MM_TEXT unless set). The VCL
+    // bitmap and printer canvases draw every coordinate, pen width, font height and bitmap
+    // size through it and keep the pen position logical; the CLX canvas draws in pixels.
+    // Setting the extents is ignored in MM_TEXT; in MM_ISOTROPIC the viewport extent is
+    // narrowed on one axis so that a unit is as long on both, its signs kept. Extents of 0
+    // are refused.
     int32_t MapMode() const { return mapMode_; }
     virtual void SetMapMode(int32_t value);
     TSize WindowExt() const { return windowExt_; }
@@ -151,9 +157,12 @@ public:
     // Logical point to device pixel and back, rounded half away from zero.
     TPoint LPtoDP(TPoint p) const;
     TPoint DPtoLP(TPoint p) const;
-    // A logical length along x (pen widths) or y (font heights) in device pixels.
+    // A logical length along x (pen widths) or y (font heights) in device pixels, and a
+    // device length back in logical units (text extents).
     int32_t LengthToDeviceX(int32_t length) const;
     int32_t LengthToDeviceY(int32_t length) const;
+    int32_t LengthToLogicalX(int32_t length) const;
+    int32_t LengthToLogicalY(int32_t length) const;
     // Whether the mapping is the identity.
     bool IdentityMapping() const;
 

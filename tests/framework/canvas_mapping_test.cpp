@@ -85,6 +85,8 @@ TEST(CanvasMapping, PointsAndLengthsMapThroughExtentsAndOrigins)
     EXPECT_EQ(c.DPtoLP({310, 100}), (TPoint{1100, 1200}));
     EXPECT_EQ(c.LengthToDeviceX(25), 8);   // 7.5 rounds to 8
     EXPECT_EQ(c.LengthToDeviceY(-10), 3);  // a length, whatever the signs
+    EXPECT_EQ(c.LengthToLogicalX(8), 27);  // 8 / 0.3 = 26.67
+    EXPECT_EQ(c.LengthToLogicalY(-3), 10);
     // No overflow at the far ends: the result is clamped.
     c.SetWindowExt(1, 1);
     c.SetViewportExt(1000000, 1000000);

@@ -1,6 +1,8 @@
 // A canvas that draws with the software rasteriser over a surface of 32-bit pixels: the
 // VCL edition's canvas, and the base of the CLX canvas, which hands some primitives to
-// QPainter. Colours are resolved by the edition when drawn.
+// QPainter. Colours are resolved by the edition when drawn. A canvas built to map draws
+// logical coordinates through the canvas's mapping; the CLX canvas has no mapping modes and
+// draws in pixels whatever the mapping state holds.
 #pragma once
 
 #include <string>
@@ -36,6 +38,8 @@ public:
     void CopyRect(const TRect& dest, orv::TCanvas& source, const TRect& srcRect) override;
 
 protected:
+    explicit TRasterCanvas(bool mapsLogical = false) : mapsLogical_(mapsLogical) {}
+
     // The pixel format writes are rounded to.
     virtual TPixelFormat SurfaceFormat() const = 0;
     // The edition's resolution of system colours.
@@ -46,11 +50,21 @@ protected:
 
     TPaint PaintOf(TColor color, TPenMode mode = pmCopy) const { return {PixelFromRGB(ToRGB(color)), mode}; }
     TRasterizer Rasterizer() const;
-    TShapeStyle ShapeStyle() const;
+    // The font text is measured and rendered with: the canvas's font, or while a mapped
+    // primitive draws, a copy whose height is in device pixels.
+    const TFont& TextFont() const { return textFont_ ? *textFont_ : Font(); }
 
 private:
+    class TDeviceMap;
+    class TDeviceFontScope;
+
+    // The mapping of one primitive, looked at once; the identity maps nothing.
+    TDeviceMap DeviceMap() const;
+    TShapeStyle ShapeStyle(const TDeviceMap& map) const;
     void ArcShape(const TRect& box, TPoint p3, TPoint p4, TRasterizer::TArcKind kind);
 
+    bool mapsLogical_;
+    const TFont* textFont_ = nullptr;
     TDashState dash_;
 };
 

@@ -1,5 +1,5 @@
 // The raster canvas of a VCL bitmap: GDI's pixel rules over the bitmap's 32-bit pixels,
-// system colours by the fixed classic table.
+// system colours by the fixed classic table, drawing through the canvas's mapping.
 #pragma once
 
 #include "orvikon/backends/raster/rastercanvas_p.h"
@@ -9,7 +9,7 @@ namespace orv::vcl {
 
 class TCanvas : public raster::TRasterCanvas {
 public:
-    explicit TCanvas(TBitmap& owner) : owner_(&owner) {}
+    explicit TCanvas(TBitmap& owner) : raster::TRasterCanvas(/*mapsLogical=*/true), owner_(&owner) {}
     TPixelSurface Surface() const override;
 
 protected:
