@@ -8,9 +8,14 @@ namespace orv {
 
 TRect TCanvas::ClipRect() const
 {
-    const TPixelSurface s = Surface();
-    const TRect whole{0, 0, s.Width, s.Height};
+    const TRect whole = DeviceArea();
     return clipSet_ ? IntersectRect(clipRect_, whole) : whole;
+}
+
+TRect TCanvas::DeviceArea() const
+{
+    const TPixelSurface s = Surface();
+    return {0, 0, s.Width, s.Height};
 }
 
 void TCanvas::SetClipRect(const TRect& value)

@@ -167,6 +167,9 @@ public:
     bool IdentityMapping() const;
 
 protected:
+    // The device's pixels that drawing can reach: the surface's, or what a canvas without
+    // pixels records (a metafile's picture).
+    virtual TRect DeviceArea() const;
     // For the owner of the device: a printer's pages, a metafile's canvas.
     void SetDeviceKind(TDeviceKind value) { deviceKind_ = value; }
     void SetDeviceCaps(const TDeviceCaps& value) { deviceCaps_ = value; }

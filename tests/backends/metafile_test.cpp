@@ -531,7 +531,10 @@ TEST_F(Metafile, BitmapBecomesA24BitDib)
 TEST_F(Metafile, ClipRectanglesAreIntersected)
 {
     vcl::TMetafileCanvas canvas(40, 40);
+    // What a control asks before it draws: the picture's area, narrowed by the clip.
+    EXPECT_EQ(canvas.ClipRect(), (TRect{0, 0, 40, 40}));
     canvas.SetClipRect({12, 10, 2, 30});
+    EXPECT_EQ(canvas.ClipRect(), (TRect{2, 10, 12, 30}));
     canvas.SetPixel(5, 5, clRed);
     canvas.SetPixel(6, 5, clRed);  // the same clip: nothing new
     canvas.ResetClipRect();

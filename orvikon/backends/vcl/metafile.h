@@ -101,6 +101,9 @@ public:
     void SetWindowOrg(int32_t x, int32_t y) override;
     void SetViewportOrg(int32_t x, int32_t y) override;
 
+protected:
+    TRect DeviceArea() const override { return {0, 0, width_, height_}; }
+
 private:
     class TRecorder;
 
