@@ -324,9 +324,7 @@ TEST(ExtControlsFormFile, PublishedPropertiesRoundTrip)
                                  "Enabled = False",
                                  "Interval = 250"})
             EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
-        TFormReadOptions options;
-        options.Edition = edition;
-        std::unique_ptr<TComponent> read = ReadComponentText(text, options);
+        std::unique_ptr<TComponent> read = ReadInEdition(text, edition);
         auto* bevel2 = dynamic_cast<TBevel*>(read->FindComponent("Bevel1"));
         auto* image2 = dynamic_cast<TImage*>(read->FindComponent("Image1"));
         auto* timer2 = dynamic_cast<TTimer*>(read->FindComponent("Timer1"));

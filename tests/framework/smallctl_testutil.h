@@ -90,6 +90,14 @@ private:
     std::unique_ptr<TForm> form_;
 };
 
+// A form file read back with the classes of its edition.
+inline std::unique_ptr<TComponent> ReadInEdition(const std::string& Text, TEdition Edition)
+{
+    TFormReadOptions options;
+    options.Edition = Edition;
+    return ReadComponentText(Text, options);
+}
+
 // The control's picture as rows of letters: a pixel of a legend's colour is its letter,
 // any other '?'.
 inline std::vector<std::string> Letters(TControl& Control, const std::map<TColor, char>& Legend)
@@ -101,6 +109,32 @@ inline std::vector<std::string> Letters(TControl& Control, const std::map<TColor
         for (int32_t x = 0; x < Control.Width(); ++x) {
             auto it = Legend.find(c.Pixel(x, y));
             row += it != Legend.end() ? it->second : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The control's picture against expected rows of letters, each letter standing for a
+// colour: a pixel of its expected letter's colour shows that letter, another pixel the first
+// letter of its colour, or '?'. Letters may share a colour (white window and highlight).
+inline std::vector<std::string> Seen(TControl& Control, const std::vector<std::string>& Expected,
+                                     const std::map<char, TColor>& Colors)
+{
+    std::vector<std::string> rows;
+    TCanvas& c = Control.Picture().Canvas();
+    for (int32_t y = 0; y < Control.Height(); ++y) {
+        std::string row;
+        for (int32_t x = 0; x < Control.Width(); ++x) {
+            const TColor p = c.Pixel(x, y);
+            char seen = '?';
+            if (y < static_cast<int32_t>(Expected.size()) && x < static_cast<int32_t>(Expected[y].size())) {
+                auto want = Colors.find(Expected[y][x]);
+                if (want != Colors.end() && want->second == p) seen = want->first;
+            }
+            for (auto it = Colors.begin(); seen == '?' && it != Colors.end(); ++it)
+                if (it->second == p) seen = it->first;
+            row += seen;
         }
         rows.push_back(row);
     }
