@@ -1,5 +1,7 @@
 #include "orvikon/framework/application.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "orvikon/framework/dialogs.h"
@@ -110,6 +112,7 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    std::erase_if(timers_, [AComponent](const TTimerEntry& t) { return t.Target == AComponent; });
     std::lock_guard lock(mutex_);
     for (TMessage& m : queue_)
         if (m.Target == AComponent) {
@@ -146,14 +149,75 @@ void TApplication::PaintPending()
     }
 }
 
+int64_t TApplication::TickCount() const
+{
+    if (clock_) return clock_();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::function<int64_t()> TApplication::SetClock(std::function<int64_t()> Clock)
+{
+    std::swap(clock_, Clock);
+    return Clock;
+}
+
+uint32_t TApplication::SetTimer(uint32_t Interval, std::function<void()> Callback, TComponent* Target)
+{
+    if (Target != nullptr) Target->FreeNotification(this);
+    if (++lastTimerId_ == 0) ++lastTimerId_;
+    Interval = std::max<uint32_t>(Interval, 1);
+    timers_.push_back({lastTimerId_, Interval, TickCount() + Interval, std::move(Callback), Target});
+    return lastTimerId_;
+}
+
+void TApplication::KillTimer(uint32_t Id)
+{
+    std::erase_if(timers_, [Id](const TTimerEntry& t) { return t.Id == Id; });
+}
+
+bool TApplication::RunDueTimers()
+{
+    const int64_t now = TickCount();
+    std::vector<uint32_t> due;
+    for (const TTimerEntry& t : timers_)
+        if (t.Due <= now) due.push_back(t.Id);
+    bool ran = false;
+    for (uint32_t id : due) {
+        // A callback may end or start timers (its own too): look each one up again.
+        auto it = std::find_if(timers_.begin(), timers_.end(), [id](const TTimerEntry& t) { return t.Id == id; });
+        if (it == timers_.end()) continue;
+        it->Due = now + it->Interval;
+        std::function<void()> run = it->Run;
+        ran = true;
+        TUpdateLock nested(depth_);
+        run();
+    }
+    return ran;
+}
+
+int64_t TApplication::TimeToNextTimer() const
+{
+    if (timers_.empty()) return -1;
+    int64_t next = timers_.front().Due;
+    for (const TTimerEntry& t : timers_)
+        next = std::min(next, t.Due);
+    return std::max<int64_t>(next - TickCount(), 0);
+}
+
 void TApplication::ProcessMessages()
 {
-    for (;;) {
-        if (pump_ != nullptr) pump_->ProcessEvents();
-        TMessage m;
-        if (!TakeMessage(m)) break;
-        Dispatch(m);
-    }
+    auto handlePending = [this] {
+        for (;;) {
+            if (pump_ != nullptr) pump_->ProcessEvents();
+            TMessage m;
+            if (!TakeMessage(m)) break;
+            Dispatch(m);
+        }
+    };
+    handlePending();
+    // Once per call: a timer shorter than its own handler must not hold the caller here.
+    if (RunDueTimers()) handlePending();
     PaintPending();
 }
 
@@ -165,6 +229,7 @@ bool TApplication::HandleMessage()
         Dispatch(m);
         return !Terminated();
     }
+    if (RunDueTimers()) return !Terminated();
     PaintPending();
     if (OnIdle) OnIdle(this);
     if (TakeMessage(m)) {
@@ -172,11 +237,17 @@ bool TApplication::HandleMessage()
         return !Terminated();
     }
     if (Terminated()) return false;
+    const int64_t timeout = TimeToNextTimer();
+    if (timeout == 0) return true;
     if (pump_ != nullptr) {
-        pump_->WaitForEvents();
+        pump_->WaitForEvents(timeout);
     } else {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return !queue_.empty() || terminated_; });
+        auto ready = [this] { return !queue_.empty() || terminated_; };
+        if (timeout < 0)
+            wake_.wait(lock, ready);
+        else
+            wake_.wait_for(lock, std::chrono::milliseconds(timeout), ready);
     }
     return !Terminated();
 }

@@ -3,8 +3,9 @@
 // posted the same way, so that tests and headless hosts drive controls as a user would.
 // ProcessMessages handles what is pending (it may be called again from inside a handler),
 // HandleMessage waits for the next message, modal loops run until their subject is
-// destroyed, their condition holds or the application terminates. The CLX edition joins
-// Qt's event loop through an event pump.
+// destroyed, their condition holds or the application terminates. Timers run in the same
+// loops, by the application's clock, which a test or host may replace to drive time itself.
+// The CLX edition joins Qt's event loop through an event pump.
 #pragma once
 
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "orvikon/framework/component.h"
 #include "orvikon/framework/controls.h"
@@ -25,8 +27,9 @@ public:
     virtual ~TEventPump() = default;
     // Handles the edition's pending events without waiting.
     virtual void ProcessEvents() = 0;
-    // Waits until the edition has an event, or Wake is called.
-    virtual void WaitForEvents() = 0;
+    // Waits until the edition has an event, Wake is called or Timeout milliseconds passed
+    // (a negative Timeout: no limit).
+    virtual void WaitForEvents(int64_t Timeout) = 0;
     // Ends a WaitForEvents (from any thread).
     virtual void Wake() = 0;
 };
@@ -69,6 +72,21 @@ public:
     // Nesting depth of the message handlers now running (0 outside any).
     int Depth() const { return depth_; }
 
+    // Milliseconds of the application's clock: a steady clock unless replaced.
+    int64_t TickCount() const;
+    // Replaces the clock (empty: the steady clock again); returns the one it replaces.
+    std::function<int64_t()> SetClock(std::function<int64_t()> Clock);
+    // A timer: Callback runs in the message loops once Interval milliseconds (at least 1)
+    // passed, then again Interval after it ran; a late timer runs once, not once per
+    // interval missed. With a Target, the timer ends when Target is destroyed. Returns the
+    // timer's id (never 0); from the main thread only.
+    uint32_t SetTimer(uint32_t Interval, std::function<void()> Callback, TComponent* Target = nullptr);
+    // Ends a timer; an unknown id does nothing.
+    void KillTimer(uint32_t Id);
+    // Runs the timers that are due now, each once; true when one ran. The loops call it when
+    // no message is pending.
+    bool RunDueTimers();
+
     void SetEventPump(TEventPump* Pump) { pump_ = Pump; }
     TEventPump* EventPump() const { return pump_; }
 
@@ -89,9 +107,18 @@ private:
         std::function<void()> Run;
         TComponent* Target = nullptr;
     };
+    struct TTimerEntry {
+        uint32_t Id = 0;
+        uint32_t Interval = 0;
+        int64_t Due = 0;
+        std::function<void()> Run;
+        TComponent* Target = nullptr;
+    };
     [[nodiscard]] bool TakeMessage(TMessage& Message);
     void Dispatch(TMessage& Message);
     void PaintPending();
+    // Milliseconds until the next timer is due (0 when one is), or -1 without timers.
+    int64_t TimeToNextTimer() const;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -100,6 +127,9 @@ private:
     int depth_ = 0;
     TEventPump* pump_ = nullptr;
     std::string title_;
+    std::function<int64_t()> clock_;
+    std::vector<TTimerEntry> timers_;
+    uint32_t lastTimerId_ = 0;
 };
 
 // The process's application object, made by the package's start-up.

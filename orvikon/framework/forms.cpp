@@ -1,7 +1,9 @@
 #include "orvikon/framework/forms.h"
 
 #include "orvikon/framework/application.h"
+#include "orvikon/framework/buttons.h"
 #include "orvikon/framework/dialogs.h"
+#include "orvikon/framework/extctrls.h"
 #include "orvikon/framework/grids.h"
 #include "orvikon/framework/registry.h"
 #include "orvikon/framework/screen.h"
@@ -117,7 +119,13 @@ void FormsStartup()
                                 &TPopupMenu::StaticClassInfo(),
                                 &TMenuItem::StaticClassInfo(),
                                 &TColorDialog::StaticClassInfo(),
-                                &TOpenDialog::StaticClassInfo()})
+                                &TOpenDialog::StaticClassInfo(),
+                                &TLabel::StaticClassInfo(),
+                                &TCheckBox::StaticClassInfo(),
+                                &TSpeedButton::StaticClassInfo(),
+                                &TImage::StaticClassInfo(),
+                                &TBevel::StaticClassInfo(),
+                                &TTimer::StaticClassInfo()})
         RegisterClass(*c);
 }
 

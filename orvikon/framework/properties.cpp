@@ -102,6 +102,7 @@ bool TPropInfo::Writable() const
 bool TPropInfo::IsStored(const TPersistent& Instance) const
 {
     if (!Writable()) return false;
+    if (StoredWhen && !StoredWhen(Instance)) return false;
     if (IsOrdinalKind(Kind)) return !OrdDefault || GetOrd(Instance) != *OrdDefault;
     switch (Kind) {
     case pkFloat: {

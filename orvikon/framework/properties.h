@@ -133,6 +133,8 @@ public:
     const TClassInfo* ObjectClass() const { return ObjectClassOf != nullptr ? &ObjectClassOf() : nullptr; }
     // Declared default of an ordinal or float property.
     std::optional<int64_t> OrdDefault;
+    // When set, a value is stored only where this holds (a colour taken from the parent).
+    std::function<bool(const TPersistent&)> StoredWhen;
     std::optional<long double> FloatDefault;
 
     std::function<int64_t(const TPersistent&)> GetOrd;  // ordinal kinds; sets as their bits
@@ -442,6 +444,14 @@ public:
             p.FloatDefault = Value;
         else
             p.OrdDefault = static_cast<int64_t>(Value);
+        return *this;
+    }
+
+    // A condition the property added last must meet to be stored at all.
+    template <class F>
+    TClassBuilder& Stored(F When)
+    {
+        Last().StoredWhen = [When](const TPersistent& o) { return When(static_cast<const C&>(o)); };
         return *this;
     }
 

@@ -1,7 +1,10 @@
 #include "orvikon/framework/stdctrls.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+
+#include "orvikon/framework/extctrls.h"
 
 namespace orv {
 
@@ -583,6 +586,275 @@ void TCustomComboBox::KeyPress(char& Key)
     itemIndex_ = items_.IndexOf(text_);
     Repaint();
     Change();
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Between the check box's box and its caption.
+constexpr int32_t kCaptionGap = 4;
+// The check mark: seven columns from x = 3 of the box, each three pixels tall from these rows.
+constexpr std::array<int32_t, 7> kCheckMarkTop = {5, 6, 7, 6, 5, 4, 3};
+constexpr int32_t kCheckMarkLeft = 3;
+constexpr int32_t kCheckMarkHeight = 3;
+
+// Breaks a line at spaces so that each piece fits Width; a word wider than Width keeps a
+// line of its own.
+void WrapLine(TCanvas& c, const std::string& line, int32_t width, std::vector<std::string>& out)
+{
+    std::string current;
+    size_t pos = 0;
+    while (pos <= line.size()) {
+        size_t end = line.find(' ', pos);
+        if (end == std::string::npos) end = line.size();
+        std::string word = line.substr(pos, end - pos);
+        std::string tried = current.empty() ? word : current + ' ' + word;
+        if (!current.empty() && c.TextWidth(tried) > width) {
+            out.push_back(current);
+            current = word;
+        } else {
+            current = tried;
+        }
+        pos = end + 1;
+    }
+    out.push_back(current);
+}
+
+}  // namespace
+
+TLabel::TLabel(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TGraphicControl(AOwner, WidgetSet)
+{
+    SetColor(clBtnFace);
+    SetParentColor(true);
+    SetBounds(0, 0, 65, 17);
+    AdjustBounds();
+}
+
+const TClassInfo& TLabel::StaticClassInfo()
+{
+    // clang-format off
+    static const TClassInfo info(TClassBuilder<TLabel>("TLabel", TGraphicControl::StaticClassInfo())
+        .Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, TAlignmentNames).Default(taLeftJustify)
+        .Property("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true)
+        .Property("Caption", &TLabel::Caption, &TLabel::SetCaption)
+        .Color("Color", &TLabel::Color, &TLabel::SetColor).Default(clBtnFace).Stored([](const TLabel& l) { return !l.ParentColor(); })
+        .Property("Enabled", &TLabel::Enabled, &TLabel::SetEnabled).Default(true)
+        .Property("Font", &TLabel::Font, nullptr)
+        .Property("ParentColor", &TLabel::ParentColor, &TLabel::SetParentColor).Default(true)
+        .Property("ParentFont", &TLabel::ParentFont, &TLabel::SetParentFont).Default(true)
+        .Property("Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false)
+        .Property("Visible", &TLabel::Visible, &TLabel::SetVisible).Default(true)
+        .Property("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false)
+        .Event("OnClick", InheritedEvent<TLabel>(&TControl::OnClick))
+        .Event("OnDblClick", InheritedEvent<TLabel>(&TControl::OnDblClick)));
+    // clang-format on
+    return info;
+}
+
+void TLabel::SetCaption(const std::string& Value)
+{
+    if (caption_ == Value) return;
+    caption_ = Value;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TLabel::SetAlignment(TAlignment Value)
+{
+    if (alignment_ == Value) return;
+    alignment_ = Value;
+    Invalidate();
+}
+
+void TLabel::SetAutoSize(bool Value)
+{
+    if (autoSize_ == Value) return;
+    autoSize_ = Value;
+    AdjustBounds();
+}
+
+void TLabel::SetTransparent(bool Value)
+{
+    if (transparent_ == Value) return;
+    transparent_ = Value;
+    Invalidate();
+}
+
+void TLabel::SetWordWrap(bool Value)
+{
+    if (wordWrap_ == Value) return;
+    wordWrap_ = Value;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TLabel::FontChanged()
+{
+    TGraphicControl::FontChanged();
+    AdjustBounds();
+    Invalidate();
+}
+
+void TLabel::Loaded()
+{
+    TGraphicControl::Loaded();
+    AdjustBounds();
+}
+
+std::vector<std::string> TLabel::TextLines()
+{
+    std::vector<std::string> lines = SplitLines(caption_);
+    if (!wordWrap_) return lines;
+    TCanvas& c = Canvas();
+    c.SetFont(*Font());
+    std::vector<std::string> wrapped;
+    for (const std::string& line : lines)
+        WrapLine(c, line, Width(), wrapped);
+    return wrapped;
+}
+
+void TLabel::AdjustBounds()
+{
+    if (!autoSize_ || ComponentState().Contains(csLoading)) return;
+    TCanvas& c = Canvas();
+    c.SetFont(*Font());
+    const std::vector<std::string> lines = TextLines();
+    const int32_t height = c.TextHeight("Mg") * static_cast<int32_t>(lines.size());
+    if (wordWrap_) {
+        SetBounds(Left(), Top(), Width(), height);
+        return;
+    }
+    int32_t width = 0;
+    for (const std::string& line : lines)
+        width = std::max(width, c.TextWidth(line));
+    if (caption_.empty()) width = c.TextWidth(" ");
+    const int32_t left = alignment_ == taRightJustify ? Left() + Width() - width : Left();
+    SetBounds(left, Top(), width, height);
+}
+
+void TLabel::Paint()
+{
+    TCanvas& c = Canvas();
+    if (!transparent_) c.FillRect(ClientRect());
+    c.Brush().SetStyle(bsClear);
+    c.Font().SetColor(Enabled() ? Font()->Color() : clGrayText);
+    const int32_t lineHeight = c.TextHeight("Mg");
+    const std::vector<std::string> lines = TextLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int32_t w = c.TextWidth(lines[i]);
+        int32_t x = 0;
+        if (alignment_ == taRightJustify) x = Width() - w;
+        if (alignment_ == taCenter) x = (Width() - w) / 2;
+        c.TextOut(x, static_cast<int32_t>(i) * lineHeight, lines[i]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+TCheckBox::TCheckBox(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TWinControl(AOwner, WidgetSet)
+{
+    SetTabStop(true);
+    SetColor(clBtnFace);
+    SetParentColor(true);
+    SetBounds(0, 0, 97, 17);
+}
+
+const TClassInfo& TCheckBox::StaticClassInfo()
+{
+    // clang-format off
+    static const TClassInfo info(TClassBuilder<TCheckBox>("TCheckBox", TWinControl::StaticClassInfo())
+        .Property("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false)
+        .Property("Caption", &TCheckBox::Caption, &TCheckBox::SetCaption)
+        .Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false)
+        .Color("Color", &TCheckBox::Color, &TCheckBox::SetColor).Default(clBtnFace).Stored([](const TCheckBox& b) { return !b.ParentColor(); })
+        .Property("Enabled", &TCheckBox::Enabled, &TCheckBox::SetEnabled).Default(true)
+        .Property("Font", &TCheckBox::Font, nullptr)
+        .Property("ParentColor", &TCheckBox::ParentColor, &TCheckBox::SetParentColor).Default(true)
+        .Property("ParentFont", &TCheckBox::ParentFont, &TCheckBox::SetParentFont).Default(true)
+        .Property("State", &TCheckBox::State, &TCheckBox::SetState, TCheckBoxStateNames).Default(cbUnchecked)
+        .Property("TabStop", &TCheckBox::TabStop, &TCheckBox::SetTabStop).Default(true)
+        .Property("Visible", &TCheckBox::Visible, &TCheckBox::SetVisible).Default(true)
+        .Event("OnClick", InheritedEvent<TCheckBox>(&TControl::OnClick)));
+    // clang-format on
+    return info;
+}
+
+void TCheckBox::SetCaption(const std::string& Value)
+{
+    if (caption_ == Value) return;
+    caption_ = Value;
+    Invalidate();
+}
+
+void TCheckBox::SetState(TCheckBoxState Value)
+{
+    if (state_ == Value) return;
+    state_ = Value;
+    Invalidate();
+    if (!ComponentState().Contains(csLoading)) TWinControl::Click();
+}
+
+void TCheckBox::Toggle()
+{
+    switch (state_) {
+    case cbUnchecked:
+        SetState(cbChecked);
+        break;
+    case cbChecked:
+        SetState(allowGrayed_ ? cbGrayed : cbUnchecked);
+        break;
+    case cbGrayed:
+        SetState(cbUnchecked);
+        break;
+    }
+}
+
+void TCheckBox::Click()
+{
+    Toggle();
+}
+
+void TCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    TWinControl::MouseDown(Button, Shift, X, Y);
+    if (Button == mbLeft && CanFocus()) SetFocus();
+}
+
+void TCheckBox::KeyPress(char& Key)
+{
+    TWinControl::KeyPress(Key);
+    if (Key == ' ') Toggle();
+}
+
+void TCheckBox::FontChanged()
+{
+    TWinControl::FontChanged();
+    Invalidate();
+}
+
+void TCheckBox::Paint()
+{
+    TCanvas& c = Canvas();
+    const int32_t top = (Height() - BoxSize) / 2;
+    const TBevelColors colors = WidgetSet().SystemBevelColors();
+    DrawBevelRect(c, Rect(0, top, BoxSize - 1, top + BoxSize - 1), colors.Shadow, colors.Highlight);
+    const bool dimmed = state_ == cbGrayed || !Enabled();
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(dimmed ? clBtnFace : clWindow);
+    c.FillRect(Rect(1, top + 1, BoxSize - 1, top + BoxSize - 1));
+    if (state_ != cbUnchecked) {
+        c.Brush().SetColor(dimmed ? clBtnShadow : clWindowText);
+        for (size_t i = 0; i < kCheckMarkTop.size(); ++i) {
+            const int32_t x = kCheckMarkLeft + static_cast<int32_t>(i);
+            const int32_t y = top + kCheckMarkTop[i];
+            c.FillRect(Rect(x, y, x + 1, y + kCheckMarkHeight));
+        }
+    }
+    if (caption_.empty()) return;
+    c.Brush().SetStyle(bsClear);
+    c.Font().SetColor(Enabled() ? Font()->Color() : clGrayText);
+    c.TextOut(BoxSize + kCaptionGap, (Height() - c.TextHeight("Mg")) / 2, caption_);
 }
 
 }  // namespace orv

@@ -185,4 +185,89 @@ void MessageBeep(uint32_t Type = 0);
 int32_t BeepCount();
 std::function<void(uint32_t)> SetBeepHandler(std::function<void(uint32_t)> Handler);
 
+// ---------------------------------------------------------------------------------------
+// TLabel and TCheckBox.
+
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+inline constexpr std::array<std::string_view, 3> TAlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
+
+// A windowless line of text in its own font. AutoSize fits the control to the text (an
+// empty caption measures as a space; a right-justified label keeps its right edge); with
+// WordWrap the text breaks at spaces to fit the width and AutoSize fits only the height.
+// Unless Transparent, the label first fills itself with Color.
+class TLabel : public TGraphicControl {
+public:
+    explicit TLabel(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo();
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& Value);
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool Value);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool Value);
+
+    // The lines the caption is drawn in at the current width and font.
+    std::vector<std::string> TextLines();
+
+protected:
+    void Paint() override;
+    void FontChanged() override;
+    void Loaded() override;
+
+private:
+    void AdjustBounds();
+
+    std::string caption_;
+    TAlignment alignment_ = taLeftJustify;
+    bool autoSize_ = true;
+    bool transparent_ = false;
+    bool wordWrap_ = false;
+};
+
+enum TCheckBoxState : uint8_t { cbUnchecked, cbChecked, cbGrayed };
+inline constexpr std::array<std::string_view, 3> TCheckBoxStateNames = {"cbUnchecked", "cbChecked", "cbGrayed"};
+
+// A windowed check box: a sunken 13 x 13 box at the left, centred vertically, with the
+// caption 4 pixels to its right. A click or the space key toggles it (unchecked, checked,
+// then grayed when AllowGrayed); every change of State fires OnClick, whoever makes it,
+// except while a form file loads.
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo();
+
+    static constexpr int32_t BoxSize = 13;
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& Value);
+    bool Checked() const { return state_ == cbChecked; }
+    void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+    TCheckBoxState State() const { return state_; }
+    void SetState(TCheckBoxState Value);
+    bool AllowGrayed() const { return allowGrayed_; }
+    void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
+    // The next state in the order a click goes through.
+    void Toggle();
+
+protected:
+    void Paint() override;
+    // A click toggles; the change of State fires OnClick.
+    void Click() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    void KeyPress(char& Key) override;
+    void FontChanged() override;
+
+private:
+    std::string caption_;
+    TCheckBoxState state_ = cbUnchecked;
+    bool allowGrayed_ = false;
+};
+
 }  // namespace orv

@@ -178,7 +178,8 @@ TEST(Editions, FormFilesCreateTheEditionClassOfTheirEdition)
         TEdition Edition;
         const orv::TWidgetSet* Set;
     } cases[] = {{edVcl, &vcl::WidgetSet()}, {edClx, &clx::WidgetSet()}};
-    for (const char* name : {"TForm", "TDrawGrid", "TEdit", "TMemo"})
+    for (const char* name :
+         {"TForm", "TDrawGrid", "TEdit", "TMemo", "TLabel", "TCheckBox", "TSpeedButton", "TImage", "TBevel"})
         for (const TCase& k : cases) {
             const TClassInfo* info = FindClass(name, k.Edition);
             ASSERT_NE(info, nullptr) << name;

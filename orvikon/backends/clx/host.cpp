@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPalette>
+#include <QTimer>
+#include <algorithm>
+#include <cstdint>
 
 #include "orvikon/backends/clx/clipboard.h"
 #include "orvikon/backends/clx/widget.h"
@@ -23,7 +26,14 @@ namespace {
 class TQtEventPump : public TEventPump {
 public:
     void ProcessEvents() override { QCoreApplication::processEvents(); }
-    void WaitForEvents() override { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+    void WaitForEvents(int64_t Timeout) override
+    {
+        // A single-shot timer is an event of its own: it ends the wait when nothing else does.
+        QTimer limit;
+        limit.setSingleShot(true);
+        if (Timeout >= 0) limit.start(static_cast<int>(std::min<int64_t>(Timeout, INT32_MAX)));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     void Wake() override
     {
         if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "orvikon/backends/clx/host.h"
+#include "orvikon/framework/buttons.h"
 #include "orvikon/framework/edition.h"
+#include "orvikon/framework/extctrls.h"
 #include "orvikon/framework/forms.h"
 #include "orvikon/framework/grids.h"
 #include "orvikon/framework/stdctrls.h"
@@ -26,6 +28,31 @@ public:
 };
 
 class TMemo : public TEditionClass<TMemo, orv::TMemo, WidgetSet, edClx> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TLabel : public TEditionClass<TLabel, orv::TLabel, WidgetSet, edClx> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TCheckBox : public TEditionClass<TCheckBox, orv::TCheckBox, WidgetSet, edClx> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TSpeedButton : public TEditionClass<TSpeedButton, orv::TSpeedButton, WidgetSet, edClx> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TImage : public TEditionClass<TImage, orv::TImage, WidgetSet, edClx> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TBevel : public TEditionClass<TBevel, orv::TBevel, WidgetSet, edClx> {
 public:
     using TEditionClass::TEditionClass;
 };

@@ -9,7 +9,12 @@ void EditionStartup()
     for (const TClassInfo* c : {&TForm::StaticClassInfo(),
                                 &TDrawGrid::StaticClassInfo(),
                                 &TEdit::StaticClassInfo(),
-                                &TMemo::StaticClassInfo()})
+                                &TMemo::StaticClassInfo(),
+                                &TLabel::StaticClassInfo(),
+                                &TCheckBox::StaticClassInfo(),
+                                &TSpeedButton::StaticClassInfo(),
+                                &TImage::StaticClassInfo(),
+                                &TBevel::StaticClassInfo()})
         RegisterClass(*c);
 }
 

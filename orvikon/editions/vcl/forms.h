@@ -3,7 +3,9 @@
 #pragma once
 
 #include "orvikon/backends/vcl/host.h"
+#include "orvikon/framework/buttons.h"
 #include "orvikon/framework/edition.h"
+#include "orvikon/framework/extctrls.h"
 #include "orvikon/framework/forms.h"
 #include "orvikon/framework/grids.h"
 #include "orvikon/framework/stdctrls.h"
@@ -26,6 +28,31 @@ public:
 };
 
 class TMemo : public TEditionClass<TMemo, orv::TMemo, WidgetSet, edVcl> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TLabel : public TEditionClass<TLabel, orv::TLabel, WidgetSet, edVcl> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TCheckBox : public TEditionClass<TCheckBox, orv::TCheckBox, WidgetSet, edVcl> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TSpeedButton : public TEditionClass<TSpeedButton, orv::TSpeedButton, WidgetSet, edVcl> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TImage : public TEditionClass<TImage, orv::TImage, WidgetSet, edVcl> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
+class TBevel : public TEditionClass<TBevel, orv::TBevel, WidgetSet, edVcl> {
 public:
     using TEditionClass::TEditionClass;
 };
