@@ -392,6 +392,38 @@ TEST_P(CanvasConformance, FarOffCurvesAndTextFinish)
     EXPECT_EQ(c.Pixel(1, 1), orv::clRed);  // the pie covers the visible part
 }
 
+// Circles of radius 10^9 whose lowest or rightmost pixels fall in the bitmap: over the
+// bitmap's 60 pixels the outline strays less than a millionth of a pixel from a straight
+// line, so it is the whole last row (column) inside the box, from the ellipse and from the
+// arc of the half that holds it.
+TEST_P(CanvasConformance, OutlinesOfHugeCurvesStayUnbroken)
+{
+    constexpr int kR = 1000000000;
+    const struct {
+        orv::TRect Box;
+        TPoint ArcStart, ArcEnd;
+        Pixels Expected;
+    } rows[] = {
+        // Lowest point: the lower half runs counter-clockwise from 9 to 3 o'clock.
+        {{30 - kR, 30 - 2 * kR, 30 + kR, 30}, {0, 30 - kR}, {60, 30 - kR}, Box(0, 29, 60, 30)},
+        // Rightmost point: the right half runs from 6 to 12 o'clock.
+        {{30 - 2 * kR, 30 - kR, 30, 30 + kR}, {30 - kR, 60}, {30 - kR, 0}, Box(29, 0, 30, 60)},
+    };
+    for (const auto& row : rows) {
+        const orv::TRect& b = row.Box;
+        for (const bool arc : {false, true}) {
+            auto bmp = Make(60, 60);
+            auto& c = bmp->Canvas();
+            c.Brush().SetStyle(orv::bsClear);
+            if (arc)
+                c.Arc(b.Left, b.Top, b.Right, b.Bottom, row.ArcStart.X, row.ArcStart.Y, row.ArcEnd.X, row.ArcEnd.Y);
+            else
+                c.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
+            EXPECT_EQ(Painted(*bmp), row.Expected) << (arc ? "arc " : "ellipse ") << b.Left << "," << b.Top;
+        }
+    }
+}
+
 TEST_P(CanvasConformance, AssignCopiesAnotherBitmap)
 {
     auto source = Make(3, 2);
