@@ -88,6 +88,31 @@ TEST_P(CanvasConformance, NewBitmapIsWhiteAndResizeKeepsOverlap)
     bmp->Canvas().LineTo(5, 5);  // harmless on an empty bitmap
 }
 
+// Each side is kept when the other is set, even while one of them is 0.
+TEST_P(CanvasConformance, EachSideIsKeptWhenTheOtherIsSet)
+{
+    enum TStep { sWidth, sHeight };
+    const struct {
+        int StartW, StartH;
+        std::vector<std::pair<TStep, int>> Steps;
+        int W, H;
+    } rows[] = {
+        {0, 0, {{sHeight, 5}, {sWidth, 7}}, 7, 5},
+        {0, 0, {{sWidth, 7}, {sHeight, 5}}, 7, 5},
+        {4, 3, {{sWidth, 0}, {sWidth, 5}}, 5, 3},
+        {4, 3, {{sHeight, 0}, {sHeight, 6}}, 4, 6},
+        {4, 3, {{sWidth, 0}, {sHeight, 2}, {sWidth, 1}}, 1, 2},
+    };
+    for (const auto& row : rows) {
+        auto bmp = Make(row.StartW, row.StartH);
+        for (const auto& [step, value] : row.Steps)
+            step == sWidth ? bmp->SetWidth(value) : bmp->SetHeight(value);
+        EXPECT_EQ(bmp->Width(), row.W) << row.StartW << "x" << row.StartH;
+        EXPECT_EQ(bmp->Height(), row.H) << row.StartW << "x" << row.StartH;
+        EXPECT_EQ(Painted(*bmp), Pixels{});
+    }
+}
+
 struct TOctantLine {
     int X, Y;
     Pixels Expected;

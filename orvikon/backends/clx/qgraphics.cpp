@@ -332,6 +332,8 @@ struct TBitmap::TQtImage {
     // Declared first: the canvas's painter ends before the image goes.
     QImage Image;
     std::unique_ptr<TCanvas> Canvas;
+    // The size asked for while it has no pixels: a null QImage has neither side.
+    int32_t EmptyWidth = 0, EmptyHeight = 0;
 };
 
 TBitmap::TBitmap() : qt_(std::make_unique<TQtImage>())
@@ -348,12 +350,12 @@ TBitmap::~TBitmap() = default;
 
 int32_t TBitmap::Width() const
 {
-    return qt_->Image.width();
+    return qt_->Image.isNull() ? qt_->EmptyWidth : qt_->Image.width();
 }
 
 int32_t TBitmap::Height() const
 {
-    return qt_->Image.height();
+    return qt_->Image.isNull() ? qt_->EmptyHeight : qt_->Image.height();
 }
 
 orv::TCanvas& TBitmap::Canvas()
@@ -388,6 +390,8 @@ void TBitmap::SetSize(int32_t width, int32_t height)
     width = std::max(width, 0);
     height = std::max(height, 0);
     QImage& image = qt_->Image;
+    qt_->EmptyWidth = width;
+    qt_->EmptyHeight = height;
     if (width == image.width() && height == image.height()) return;
     qt_->Canvas->EndPainting();
     QImage next;
