@@ -1,5 +1,5 @@
 // Text on the bitmap canvases: CLX text at the whole-pixel advances TextWidth reports, the
-// soft hyphen alike in both editions.
+// test font and the soft hyphen alike in both editions.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -111,6 +111,19 @@ std::vector<TDrawnText> DrawInEachEdition(const char* font, int height, const st
         out.push_back({Snapshot(*bmp), c.TextWidth(text)});
     }
     return out;
+}
+
+// The test font gives the same pixels at every em size that is a multiple of 10 pixels:
+// its boxes run from 0.1 to 0.5 em across and 0.7 em up, its advances are 0.6 em.
+TEST(EditionText, TestFontIsPixelIdenticalAtMultiplesOfTenPixels)
+{
+    for (int em = 10; em <= 200; em += 10) {
+        const auto drawn = DrawInEachEdition(orv::kTestFontName, -em, "AB g~", em * 3 + 2, em + 2);
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].Width, em * 3) << em;
+        EXPECT_EQ(drawn[1].Width, em * 3) << em;
+        EXPECT_EQ(drawn[0].Pixels, drawn[1].Pixels) << em;
+    }
 }
 
 TEST(EditionText, SoftHyphenDrawsAlikeInBothEditions)
