@@ -1,11 +1,14 @@
 // Text on the bitmap canvases: CLX text at the whole-pixel advances TextWidth reports, the
-// test font and the soft hyphen alike in both editions.
+// test font and the soft hyphen alike in both editions, the CLX default text colour.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPalette>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "orvikon/backends/clx/host.h"
 #include "orvikon/backends/vcl/graphics.h"
 
 #include "canvas_editions.h"
@@ -150,6 +153,32 @@ TEST(EditionText, SoftHyphenDrawsAlikeInBothEditions)
         EXPECT_EQ(drawn[0].Width, drawn[1].Width) << row.Font << " '" << row.Text << "'";
         EXPECT_EQ(drawn[0].Pixels, drawn[1].Pixels) << row.Font << " '" << row.Text << "'";
     }
+}
+
+// A CLX bitmap's font has the CLX text colour, drawn as the application's palette gives it.
+TEST(ClxText, DefaultFontColourFollowsThePalettesText)
+{
+    EnsureApplication();
+    const auto previousResolver = orv::SetClxColorResolver(nullptr);
+    orv::clx::HostStartup();
+    const QPalette previous = QApplication::palette();
+    QPalette palette = previous;
+    palette.setColor(QPalette::Text, QColor(0x12, 0x34, 0x56));
+    QApplication::setPalette(palette);
+
+    orv::clx::TBitmap bmp(20, 12);
+    auto& c = bmp.Canvas();
+    EXPECT_EQ(c.Font().Color(), orv::clx::clText);
+    c.Font().SetName(orv::kTestFontName);
+    c.Font().SetHeight(-10);
+    c.Brush().SetStyle(orv::bsClear);
+    c.TextOut(0, 0, "A");
+    // The box of "A" covers x 1..4 and y 1..7 of its cell.
+    EXPECT_EQ(c.Pixel(2, 4), orv::TColor{0x563412});
+    EXPECT_EQ(c.Pixel(0, 4), orv::clWhite);
+
+    QApplication::setPalette(previous);
+    orv::SetClxColorResolver(previousResolver);
 }
 
 }  // namespace

@@ -145,7 +145,12 @@ auto TCanvas::LayOut(const std::string& text) -> TGlyphLayout
     return layout;
 }
 
-TCanvas::TCanvas(TBitmap& owner, QImage& image) : owner_(&owner), image_(&image) {}
+TCanvas::TCanvas(TBitmap& owner, QImage& image) : owner_(&owner), image_(&image)
+{
+    // The framework's font starts in the VCL window text code; this edition's text colour
+    // is its own code, which follows the palette.
+    Font().SetColor(clx::clText);
+}
 
 TCanvas::~TCanvas() = default;
 
