@@ -88,6 +88,31 @@ TEST_P(CanvasConformance, NewBitmapIsWhiteAndResizeKeepsOverlap)
     bmp->Canvas().LineTo(5, 5);  // harmless on an empty bitmap
 }
 
+// Each side is kept when the other is set, even while one of them is 0.
+TEST_P(CanvasConformance, EachSideIsKeptWhenTheOtherIsSet)
+{
+    enum TStep { sWidth, sHeight };
+    const struct {
+        int StartW, StartH;
+        std::vector<std::pair<TStep, int>> Steps;
+        int W, H;
+    } rows[] = {
+        {0, 0, {{sHeight, 5}, {sWidth, 7}}, 7, 5},
+        {0, 0, {{sWidth, 7}, {sHeight, 5}}, 7, 5},
+        {4, 3, {{sWidth, 0}, {sWidth, 5}}, 5, 3},
+        {4, 3, {{sHeight, 0}, {sHeight, 6}}, 4, 6},
+        {4, 3, {{sWidth, 0}, {sHeight, 2}, {sWidth, 1}}, 1, 2},
+    };
+    for (const auto& row : rows) {
+        auto bmp = Make(row.StartW, row.StartH);
+        for (const auto& [step, value] : row.Steps)
+            step == sWidth ? bmp->SetWidth(value) : bmp->SetHeight(value);
+        EXPECT_EQ(bmp->Width(), row.W) << row.StartW << "x" << row.StartH;
+        EXPECT_EQ(bmp->Height(), row.H) << row.StartW << "x" << row.StartH;
+        EXPECT_EQ(Painted(*bmp), Pixels{});
+    }
+}
+
 struct TOctantLine {
     int X, Y;
     Pixels Expected;
@@ -390,6 +415,38 @@ TEST_P(CanvasConformance, FarOffCurvesAndTextFinish)
     EXPECT_EQ(c.PenPos(), (TPoint{INT_MIN + 18, 0}));
     c.TextRect(orv::Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), -5, -3, "xyz");
     EXPECT_EQ(c.Pixel(1, 1), orv::clRed);  // the pie covers the visible part
+}
+
+// Circles of radius 10^9 whose lowest or rightmost pixels fall in the bitmap: over the
+// bitmap's 60 pixels the outline strays less than a millionth of a pixel from a straight
+// line, so it is the whole last row (column) inside the box, from the ellipse and from the
+// arc of the half that holds it.
+TEST_P(CanvasConformance, OutlinesOfHugeCurvesStayUnbroken)
+{
+    constexpr int kR = 1000000000;
+    const struct {
+        orv::TRect Box;
+        TPoint ArcStart, ArcEnd;
+        Pixels Expected;
+    } rows[] = {
+        // Lowest point: the lower half runs counter-clockwise from 9 to 3 o'clock.
+        {{30 - kR, 30 - 2 * kR, 30 + kR, 30}, {0, 30 - kR}, {60, 30 - kR}, Box(0, 29, 60, 30)},
+        // Rightmost point: the right half runs from 6 to 12 o'clock.
+        {{30 - 2 * kR, 30 - kR, 30, 30 + kR}, {30 - kR, 60}, {30 - kR, 0}, Box(29, 0, 30, 60)},
+    };
+    for (const auto& row : rows) {
+        const orv::TRect& b = row.Box;
+        for (const bool arc : {false, true}) {
+            auto bmp = Make(60, 60);
+            auto& c = bmp->Canvas();
+            c.Brush().SetStyle(orv::bsClear);
+            if (arc)
+                c.Arc(b.Left, b.Top, b.Right, b.Bottom, row.ArcStart.X, row.ArcStart.Y, row.ArcEnd.X, row.ArcEnd.Y);
+            else
+                c.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
+            EXPECT_EQ(Painted(*bmp), row.Expected) << (arc ? "arc " : "ellipse ") << b.Left << "," << b.Top;
+        }
+    }
 }
 
 TEST_P(CanvasConformance, AssignCopiesAnotherBitmap)

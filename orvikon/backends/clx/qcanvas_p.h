@@ -46,10 +46,12 @@ protected:
 
 private:
     struct TQtFont;
+    struct TGlyphLayout;
 
     bool PainterCanDraw() const;
     QPainter& Painter(const TRect& clip);
     const TQtFont& QtFont();
+    TGlyphLayout LayOut(const std::string& text);
 
     TBitmap* owner_;
     QImage* image_;

@@ -3,12 +3,14 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPalette>
+#include <QRawFont>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -68,6 +70,8 @@ QFont QtFontOf(const TFont& font)
     QFont f(test ? TestFontFamily() : QString::fromStdString(raster::SubstituteFamily(font.Name())));
     f.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     f.setKerning(false);
+    // Hinted as the VCL edition hints: the same whole-pixel advances and glyph shapes.
+    f.setHintingPreference(QFont::PreferFullHinting);
     f.setBold(font.Style().Contains(fsBold));
     f.setItalic(font.Style().Contains(fsItalic));
     f.setUnderline(font.Style().Contains(fsUnderline));
@@ -116,9 +120,37 @@ struct TCanvas::TQtFont {
     TFontStyles Style;
     QFont Font;
     QFontMetrics Metrics;
+    QRawFont Raw;
 };
 
-TCanvas::TCanvas(TBitmap& owner, QImage& image) : owner_(&owner), image_(&image) {}
+// The glyphs of a text by the font's character map alone (no shaping: a soft hyphen keeps
+// its glyph), each placed at the sum of the whole-pixel advances before it.
+struct TCanvas::TGlyphLayout {
+    QList<quint32> Glyphs;
+    QList<QPointF> Positions;
+    int64_t Width = 0;
+};
+
+auto TCanvas::LayOut(const std::string& text) -> TGlyphLayout
+{
+    const TQtFont& f = QtFont();
+    TGlyphLayout layout;
+    layout.Glyphs = f.Raw.glyphIndexesForString(QtTextOf(Font(), text));
+    const QList<QPointF> advances = f.Raw.advancesForGlyphIndexes(layout.Glyphs);
+    layout.Positions.reserve(advances.size());
+    for (const QPointF& advance : advances) {
+        layout.Positions.append(QPointF(static_cast<qreal>(layout.Width), 0.0));
+        layout.Width += qRound(advance.x());
+    }
+    return layout;
+}
+
+TCanvas::TCanvas(TBitmap& owner, QImage& image) : owner_(&owner), image_(&image)
+{
+    // The framework's font starts in the VCL window text code; this edition's text colour
+    // is its own code, which follows the palette.
+    Font().SetColor(clx::clText);
+}
 
 TCanvas::~TCanvas() = default;
 
@@ -172,7 +204,8 @@ auto TCanvas::QtFont() -> const TQtFont&
     if (!qtFont_ || qtFont_->Name != font.Name() || qtFont_->Height != font.Height() ||
         qtFont_->Style != font.Style()) {
         const QFont f = QtFontOf(font);
-        qtFont_ = std::make_unique<TQtFont>(TQtFont{font.Name(), font.Height(), font.Style(), f, QFontMetrics(f)});
+        qtFont_ = std::make_unique<TQtFont>(
+            TQtFont{font.Name(), font.Height(), font.Style(), f, QFontMetrics(f), QRawFont::fromFont(f)});
     }
     return *qtFont_;
 }
@@ -307,7 +340,8 @@ TSize TCanvas::MeasureTextOf(const std::string& text)
 {
     if (!HasGuiApplication()) return raster::TRasterCanvas::MeasureTextOf(text);
     const TQtFont& f = QtFont();
-    return {f.Metrics.horizontalAdvance(QtTextOf(Font(), text)), f.Metrics.ascent() + f.Metrics.descent()};
+    const int64_t width = LayOut(text).Width;
+    return {static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)), f.Metrics.ascent() + f.Metrics.descent()};
 }
 
 void TCanvas::RenderTextOf(raster::TRasterizer& raster, int64_t x, int64_t y, const std::string& text)
@@ -319,11 +353,17 @@ void TCanvas::RenderTextOf(raster::TRasterizer& raster, int64_t x, int64_t y, co
     const TRect clip = raster.Clip();
     if (clip.IsEmpty() || !InPainterRange(x) || !InPainterRange(y)) return;
     const TQtFont& f = QtFont();
+    const TGlyphLayout layout = LayOut(text);
+    QGlyphRun run;
+    run.setRawFont(f.Raw);
+    run.setGlyphIndexes(layout.Glyphs);
+    run.setPositions(layout.Positions);
+    run.setUnderline(f.Font.underline());
+    run.setStrikeOut(f.Font.strikeOut());
     QPainter& p = Painter(clip);
-    p.setFont(f.Font);
     p.setPen(QColorOf(ToRGB(Font().Color())));
     // Qt places text by its baseline; the canvas by the top of the cell.
-    p.drawText(QPoint(static_cast<int>(x), static_cast<int>(y) + f.Metrics.ascent()), QtTextOf(Font(), text));
+    p.drawGlyphRun(QPointF(static_cast<qreal>(x), static_cast<qreal>(y + f.Metrics.ascent())), run);
 }
 
 // ---- TBitmap
@@ -332,6 +372,8 @@ struct TBitmap::TQtImage {
     // Declared first: the canvas's painter ends before the image goes.
     QImage Image;
     std::unique_ptr<TCanvas> Canvas;
+    // The size asked for while it has no pixels: a null QImage has neither side.
+    int32_t EmptyWidth = 0, EmptyHeight = 0;
 };
 
 TBitmap::TBitmap() : qt_(std::make_unique<TQtImage>())
@@ -348,12 +390,12 @@ TBitmap::~TBitmap() = default;
 
 int32_t TBitmap::Width() const
 {
-    return qt_->Image.width();
+    return qt_->Image.isNull() ? qt_->EmptyWidth : qt_->Image.width();
 }
 
 int32_t TBitmap::Height() const
 {
-    return qt_->Image.height();
+    return qt_->Image.isNull() ? qt_->EmptyHeight : qt_->Image.height();
 }
 
 orv::TCanvas& TBitmap::Canvas()
@@ -388,6 +430,8 @@ void TBitmap::SetSize(int32_t width, int32_t height)
     width = std::max(width, 0);
     height = std::max(height, 0);
     QImage& image = qt_->Image;
+    qt_->EmptyWidth = width;
+    qt_->EmptyHeight = height;
     if (width == image.width() && height == image.height()) return;
     qt_->Canvas->EndPainting();
     QImage next;

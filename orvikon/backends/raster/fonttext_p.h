@@ -25,7 +25,9 @@ std::string SubstituteFamily(const std::string& name);
 // The TrueType data of the tests' fixed-cell font (kTestFontName): em 1000 units, ascent
 // 800, descent 200, every advance 600; printable characters are solid boxes from x = 100
 // to 500 and from the baseline up to 700, the space is empty. At em sizes that are multiples
-// of 5 pixels every edge and advance is a whole pixel, so both editions give the same pixels.
+// of 10 pixels every edge and advance is a whole pixel, so both editions give the same
+// pixels; at other sizes the box edges fall between pixels and the editions may round them
+// apart (the advances are whole at multiples of 5).
 std::span<const unsigned char> TestFontData();
 
 }  // namespace orv::raster

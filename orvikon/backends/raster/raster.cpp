@@ -227,6 +227,16 @@ void LinearRange(double c, double k, double lo, double hi, double& a, double& b)
 
 constexpr double kEps = 1e-9;
 
+// Whether (u, v), in units of the half axes a and b, lies in the unit circle. The
+// tolerance for rounding shrinks with the larger half axis: a fixed one would widen an
+// ellipse of 10^9 pixels by half a pixel and take in the pixels just outside its box.
+bool InUnitCircle(double u, double v, double a, double b)
+{
+    constexpr double kPixelTolerance = 1e-3;
+    const double tolerance = std::min(kEps, kPixelTolerance / std::max(a, b));
+    return u * u + v * v <= 1.0 + tolerance;
+}
+
 // The ellipse inscribed in a box, right column and bottom row outside.
 struct TEllipseGeom {
     double Cx, Cy, A, B;
@@ -239,8 +249,7 @@ struct TEllipseGeom {
     bool Contains(int64_t x, int64_t y) const
     {
         if (A <= 0.0 || B <= 0.0) return false;
-        const double u = (double(x) - Cx) / A, v = (double(y) - Cy) / B;
-        return u * u + v * v <= 1.0 + kEps;
+        return InUnitCircle((double(x) - Cx) / A, (double(y) - Cy) / B, A, B);
     }
 };
 
@@ -727,8 +736,7 @@ void TRasterizer::RoundRect(TRect r, int32_t cornerWidth, int32_t cornerHeight, 
             if (x < box.Left || x >= box.Right || y < box.Top || y >= box.Bottom) return false;
             const TCorners c(box, cornerWidth, cornerHeight);
             const auto [ex, ey] = c.Offset(x, y);
-            const double u = ex / c.Rx, v = ey / c.Ry;
-            return u * u + v * v <= 1.0 + kEps;
+            return InUnitCircle(ex / c.Rx, ey / c.Ry, c.Rx, c.Ry);
         },
         [&](int64_t x, int64_t y) { return pattern.Dashed() ? pattern.At(position(x, y)) : &style.Pen; });
 }
