@@ -40,6 +40,7 @@ struct TGridFixture : ::testing::Test {
         grid = &MakeOwned<TDrawGrid>(form);
         grid->SetParent(&form);
         grid->SetBounds(0, 0, 200, 100);  // columns of 64 + 1, rows of 24 + 1
+        grid->SetScrollBars(ssNone);      // the cells' geometry alone: the bars have tests of their own
         form.Show();
         grid->SetFocus();
         grid->OnGetEditText = [this](TObject*, int32_t c, int32_t r, std::string& v) { v = cells[{c, r}]; };
