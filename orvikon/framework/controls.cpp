@@ -464,6 +464,7 @@ TBitmap& TControl::Picture()
 
 TCanvas& TControl::Canvas()
 {
+    if (canvasRedirect_ != nullptr) return *canvasRedirect_;
     TCanvas& c = Picture().Canvas();
     PictureTouched();
     return c;

@@ -73,7 +73,7 @@ inline constexpr TCursor crSizeAll = -22;
 inline constexpr uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
                           VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
                           VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
-                          VK_F2 = 113;
+                          VK_F2 = 113, VK_F4 = 115;
 
 // Key flags of the raw mouse messages.
 inline constexpr uint16_t MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008,
@@ -293,6 +293,10 @@ protected:
 
     // Whether the control belongs to a window that accepts input (all parents enabled).
     bool CanReceiveInput() const;
+    // While set, Canvas() draws there instead of on the picture (a popup part of the
+    // control, such as an open list).
+    TCanvas* CanvasRedirect() const { return canvasRedirect_; }
+    void SetCanvasRedirect(TCanvas* Target) { canvasRedirect_ = Target; }
 
 private:
     friend class TWinControl;
@@ -310,6 +314,7 @@ private:
     const orv::TWidgetSet* widgetSet_ = nullptr;
     std::unique_ptr<TControlPeer> peer_;
     std::unique_ptr<TBitmap> picture_;
+    TCanvas* canvasRedirect_ = nullptr;
     TWinControl* parent_ = nullptr;
     int32_t left_ = 0;
     int32_t top_ = 0;
