@@ -324,6 +324,11 @@ bool TCustomGrid::ScrollBarPress(int32_t X, int32_t Y)
             step = -page;
         else if (along >= (vertical ? parts.Thumb.Bottom : parts.Thumb.Right))
             step = page;
+        else {
+            thumbDragging_ = true;
+            thumbVertical_ = vertical;
+            thumbGrab_ = along - (vertical ? parts.Thumb.Top : parts.Thumb.Left);
+        }
         if (vertical)
             SetTopRow(topRow_ + step);
         else
@@ -332,6 +337,26 @@ bool TCustomGrid::ScrollBarPress(int32_t X, int32_t Y)
     }
     // The corner between two bars takes the press too.
     return X >= AreaWidth() || Y >= AreaHeight();
+}
+
+void TCustomGrid::DragThumbTo(int32_t Along)
+{
+    TScrollBarParts parts = ScrollBarParts(thumbVertical_);
+    if (parts.Bar.IsEmpty()) return;
+    bool v = thumbVertical_;
+    int32_t trackStart = v ? parts.Less.Bottom : parts.Less.Right;
+    int32_t thumb = static_cast<int32_t>(v ? parts.Thumb.Height() : parts.Thumb.Width());
+    int32_t room = (v ? parts.More.Top : parts.More.Left) - trackStart - thumb;
+    int32_t first = v ? fixedRows_ : fixedCols_;
+    int32_t last = (v ? MaxTopRow() : MaxLeftCol()) - first;
+    if (room <= 0 || last <= 0) return;
+    // The inverse of the thumb's placement, to the nearest position.
+    int32_t at = std::clamp(Along - thumbGrab_ - trackStart, 0, room);
+    int32_t pos = first + (at * last + room / 2) / room;
+    if (v)
+        SetTopRow(pos);
+    else
+        SetLeftCol(pos);
 }
 
 void TCustomGrid::ClampState()
@@ -777,7 +802,9 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, i
 
 void TCustomGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
 {
-    if (sizingCol_ >= 0) {
+    if (thumbDragging_) {
+        if (options_.Contains(goThumbTracking)) DragThumbTo(thumbVertical_ ? Y : X);
+    } else if (sizingCol_ >= 0) {
         SetColWidths(sizingCol_, std::max(X - sizingStart_, 0));
     } else if (selecting_ && Shift.Contains(ssLeft)) {
         TGridCoord cell = MouseCoord(X, Y);
@@ -793,6 +820,8 @@ void TCustomGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
 void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
 {
     if (Button == mbLeft) {
+        if (thumbDragging_) DragThumbTo(thumbVertical_ ? Y : X);
+        thumbDragging_ = false;
         sizingCol_ = -1;
         selecting_ = false;
     }

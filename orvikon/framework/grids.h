@@ -221,8 +221,10 @@ private:
     int32_t AreaHeight() const;  // the client height less a horizontal scroll bar
     TScrollBarParts ScrollBarParts(bool Vertical) const;
     void PaintScrollBar(TCanvas& C, bool Vertical);
-    // Scrolls for a press on a scroll bar; false when the point is on none.
+    // Scrolls for a press on a scroll bar (or grabs its thumb); false when the point is on none.
     bool ScrollBarPress(int32_t X, int32_t Y);
+    // Scrolls to where the grabbed thumb is dragged (Along: the pointer along its bar).
+    void DragThumbTo(int32_t Along);
     int32_t VertLineWidth() const;        // gap after each column
     int32_t HorzLineWidth() const;        // gap after each row
     int32_t ColLeft(int32_t ACol) const;  // -1 when not shown
@@ -253,6 +255,9 @@ private:
     int32_t sizingCol_ = -1;
     int32_t sizingStart_ = 0;
     bool selecting_ = false;
+    bool thumbDragging_ = false;
+    bool thumbVertical_ = false;
+    int32_t thumbGrab_ = 0;  // where in the thumb it was grabbed
     TInplaceEdit* editor_ = nullptr;
 };
 

@@ -174,6 +174,37 @@ TEST_P(GridInput, ScrollBarClicksScroll)
     EXPECT_EQ(grid->Col(), 1);
 }
 
+TEST_P(GridInput, DraggedThumbScrolls)
+{
+    auto post = [this](TInputKind kind, int32_t x, int32_t y) {
+        TInputEvent e;
+        e.Kind = kind;
+        e.X = x;
+        e.Y = y;
+        Application().PostInput(*form, e);
+        Application().ProcessMessages();
+    };
+    // The thumb (16..24) grabbed 4 into it; it moves over 44 pixels for 17 positions.
+    struct {
+        bool Tracking;
+        int32_t MoveTo, TopRowMoving, ReleaseAt, TopRow;
+    } drags[] = {
+        {false, 64, 1, 42, 10},  // at 38 - 16 = 22: 22 * 17 / 44 = 8.5, to the nearest 9
+        {true, 64, 18, 64, 18},  // tracking: the end of the track while moving
+        {true, 200, 18, 0, 1},   // past either end: clamped
+    };
+    for (auto& d : drags) {
+        grid->SetTopRow(1);
+        grid->SetOptions(d.Tracking ? grid->Options() + TGridOptions{goThumbTracking}
+                                    : grid->Options() - TGridOptions{goThumbTracking});
+        post(ikMouseDown, 192, 20);
+        post(ikMouseMove, 192, d.MoveTo);
+        EXPECT_EQ(grid->TopRow(), d.TopRowMoving) << d.MoveTo;
+        post(ikMouseUp, 192, d.ReleaseAt);
+        EXPECT_EQ(grid->TopRow(), d.TopRow) << d.ReleaseAt;
+    }
+}
+
 TEST_P(GridInput, ScrollBarsArePaintedInThePicture)
 {
     grid->Repaint();
