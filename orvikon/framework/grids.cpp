@@ -766,7 +766,8 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, i
 {
     std::shared_ptr<const bool> alive = AliveFlag();
     // The scroll bars take a left press before the cells (and before the focus).
-    if (Button == mbLeft && ScrollBarPress(X, Y)) return;
+    barPressed_ = Button == mbLeft && ScrollBarPress(X, Y);
+    if (barPressed_) return;
     if (Button == mbLeft) {
         bool wasCurrent = false;
         if (EditorMode()) HideEditor(true);
@@ -800,6 +801,13 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, i
     if (*alive) TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
+void TCustomGrid::Click()
+{
+    // A press and release on a scroll bar is no click on the grid.
+    if (barPressed_) return;
+    TCustomControl::Click();
+}
+
 void TCustomGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
 {
     if (thumbDragging_) {
@@ -822,6 +830,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int
     if (Button == mbLeft) {
         if (thumbDragging_) DragThumbTo(thumbVertical_ ? Y : X);
         thumbDragging_ = false;
+        barPressed_ = false;
         sizingCol_ = -1;
         selecting_ = false;
     }

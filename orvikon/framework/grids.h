@@ -199,6 +199,7 @@ protected:
     virtual void RowHeightsChanged() { Invalidate(); }
 
     void Paint() override;
+    void Click() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
@@ -255,6 +256,7 @@ private:
     int32_t sizingCol_ = -1;
     int32_t sizingStart_ = 0;
     bool selecting_ = false;
+    bool barPressed_ = false;  // the left button went down on a scroll bar
     bool thumbDragging_ = false;
     bool thumbVertical_ = false;
     int32_t thumbGrab_ = 0;  // where in the thumb it was grabbed

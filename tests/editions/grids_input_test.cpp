@@ -164,14 +164,17 @@ TEST_P(GridInput, ScrollBarClicksScroll)
     };
     int clicked = 0;
     grid->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) { ++clicked; };
+    grid->OnClick = [&](TObject*) { ++clicked; };
     for (auto& c : clicks) {
         Click(c.X, c.Y);
         EXPECT_EQ(grid->TopRow(), c.TopRow) << c.X << "," << c.Y;
         EXPECT_EQ(grid->LeftCol(), c.LeftCol) << c.X << "," << c.Y;
     }
-    EXPECT_EQ(clicked, 0);  // the bars are no cells: the host's mouse handler sees nothing
+    EXPECT_EQ(clicked, 0);  // the bars are no cells: the host's handlers see nothing
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(grid->Col(), 1);
+    Click(100, 40);  // a cell is
+    EXPECT_EQ(clicked, 2);
 }
 
 TEST_P(GridInput, DraggedThumbScrolls)
