@@ -180,6 +180,23 @@ TEST_P(ComboList, ClickOnAnItemChoosesItAndElsewhereCloses)
     EXPECT_EQ(log, (std::vector<std::string>{"click 0", "click 2", "change 2", "click 2"}));
 }
 
+TEST_P(ComboList, ListOfAPlainComboWritesTheItems)
+{
+    combo->SetStyle(csDropDownList);
+    combo->SetItemIndex(2);
+    drawn.clear();
+    Key(VK_F4);
+    EXPECT_TRUE(drawn.empty());  // no owner drawing
+    EXPECT_EQ(HighlightedRow(), 2);
+    // Text shows in the rows: some pixel of "red" differs from the window colour.
+    TCanvas& list = combo->ListPicture()->Canvas();
+    bool inked = false;
+    for (int32_t y = 0; y < 16 && !inked; ++y)
+        for (int32_t x = 2; x < 40 && !inked; ++x)
+            inked = list.Pixel(x, y) != Rgb(clWindow);
+    EXPECT_TRUE(inked);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ComboList, ::testing::ValuesIn(ComboEditions()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
