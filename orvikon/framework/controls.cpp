@@ -464,6 +464,7 @@ TBitmap& TControl::Picture()
 
 TCanvas& TControl::Canvas()
 {
+    if (canvasRedirect_ != nullptr) return *canvasRedirect_;
     TCanvas& c = Picture().Canvas();
     PictureTouched();
     return c;
@@ -629,11 +630,59 @@ void TControl::HandleMouseUp(TMouseButton Button, TShiftState Shift, int32_t X, 
     }
     MouseUp(Button, Shift, X, Y);
     if (!alive.Alive()) return;
-    if (Button == mbRight && inside && popupMenu_ != nullptr && popupMenu_->AutoPopup()) {
+    if (Button != mbRight || !inside) return;
+    bool handled = false;
+    DoContextPopup(Point(X, Y), handled);
+    if (!alive.Alive() || handled) return;
+    if (popupMenu_ != nullptr && popupMenu_->AutoPopup()) {
         popupMenu_->SetPopupComponent(this);
         TPoint p = ClientToScreen(Point(X, Y));
         (void)popupMenu_->Popup(p.X, p.Y);
     }
+}
+
+void TControl::DoContextPopup(TPoint MousePos, bool& Handled)
+{
+    if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos)
+{
+    bool handled = false;
+    TAliveGuard alive(alive_);
+    if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    if (handled || !alive.Alive()) return handled;
+    // Fine-grained wheels send parts of a notch: they add up to whole notches.
+    wheelRest_ += WheelDelta;
+    while (std::abs(wheelRest_) >= WHEEL_DELTA) {
+        bool down = wheelRest_ < 0;
+        wheelRest_ += down ? WHEEL_DELTA : -WHEEL_DELTA;
+        handled = (down ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos)) || handled;
+        if (!alive.Alive()) return true;
+    }
+    return handled;
+}
+
+bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
+{
+    bool handled = false;
+    if (OnMouseWheelDown) OnMouseWheelDown(this, Shift, MousePos, handled);
+    return handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
+{
+    bool handled = false;
+    if (OnMouseWheelUp) OnMouseWheelUp(this, Shift, MousePos, handled);
+    return handled;
+}
+
+bool TControl::HandleMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos)
+{
+    if (!CanReceiveInput()) return false;
+    TAliveGuard alive(alive_);
+    if (DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+    return alive.Alive() && parent_ != nullptr && parent_->HandleMouseWheel(Shift, WheelDelta, MousePos);
 }
 
 void TControl::HandleMouseLeave()
@@ -835,6 +884,11 @@ void DispatchInput(TWinControl& Root, const TInputEvent& Event)
             target->HandleKeyUp(key, keys + m.buttons);
         else
             target->HandleKeyPress(ch);
+        return;
+    }
+    if (Event.Kind == ikMouseWheel) {
+        TWinControl* target = Root.focused_ != nullptr ? Root.focused_ : &Root;
+        (void)target->HandleMouseWheel(keys + m.buttons, Event.WheelDelta, Root.ClientToScreen(p));
         return;
     }
 

@@ -73,7 +73,7 @@ inline constexpr TCursor crSizeAll = -22;
 inline constexpr uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
                           VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
                           VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
-                          VK_F2 = 113;
+                          VK_F2 = 113, VK_F4 = 115;
 
 // Key flags of the raw mouse messages.
 inline constexpr uint16_t MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008,
@@ -96,6 +96,16 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TCanResizeEvent = std::function<void(TObject* Sender, int32_t& NewWidth, int32_t& NewHeight, bool& Resize)>;
+// The mouse wheel: WheelDelta in 1/120 notches (positive away from the user), MousePos in
+// screen coordinates; Handled true stops the control's own reaction.
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int32_t WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent = std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+// A right click, before the popup menu shows (MousePos in client coordinates); Handled
+// true keeps the menu closed.
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+// One notch of the wheel.
+inline constexpr int32_t WHEEL_DELTA = 120;
 
 // Limits a layout may give a control's size; kept as stored values (0 = no limit).
 class TSizeConstraints : public TPersistent {
@@ -233,6 +243,8 @@ public:
     void HandleMouseMove(TShiftState Shift, int32_t X, int32_t Y);
     void HandleMouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
     void HandleMouseLeave();
+    // True when this control or a parent took the wheel.
+    bool HandleMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -241,6 +253,10 @@ public:
     TMouseEvent OnMouseUp;
     TNotifyEvent OnResize;
     TCanResizeEvent OnCanResize;
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
+    TContextPopupEvent OnContextPopup;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -259,6 +275,13 @@ protected:
     virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
     virtual bool CanResize(int32_t& NewWidth, int32_t& NewHeight);
+    // The wheel: DoMouseWheel fires OnMouseWheel, then (unless handled) DoMouseWheelDown or
+    // DoMouseWheelUp once a whole notch has added up; true when handled.
+    virtual bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos);
+    virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+    virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+    // A right click released inside the control: fires OnContextPopup.
+    virtual void DoContextPopup(TPoint MousePos, bool& Handled);
     virtual void Resize();
     // VCL edition only: the raw mouse-move message, after MouseMove; the mouse-leave
     // message when the pointer leaves the control.
@@ -270,6 +293,10 @@ protected:
 
     // Whether the control belongs to a window that accepts input (all parents enabled).
     bool CanReceiveInput() const;
+    // While set, Canvas() draws there instead of on the picture (a popup part of the
+    // control, such as an open list).
+    TCanvas* CanvasRedirect() const { return canvasRedirect_; }
+    void SetCanvasRedirect(TCanvas* Target) { canvasRedirect_ = Target; }
 
 private:
     friend class TWinControl;
@@ -287,6 +314,7 @@ private:
     const orv::TWidgetSet* widgetSet_ = nullptr;
     std::unique_ptr<TControlPeer> peer_;
     std::unique_ptr<TBitmap> picture_;
+    TCanvas* canvasRedirect_ = nullptr;
     TWinControl* parent_ = nullptr;
     int32_t left_ = 0;
     int32_t top_ = 0;
@@ -311,6 +339,7 @@ private:
     bool invalid_ = true;
     bool inPaintCycle_ = false;
     bool clicked_ = false;
+    int32_t wheelRest_ = 0;  // wheel delta short of a notch
     // Cleared by the destructor: handlers that may destroy the control are checked.
     std::shared_ptr<bool> alive_;
 };
@@ -404,7 +433,7 @@ constexpr T C::*InheritedEvent(T B::*Member)
 // ---------------------------------------------------------------------------------------
 // Input.
 
-enum TInputKind : uint8_t { ikMouseDown, ikMouseMove, ikMouseUp, ikKeyDown, ikKeyPress, ikKeyUp };
+enum TInputKind : uint8_t { ikMouseDown, ikMouseMove, ikMouseUp, ikKeyDown, ikKeyPress, ikKeyUp, ikMouseWheel };
 
 // One user action, in the coordinates of its top-level control.
 struct TInputEvent {
@@ -415,8 +444,9 @@ struct TInputEvent {
     TShiftState Shift;
     int32_t X = 0;
     int32_t Y = 0;
-    uint16_t Key = 0;  // ikKeyDown, ikKeyUp
-    char Char = 0;     // ikKeyPress
+    uint16_t Key = 0;        // ikKeyDown, ikKeyUp
+    char Char = 0;           // ikKeyPress
+    int32_t WheelDelta = 0;  // ikMouseWheel: WHEEL_DELTA a notch, positive away from the user
     // Milliseconds (0: not known); a second down of the same button on the same control
     // within DoubleClickTime and 4 pixels of the first is a double click. Double forces
     // one (a host's own detection).
@@ -427,8 +457,8 @@ struct TInputEvent {
 inline constexpr int64_t DoubleClickTime = 500;
 
 // Routes Event to the control of Root that takes it: the mouse to the captured control or
-// the one under the pointer, keys to the focused control. Raises nothing; input for a
-// disabled control is dropped.
+// the one under the pointer, keys and the wheel to the focused control (the wheel then to
+// its parents until one takes it). Raises nothing; input for a disabled control is dropped.
 void DispatchInput(TWinControl& Root, const TInputEvent& Event);
 
 // The control that has the mouse captured, or nullptr.

@@ -8,6 +8,53 @@ namespace {
 
 // Distance from a column border within which a header press starts sizing the column.
 constexpr int32_t kSizingZone = 4;
+// The thickness of a scroll bar and the length of its arrow buttons; the shortest thumb.
+constexpr int32_t kScrollBarSize = 16;
+constexpr int32_t kMinThumb = 8;
+
+// The extent of all the sizes with their line gaps.
+int32_t Extent(const std::vector<int32_t>& Sizes, int32_t LineWidth)
+{
+    int32_t sum = 0;
+    for (int32_t v : Sizes)
+        sum += v + LineWidth;
+    return sum;
+}
+
+bool Inside(const TRect& R, TPoint P)
+{
+    return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
+}
+
+// A raised button face: highlight on the top and left edge, shadow on the bottom and right.
+void PaintRaised(TCanvas& C, const TRect& R)
+{
+    C.Brush().SetStyle(bsSolid);
+    C.Brush().SetColor(clBtnFace);
+    C.FillRect(R);
+    C.Brush().SetColor(clBtnHighlight);
+    C.FillRect(Rect(R.Left, R.Top, R.Right - 1, R.Top + 1));
+    C.FillRect(Rect(R.Left, R.Top, R.Left + 1, R.Bottom - 1));
+    C.Brush().SetColor(clBtnShadow);
+    C.FillRect(Rect(R.Left, R.Bottom - 1, R.Right, R.Bottom));
+    C.FillRect(Rect(R.Right - 1, R.Top, R.Right, R.Bottom));
+}
+
+// An arrow of four widening lines centred in R, pointing to less (up, left) or more.
+void PaintArrow(TCanvas& C, const TRect& R, bool Vertical, bool Less)
+{
+    C.Brush().SetColor(clBtnText);
+    int32_t cx = (R.Left + R.Right) / 2;
+    int32_t cy = (R.Top + R.Bottom) / 2;
+    for (int32_t i = 0; i < 4; ++i) {
+        int32_t half = Less ? i : 3 - i;
+        int32_t at = i - 2;
+        if (Vertical)
+            C.FillRect(Rect(cx - half, cy + at, cx + half + 1, cy + at + 1));
+        else
+            C.FillRect(Rect(cx + at, cy - half, cx + at + 1, cy + half + 1));
+    }
+}
 
 }  // namespace
 
@@ -179,6 +226,139 @@ void TCustomGrid::SetDefaultDrawing(bool Value)
     Invalidate();
 }
 
+void TCustomGrid::SetScrollBars(TScrollStyle Value)
+{
+    if (scrollBars_ == Value) return;
+    scrollBars_ = Value;
+    ClampState();
+    Invalidate();
+}
+
+void TCustomGrid::ShownScrollBars(bool& Horz, bool& Vert) const
+{
+    bool wantHorz = scrollBars_ == ssHorizontal || scrollBars_ == ssBoth;
+    bool wantVert = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
+    int32_t cellsWidth = Extent(colWidths_, VertLineWidth());
+    int32_t cellsHeight = Extent(rowHeights_, HorzLineWidth());
+    Horz = Vert = false;
+    // One bar can make the other needed; a second pass settles it, as a bar only narrows.
+    for (int pass = 0; pass < 2; ++pass) {
+        bool horz = wantHorz && cellsWidth > Width() - (Vert ? kScrollBarSize : 0);
+        bool vert = wantVert && cellsHeight > Height() - (Horz ? kScrollBarSize : 0);
+        Horz = horz;
+        Vert = vert;
+    }
+}
+
+int32_t TCustomGrid::AreaWidth() const
+{
+    bool horz = false, vert = false;
+    ShownScrollBars(horz, vert);
+    return std::max(Width() - (vert ? kScrollBarSize : 0), 0);
+}
+
+int32_t TCustomGrid::AreaHeight() const
+{
+    bool horz = false, vert = false;
+    ShownScrollBars(horz, vert);
+    return std::max(Height() - (horz ? kScrollBarSize : 0), 0);
+}
+
+TCustomGrid::TScrollBarParts TCustomGrid::ScrollBarParts(bool Vertical) const
+{
+    bool horz = false, vert = false;
+    ShownScrollBars(horz, vert);
+    TScrollBarParts parts;
+    if (!(Vertical ? vert : horz)) return parts;
+    int32_t areaW = AreaWidth();
+    int32_t areaH = AreaHeight();
+    // Along the bar: its length, the first position, the last, the cells shown and all of them.
+    int32_t length = Vertical ? areaH : areaW;
+    int32_t first = Vertical ? fixedRows_ : fixedCols_;
+    int32_t pos = (Vertical ? topRow_ : leftCol_) - first;
+    int32_t last = (Vertical ? MaxTopRow() : MaxLeftCol()) - first;
+    int32_t shown = std::max(Vertical ? VisibleRowCount() : VisibleColCount(), 1);
+    int32_t total = std::max((Vertical ? RowCount() : ColCount()) - first, 1);
+    int32_t button = std::min(kScrollBarSize, length / 2);
+    int32_t track = length - 2 * button;
+    int32_t thumb = std::clamp(track * shown / total, std::min(kMinThumb, track), track);
+    int32_t thumbAt = button + (last > 0 ? (track - thumb) * pos / last : 0);
+    auto span = [&](int32_t from, int32_t to) {
+        return Vertical ? Rect(areaW, from, areaW + kScrollBarSize, to) : Rect(from, areaH, to, areaH + kScrollBarSize);
+    };
+    parts.Bar = span(0, length);
+    parts.Less = span(0, button);
+    parts.More = span(length - button, length);
+    parts.Thumb = span(thumbAt, thumbAt + thumb);
+    return parts;
+}
+
+void TCustomGrid::PaintScrollBar(TCanvas& C, bool Vertical)
+{
+    TScrollBarParts parts = ScrollBarParts(Vertical);
+    if (parts.Bar.IsEmpty()) return;
+    C.Brush().SetStyle(bsSolid);
+    C.Brush().SetColor(clScrollBar);
+    C.FillRect(parts.Bar);
+    PaintRaised(C, parts.Less);
+    PaintArrow(C, parts.Less, Vertical, true);
+    PaintRaised(C, parts.More);
+    PaintArrow(C, parts.More, Vertical, false);
+    if (!parts.Thumb.IsEmpty()) PaintRaised(C, parts.Thumb);
+}
+
+bool TCustomGrid::ScrollBarPress(int32_t X, int32_t Y)
+{
+    TPoint p = Point(X, Y);
+    for (bool vertical : {true, false}) {
+        TScrollBarParts parts = ScrollBarParts(vertical);
+        if (!Inside(parts.Bar, p)) continue;
+        int32_t page = std::max(vertical ? VisibleRowCount() : VisibleColCount(), 1);
+        int32_t along = vertical ? Y : X;
+        int32_t step = 0;
+        if (Inside(parts.Less, p))
+            step = -1;
+        else if (Inside(parts.More, p))
+            step = 1;
+        else if (along < (vertical ? parts.Thumb.Top : parts.Thumb.Left))
+            step = -page;
+        else if (along >= (vertical ? parts.Thumb.Bottom : parts.Thumb.Right))
+            step = page;
+        else {
+            thumbDragging_ = true;
+            thumbVertical_ = vertical;
+            thumbGrab_ = along - (vertical ? parts.Thumb.Top : parts.Thumb.Left);
+        }
+        if (vertical)
+            SetTopRow(topRow_ + step);
+        else
+            SetLeftCol(leftCol_ + step);
+        return true;
+    }
+    // The corner between two bars takes the press too.
+    return X >= AreaWidth() || Y >= AreaHeight();
+}
+
+void TCustomGrid::DragThumbTo(int32_t Along)
+{
+    TScrollBarParts parts = ScrollBarParts(thumbVertical_);
+    if (parts.Bar.IsEmpty()) return;
+    bool v = thumbVertical_;
+    int32_t trackStart = v ? parts.Less.Bottom : parts.Less.Right;
+    int32_t thumb = static_cast<int32_t>(v ? parts.Thumb.Height() : parts.Thumb.Width());
+    int32_t room = (v ? parts.More.Top : parts.More.Left) - trackStart - thumb;
+    int32_t first = v ? fixedRows_ : fixedCols_;
+    int32_t last = (v ? MaxTopRow() : MaxLeftCol()) - first;
+    if (room <= 0 || last <= 0) return;
+    // The inverse of the thumb's placement, to the nearest position.
+    int32_t at = std::clamp(Along - thumbGrab_ - trackStart, 0, room);
+    int32_t pos = first + (at * last + room / 2) / room;
+    if (v)
+        SetTopRow(pos);
+    else
+        SetLeftCol(pos);
+}
+
 void TCustomGrid::ClampState()
 {
     fixedCols_ = std::clamp(fixedCols_, 0, ColCount() - 1);
@@ -200,7 +380,7 @@ int32_t TCustomGrid::MaxLeftCol() const
     int32_t fixedExtent = 0;
     for (int32_t c = 0; c < fixedCols_; ++c)
         fixedExtent += ColWidths(c) + VertLineWidth();
-    int32_t room = Width() - fixedExtent;
+    int32_t room = AreaWidth() - fixedExtent;
     int32_t left = ColCount() - 1;
     int32_t used = ColWidths(left) + VertLineWidth();
     while (left > fixedCols_ && used + ColWidths(left - 1) + VertLineWidth() <= room) {
@@ -215,7 +395,7 @@ int32_t TCustomGrid::MaxTopRow() const
     int32_t fixedExtent = 0;
     for (int32_t r = 0; r < fixedRows_; ++r)
         fixedExtent += RowHeights(r) + HorzLineWidth();
-    int32_t room = Height() - fixedExtent;
+    int32_t room = AreaHeight() - fixedExtent;
     int32_t top = RowCount() - 1;
     int32_t used = RowHeights(top) + HorzLineWidth();
     while (top > fixedRows_ && used + RowHeights(top - 1) + HorzLineWidth() <= room) {
@@ -258,9 +438,9 @@ int32_t TCustomGrid::ColLeft(int32_t ACol) const
     if (ACol < leftCol_) return -1;
     for (int32_t c = 0; c < fixedCols_; ++c)
         x += ColWidths(c) + lw;
-    for (int32_t c = leftCol_; c < ACol && x < Width(); ++c)
+    for (int32_t c = leftCol_; c < ACol && x < AreaWidth(); ++c)
         x += ColWidths(c) + lw;
-    return x < Width() ? x : -1;
+    return x < AreaWidth() ? x : -1;
 }
 
 int32_t TCustomGrid::RowTop(int32_t ARow) const
@@ -276,9 +456,9 @@ int32_t TCustomGrid::RowTop(int32_t ARow) const
     if (ARow < topRow_) return -1;
     for (int32_t r = 0; r < fixedRows_; ++r)
         y += RowHeights(r) + lw;
-    for (int32_t r = topRow_; r < ARow && y < Height(); ++r)
+    for (int32_t r = topRow_; r < ARow && y < AreaHeight(); ++r)
         y += RowHeights(r) + lw;
-    return y < Height() ? y : -1;
+    return y < AreaHeight() ? y : -1;
 }
 
 TRect TCustomGrid::CellRect(int32_t ACol, int32_t ARow) const
@@ -303,10 +483,10 @@ TGridCoord TCustomGrid::MouseCoord(int32_t X, int32_t Y) const
         }
         return -1;
     };
-    int32_t c =
-        find(X, ColCount(), fixedCols_, leftCol_, VertLineWidth(), Width(), [this](int32_t i) { return ColWidths(i); });
+    int32_t c = find(
+        X, ColCount(), fixedCols_, leftCol_, VertLineWidth(), AreaWidth(), [this](int32_t i) { return ColWidths(i); });
     int32_t r = find(
-        Y, RowCount(), fixedRows_, topRow_, HorzLineWidth(), Height(), [this](int32_t i) { return RowHeights(i); });
+        Y, RowCount(), fixedRows_, topRow_, HorzLineWidth(), AreaHeight(), [this](int32_t i) { return RowHeights(i); });
     if (c < 0 || r < 0) return {-1, -1};
     return {c, r};
 }
@@ -321,17 +501,17 @@ void TCustomGrid::MouseToCell(int32_t X, int32_t Y, int32_t& ACol, int32_t& ARow
 int32_t TCustomGrid::GridWidth() const
 {
     int32_t x = 0;
-    for (int32_t c = 0; c < ColCount() && x < Width(); ++c)
+    for (int32_t c = 0; c < ColCount() && x < AreaWidth(); ++c)
         if (c < fixedCols_ || c >= leftCol_) x += ColWidths(c) + VertLineWidth();
-    return std::min(x, Width());
+    return std::min(x, AreaWidth());
 }
 
 int32_t TCustomGrid::GridHeight() const
 {
     int32_t y = 0;
-    for (int32_t r = 0; r < RowCount() && y < Height(); ++r)
+    for (int32_t r = 0; r < RowCount() && y < AreaHeight(); ++r)
         if (r < fixedRows_ || r >= topRow_) y += RowHeights(r) + HorzLineWidth();
-    return std::min(y, Height());
+    return std::min(y, AreaHeight());
 }
 
 int32_t TCustomGrid::VisibleColCount() const
@@ -341,7 +521,7 @@ int32_t TCustomGrid::VisibleColCount() const
         x += ColWidths(c) + VertLineWidth();
     int32_t n = 0;
     for (int32_t c = leftCol_; c < ColCount(); ++c) {
-        if (x + ColWidths(c) > Width()) break;
+        if (x + ColWidths(c) > AreaWidth()) break;
         x += ColWidths(c) + VertLineWidth();
         ++n;
     }
@@ -355,7 +535,7 @@ int32_t TCustomGrid::VisibleRowCount() const
         y += RowHeights(r) + HorzLineWidth();
     int32_t n = 0;
     for (int32_t r = topRow_; r < RowCount(); ++r) {
-        if (y + RowHeights(r) > Height()) break;
+        if (y + RowHeights(r) > AreaHeight()) break;
         y += RowHeights(r) + HorzLineWidth();
         ++n;
     }
@@ -390,7 +570,7 @@ void TCustomGrid::ScrollIntoView(int32_t ACol, int32_t ARow)
             x += ColWidths(c) + VertLineWidth();
         for (int32_t c = left; c < ACol; ++c)
             x += ColWidths(c) + VertLineWidth();
-        if (x + ColWidths(ACol) <= Width()) break;
+        if (x + ColWidths(ACol) <= AreaWidth()) break;
         ++left;
     }
     int32_t top = topRow_;
@@ -401,7 +581,7 @@ void TCustomGrid::ScrollIntoView(int32_t ACol, int32_t ARow)
             y += RowHeights(r) + HorzLineWidth();
         for (int32_t r = top; r < ARow; ++r)
             y += RowHeights(r) + HorzLineWidth();
-        if (y + RowHeights(ARow) <= Height()) break;
+        if (y + RowHeights(ARow) <= AreaHeight()) break;
         ++top;
     }
     if (left == leftCol_ && top == topRow_) return;
@@ -431,6 +611,26 @@ bool TCustomGrid::SelectCell(int32_t, int32_t)
 std::string TCustomGrid::GetEditText(int32_t, int32_t)
 {
     return {};
+}
+
+std::string TCustomGrid::GetEditMask(int32_t, int32_t)
+{
+    return {};
+}
+
+void TCustomGrid::MoveRow(int32_t FromIndex, int32_t ToIndex)
+{
+    if (FromIndex < 0 || FromIndex >= RowCount() || ToIndex < 0 || ToIndex >= RowCount() || FromIndex == ToIndex)
+        return;
+    if (EditorMode()) HideEditor(true);
+    auto from = rowHeights_.begin() + FromIndex;
+    auto to = rowHeights_.begin() + ToIndex;
+    if (FromIndex < ToIndex)
+        std::rotate(from, from + 1, to + 1);
+    else
+        std::rotate(to, from, from + 1);
+    RowMoved(FromIndex, ToIndex);
+    Invalidate();
 }
 
 void TCustomGrid::SetEditText(int32_t, int32_t, const std::string&) {}
@@ -472,8 +672,11 @@ void TCustomGrid::ShowEditor()
         editor_->SetParent(this);
     }
     std::shared_ptr<const bool> alive = AliveFlag();
+    std::string mask = GetEditMask(current_.X, current_.Y);
+    if (!*alive) return;
     std::string text = GetEditText(current_.X, current_.Y);
     if (!*alive) return;
+    editor_->SetEditMask(mask);
     editor_->SetText(text);
     editor_->SetModified(false);
     PlaceEditor();
@@ -549,11 +752,22 @@ void TCustomGrid::Paint()
             }
         }
     }
+    // The bars cover what the last cells draw past the cells' area.
+    c.ResetClipRect();
+    PaintScrollBar(c, true);
+    PaintScrollBar(c, false);
+    if (AreaWidth() < Width() && AreaHeight() < Height()) {
+        c.Brush().SetColor(clBtnFace);
+        c.FillRect(Rect(AreaWidth(), AreaHeight(), Width(), Height()));
+    }
 }
 
 void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
 {
     std::shared_ptr<const bool> alive = AliveFlag();
+    // The scroll bars take a left press before the cells (and before the focus).
+    barPressed_ = Button == mbLeft && ScrollBarPress(X, Y);
+    if (barPressed_) return;
     if (Button == mbLeft) {
         bool wasCurrent = false;
         if (EditorMode()) HideEditor(true);
@@ -587,9 +801,18 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, i
     if (*alive) TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
+void TCustomGrid::Click()
+{
+    // A press and release on a scroll bar is no click on the grid.
+    if (barPressed_) return;
+    TCustomControl::Click();
+}
+
 void TCustomGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
 {
-    if (sizingCol_ >= 0) {
+    if (thumbDragging_) {
+        if (options_.Contains(goThumbTracking)) DragThumbTo(thumbVertical_ ? Y : X);
+    } else if (sizingCol_ >= 0) {
         SetColWidths(sizingCol_, std::max(X - sizingStart_, 0));
     } else if (selecting_ && Shift.Contains(ssLeft)) {
         TGridCoord cell = MouseCoord(X, Y);
@@ -605,6 +828,9 @@ void TCustomGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
 void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
 {
     if (Button == mbLeft) {
+        if (thumbDragging_) DragThumbTo(thumbVertical_ ? Y : X);
+        thumbDragging_ = false;
+        barPressed_ = false;
         sizingCol_ = -1;
         selecting_ = false;
     }
@@ -659,6 +885,20 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift)
         return;
     }
     (void)MoveCurrent(to.X, to.Y);
+}
+
+bool TCustomGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
+{
+    if (TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
+    SetTopRow(topRow_ + 1);
+    return true;
+}
+
+bool TCustomGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
+{
+    if (TCustomControl::DoMouseWheelUp(Shift, MousePos)) return true;
+    SetTopRow(topRow_ - 1);
+    return true;
 }
 
 void TCustomGrid::KeyPress(char& Key)
@@ -725,6 +965,18 @@ void TCustomDrawGrid::SetEditText(int32_t ACol, int32_t ARow, const std::string&
     if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value);
 }
 
+std::string TCustomDrawGrid::GetEditMask(int32_t ACol, int32_t ARow)
+{
+    std::string value;
+    if (OnGetEditMask) OnGetEditMask(this, ACol, ARow, value);
+    return value;
+}
+
+void TCustomDrawGrid::RowMoved(int32_t FromIndex, int32_t ToIndex)
+{
+    if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
+}
+
 void TCustomDrawGrid::TopLeftChanged()
 {
     if (OnTopLeftChanged) OnTopLeftChanged(this);
@@ -756,18 +1008,25 @@ const TClassInfo& TDrawGrid::StaticClassInfo()
         .Property("ParentShowHint", &G::ParentShowHint, &G::SetParentShowHint).Default(true)
         .Property("PopupMenu", &G::PopupMenu, &G::SetPopupMenu)
         .Property("RowCount", &G::RowCount, &G::SetRowCount).Default(5)
+        .Property("ScrollBars", &G::ScrollBars, &G::SetScrollBars, TScrollStyleNames).Default(ssBoth)
         .Property("ShowHint", &G::ShowHint, &G::SetShowHint)
         .Property("TabStop", &G::TabStop, &G::SetTabStop).Default(true)
         .Property("Visible", &G::Visible, &G::SetVisible).Default(true)
         .Event("OnClick", InheritedEvent<G>(&TControl::OnClick))
+        .Event("OnContextPopup", InheritedEvent<G>(&TControl::OnContextPopup))
         .Event("OnDblClick", InheritedEvent<G>(&TControl::OnDblClick))
         .Event("OnDrawCell", InheritedEvent<G>(&TCustomDrawGrid::OnDrawCell))
+        .Event("OnGetEditMask", InheritedEvent<G>(&TCustomDrawGrid::OnGetEditMask))
         .Event("OnGetEditText", InheritedEvent<G>(&TCustomDrawGrid::OnGetEditText))
         .Event("OnKeyDown", InheritedEvent<G>(&TWinControl::OnKeyDown))
         .Event("OnKeyPress", InheritedEvent<G>(&TWinControl::OnKeyPress))
         .Event("OnMouseDown", InheritedEvent<G>(&TControl::OnMouseDown))
         .Event("OnMouseMove", InheritedEvent<G>(&TControl::OnMouseMove))
         .Event("OnMouseUp", InheritedEvent<G>(&TControl::OnMouseUp))
+        .Event("OnMouseWheel", InheritedEvent<G>(&TControl::OnMouseWheel))
+        .Event("OnMouseWheelDown", InheritedEvent<G>(&TControl::OnMouseWheelDown))
+        .Event("OnMouseWheelUp", InheritedEvent<G>(&TControl::OnMouseWheelUp))
+        .Event("OnRowMoved", InheritedEvent<G>(&TCustomDrawGrid::OnRowMoved))
         .Event("OnSelectCell", InheritedEvent<G>(&TCustomDrawGrid::OnSelectCell))
         .Event("OnSetEditText", InheritedEvent<G>(&TCustomDrawGrid::OnSetEditText))
         .Event("OnTopLeftChanged", InheritedEvent<G>(&TCustomDrawGrid::OnTopLeftChanged)));

@@ -2,7 +2,9 @@
 // LeftCol and TopRow), paints every visible cell through DrawCell, moves the current cell
 // and the selection by mouse and keys, sizes columns on a header border, and edits the
 // current cell in an in-place editor (GetEditText when it opens, SetEditText once when it
-// commits). TCustomDrawGrid fires the cell events; TDrawGrid publishes them.
+// commits). Scroll bars (drawn in the grid's picture) show where the cells do not fit and
+// scroll by clicks; the wheel scrolls a row a notch. TCustomDrawGrid fires the cell events;
+// TDrawGrid publishes them.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +53,10 @@ inline constexpr std::array<std::string_view, 15> TGridOptionNames = {"goFixedVe
 inline constexpr TGridOptions kDefaultGridOptions{
     goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
 
+// Which scroll bars the grid may show; each shows only while its cells do not fit.
+enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+inline constexpr std::array<std::string_view, 4> TScrollStyleNames = {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"};
+
 enum TGridDrawStateItem : uint8_t { gdSelected, gdFocused, gdFixed };
 using TGridDrawState = TSet<TGridDrawStateItem>;
 
@@ -73,6 +79,7 @@ using TDrawCellEvent =
 using TSelectCellEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, bool& CanSelect)>;
 using TGetEditEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, std::string& Value)>;
 using TSetEditEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, const std::string& Value)>;
+using TMovedEvent = std::function<void(TObject* Sender, int32_t FromIndex, int32_t ToIndex)>;
 
 class TCustomGrid;
 
@@ -81,6 +88,9 @@ class TCustomGrid;
 class TInplaceEdit : public TCustomEdit {
 public:
     explicit TInplaceEdit(TCustomGrid& Grid);
+    // The edit mask the grid gave for the cell being edited (empty: none).
+    const std::string& EditMask() const { return editMask_; }
+    void SetEditMask(const std::string& Value) { editMask_ = Value; }
 
 protected:
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
@@ -89,6 +99,7 @@ protected:
 
 private:
     TCustomGrid* grid_;
+    std::string editMask_;
 };
 
 class TCustomGrid : public TCustomControl {
@@ -126,6 +137,9 @@ public:
     void SetFixedColor(TColor Value);
     bool DefaultDrawing() const { return defaultDrawing_; }
     void SetDefaultDrawing(bool Value);
+    // The scroll bars take their width (height) from the cells' area while they show.
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle Value);
 
     // The current cell; moving it asks SelectCell first and scrolls it into view.
     int32_t Col() const { return current_.X; }
@@ -153,7 +167,7 @@ public:
     // cell before it.
     TGridCoord MouseCoord(int32_t X, int32_t Y) const;
     void MouseToCell(int32_t X, int32_t Y, int32_t& ACol, int32_t& ARow) const;
-    // The extent of the cells shown, at most the client size.
+    // The extent of the cells shown, at most the client size less the scroll bars.
     int32_t GridWidth() const;
     int32_t GridHeight() const;
 
@@ -165,6 +179,10 @@ public:
     void HideEditor(bool Commit = true);
     TInplaceEdit* InplaceEditor() const { return editor_; }
 
+    // Moves row FromIndex to ToIndex with its height (the rows between shift by one); the
+    // cells' data follows through RowMoved.
+    void MoveRow(int32_t FromIndex, int32_t ToIndex);
+
 protected:
     friend class TInplaceEdit;
 
@@ -172,22 +190,42 @@ protected:
     virtual bool SelectCell(int32_t ACol, int32_t ARow);
     virtual std::string GetEditText(int32_t ACol, int32_t ARow);
     virtual void SetEditText(int32_t ACol, int32_t ARow, const std::string& Value);
+    // The edit mask of a cell, asked when the in-place editor opens on it.
+    virtual std::string GetEditMask(int32_t ACol, int32_t ARow);
+    virtual void RowMoved(int32_t FromIndex, int32_t ToIndex) { (void)FromIndex, (void)ToIndex; }
     virtual bool CanEditShow() const;
     virtual void TopLeftChanged() {}
     virtual void ColWidthsChanged() { Invalidate(); }
     virtual void RowHeightsChanged() { Invalidate(); }
 
     void Paint() override;
+    void Click() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
+    // A notch scrolls one row, unless the host's handler took it.
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
     // Moves the current cell (asking SelectCell); false when refused or out of range.
     bool MoveCurrent(int32_t ACol, int32_t ARow);
 
 private:
+    // A scroll bar's parts in client coordinates (all empty while it is hidden).
+    struct TScrollBarParts {
+        TRect Bar, Less, More, Thumb;
+    };
+    void ShownScrollBars(bool& Horz, bool& Vert) const;
+    int32_t AreaWidth() const;   // the client width less a vertical scroll bar
+    int32_t AreaHeight() const;  // the client height less a horizontal scroll bar
+    TScrollBarParts ScrollBarParts(bool Vertical) const;
+    void PaintScrollBar(TCanvas& C, bool Vertical);
+    // Scrolls for a press on a scroll bar (or grabs its thumb); false when the point is on none.
+    bool ScrollBarPress(int32_t X, int32_t Y);
+    // Scrolls to where the grabbed thumb is dragged (Along: the pointer along its bar).
+    void DragThumbTo(int32_t Along);
     int32_t VertLineWidth() const;        // gap after each column
     int32_t HorzLineWidth() const;        // gap after each row
     int32_t ColLeft(int32_t ACol) const;  // -1 when not shown
@@ -209,6 +247,7 @@ private:
     TGridOptions options_ = kDefaultGridOptions;
     TColor fixedColor_ = clBtnFace;
     bool defaultDrawing_ = true;
+    TScrollStyle scrollBars_ = ssBoth;
     TGridCoord current_{1, 1};
     TGridCoord anchor_{1, 1};
     TGridRect selection_{1, 1, 1, 1};
@@ -217,6 +256,10 @@ private:
     int32_t sizingCol_ = -1;
     int32_t sizingStart_ = 0;
     bool selecting_ = false;
+    bool barPressed_ = false;  // the left button went down on a scroll bar
+    bool thumbDragging_ = false;
+    bool thumbVertical_ = false;
+    int32_t thumbGrab_ = 0;  // where in the thumb it was grabbed
     TInplaceEdit* editor_ = nullptr;
 };
 
@@ -231,6 +274,8 @@ public:
     TGetEditEvent OnGetEditText;
     TSetEditEvent OnSetEditText;
     TNotifyEvent OnTopLeftChanged;
+    TGetEditEvent OnGetEditMask;
+    TMovedEvent OnRowMoved;
 
 protected:
     // Fires OnDrawCell.
@@ -238,6 +283,8 @@ protected:
     bool SelectCell(int32_t ACol, int32_t ARow) override;
     std::string GetEditText(int32_t ACol, int32_t ARow) override;
     void SetEditText(int32_t ACol, int32_t ARow, const std::string& Value) override;
+    std::string GetEditMask(int32_t ACol, int32_t ARow) override;
+    void RowMoved(int32_t FromIndex, int32_t ToIndex) override;
     void TopLeftChanged() override;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "orvikon/framework/extctrls.h"
+#include "orvikon/framework/guards.h"
 
 namespace orv {
 
@@ -448,16 +449,90 @@ void TCustomComboBox::SetDroppedDown(bool Value)
         DropDown();
         if (!*alive) return;
         droppedDown_ = true;
+        list_ = WidgetSet().NewBitmap();
+        listTop_ = 0;
+        Highlight(std::max(ItemIndex(), 0));
+        SetMouseCapture(true);
     } else {
         droppedDown_ = false;
+        list_.reset();
+        SetMouseCapture(false);
         CloseUp();
     }
+    Invalidate();
 }
 
 TRect TCustomComboBox::ItemRect(int32_t Index) const
 {
-    int32_t top = Height() + Index * itemHeight_;
+    int32_t top = Height() + (Index - listTop_) * itemHeight_;
     return Rect(0, top, Width(), top + itemHeight_);
+}
+
+int32_t TCustomComboBox::ListRows() const
+{
+    return std::clamp(dropDownCount_, 1, std::max(items_.Count(), 1));
+}
+
+int32_t TCustomComboBox::ListItemAt(int32_t X, int32_t Y) const
+{
+    if (!droppedDown_ || X < 0 || X >= Width() || Y < Height()) return -1;
+    int32_t row = (Y - Height()) / itemHeight_;
+    int32_t index = listTop_ + row;
+    return row < ListRows() && index < items_.Count() ? index : -1;
+}
+
+void TCustomComboBox::Highlight(int32_t Index)
+{
+    if (!droppedDown_) return;
+    highlight_ = std::clamp(Index, 0, std::max(items_.Count() - 1, 0));
+    int32_t rows = ListRows();
+    listTop_ = std::clamp(listTop_, highlight_ - rows + 1, highlight_);
+    PaintList();
+}
+
+void TCustomComboBox::PaintList()
+{
+    int32_t rows = ListRows();
+    list_->SetSize(Width(), rows * itemHeight_);
+    TCanvas& c = list_->Canvas();
+    // Owner drawing finds the list's canvas behind Canvas() while it runs.
+    TPropertyRollback<&TCustomComboBox::CanvasRedirect, &TCustomComboBox::SetCanvasRedirect> redirect(*this, &c);
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(Color());
+    c.FillRect(Rect(0, 0, Width(), rows * itemHeight_));
+    bool ownerDraw = style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable;
+    for (int32_t row = 0; row < rows && listTop_ + row < items_.Count(); ++row) {
+        int32_t index = listTop_ + row;
+        bool hot = index == highlight_;
+        TRect r = Rect(0, row * itemHeight_, Width(), (row + 1) * itemHeight_);
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(hot ? clHighlight : Color());
+        c.Font().Assign(*Font());
+        c.Font().SetColor(hot ? clHighlightText : Font()->Color());
+        c.Pen().SetColor(clBlack);
+        c.Pen().SetWidth(1);
+        c.Pen().SetStyle(psSolid);
+        TOwnerDrawState state;
+        if (hot) state += TOwnerDrawState{odSelected, odFocused};
+        if (ownerDraw) {
+            DrawItem(index, r, state);
+        } else {
+            c.FillRect(r);
+            c.TextRect(r, r.Left + 2, r.Top, items_.Strings(index));
+        }
+    }
+    Invalidate();
+}
+
+void TCustomComboBox::PaintTo(TCanvas& Dest, int32_t X, int32_t Y, const TRect& Clip)
+{
+    TWinControl::PaintTo(Dest, X, Y, Clip);
+    if (!list_) return;
+    int32_t top = Y + Height();
+    TRect area = IntersectRect(Clip, Rect(X, top, X + list_->Width(), top + list_->Height()));
+    if (area.IsEmpty()) return;
+    TPropertyRollback<&TCanvas::CopyMode, &TCanvas::SetCopyMode> mode(Dest, cmSrcCopy);
+    Dest.CopyRect(area, list_->Canvas(), Rect(area.Left - X, area.Top - top, area.Right - X, area.Bottom - top));
 }
 
 void TCustomComboBox::ChooseFromList(int32_t Index)
@@ -546,24 +621,62 @@ void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t 
     TWinControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft) return;
     std::shared_ptr<const bool> alive = AliveFlag();
+    if (droppedDown_) {
+        // A press on an item chooses it; anywhere else it closes the list.
+        int32_t index = ListItemAt(X, Y);
+        if (index >= 0)
+            ChooseFromList(index);
+        else
+            SetDroppedDown(false);
+        return;
+    }
     SetFocus();
-    if (*alive) SetDroppedDown(!droppedDown_);
+    if (*alive) SetDroppedDown(true);
+}
+
+void TCustomComboBox::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
+{
+    TWinControl::MouseMove(Shift, X, Y);
+    int32_t index = ListItemAt(X, Y);
+    if (index >= 0 && index != highlight_) Highlight(index);
+}
+
+void TCustomComboBox::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    TWinControl::MouseUp(Button, Shift, X, Y);
+    // The button's release ends the capture the framework took for it; the open list keeps it.
+    if (droppedDown_) SetMouseCapture(true);
 }
 
 void TCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift)
 {
     TWinControl::KeyDown(Key, Shift);
+    // In the open list the keys move the highlight and Enter chooses it; while closed they
+    // select.
+    int32_t last = items_.Count() - 1;
     switch (Key) {
+    case VK_F4:
+        SetDroppedDown(!droppedDown_);
+        break;
     case VK_DOWN:
+    case VK_UP:
         if (Shift.Contains(ssAlt))
             SetDroppedDown(!droppedDown_);
+        else if (droppedDown_)
+            Highlight(highlight_ + (Key == VK_DOWN ? 1 : -1));
         else
-            UserSelect(ItemIndex() + 1);
+            UserSelect(Key == VK_DOWN ? ItemIndex() + 1 : std::max(ItemIndex() - 1, 0));
         break;
-    case VK_UP:
-        UserSelect(std::max(ItemIndex() - 1, 0));
+    case VK_HOME:
+    case VK_END:
+        if (droppedDown_)
+            Highlight(Key == VK_HOME ? 0 : last);
+        else
+            UserSelect(Key == VK_HOME ? 0 : last);
         break;
     case VK_RETURN:
+        if (droppedDown_) ChooseFromList(highlight_);
+        break;
     case VK_ESCAPE:
         SetDroppedDown(false);
         break;

@@ -142,13 +142,19 @@ public:
     void SetDropDownCount(int32_t Value) { dropDownCount_ = Value; }
     bool DroppedDown() const { return droppedDown_; }
     // Opening runs DropDown first (synchronously: it may show a modal dialog); closing runs
-    // CloseUp.
+    // CloseUp. The open list holds the mouse: a press outside it closes the list.
     void SetDroppedDown(bool Value);
+    // The open list's picture (nullptr while closed): DropDownCount items at most, each
+    // drawn by DrawItem on it, the highlighted one with odSelected. The list shows below the
+    // field in the composed look (PaintTo) in both editions.
+    TBitmap* ListPicture() const { return list_.get(); }
     // What choosing item Index in the open list does: selects it (Click and Change when
     // it differs) and closes the list.
     void ChooseFromList(int32_t Index);
     // The rectangle of item Index in the open list, in client coordinates below the field.
     TRect ItemRect(int32_t Index) const;
+
+    void PaintTo(TCanvas& Dest, int32_t X, int32_t Y, const TRect& Clip) override;
 
     TNotifyEvent OnChange;
     TNotifyEvent OnDropDown;
@@ -165,11 +171,19 @@ protected:
     virtual void Change();
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
 
 private:
     void UserSelect(int32_t Index);
+    int32_t ListRows() const;
+    // The item of the open list under a client point, or -1.
+    int32_t ListItemAt(int32_t X, int32_t Y) const;
+    // Moves the open list's highlight (scrolling it into the list) and redraws the list.
+    void Highlight(int32_t Index);
+    void PaintList();
 
     TComboBoxStyle style_ = csDropDown;
     TStringList items_;
@@ -178,6 +192,9 @@ private:
     int32_t itemHeight_ = 16;
     int32_t dropDownCount_ = 8;
     bool droppedDown_ = false;
+    std::unique_ptr<TBitmap> list_;
+    int32_t highlight_ = -1;  // the open list's highlighted item
+    int32_t listTop_ = 0;     // the open list's first item shown
 };
 
 // The system's beep (VCL edition): counted, and passed to the handler a host installs.

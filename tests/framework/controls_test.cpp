@@ -256,6 +256,29 @@ TEST_F(TFormFixture, HandlerMayDestroyTheControl)
     DispatchInput(form, Mouse(ikMouseUp, 15, 25));
 }
 
+TEST_F(TFormFixture, WheelGoesToTheFocusedControlThenItsParents)
+{
+    std::vector<std::string> seen;
+    bool probeTakes = false;
+    probe->OnMouseWheel = [&](TObject*, TShiftState, int32_t d, TPoint p, bool& h) {
+        seen.push_back("probe " + std::to_string(d) + " " + std::to_string(p.X) + "," + std::to_string(p.Y));
+        h = probeTakes;
+    };
+    form.OnMouseWheelUp = [&](TObject*, TShiftState, TPoint, bool& h) {
+        seen.push_back("form up");
+        h = true;
+    };
+    TInputEvent e;
+    e.Kind = ikMouseWheel;
+    e.X = 70;  // outside the probe: the wheel follows the focus, not the pointer
+    e.Y = 5;
+    e.WheelDelta = 120;
+    DispatchInput(form, e);
+    probeTakes = true;
+    DispatchInput(form, e);
+    EXPECT_EQ(seen, (std::vector<std::string>{"probe 120 70,5", "form up", "probe 120 70,5"}));
+}
+
 TEST_F(TFormFixture, CanResizeAndResize)
 {
     int resized = 0;

@@ -40,6 +40,7 @@ struct TGridFixture : ::testing::Test {
         grid = &MakeOwned<TDrawGrid>(form);
         grid->SetParent(&form);
         grid->SetBounds(0, 0, 200, 100);  // columns of 64 + 1, rows of 24 + 1
+        grid->SetScrollBars(ssNone);      // the cells' geometry alone: the bars have tests of their own
         form.Show();
         grid->SetFocus();
         grid->OnGetEditText = [this](TObject*, int32_t c, int32_t r, std::string& v) { v = cells[{c, r}]; };
@@ -205,6 +206,54 @@ TEST_F(TGridFixture, InplaceEditorCommitsOnce)
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(log.back(), "set 1,1 q");
     EXPECT_TRUE(grid->Focused());
+}
+
+TEST_F(TGridFixture, EditMaskIsAskedBeforeTheTextForTheCellOpened)
+{
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    grid->OnGetEditMask = [this](TObject*, int32_t c, int32_t r, std::string& v) {
+        log.push_back("mask " + std::to_string(c) + "," + std::to_string(r));
+        v = c == 2 ? "!99;1;_" : "";
+    };
+    grid->OnGetEditText = [this](TObject*, int32_t, int32_t, std::string& v) {
+        log.push_back("text");
+        v = "12";
+    };
+    grid->SetCol(2);
+    Type(VK_F2);
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->EditMask(), "!99;1;_");
+    Type(VK_ESCAPE, 27);
+    grid->SetCol(1);
+    Type(VK_F2);
+    EXPECT_EQ(grid->InplaceEditor()->EditMask(), "");
+    EXPECT_EQ(log, (std::vector<std::string>{"mask 2,1", "text", "mask 1,1", "text"}));
+}
+
+TEST_F(TGridFixture, MoveRowCarriesTheHeightAndTellsTheHost)
+{
+    for (int32_t r = 0; r < 5; ++r)
+        grid->SetRowHeights(r, 10 + r);
+    grid->OnRowMoved = [this](TObject*, int32_t from, int32_t to) {
+        log.push_back(std::to_string(from) + ">" + std::to_string(to));
+    };
+    struct {
+        int32_t From, To;
+        std::vector<int32_t> Heights;
+    } moves[] = {
+        {1, 3, {10, 12, 13, 11, 14}},
+        {4, 0, {14, 10, 12, 13, 11}},
+        {2, 2, {14, 10, 12, 13, 11}},  // nothing moves, nothing fires
+        {5, 0, {14, 10, 12, 13, 11}},  // outside the grid
+    };
+    for (auto& m : moves) {
+        grid->MoveRow(m.From, m.To);
+        std::vector<int32_t> heights;
+        for (int32_t r = 0; r < 5; ++r)
+            heights.push_back(grid->RowHeights(r));
+        EXPECT_EQ(heights, m.Heights) << m.From << ">" << m.To;
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"1>3", "4>0"}));
 }
 
 TEST_F(TGridFixture, EnterIsConsumedOnlyWhenEditing)

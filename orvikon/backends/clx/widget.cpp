@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "orvikon/backends/clx/host.h"
 #include "orvikon/backends/clx/qgraphics.h"
@@ -276,6 +277,22 @@ void TControlWidget::keyReleaseEvent(QKeyEvent* e)
     ev.Key = VirtualKeyOf(e->key());
     ev.Shift = ShiftOf(e->modifiers());
     if (ev.Key != 0 && !e->isAutoRepeat()) Dispatch(ev, nullptr);
+}
+
+void TControlWidget::wheelEvent(QWheelEvent* e)
+{
+    if (control_ == nullptr || doomed_) return;
+    TWinControl& root = TopLevelOf(*control_);
+    QWidget* top = WidgetOf(root);
+    QPoint p = e->position().toPoint();
+    if (top != nullptr && top != this) p = mapTo(top, p);
+    TInputEvent ev;
+    ev.Kind = ikMouseWheel;
+    ev.X = p.x();
+    ev.Y = p.y();
+    ev.Shift = ShiftOf(e->modifiers());
+    ev.WheelDelta = e->angleDelta().y();
+    if (ev.WheelDelta != 0) DispatchInput(root, ev);
 }
 
 }  // namespace orv::clx
