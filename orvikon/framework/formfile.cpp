@@ -4,6 +4,7 @@
 #include <charconv>
 #include <variant>
 
+#include "orvikon/framework/forms.h"
 #include "orvikon/framework/registry.h"
 #include "orvikon/rtl/stringlist.h"
 
@@ -497,6 +498,18 @@ public:
     void CreateChild(TComponent& owner, const TObjectNode& node, int depth)
     {
         const TClassInfo& info = LookUpClass(node);
+        // A form owns every control of its file; one nested in another control lives on it.
+        auto* host = dynamic_cast<TWinControl*>(&owner);
+        if (host != nullptr && &owner != root_ && dynamic_cast<TForm*>(root_) != nullptr &&
+            info.InheritsFrom(TControl::StaticClassInfo()))
+            CreateChild(*root_, node, depth, host);
+        else
+            CreateChild(owner, node, depth, nullptr);
+    }
+
+    void CreateChild(TComponent& owner, const TObjectNode& node, int depth, TWinControl* parent)
+    {
+        const TClassInfo& info = LookUpClass(node);
         // A component its owner made itself under that name is filled in place.
         TComponent* existing = owner.FindComponent(node.Name);
         if (existing != nullptr && &existing->ClassInfo() == &info &&
@@ -509,6 +522,7 @@ public:
         AtLine(node.Line, [&] { made = info.Create(&owner); });
         TComponent& child = owner.InsertComponent(std::move(made));
         if (&owner == root_) createdInRoot_.push_back(&child);
+        if (parent != nullptr) AtLine(node.Line, [&] { static_cast<TControl&>(child).SetParent(parent); });
         ReadObject(child, node, depth);
     }
 
@@ -731,14 +745,28 @@ public:
         WriteProperties(c, "", indent + 1, 0);
         for (int i = 0; i < c.ComponentCount(); ++i) {
             const TComponent* child = c.Components(i);
-            if (!child->IsSubComponent()) WriteObject(*child, indent + 1);
+            if (!child->IsSubComponent() && !IsNestedControl(*child)) WriteObject(*child, indent + 1);
         }
+        if (&c != &root_ && c.Owner() == &root_)
+            for (int i = 0; i < root_.ComponentCount(); ++i) {
+                const TComponent* child = root_.Components(i);
+                if (IsNestedControl(*child) && static_cast<const TControl*>(child)->Parent() == &c)
+                    WriteObject(*child, indent + 1);
+            }
         Line(indent, "end");
     }
 
     std::string Take() { return std::move(out_); }
 
 private:
+    // A control the form owns that lives on another of its controls: written inside that one.
+    bool IsNestedControl(const TComponent& c) const
+    {
+        auto* control = dynamic_cast<const TControl*>(&c);
+        return control != nullptr && c.Owner() == &root_ && dynamic_cast<const TForm*>(&root_) != nullptr &&
+               control->Parent() != nullptr && control->Parent() != &root_ && control->Parent()->Owner() == &root_;
+    }
+
     void Line(int indent, const std::string& text)
     {
         out_.append(static_cast<size_t>(indent) * 2, ' ');
