@@ -7,6 +7,7 @@
 #include "orvikon/framework/grids.h"
 #include "orvikon/framework/registry.h"
 #include "orvikon/framework/screen.h"
+#include "orvikon/rtl/muldiv.h"
 
 namespace orv {
 
@@ -54,6 +55,28 @@ void TForm::Loaded()
     for (int i = 0; i < ComponentCount(); ++i)
         if (auto* c = dynamic_cast<TControl*>(Components(i)); c != nullptr && c->Parent() == nullptr)
             c->SetParent(this);
+    int32_t screenPpi = Screen().PixelsPerInch();
+    if (scaled_ && pixelsPerInch_ > 0 && pixelsPerInch_ != screenPpi) {
+        ScaleControls(*this, screenPpi, pixelsPerInch_);
+        pixelsPerInch_ = screenPpi;
+    }
+}
+
+void TForm::ScaleControls(TWinControl& Container, int32_t M, int32_t D)
+{
+    // The form keeps its place; its size, its controls' bounds and the fonts of their own
+    // scale by M/D.
+    if (&Container == this) {
+        SetBounds(Left(), Top(), MulDiv(Width(), M, D), MulDiv(Height(), M, D));
+        Font()->SetHeight(MulDiv(Font()->Height(), M, D));
+    }
+    for (int i = 0; i < Container.ControlCount(); ++i) {
+        TControl* c = Container.Controls(i);
+        c->SetBounds(
+            MulDiv(c->Left(), M, D), MulDiv(c->Top(), M, D), MulDiv(c->Width(), M, D), MulDiv(c->Height(), M, D));
+        if (!c->ParentFont()) c->Font()->SetHeight(MulDiv(c->Font()->Height(), M, D));
+        if (auto* w = dynamic_cast<TWinControl*>(c)) ScaleControls(*w, M, D);
+    }
 }
 
 void TForm::Paint()
@@ -76,6 +99,8 @@ TModalResult TForm::ShowModal()
     if (modal_) throw Exception("Cannot make a visible window modal");
     modalResult_ = mrNone;
     modal_ = true;
+    if (position_ == poScreenCenter)
+        SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(), Height());
     Show();
     if (OnShow) OnShow(this);
     std::shared_ptr<const bool> alive = AliveFlag();

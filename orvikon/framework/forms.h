@@ -34,7 +34,8 @@ public:
     TPosition Position() const { return position_; }
     void SetPosition(TPosition Value) { position_ = Value; }
     // The resolution the form was designed at (stored in form files), and whether the
-    // form scales its controls to the screen's. Kept as stored values.
+    // form scales its size, controls and fonts to the screen's once it is loaded (then it
+    // takes the screen's resolution).
     int32_t PixelsPerInch() const { return pixelsPerInch_; }
     void SetPixelsPerInch(int32_t Value) { pixelsPerInch_ = Value; }
     bool Scaled() const { return scaled_; }
@@ -47,9 +48,9 @@ public:
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult Value) { modalResult_ = Value; }
     bool Modal() const { return modal_; }
-    // Shows the form and runs the modal loop. Returns ModalResult, or mrCancel when the
-    // loop ended because the form was destroyed or the application terminated (then the
-    // form must not be touched when it was destroyed).
+    // Shows the form (poScreenCenter: at the centre of Screen()) and runs the modal loop. Returns ModalResult, or
+    // mrCancel when the loop ended because the form was destroyed or the application terminated (then the form must not
+    // be touched when it was destroyed).
     TModalResult ShowModal();
     // Asks OnCloseQuery and OnClose; a modal form gets mrCancel (unless it has a result),
     // others are hidden or released as OnClose decides.
@@ -67,6 +68,8 @@ protected:
     void Paint() override;
 
 private:
+    void ScaleControls(TWinControl& Container, int32_t M, int32_t D);
+
     std::string caption_;
     TPosition position_ = poDesigned;
     int32_t pixelsPerInch_ = 96;
