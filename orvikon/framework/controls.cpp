@@ -867,6 +867,31 @@ const TClassInfo& TCustomControl::StaticClassInfo()
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+void CollectTabStops(const TWinControl& Parent, std::vector<TWinControl*>& Out)
+{
+    for (int i = 0; i < Parent.ControlCount(); ++i)
+        if (auto* w = dynamic_cast<TWinControl*>(Parent.Controls(i))) {
+            if (w->TabStop() && w->CanFocus()) Out.push_back(w);
+            CollectTabStops(*w, Out);
+        }
+}
+
+}  // namespace
+
+void SelectNextControl(TWinControl& Root, bool Forward)
+{
+    std::vector<TWinControl*> stops;
+    CollectTabStops(Root, stops);
+    if (stops.empty()) return;
+    auto at = std::find(stops.begin(), stops.end(), Root.FocusedControl());
+    auto n = static_cast<ptrdiff_t>(stops.size());
+    ptrdiff_t i = at - stops.begin();
+    ptrdiff_t next = at == stops.end() ? (Forward ? 0 : n - 1) : (i + (Forward ? 1 : n - 1)) % n;
+    stops[static_cast<size_t>(next)]->SetFocus();
+}
+
 void DispatchInput(TWinControl& Root, const TInputEvent& Event)
 {
     TMouseState& m = Mouse();
@@ -878,9 +903,11 @@ void DispatchInput(TWinControl& Root, const TInputEvent& Event)
         TWinControl* target = Root.focused_ != nullptr ? Root.focused_ : &Root;
         uint16_t key = Event.Key;
         char ch = Event.Char;
-        if (Event.Kind == ikKeyDown)
+        if (Event.Kind == ikKeyDown) {
             target->HandleKeyDown(key, keys + m.buttons);
-        else if (Event.Kind == ikKeyUp)
+            if (key == VK_TAB && !keys.Contains(ssCtrl) && !keys.Contains(ssAlt))
+                SelectNextControl(Root, !keys.Contains(ssShift));
+        } else if (Event.Kind == ikKeyUp)
             target->HandleKeyUp(key, keys + m.buttons);
         else
             target->HandleKeyPress(ch);

@@ -301,6 +301,10 @@ protected:
 private:
     friend class TWinControl;
     friend void DispatchInput(TWinControl& Root, const TInputEvent& Event);
+    // Moves the focus within Root to the next (Forward) or previous control that can be focused
+    // and has TabStop, in the order the controls were put on their parents, around the end.
+    // The Tab key (Shift+Tab backwards) does it when the focused control's key handler leaves it.
+    void SelectNextControl(TWinControl& Root, bool Forward);
     void PictureTouched();
     void SyncPictureSize();
     // Raises EInvalidOperation unless every fixed control of this subtree is of Target's edition.
