@@ -1,5 +1,6 @@
 #include "orvikon/backends/clx/widget.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -195,6 +196,18 @@ bool TControlWidget::event(QEvent* e)
 {
     TUpdateLock inEvent(inEvent_);
     return QWidget::event(e);
+}
+
+void TControlWidget::closeEvent(QCloseEvent* e)
+{
+    // The frame's close asks the form: it hides itself, or ends its modal loop.
+    auto* form = dynamic_cast<TForm*>(control_);
+    if (form == nullptr) {
+        QWidget::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    form->Close();
 }
 
 void TControlWidget::paintEvent(QPaintEvent*)
