@@ -318,6 +318,8 @@ TEST_P(TDialogLayout, PostedInputEndsTheModalLoop)
         } else {
             Application().Post([&] { clx::WidgetOf(form)->close(); });
         }
+        // Ends a loop that the input left running (dropped with the form otherwise).
+        Application().Post([&] { form.SetModalResult(mrAbort); }, &form);
         EXPECT_EQ(form.ShowModal(), c.Expected);
         EXPECT_EQ(f.Loads, c.Loads);
         EXPECT_EQ(f.EditName->Text(), "Ada");
