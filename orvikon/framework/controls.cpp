@@ -741,6 +741,43 @@ TControl* TWinControl::ControlAtPos(TPoint P) const
 void TWinControl::InsertControl(TControl& Control)
 {
     controls_.push_back(&Control);
+    if (auto* win = dynamic_cast<TWinControl*>(&Control)) {
+        // The parent is not set yet: the place is taken here.
+        const int32_t place = win->pendingTabOrder_ >= 0 ? win->pendingTabOrder_ : TabListCount();
+        win->pendingTabOrder_ = -1;
+        MoveInTabList(*win, place);
+    }
+}
+
+TWinControl* TWinControl::TabList(int Index) const
+{
+    if (Index < 0 || Index >= TabListCount()) return nullptr;
+    return tabList_[static_cast<size_t>(Index)];
+}
+
+int32_t TWinControl::TabOrder() const
+{
+    TWinControl* p = Parent();
+    if (p == nullptr) return -1;
+    auto it = std::find(p->tabList_.begin(), p->tabList_.end(), this);
+    return static_cast<int32_t>(it - p->tabList_.begin());
+}
+
+void TWinControl::SetTabOrder(int32_t Value)
+{
+    TWinControl* p = Parent();
+    if (p == nullptr) {
+        pendingTabOrder_ = Value;
+        return;
+    }
+    p->MoveInTabList(*this, Value);
+}
+
+void TWinControl::MoveInTabList(TWinControl& Child, int32_t Place)
+{
+    std::erase(tabList_, &Child);
+    const auto at = std::clamp<int32_t>(Place, 0, TabListCount());
+    tabList_.insert(tabList_.begin() + at, &Child);
 }
 
 void TWinControl::RemoveControl(TControl& Control)
@@ -749,6 +786,8 @@ void TWinControl::RemoveControl(TControl& Control)
     if (top.focused_ != nullptr && IsInside(*top.focused_, static_cast<TWinControl&>(Control))) top.focused_ = nullptr;
     if (auto* win = dynamic_cast<TWinControl*>(&Control)) win->focused_ = nullptr;
     std::erase(controls_, &Control);
+    // By address: a control on its way out is no TWinControl any more.
+    std::erase_if(tabList_, [&Control](const TWinControl* w) { return static_cast<const TControl*>(w) == &Control; });
     TMouseState& m = Mouse();
     // A control that leaves the tree under the pointer stops receiving the mouse.
     if (m.capture != nullptr && IsInside(*m.capture, *static_cast<TWinControl*>(&top)) &&

@@ -107,6 +107,30 @@ using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, 
 // One notch of the wheel.
 inline constexpr int32_t WHEEL_DELTA = 120;
 
+// Drag and dock: kept and streamed only; the framework starts no drag and docks nothing,
+// so these events never fire.
+enum TDragMode : uint8_t { dmManual, dmAutomatic };
+inline constexpr std::array<std::string_view, 2> TDragModeNames = {"dmManual", "dmAutomatic"};
+enum TDragKind : uint8_t { dkDrag, dkDock };
+inline constexpr std::array<std::string_view, 2> TDragKindNames = {"dkDrag", "dkDock"};
+enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+
+// What a drag carries.
+class TDragObject : public TObject {};
+class TDragDockObject : public TDragObject {};
+
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y)>;
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int32_t X, int32_t Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+
+// Reading order and alignment of text; kept and streamed.
+enum TBiDiMode : uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+inline constexpr std::array<std::string_view, 4> TBiDiModeNames = {
+    "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"};
+
 // Limits a layout may give a control's size; kept as stored values (0 = no limit).
 class TSizeConstraints : public TPersistent {
 public:
@@ -213,6 +237,29 @@ public:
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor Value);
 
+    // Stored values of drag and dock, reading order, 3-D look (VCL edition), help and
+    // self-sizing: the framework keeps and streams them.
+    TCursor DragCursor() const { return dragCursor_; }
+    void SetDragCursor(TCursor Value) { dragCursor_ = Value; }
+    TDragKind DragKind() const { return dragKind_; }
+    void SetDragKind(TDragKind Value) { dragKind_ = Value; }
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode Value) { dragMode_ = Value; }
+    TBiDiMode BiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(TBiDiMode Value) { biDiMode_ = Value; }
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool Value) { parentBiDiMode_ = Value; }
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool Value) { ctl3D_ = Value; }
+    bool ParentCtl3D() const { return parentCtl3D_; }
+    void SetParentCtl3D(bool Value) { parentCtl3D_ = Value; }
+    int32_t HelpContext() const { return helpContext_; }
+    void SetHelpContext(int32_t Value) { helpContext_ = Value; }
+    // Whether the control fits its size to its content; controls that size themselves
+    // override SetAutoSize, call the base and adjust.
+    bool AutoSize() const { return autoSize_; }
+    virtual void SetAutoSize(bool Value) { autoSize_ = Value; }
+
     TControlStyle ControlStyle() const { return controlStyle_; }
     void SetControlStyle(TControlStyle Value) { controlStyle_ = Value; }
 
@@ -257,6 +304,12 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TContextPopupEvent OnContextPopup;
+    TDragDropEvent OnDragDrop;
+    TDragOverEvent OnDragOver;
+    TEndDragEvent OnEndDrag;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDock;
+    TStartDockEvent OnStartDock;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -339,6 +392,15 @@ private:
     bool parentShowHint_ = true;
     TPopupMenu* popupMenu_ = nullptr;
     TCursor cursor_ = crDefault;
+    TCursor dragCursor_ = crDrag;
+    TDragKind dragKind_ = dkDrag;
+    TDragMode dragMode_ = dmManual;
+    TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
+    bool ctl3D_ = true;
+    bool parentCtl3D_ = true;
+    int32_t helpContext_ = 0;
+    bool autoSize_ = false;
     TControlStyle controlStyle_{csCaptureMouse, csClickEvents, csDoubleClicks};
     bool invalid_ = true;
     bool inPaintCycle_ = false;
@@ -374,6 +436,14 @@ public:
 
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool Value) { tabStop_ = Value; }
+    // The position in the parent's tab list (-1 without a parent). Setting it moves the
+    // control there (clamped to the list); set before the control has a parent, it takes
+    // that place when the control is inserted.
+    int32_t TabOrder() const;
+    void SetTabOrder(int32_t Value);
+    // The windowed children in tab order.
+    int TabListCount() const { return static_cast<int>(tabList_.size()); }
+    TWinControl* TabList(int Index) const;
     // Showing and enabled.
     virtual bool CanFocus() const;
     bool Focused() const;
@@ -409,10 +479,14 @@ private:
     friend void DispatchInput(TWinControl& Root, const TInputEvent& Event);
     void InsertControl(TControl& Control);
     void RemoveControl(TControl& Control);
+    // Puts Child at Place of the tab list (clamped), taking it out of its old place.
+    void MoveInTabList(TWinControl& Child, int32_t Place);
     void ChildrenSeeThrough();
 
     std::vector<TControl*> controls_;
+    std::vector<TWinControl*> tabList_;
     bool tabStop_ = false;
+    int32_t pendingTabOrder_ = -1;  // the place to take when inserted
     // On a top-level control: the focused control inside it.
     TWinControl* focused_ = nullptr;
 };
@@ -433,6 +507,40 @@ constexpr T C::*InheritedEvent(T B::*Member)
     static_assert(std::is_base_of_v<B, C>, "the event belongs to a base class");
     return static_cast<T C::*>(Member);
 }
+
+// The stored drag, reading-order and help properties and the drag events, as every
+// published control has them:  .With(PublishDragAndHelp<TMyControl>)
+template <class C>
+void PublishDragAndHelp(TClassBuilder<C>& B)
+{
+    // clang-format off
+    B.Property("BiDiMode", &C::BiDiMode, &C::SetBiDiMode, TBiDiModeNames).Default(bdLeftToRight)
+        .Property("DragCursor", &C::DragCursor, &C::SetDragCursor).Default(crDrag)
+        .Property("DragKind", &C::DragKind, &C::SetDragKind, TDragKindNames).Default(dkDrag)
+        .Property("DragMode", &C::DragMode, &C::SetDragMode, TDragModeNames).Default(dmManual)
+        .Property("HelpContext", &C::HelpContext, &C::SetHelpContext).Default(0)
+        .Property("ParentBiDiMode", &C::ParentBiDiMode, &C::SetParentBiDiMode).Default(true)
+        .Event("OnDragDrop", InheritedEvent<C>(&TControl::OnDragDrop))
+        .Event("OnDragOver", InheritedEvent<C>(&TControl::OnDragOver))
+        .Event("OnEndDrag", InheritedEvent<C>(&TControl::OnEndDrag))
+        .Event("OnStartDrag", InheritedEvent<C>(&TControl::OnStartDrag));
+    // clang-format on
+}
+
+// The properties and events only the VCL edition has: the 3-D look and docking. Used as the
+// Extras of the VCL edition classes (framework/edition.h).
+struct TVclOnlyProperties {
+    template <class C>
+    static void Publish(TClassBuilder<C>& B)
+    {
+        // clang-format off
+        B.Property("Ctl3D", &C::Ctl3D, &C::SetCtl3D).Default(true)
+            .Property("ParentCtl3D", &C::ParentCtl3D, &C::SetParentCtl3D).Default(true)
+            .Event("OnEndDock", InheritedEvent<C>(&TControl::OnEndDock))
+            .Event("OnStartDock", InheritedEvent<C>(&TControl::OnStartDock));
+        // clang-format on
+    }
+};
 
 // ---------------------------------------------------------------------------------------
 // Input.

@@ -9,6 +9,9 @@
 //       using TEditionClass::TEditionClass;
 //   };
 //   }
+//
+// Extras adds what only this edition publishes: a class with
+// template <class C> static void Publish(TClassBuilder<C>&), such as TVclOnlyProperties.
 #pragma once
 
 #include "orvikon/framework/controls.h"
@@ -16,7 +19,15 @@
 
 namespace orv {
 
-template <class Derived, class Base, auto EditionWidgetSet, TEdition Edition>
+// Publishes nothing beyond the base's set.
+struct TNoEditionProperties {
+    template <class C>
+    static void Publish(TClassBuilder<C>&)
+    {
+    }
+};
+
+template <class Derived, class Base, auto EditionWidgetSet, TEdition Edition, class Extras = TNoEditionProperties>
 class TEditionClass : public Base {
 public:
     static_assert(std::is_base_of_v<TControl, Base>, "edition classes are controls");
@@ -28,9 +39,17 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
     static const TClassInfo& StaticClassInfo()
     {
-        static const TClassInfo info(
-            TClassBuilder<Derived>(Base::StaticClassInfo().Name(), Base::StaticClassInfo()).SetEdition(Edition));
+        static const TClassInfo info(Builder());
         return info;
+    }
+
+private:
+    static TClassBuilder<Derived> Builder()
+    {
+        TClassBuilder<Derived> b(Base::StaticClassInfo().Name(), Base::StaticClassInfo());
+        b.SetEdition(Edition);
+        Extras::Publish(b);
+        return b;
     }
 };
 

@@ -34,10 +34,12 @@ const TClassInfo& TForm::StaticClassInfo()
         .Property("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch)
         .Property("Position", &TForm::Position, &TForm::SetPosition, TPositionNames).Default(poDesigned)
         .Property("Scaled", &TForm::Scaled, &TForm::SetScaled).Default(true)
+        .Property("TextHeight", &TForm::TextHeight, &TForm::SetTextHeight)
         .Property("Visible", &TForm::Visible, &TForm::SetVisible).Default(false)
         .Event("OnClick", InheritedEvent<TForm>(&TControl::OnClick))
         .Event("OnClose", &TForm::OnClose)
-        .Event("OnShow", &TForm::OnShow));
+        .Event("OnShow", &TForm::OnShow)
+        .With(PublishDragAndHelp<TForm>));
     // clang-format on
     return info;
 }

@@ -40,6 +40,9 @@ public:
     void SetPixelsPerInch(int32_t Value) { pixelsPerInch_ = Value; }
     bool Scaled() const { return scaled_; }
     void SetScaled(bool Value) { scaled_ = Value; }
+    // The height of the designed font's text (stored in form files); a stored value.
+    int32_t TextHeight() const { return textHeight_; }
+    void SetTextHeight(int32_t Value) { textHeight_ = Value; }
 
     // The control that takes the keys; setting it focuses it.
     TWinControl* ActiveControl() const;
@@ -74,6 +77,7 @@ private:
     TPosition position_ = poDesigned;
     int32_t pixelsPerInch_ = 96;
     bool scaled_ = true;
+    int32_t textHeight_ = 13;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
 };

@@ -1010,6 +1010,7 @@ const TClassInfo& TDrawGrid::StaticClassInfo()
         .Property("RowCount", &G::RowCount, &G::SetRowCount).Default(5)
         .Property("ScrollBars", &G::ScrollBars, &G::SetScrollBars, TScrollStyleNames).Default(ssBoth)
         .Property("ShowHint", &G::ShowHint, &G::SetShowHint)
+        .Property("TabOrder", &G::TabOrder, &G::SetTabOrder).Default(-1)
         .Property("TabStop", &G::TabStop, &G::SetTabStop).Default(true)
         .Property("Visible", &G::Visible, &G::SetVisible).Default(true)
         .Event("OnClick", InheritedEvent<G>(&TControl::OnClick))
@@ -1029,7 +1030,8 @@ const TClassInfo& TDrawGrid::StaticClassInfo()
         .Event("OnRowMoved", InheritedEvent<G>(&TCustomDrawGrid::OnRowMoved))
         .Event("OnSelectCell", InheritedEvent<G>(&TCustomDrawGrid::OnSelectCell))
         .Event("OnSetEditText", InheritedEvent<G>(&TCustomDrawGrid::OnSetEditText))
-        .Event("OnTopLeftChanged", InheritedEvent<G>(&TCustomDrawGrid::OnTopLeftChanged)));
+        .Event("OnTopLeftChanged", InheritedEvent<G>(&TCustomDrawGrid::OnTopLeftChanged))
+        .With(PublishDragAndHelp<G>));
     // clang-format on
     return info;
 }

@@ -432,6 +432,14 @@ public:
         return *this;
     }
 
+    // Runs Publish(*this): a group of properties that several classes share.
+    template <class F>
+    TClassBuilder& With(F Publish)
+    {
+        Publish(*this);
+        return *this;
+    }
+
     // The declared default of the property added last (ordinal, set or float kinds): a value
     // equal to it is not stored.
     template <class V>

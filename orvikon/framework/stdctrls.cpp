@@ -323,16 +323,19 @@ const TClassInfo& TEdit::StaticClassInfo()
         .Color("Color", &TEdit::Color, &TEdit::SetColor).Default(clWindow)
         .Property("Enabled", &TEdit::Enabled, &TEdit::SetEnabled).Default(true)
         .Property("Font", &TEdit::Font, nullptr)
+        .Property("HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection).Default(true)
         .Property("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0)
         .Property("ParentFont", &TEdit::ParentFont, &TEdit::SetParentFont).Default(true)
         .Property("PasswordChar", [](const TEdit& e) { return static_cast<uint8_t>(e.PasswordChar()); },
                   [](TEdit& e, uint8_t v) { e.SetPasswordChar(static_cast<char>(v)); }).Default(0)
         .Property("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false)
+        .Property("TabOrder", &TEdit::TabOrder, &TEdit::SetTabOrder).Default(-1)
         .Property("TabStop", &TEdit::TabStop, &TEdit::SetTabStop).Default(true)
         .Property("Text", &TEdit::Text, &TEdit::SetText)
         .Property("Visible", &TEdit::Visible, &TEdit::SetVisible).Default(true)
         .Event("OnChange", InheritedEvent<TEdit>(&TCustomEdit::OnChange))
-        .Event("OnKeyPress", InheritedEvent<TEdit>(&TWinControl::OnKeyPress)));
+        .Event("OnKeyPress", InheritedEvent<TEdit>(&TWinControl::OnKeyPress))
+        .With(PublishDragAndHelp<TEdit>));
     // clang-format on
     return info;
 }
@@ -349,8 +352,11 @@ const TClassInfo& TMemo::StaticClassInfo()
     static const TClassInfo info(TClassBuilder<TMemo>("TMemo", TCustomEdit::StaticClassInfo())
         .Color("Color", &TMemo::Color, &TMemo::SetColor).Default(clWindow)
         .Property("Font", &TMemo::Font, nullptr)
+        .Property("HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection).Default(true)
         .Property("Lines", &TMemo::Lines, &TMemo::SetLines)
-        .Property("Visible", &TMemo::Visible, &TMemo::SetVisible).Default(true));
+        .Property("TabOrder", &TMemo::TabOrder, &TMemo::SetTabOrder).Default(-1)
+        .Property("Visible", &TMemo::Visible, &TMemo::SetVisible).Default(true)
+        .With(PublishDragAndHelp<TMemo>));
     // clang-format on
     return info;
 }
@@ -740,6 +746,7 @@ TLabel::TLabel(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) : TGraphicC
 {
     SetColor(clBtnFace);
     SetParentColor(true);
+    TGraphicControl::SetAutoSize(true);
     SetBounds(0, 0, 65, 17);
     AdjustBounds();
 }
@@ -782,8 +789,8 @@ void TLabel::SetAlignment(TAlignment Value)
 
 void TLabel::SetAutoSize(bool Value)
 {
-    if (autoSize_ == Value) return;
-    autoSize_ = Value;
+    if (AutoSize() == Value) return;
+    TGraphicControl::SetAutoSize(Value);
     AdjustBounds();
 }
 
@@ -829,7 +836,7 @@ std::vector<std::string> TLabel::TextLines()
 
 void TLabel::AdjustBounds()
 {
-    if (!autoSize_ || ComponentState().Contains(csLoading)) return;
+    if (!AutoSize() || ComponentState().Contains(csLoading)) return;
     TCanvas& c = Canvas();
     c.SetFont(*Font());
     const std::vector<std::string> lines = TextLines();
@@ -886,9 +893,11 @@ const TClassInfo& TCheckBox::StaticClassInfo()
         .Property("ParentColor", &TCheckBox::ParentColor, &TCheckBox::SetParentColor).Default(true)
         .Property("ParentFont", &TCheckBox::ParentFont, &TCheckBox::SetParentFont).Default(true)
         .Property("State", &TCheckBox::State, &TCheckBox::SetState, TCheckBoxStateNames).Default(cbUnchecked)
+        .Property("TabOrder", &TCheckBox::TabOrder, &TCheckBox::SetTabOrder).Default(-1)
         .Property("TabStop", &TCheckBox::TabStop, &TCheckBox::SetTabStop).Default(true)
         .Property("Visible", &TCheckBox::Visible, &TCheckBox::SetVisible).Default(true)
-        .Event("OnClick", InheritedEvent<TCheckBox>(&TControl::OnClick)));
+        .Event("OnClick", InheritedEvent<TCheckBox>(&TControl::OnClick))
+        .With(PublishDragAndHelp<TCheckBox>));
     // clang-format on
     return info;
 }

@@ -36,6 +36,9 @@ public:
     void SetPasswordChar(char Value);
     bool AutoSelect() const { return autoSelect_; }
     void SetAutoSelect(bool Value) { autoSelect_ = Value; }
+    // Whether the selection is hidden while the edit has no focus; a stored value.
+    bool HideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool Value) { hideSelection_ = Value; }
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle Value);
     bool Modified() const { return modified_; }
@@ -79,6 +82,7 @@ private:
     bool readOnly_ = false;
     char passwordChar_ = 0;
     bool autoSelect_ = true;
+    bool hideSelection_ = true;
     TBorderStyle borderStyle_ = bsSingle;
     bool modified_ = false;
     int32_t selStart_ = 0;
@@ -222,8 +226,7 @@ public:
     void SetCaption(const std::string& Value);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment Value);
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool Value);
+    void SetAutoSize(bool Value) override;
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool Value);
     bool WordWrap() const { return wordWrap_; }
@@ -242,7 +245,6 @@ private:
 
     std::string caption_;
     TAlignment alignment_ = taLeftJustify;
-    bool autoSize_ = true;
     bool transparent_ = false;
     bool wordWrap_ = false;
 };

@@ -373,6 +373,84 @@ TEST(Controls, ParentFontAndShowHint)
     EXPECT_EQ(c.Font()->Size(), 9);
 }
 
+// The names of Parent's tab list, in order.
+std::string TabNames(const TWinControl& Parent)
+{
+    std::string names;
+    for (int i = 0; i < Parent.TabListCount(); ++i)
+        names += Parent.TabList(i)->Name();
+    return names;
+}
+
+TEST(Controls, TabOrderMovesTheControlInItsParentsTabList)
+{
+    TForm form(nullptr);
+    TWinControl* made[4] = {};
+    const char* names[] = {"A", "B", "C", "D"};
+    for (int i = 0; i < 4; ++i) {
+        made[i] = &MakeOwned<TCustomControl>(form);
+        made[i]->SetName(names[i]);
+        made[i]->SetParent(&form);
+    }
+    TGraphicControl& graphic = MakeOwned<TGraphicControl>(form);
+    graphic.SetParent(&form);  // windowless: not in the tab list
+    EXPECT_EQ(TabNames(form), "ABCD");
+    EXPECT_EQ(made[2]->TabOrder(), 2);
+
+    struct TMove {
+        int Control;
+        int32_t Order;
+        const char* Expected;
+    } moves[] = {
+        {3, 0, "DABC"},
+        {3, 2, "ABDC"},
+        {0, 99, "BDCA"},  // past the end: last
+        {2, -5, "CBDA"},  // below 0: first
+        {1, 1, "CBDA"},
+    };
+    for (const TMove& m : moves) {
+        made[m.Control]->SetTabOrder(m.Order);
+        EXPECT_EQ(TabNames(form), m.Expected) << names[m.Control] << " to " << m.Order;
+    }
+    EXPECT_EQ(made[3]->TabOrder(), 2);
+
+    // Leaving the parent closes the gap; without a parent the order is -1.
+    made[1]->SetParent(nullptr);
+    EXPECT_EQ(TabNames(form), "CDA");
+    EXPECT_EQ(made[1]->TabOrder(), -1);
+    EXPECT_EQ(made[0]->TabOrder(), 2);
+    // An order set before the parent is the place taken on insertion.
+    made[1]->SetTabOrder(1);
+    EXPECT_EQ(made[1]->TabOrder(), -1);
+    made[1]->SetParent(&form);
+    EXPECT_EQ(TabNames(form), "CBDA");
+    // A destroyed control leaves the list.
+    std::unique_ptr<TComponent> gone = form.RemoveComponent(*made[3]);
+    gone.reset();
+    EXPECT_EQ(TabNames(form), "CBA");
+}
+
+TEST(Controls, StoredValuesHaveTheirDefaults)
+{
+    TForm form(nullptr);
+    TCustomControl c(nullptr);
+    // A plain control keeps AutoSize without sizing itself.
+    EXPECT_FALSE(c.AutoSize());
+    c.SetBounds(0, 0, 40, 30);
+    c.SetAutoSize(true);
+    EXPECT_TRUE(c.AutoSize());
+    EXPECT_EQ(c.BoundsRect(), Rect(0, 0, 40, 30));
+    EXPECT_EQ(c.DragCursor(), crDrag);
+    EXPECT_EQ(c.DragKind(), dkDrag);
+    EXPECT_EQ(c.DragMode(), dmManual);
+    EXPECT_EQ(c.BiDiMode(), bdLeftToRight);
+    EXPECT_TRUE(c.ParentBiDiMode());
+    EXPECT_TRUE(c.Ctl3D());
+    EXPECT_TRUE(c.ParentCtl3D());
+    EXPECT_EQ(c.HelpContext(), 0);
+    EXPECT_EQ(form.TextHeight(), 13);
+}
+
 TEST_F(TFormFixture, RightClickPostsTheChosenMenuItem)
 {
     auto& menu = MakeOwned<TPopupMenu>(form);

@@ -100,6 +100,12 @@ TEST_P(Labels, AutoSizeFitsTheText)
     fixed.SetAutoSize(false);
     fixed.SetCaption("ABC");
     EXPECT_EQ(fixed.BoundsRect(), Rect(1, 2, 51, 42));
+    // The control's AutoSize is the label's: turned on through the base, it fits the text.
+    UseTestFont(fixed);
+    TControl& base = fixed;
+    base.SetAutoSize(true);
+    EXPECT_TRUE(fixed.AutoSize());
+    EXPECT_EQ(fixed.BoundsRect(), Rect(1, 2, 19, 12));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The VCL edition's forms and the framework's own controls: each fixed to the edition's
-// widget set, with the framework class's published properties.
+// widget set, with the framework class's published properties and the edition's own
+// (the 3-D look and docking of the windowed controls).
 #pragma once
 
 #include "orvikon/backends/vcl/host.h"
@@ -12,22 +13,22 @@
 
 namespace orv::vcl {
 
-class TForm : public TEditionClass<TForm, orv::TForm, WidgetSet, edVcl> {
+class TForm : public TEditionClass<TForm, orv::TForm, WidgetSet, edVcl, TVclOnlyProperties> {
 public:
     using TEditionClass::TEditionClass;
 };
 
-class TDrawGrid : public TEditionClass<TDrawGrid, orv::TDrawGrid, WidgetSet, edVcl> {
+class TDrawGrid : public TEditionClass<TDrawGrid, orv::TDrawGrid, WidgetSet, edVcl, TVclOnlyProperties> {
 public:
     using TEditionClass::TEditionClass;
 };
 
-class TEdit : public TEditionClass<TEdit, orv::TEdit, WidgetSet, edVcl> {
+class TEdit : public TEditionClass<TEdit, orv::TEdit, WidgetSet, edVcl, TVclOnlyProperties> {
 public:
     using TEditionClass::TEditionClass;
 };
 
-class TMemo : public TEditionClass<TMemo, orv::TMemo, WidgetSet, edVcl> {
+class TMemo : public TEditionClass<TMemo, orv::TMemo, WidgetSet, edVcl, TVclOnlyProperties> {
 public:
     using TEditionClass::TEditionClass;
 };
@@ -37,7 +38,7 @@ public:
     using TEditionClass::TEditionClass;
 };
 
-class TCheckBox : public TEditionClass<TCheckBox, orv::TCheckBox, WidgetSet, edVcl> {
+class TCheckBox : public TEditionClass<TCheckBox, orv::TCheckBox, WidgetSet, edVcl, TVclOnlyProperties> {
 public:
     using TEditionClass::TEditionClass;
 };
