@@ -908,13 +908,14 @@ const TClassInfo& TCustomControl::StaticClassInfo()
 
 namespace {
 
+// The focusable tab stops below Parent, each parent's children in their tab order.
 void CollectTabStops(const TWinControl& Parent, std::vector<TWinControl*>& Out)
 {
-    for (int i = 0; i < Parent.ControlCount(); ++i)
-        if (auto* w = dynamic_cast<TWinControl*>(Parent.Controls(i))) {
-            if (w->TabStop() && w->CanFocus()) Out.push_back(w);
-            CollectTabStops(*w, Out);
-        }
+    for (int i = 0; i < Parent.TabListCount(); ++i) {
+        TWinControl* w = Parent.TabList(i);
+        if (w->TabStop() && w->CanFocus()) Out.push_back(w);
+        CollectTabStops(*w, Out);
+    }
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ struct InheritedProps : ::testing::TestWithParam<TEditionCase> {
         text += FontLines(Vcl(), "  ");
         text +=
             "  PixelsPerInch = 120\n"
+            "  Scaled = False\n"  // the layout as stored, not scaled to the screen
             "  TextHeight = 16\n";
         text += kCommonLines;
         if (Vcl()) text += "  Ctl3D = False\n  OnStartDock = DoStartDock\n";

@@ -375,7 +375,7 @@ TEST_P(TDialogLayout, ScaledFormFitsTheScreensResolutionOnce)
     }
 }
 
-TEST_P(TDialogLayout, TabWalksTheTabStopsInCreationOrder)
+TEST_P(TDialogLayout, TabWalksTheTabStopsInTabOrder)
 {
     TDialog d = MakeDialog(GetParam());
     TForm& form = *d.Form;
@@ -397,9 +397,17 @@ TEST_P(TDialogLayout, TabWalksTheTabStopsInCreationOrder)
         order.push_back(tab(false));
     EXPECT_EQ(order, (std::vector<std::string>{"ButtonLoad", "ButtonOK", "ButtonCancel", "EditName"}));
     EXPECT_EQ(tab(true), "ButtonCancel");
+    // TabOrder reorders the walk among the siblings.
+    ASSERT_EQ(f.ButtonOK->Parent(), f.ButtonCancel->Parent());
+    f.ButtonCancel->SetTabOrder(f.ButtonOK->TabOrder());
+    f.EditName->SetFocus();
+    order.clear();
+    for (int i = 0; i < 3; ++i)
+        order.push_back(tab(false));
+    EXPECT_EQ(order, (std::vector<std::string>{"ButtonLoad", "ButtonCancel", "ButtonOK"}));
     // A handler that takes the key keeps the focus.
-    f.ButtonCancel->OnKeyDown = [](TObject*, uint16_t& key, TShiftState) { key = 0; };
-    EXPECT_EQ(tab(false), "ButtonCancel");
+    f.ButtonOK->OnKeyDown = [](TObject*, uint16_t& key, TShiftState) { key = 0; };
+    EXPECT_EQ(tab(false), "ButtonOK");
     form.Hide();
 }
 
