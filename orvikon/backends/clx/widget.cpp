@@ -195,6 +195,8 @@ void TControlWidget::SyncCursor()
 
 bool TControlWidget::event(QEvent* e)
 {
+    // A deferred delete ends the widget inside QWidget::event: nothing may count after it.
+    if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);
     TUpdateLock inEvent(inEvent_);
     return QWidget::event(e);
 }
