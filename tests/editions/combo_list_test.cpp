@@ -323,8 +323,10 @@ TEST_P(ComboPopup, ComboDestroyedByChoosingOnThePopup)
 {
     // The popup is handling the press when the combo goes: it must outlive its own event.
     combo->OnChange = [this](TObject*) {
-        form->RemoveComponent(*combo).reset();
+        // The handler goes with the combo: nothing of it is used after the reset.
+        std::unique_ptr<TComponent> doomed = form->RemoveComponent(*combo);
         combo = nullptr;
+        doomed.reset();
     };
     Key(VK_F4);
     QWidget* popup = ShownPopup();

@@ -328,6 +328,7 @@ void TPopupWidget::ShowPicture(const orv::TBitmap& Picture, QPoint Pos)
 
 bool TPopupWidget::event(QEvent* e)
 {
+    if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);
     TUpdateLock inEvent(inEvent_);
     QWidget* target = control_ != nullptr ? WidgetOf(*control_) : nullptr;
     switch (e->type()) {
