@@ -462,6 +462,7 @@ void TCustomComboBox::SetDroppedDown(bool Value)
     } else {
         droppedDown_ = false;
         list_.reset();
+        if (Peer()) Peer()->PopupChanged(nullptr, TRect{});
         SetMouseCapture(false);
         CloseUp();
     }
@@ -526,6 +527,10 @@ void TCustomComboBox::PaintList()
             c.FillRect(r);
             c.TextRect(r, r.Left + 2, r.Top, items_.Strings(index));
         }
+    }
+    if (Peer()) {
+        TPoint at = ClientToScreen(Point(0, Height()));
+        Peer()->PopupChanged(list_.get(), Rect(at.X, at.Y, at.X + list_->Width(), at.Y + list_->Height()));
     }
     Invalidate();
 }

@@ -62,6 +62,13 @@ public:
     virtual void Invalidated() {}
     virtual void CursorChanged() {}
     virtual void FocusChanged() {}
+    // The control's drop-down picture opened or was redrawn (Picture, to show at ScreenRect
+    // below the control), or closed (nullptr). An edition that composes it itself ignores it.
+    virtual void PopupChanged(const TBitmap* Picture, TRect ScreenRect)
+    {
+        (void)Picture;
+        (void)ScreenRect;
+    }
     // The control is about to be destroyed; the peer is destroyed right after.
     virtual void Detach() {}
 };

@@ -1,13 +1,20 @@
 // The owner-drawn combo box's open list in both editions: drawn item by item through
 // DrawItem on the list's picture (the highlighted one selected), shown below the field in
-// the form's composed look, and chosen from by keys and clicks posted as a user's.
+// the form's composed look, and chosen from by keys and clicks posted as a user's. On a
+// live CLX form the list is a Qt popup below the combo, showing the list's picture.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "orvikon/backends/clx/host.h"
+#include "orvikon/backends/clx/qgraphics.h"
 #include "orvikon/editions/clx/qforms.h"
 #include "orvikon/editions/vcl/forms.h"
 #include "orvikon/framework/application.h"
@@ -198,6 +205,139 @@ TEST_P(ComboList, ListOfAPlainComboWritesTheItems)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ComboList, ::testing::ValuesIn(ComboEditions()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The open list on a shown CLX form: a Qt popup window.
+using ComboPopup = ComboList;
+
+// The shown popup window, or nullptr.
+QWidget* ShownPopup()
+{
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowType() == Qt::Popup && w->isVisible()) {
+            EXPECT_EQ(found, nullptr) << "two popups";
+            found = w;
+        }
+    return found;
+}
+
+// Whether the popup's grab has the list picture's size and every one of its pixels.
+::testing::AssertionResult ShowsList(QWidget& popup, const TBitmap& list)
+{
+    const QImage shot = popup.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage want = dynamic_cast<const clx::TBitmap&>(list).Image().convertToFormat(QImage::Format_RGB32);
+    if (shot.size() != want.size())
+        return ::testing::AssertionFailure()
+               << "grab " << shot.width() << "x" << shot.height() << ", list " << want.width() << "x" << want.height();
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if (shot.pixel(x, y) != want.pixel(x, y))
+                return ::testing::AssertionFailure() << "differs at " << x << "," << y;
+    return ::testing::AssertionSuccess();
+}
+
+void SendMouse(QWidget& w, QEvent::Type type, QPoint p)
+{
+    Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(p), w.mapToGlobal(QPointF(p)), Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &e);
+}
+
+TEST_P(ComboPopup, PopupBelowTheComboShowsTheListPicture)
+{
+    EXPECT_EQ(ShownPopup(), nullptr);
+    Key(VK_F4);
+    ASSERT_TRUE(combo->DroppedDown());
+    QWidget* popup = ShownPopup();
+    ASSERT_NE(popup, nullptr);
+    // Below the 21-pixel field of the combo at the form's origin.
+    EXPECT_EQ(popup->geometry(), QRect(clx::WidgetOf(*form)->mapToGlobal(QPoint(0, 21)), QSize(145, 48)));
+    EXPECT_TRUE(ShowsList(*popup, *combo->ListPicture()));
+    EXPECT_EQ(HighlightedRow(), 0);
+
+    // Moving the highlight redraws the list, and the popup with it.
+    Key(VK_DOWN);
+    ASSERT_EQ(HighlightedRow(), 1);
+    ASSERT_EQ(ShownPopup(), popup);
+    EXPECT_TRUE(ShowsList(*popup, *combo->ListPicture()));
+}
+
+TEST_P(ComboPopup, MouseOnThePopupHighlightsAndChoosesAnItem)
+{
+    Key(VK_F4);
+    QWidget* popup = ShownPopup();
+    ASSERT_NE(popup, nullptr);
+    SendMouse(*popup, QEvent::MouseMove, QPoint(20, 16 + 5));  // over "green"
+    EXPECT_EQ(HighlightedRow(), 1);
+    EXPECT_TRUE(ShowsList(*popup, *combo->ListPicture()));
+    SendMouse(*popup, QEvent::MouseButtonPress, QPoint(20, 2 * 16 + 5));  // on "blue"
+    SendMouse(*popup, QEvent::MouseButtonRelease, QPoint(20, 2 * 16 + 5));
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"click 2", "change 2"}));
+    EXPECT_EQ(ShownPopup(), nullptr);
+}
+
+TEST_P(ComboPopup, PopupGoesWhenTheListClosesWithoutChoosing)
+{
+    struct {
+        const char* Name;
+        std::function<void(QWidget&)> Close;
+    } cases[] = {
+        {"Escape on the popup",
+         [](QWidget& popup) {
+             QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(&popup, &e);
+         }},
+        {"Escape to the form", [this](QWidget&) { Key(VK_ESCAPE); }},
+        {"press outside the popup",
+         [](QWidget& popup) { SendMouse(popup, QEvent::MouseButtonPress, QPoint(200, 100)); }},
+        {"F4 again", [this](QWidget&) { Key(VK_F4); }},
+    };
+    for (auto& c : cases) {
+        Key(VK_F4);
+        QWidget* popup = ShownPopup();
+        ASSERT_NE(popup, nullptr) << c.Name;
+        c.Close(*popup);
+        EXPECT_FALSE(combo->DroppedDown()) << c.Name;
+        EXPECT_EQ(combo->ListPicture(), nullptr) << c.Name;
+        EXPECT_EQ(ShownPopup(), nullptr) << c.Name;
+    }
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_P(ComboPopup, PopupGoesWithTheComboDestroyedWhileOpen)
+{
+    Key(VK_F4);
+    ASSERT_NE(ShownPopup(), nullptr);
+    form->RemoveComponent(*combo).reset();
+    combo = nullptr;
+    EXPECT_EQ(ShownPopup(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ShownPopup(), nullptr);
+}
+
+TEST_P(ComboPopup, ComboDestroyedByChoosingOnThePopup)
+{
+    // The popup is handling the press when the combo goes: it must outlive its own event.
+    combo->OnChange = [this](TObject*) {
+        // The handler goes with the combo: nothing of it is used after the reset.
+        std::unique_ptr<TComponent> doomed = form->RemoveComponent(*combo);
+        combo = nullptr;
+        doomed.reset();
+    };
+    Key(VK_F4);
+    QWidget* popup = ShownPopup();
+    ASSERT_NE(popup, nullptr);
+    SendMouse(*popup, QEvent::MouseButtonPress, QPoint(20, 16 + 5));
+    EXPECT_EQ(combo, nullptr);
+    EXPECT_EQ(ShownPopup(), nullptr);
+    QCoreApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, ComboPopup, ::testing::Values(ComboEditions()[1]),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -212,15 +212,28 @@ public:
         if (widget_) widget_->SyncCursor();
     }
     void FocusChanged() override {}
+    void PopupChanged(const orv::TBitmap* Picture, TRect ScreenRect) override
+    {
+        (void)ScreenRect;  // Qt places it: window frames are Qt's to know
+        if (Picture == nullptr || widget_ == nullptr) {
+            if (popup_) popup_->hide();
+            return;
+        }
+        if (popup_ == nullptr) popup_ = std::make_unique<TPopupWidget>(*widget_->Control()).release();
+        popup_->ShowPicture(*Picture, widget_->mapToGlobal(QPoint(0, widget_->height())));
+    }
     void Detach() override
     {
-        // The widget deletes itself (at once, or after the event it is handling).
+        // The widgets delete themselves (at once, or after the event they are handling).
+        if (popup_) popup_->DetachControl();
+        popup_ = nullptr;
         if (widget_) widget_->DetachControl();
         widget_ = nullptr;
     }
 
 private:
     TControlWidget* widget_;
+    TPopupWidget* popup_ = nullptr;
 };
 
 // The palette colour of a role in a group: none (the current group, active for a

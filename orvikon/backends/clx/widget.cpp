@@ -1,6 +1,7 @@
 #include "orvikon/backends/clx/widget.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include "orvikon/framework/forms.h"
 #include "orvikon/framework/guards.h"
 #include "orvikon/framework/screen.h"
+#include "orvikon/framework/stdctrls.h"
 
 namespace orv::clx {
 
@@ -194,6 +196,8 @@ void TControlWidget::SyncCursor()
 
 bool TControlWidget::event(QEvent* e)
 {
+    // A deferred delete ends the widget inside QWidget::event: nothing may count after it.
+    if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);
     TUpdateLock inEvent(inEvent_);
     return QWidget::event(e);
 }
@@ -306,6 +310,87 @@ void TControlWidget::wheelEvent(QWheelEvent* e)
     ev.Shift = ShiftOf(e->modifiers());
     ev.WheelDelta = e->angleDelta().y();
     if (ev.WheelDelta != 0) DispatchInput(root, ev);
+}
+
+TPopupWidget::TPopupWidget(TControl& Control) : QWidget(nullptr, Qt::Popup), control_(&Control)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+TPopupWidget::~TPopupWidget() = default;
+
+void TPopupWidget::DetachControl()
+{
+    control_ = nullptr;
+    picture_ = nullptr;
+    hide();
+    if (inEvent_ > 0)
+        deleteLater();
+    else
+        std::unique_ptr<TPopupWidget> self(this);
+}
+
+void TPopupWidget::ShowPicture(const orv::TBitmap& Picture, QPoint Pos)
+{
+    picture_ = &Picture;
+    setGeometry(Pos.x(), Pos.y(), Picture.Width(), Picture.Height());
+    if (!isVisible()) show();
+    update();
+}
+
+bool TPopupWidget::event(QEvent* e)
+{
+    if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);
+    TUpdateLock inEvent(inEvent_);
+    QWidget* target = control_ != nullptr ? WidgetOf(*control_) : nullptr;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        // A press outside the popup closes it, as Qt does for popups.
+        if (!rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint())) {
+            close();
+            return true;
+        }
+        [[fallthrough]];
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (target != nullptr) ForwardMouse(*target, static_cast<QMouseEvent*>(e));
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (target != nullptr) QCoreApplication::sendEvent(target, e);
+        return true;
+    default:
+        return QWidget::event(e);
+    }
+}
+
+void TPopupWidget::paintEvent(QPaintEvent*)
+{
+    auto* pic = dynamic_cast<const TBitmap*>(picture_);
+    if (pic == nullptr) return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, pic->Image());
+}
+
+void TPopupWidget::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    // Qt closed the popup (a press outside it): the list closes too. A list that closed
+    // first hid it, and is no longer dropped down.
+    picture_ = nullptr;
+    if (auto* combo = dynamic_cast<TCustomComboBox*>(control_); combo != nullptr && combo->DroppedDown())
+        combo->SetDroppedDown(false);
+}
+
+void TPopupWidget::ForwardMouse(QWidget& Target, QMouseEvent* Source)
+{
+    // The popup's origin is the control's bottom-left corner.
+    QPointF p = Source->position() + QPointF(0, Target.height());
+    QMouseEvent ev(Source->type(), p, Target.mapToGlobal(p), Source->button(), Source->buttons(), Source->modifiers());
+    ev.setTimestamp(Source->timestamp());
+    QCoreApplication::sendEvent(&Target, &ev);
 }
 
 }  // namespace orv::clx

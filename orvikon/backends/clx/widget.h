@@ -46,4 +46,32 @@ private:
     bool doomed_ = false;
 };
 
+// The Qt popup that shows a control's drop-down picture below the control's widget. Its mouse
+// and key events go to the control's widget as if they fell below the control, so the
+// framework's input dispatch handles them; when Qt closes it (a press elsewhere), the combo
+// box's list closes.
+class TPopupWidget : public QWidget {
+public:
+    explicit TPopupWidget(TControl& Control);
+    ~TPopupWidget() override;
+
+    // The control is going: the popup is deleted now, or after the event it is handling.
+    void DetachControl();
+    // Shows Picture (kept until the next call or hide) at Pos, in screen coordinates.
+    void ShowPicture(const orv::TBitmap& Picture, QPoint Pos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // Mouse and key events go to the control's widget.
+    bool event(QEvent* event) override;
+
+private:
+    void ForwardMouse(QWidget& Target, QMouseEvent* Source);
+
+    TControl* control_;
+    const orv::TBitmap* picture_ = nullptr;
+    int inEvent_ = 0;
+};
+
 }  // namespace orv::clx
