@@ -44,8 +44,8 @@ std::vector<double> TestValues(int32_t rows, int32_t cols, uint32_t seed)
     return orv::bench::LcgValues(static_cast<size_t>(rows) * static_cast<size_t>(cols), seed);
 }
 
-// A symmetric n x n matrix (row-major).
-std::vector<double> SymmetricValues(int32_t n)
+// A symmetric n x n matrix (row-major). Only the LAPACK references use it.
+[[maybe_unused]] std::vector<double> SymmetricValues(int32_t n)
 {
     std::vector<double> v = TestValues(n, n, 7);
     for (int32_t i = 0; i < n; ++i)
@@ -62,8 +62,8 @@ void Load(orv::TMatrix& m, const std::vector<double>& rowMajor)
             m.SetVal(c, r, rowMajor[static_cast<size_t>(r - 1) * cols + (c - 1)]);
 }
 
-// Column-major copy for LAPACK.
-std::vector<double> ColumnMajor(const std::vector<double>& rowMajor, int32_t rows, int32_t cols)
+// Column-major copy for LAPACK (unused without it).
+[[maybe_unused]] std::vector<double> ColumnMajor(const std::vector<double>& rowMajor, int32_t rows, int32_t cols)
 {
     std::vector<double> a(rowMajor.size());
     for (int32_t r = 0; r < rows; ++r)
