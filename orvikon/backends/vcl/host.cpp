@@ -11,13 +11,29 @@ namespace orv::vcl {
 
 namespace {
 
-// 'X' black, 'o' white, '.' the screen.
+// 'X' black, 'o' white, '.' the screen; one row of the picture a line.
+// clang-format off
 const std::vector<const char*> kHand = {
-    "............XX",          "...........XooX.XX",      "...........XooXXooX",     "........XX.XooXXooX.XX",
-    ".......XooXXooXXooXXooX", ".......XooXXooXXooXXooX", ".......XooXXooXXooXXooX", ".......XooXXooXXooXXooX",
-    ".......XooXXooXXooXXooX", "...XX..XooooooooooooooX", "..XooX.XooooooooooooooX", "..XoooXXooooooooooooooX",
-    "...XooXooooooooooooooX",  "....XooooooooooooooooX",  "....XoooooooooooooooX",   ".....XooooooooooooooX",
-    "......XooooooooooooX",    ".......XooooooooooX",     "........XooooooooX",      "........XXXXXXXXXX",
+    "............XX",
+    "...........XooX.XX",
+    "...........XooXXooX",
+    "........XX.XooXXooX.XX",
+    ".......XooXXooXXooXXooX",
+    ".......XooXXooXXooXXooX",
+    ".......XooXXooXXooXXooX",
+    ".......XooXXooXXooXXooX",
+    ".......XooXXooXXooXXooX",
+    "...XX..XooooooooooooooX",
+    "..XooX.XooooooooooooooX",
+    "..XoooXXooooooooooooooX",
+    "...XooXooooooooooooooX",
+    "....XooooooooooooooooX",
+    "....XoooooooooooooooX",
+    ".....XooooooooooooooX",
+    "......XooooooooooooX",
+    ".......XooooooooooX",
+    "........XooooooooX",
+    "........XXXXXXXXXX",
 };
 const std::vector<const char*> kZoomWindow = {
     ".......X",
@@ -101,6 +117,7 @@ const std::vector<const char*> kZoomPlus = {
     ".........X.................X",
     ".........XXXXXXXXXXXXXXXXXXX",
 };
+// clang-format on
 
 struct TCursorResource {
     std::string_view Name;
