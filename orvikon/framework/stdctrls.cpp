@@ -462,7 +462,7 @@ void TCustomComboBox::SetDroppedDown(bool Value)
     } else {
         droppedDown_ = false;
         list_.reset();
-        if (Peer()) Peer()->PopupChanged(nullptr, TRect{});
+        if (Peer()) Peer()->PopupChanged(nullptr);
         SetMouseCapture(false);
         CloseUp();
     }
@@ -528,10 +528,7 @@ void TCustomComboBox::PaintList()
             c.TextRect(r, r.Left + 2, r.Top, items_.Strings(index));
         }
     }
-    if (Peer()) {
-        TPoint at = ClientToScreen(Point(0, Height()));
-        Peer()->PopupChanged(list_.get(), Rect(at.X, at.Y, at.X + list_->Width(), at.Y + list_->Height()));
-    }
+    if (Peer()) Peer()->PopupChanged(list_.get());
     Invalidate();
 }
 

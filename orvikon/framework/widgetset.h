@@ -62,13 +62,9 @@ public:
     virtual void Invalidated() {}
     virtual void CursorChanged() {}
     virtual void FocusChanged() {}
-    // The control's drop-down picture opened or was redrawn (Picture, to show at ScreenRect
-    // below the control), or closed (nullptr). An edition that composes it itself ignores it.
-    virtual void PopupChanged(const TBitmap* Picture, TRect ScreenRect)
-    {
-        (void)Picture;
-        (void)ScreenRect;
-    }
+    // The control's drop-down picture opened or was redrawn (Picture, shown just below the
+    // control), or closed (nullptr). An edition that composes it itself ignores it.
+    virtual void PopupChanged(const TBitmap* Picture) { (void)Picture; }
     // The control is about to be destroyed; the peer is destroyed right after.
     virtual void Detach() {}
 };
@@ -97,7 +93,9 @@ public:
     virtual std::unique_ptr<TMetafileCanvas> NewMetafileCanvas(int32_t Width, int32_t Height) const;
 
     // The RGB value ($00BBGGRR) a colour shows in this edition now, as its canvas paints it.
-    virtual TColor ColorToRGB(TColor Color) const = 0;
+    // Both editions resolve system colours through ColorToRGB (the CLX edition installs its
+    // palette as the resolver), so one answer serves them.
+    TColor ColorToRGB(TColor Color) const { return orv::ColorToRGB(Color) & 0xFFFFFF; }
     // The bevel colours of the system colour scheme, as the edition names them.
     virtual TBevelColors SystemBevelColors() const = 0;
 

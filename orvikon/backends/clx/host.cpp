@@ -212,9 +212,9 @@ public:
         if (widget_) widget_->SyncCursor();
     }
     void FocusChanged() override {}
-    void PopupChanged(const orv::TBitmap* Picture, TRect ScreenRect) override
+    // Placed by Qt below the widget: window frames are Qt's to know.
+    void PopupChanged(const orv::TBitmap* Picture) override
     {
-        (void)ScreenRect;  // Qt places it: window frames are Qt's to know
         if (Picture == nullptr || widget_ == nullptr) {
             if (popup_) popup_->hide();
             return;

@@ -29,7 +29,6 @@ public:
     std::unique_ptr<orv::TBitmap> NewBitmap() const override;
     orv::TClipboard& Clipboard() const override;
     orv::TPrinter* Printer() const override { return nullptr; }
-    TColor ColorToRGB(TColor Color) const override { return ClxColorToRGB(Color); }
     TBevelColors SystemBevelColors() const override { return {clx::clDark, clx::clActiveLight}; }
     // A Qt widget once a QApplication exists.
     std::unique_ptr<TControlPeer> NewPeer(TControl& Control) const override;

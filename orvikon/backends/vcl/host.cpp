@@ -1,6 +1,5 @@
 #include "orvikon/backends/vcl/host.h"
 
-#include "orvikon/backends/raster/raster_p.h"
 #include "orvikon/backends/vcl/clipboard.h"
 #include "orvikon/backends/vcl/metafile.h"
 #include "orvikon/backends/vcl/printer.h"
@@ -167,11 +166,6 @@ orv::TPrinter* TWidgetSet::Printer() const
 std::unique_ptr<orv::TMetafileCanvas> TWidgetSet::NewMetafileCanvas(int32_t Width, int32_t Height) const
 {
     return std::make_unique<TMetafileCanvas>(Width, Height);
-}
-
-TColor TWidgetSet::ColorToRGB(TColor Color) const
-{
-    return raster::VclColorToRGB(Color);
 }
 
 const TWidgetSet& WidgetSet()

@@ -24,7 +24,6 @@ public:
     orv::TClipboard& Clipboard() const override;
     orv::TPrinter* Printer() const override;
     std::unique_ptr<orv::TMetafileCanvas> NewMetafileCanvas(int32_t Width, int32_t Height) const override;
-    TColor ColorToRGB(TColor Color) const override;
     TBevelColors SystemBevelColors() const override { return {clBtnShadow, clBtnHighlight}; }
     std::unique_ptr<TControlPeer> NewPeer(TControl&) const override { return nullptr; }
 };
