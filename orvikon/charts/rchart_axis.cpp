@@ -48,6 +48,21 @@ std::string RCSpecStrf(double Value, int32_t Width, int32_t Decimals)
     return text;
 }
 
+long double OneTwoFiveStep(long double Limit, int32_t& Mantissa)
+{
+    Mantissa = 1;
+    if (!(Limit > 0) || !std::isfinite(Limit)) return 0;
+    const long double limit = Limit * (1 + 1e-9L);
+    long double k = std::floor(std::log10(Limit));
+    while (std::pow(10.0L, k) > limit)
+        k -= 1;
+    while (std::pow(10.0L, k + 1) <= limit)
+        k += 1;
+    const long double power = std::pow(10.0L, k);
+    Mantissa = 5 * power <= limit ? 5 : 2 * power <= limit ? 2 : 1;
+    return Mantissa * power;
+}
+
 void CalcTickSpacing(int32_t MinTicks, long double Low, long double High, long double& First, long double& Step,
                      uint16_t& NSub)
 {
@@ -58,22 +73,10 @@ void CalcTickSpacing(int32_t MinTicks, long double Low, long double High, long d
     const long double sign = Low < High ? 1.0L : -1.0L;
     const long double perTick = std::fabs(High - Low) / std::max(MinTicks, 1);
     if (!(perTick > 0) || !std::isfinite(perTick)) return;
-    // The largest 1-2-5 value not above perTick; exact boundaries (range 1 with 2 ticks)
-    // must pick the larger step although log10 may land a hair below them.
-    const long double limit = perTick * (1 + 1e-9L);
-    long double k = std::floor(std::log10(perTick));
-    while (std::pow(10.0L, k) > limit)
-        k -= 1;
-    while (std::pow(10.0L, k + 1) <= limit)
-        k += 1;
-    const long double power = std::pow(10.0L, k);
     int32_t mantissa = 1;
-    if (5 * power <= limit)
-        mantissa = 5;
-    else if (2 * power <= limit)
-        mantissa = 2;
+    const long double magnitude = OneTwoFiveStep(perTick, mantissa);
     NSub = mantissa == 2 ? 4 : 5;
-    Step = sign * mantissa * power;
+    Step = sign * magnitude;
     First = (std::trunc(Low / Step) - 1) * Step;
     // Truncation puts First at most two steps before Low; the cap only guards precision loss.
     for (int i = 0; i < 64 && sign * (Low - First) > 0.001L * std::fabs(Step); ++i) {

@@ -23,9 +23,13 @@ inline constexpr std::size_t kTickLabelLimit = 14;
 // (" 1.0E+01" for 9.96 at Width 1), or all '*' for an exponent of 100 or more.
 std::string RCSpecStrf(double Value, int32_t Width, int32_t Decimals);
 
-// The 1-2-5 rule: Step is the largest m x 10^k (m = 1, 2, 5) not above |High - Low| /
-// MinTicks, compared with a relative tolerance of 1e-9 so exact boundaries pick the
-// larger step; negative when High < Low. First is the first multiple of Step not before
+// The largest m x 10^k (m = 1, 2 or 5, given back in Mantissa) not above Limit,
+// compared with a relative tolerance of 1e-9 so that exact boundaries (0.5, 20) are taken
+// although their logarithms round a hair below. 0 for a Limit that is not positive and finite.
+long double OneTwoFiveStep(long double Limit, int32_t& Mantissa);
+
+// The 1-2-5 rule: Step is OneTwoFiveStep(|High - Low| / MinTicks), negative when
+// High < Low. First is the first multiple of Step not before
 // Low by more than a thousandth of a step. NSub is the number of short-tick intervals per
 // step: 5 for m = 1 and 5, 4 for m = 2. Equal or non-finite bounds give First = Low,
 // Step = 0, NSub = 1.

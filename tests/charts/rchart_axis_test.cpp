@@ -96,6 +96,36 @@ TEST(RCSpecStrf, IgnoresLocaleAndSettings)
     EXPECT_EQ(time, " 00:00:01.500");
 }
 
+TEST(OneTwoFiveStep, Table)
+{
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    struct {
+        long double limit;
+        long double step;
+        int32_t mantissa;
+    } const cases[] = {
+        {0.5L, 0.5L, 5},
+        {0.4999L, 0.2L, 2},
+        {20, 20, 2},
+        {19.99L, 10, 1},
+        {1, 1, 1},
+        {9.99L, 5, 5},
+        {10, 10, 1},
+        {3, 2, 2},
+        {1e-7L, 1e-7L, 1},
+        {0, 0, 1},
+        {-1, 0, 1},
+        {nan, 0, 1},
+    };
+    for (const auto& c : cases) {
+        int32_t mantissa = -1;
+        const long double step = OneTwoFiveStep(c.limit, mantissa);
+        EXPECT_NEAR(static_cast<double>(step), static_cast<double>(c.step), 1e-15 * static_cast<double>(c.step))
+            << static_cast<double>(c.limit);
+        EXPECT_EQ(mantissa, c.mantissa) << static_cast<double>(c.limit);
+    }
+}
+
 struct TSpacingCase {
     int32_t minTicks;
     long double low, high;
