@@ -1,6 +1,9 @@
 #include "orvikon/charts/dtlabel.h"
 
+#include <cmath>
+
 #include "orvikon/framework/properties.h"
+#include "orvikon/rtl/datetime.h"
 
 namespace orv {
 
@@ -90,6 +93,50 @@ const TClassInfo& TDTLabel::StaticClassInfo()
         .Event("OnChange", &TDTLabel::OnChange));
     // clang-format on
     return info;
+}
+
+double AxisToDateTime(double Value)
+{
+    if (std::fabs(Value) < 1e-8) return 0;
+    if (Value >= 0) return Value;
+    const double whole = std::trunc(Value);
+    const double fraction = Value - whole;  // in (-1, 0]
+    if (fraction == 0) return Value;
+    // A hair below a whole day -k is day -k at 00:00; the mirrored form would read as
+    // day -k at 24:00, which the formatter carries a day late.
+    if (fraction > -1e-8) return whole;
+    // n + u with 0 < u < 1 becomes n - u: day n at time of day u.
+    return std::floor(Value) - fraction - 1;
+}
+
+std::string FormatDateTimeExt(std::string_view Format, double Value)
+{
+    return FormatDateTime(Format, AxisToDateTime(Value));
+}
+
+TDatePatternParts DatePatternParts(bool MonthName, YearLengthType YearLength, char Separator)
+{
+    return {MonthName ? "mmm" : "mm",
+            YearLength == ylYY     ? "yy"
+            : YearLength == ylYYYY ? "yyyy"
+                                   : "",
+            std::string("\"") + Separator + '"'};
+}
+
+std::string FormatDateTickText(bool MonthName, YearLengthType YearLength, DateOrderType DateOrder, double Value,
+                               char Separator)
+{
+    const auto [month, year, q] = DatePatternParts(MonthName, YearLength, Separator);
+    std::string pattern;
+    if (YearLength == ylNone)
+        pattern = DateOrder == doDDMMYY ? "dd" + q + month : month + q + "dd";
+    else if (DateOrder == doMMDDYY)
+        pattern = month + q + "dd" + q + year;
+    else if (DateOrder == doDDMMYY)
+        pattern = "dd" + q + month + q + year;
+    else
+        pattern = year + q + month + q + "dd";
+    return FormatDateTimeExt(pattern, Value);
 }
 
 }  // namespace orv

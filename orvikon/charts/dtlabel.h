@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "orvikon/framework/persistent.h"
@@ -70,5 +71,24 @@ private:
     DateOrderType dateOrder_ = doMMDDYY;
     DateForTimeType dateForTime_ = dtNone;
 };
+
+// Date-time axes carry days from 30 December 1899 00:00 and are linear also below 0: -0.75
+// is 29 December 1899 06:00. The run-time library reads negative values otherwise (that
+// moment is -1.25 there); this gives the value it reads for an axis value. Values within
+// 1e-8 of a whole day count as that day at 00:00.
+double AxisToDateTime(double Value);
+// The text of an axis value by a FormatDateTime pattern.
+std::string FormatDateTimeExt(std::string_view Format, double Value);
+// The pieces of date patterns: the month ("mmm" for its short name, else "mm"), the year
+// ("", "yy" or "yyyy") and the separator quoted so that the formatter copies it.
+struct TDatePatternParts {
+    std::string Month, Year, Separator;
+};
+TDatePatternParts DatePatternParts(bool MonthName, YearLengthType YearLength, char Separator);
+// The date of an axis value as a tick text: day, month (its short name or two digits) and
+// year (none, two or four digits) in DateOrder, Separator between them; a missing year
+// drops its separator.
+std::string FormatDateTickText(bool MonthName, YearLengthType YearLength, DateOrderType DateOrder, double Value,
+                               char Separator);
 
 }  // namespace orv

@@ -224,5 +224,61 @@ TEST(DTLabel, FormFileStoresEveryValueAndReadsThroughSetters)
     EXPECT_EQ(log.count, 7);
 }
 
+// Axis values read linearly also before the origin; hand-worked dates.
+TEST(FormatDateTimeExt, Table)
+{
+    struct {
+        double value;
+        const char* text;
+    } const cases[] = {
+        {-0.75, "1899-12-29 06:00"},
+        {-2.0, "1899-12-28 00:00"},
+        {-1.5, "1899-12-28 12:00"},
+        {5e-9, "1899-12-30 00:00"},
+        {-5e-9, "1899-12-30 00:00"},
+        {-1 - 5e-9, "1899-12-29 00:00"},  // a hair before midnight of 29 December
+        {-1 + 5e-9, "1899-12-29 00:00"},
+        {-693593.0, "0001-01-01 00:00"},
+        {38051.75, "2004-03-05 18:00"},
+        {2958465.5, "9999-12-31 12:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDateTimeExt("yyyy-mm-dd hh:nn", c.value), c.text) << c.value;
+}
+
+TEST(AxisToDateTime, MirrorsTheFractionBelowZero)
+{
+    EXPECT_EQ(AxisToDateTime(-0.75), -1.25);
+    EXPECT_EQ(AxisToDateTime(-2.25), -3.75);
+    EXPECT_EQ(AxisToDateTime(-2.0), -2.0);
+    EXPECT_EQ(AxisToDateTime(1.25), 1.25);
+    EXPECT_EQ(AxisToDateTime(-3e-9), 0.0);
+}
+
+// 5 March 2004 is day 38051.
+TEST(FormatDateTickText, Table)
+{
+    struct {
+        bool monthName;
+        YearLengthType year;
+        DateOrderType order;
+        char separator;
+        double value;
+        const char* text;
+    } const cases[] = {
+        {true, ylYYYY, doDDMMYY, '-', 38051, "05-Mar-2004"},
+        {true, ylNone, doDDMMYY, '-', 38051, "05-Mar"},
+        {true, ylNone, doYYMMDD, '-', 38051, "Mar-05"},
+        {true, ylNone, doMMDDYY, '-', 38051, "Mar-05"},
+        {false, ylYY, doMMDDYY, '/', 38051, "03/05/04"},
+        {false, ylYYYY, doYYMMDD, '.', 38051.9, "2004.03.05"},
+        {true, ylYY, doYYMMDD, ' ', 38051, "04 Mar 05"},
+        {false, ylYYYY, doDDMMYY, ':', -0.75, "29:12:1899"},  // ':' is copied, not the time separator
+        {true, ylYYYY, doMMDDYY, '/', -1.5, "Dec/28/1899"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDateTickText(c.monthName, c.year, c.order, c.value, c.separator), c.text) << c.text;
+}
+
 }  // namespace
 }  // namespace orv
