@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,14 +26,13 @@ std::string RCSpecStrf(double Value, int32_t Width, int32_t Decimals);
 
 // The largest m x 10^k (m = 1, 2 or 5, given back in Mantissa) not above Limit,
 // compared with a relative tolerance of 1e-9 so that exact boundaries (0.5, 20) are taken
-// although their logarithms round a hair below. 0 for a Limit that is not positive and finite.
+// although their logarithms round a hair below; 0 for a Limit not positive and finite.
 long double OneTwoFiveStep(long double Limit, int32_t& Mantissa);
 
 // The 1-2-5 rule: Step is OneTwoFiveStep(|High - Low| / MinTicks), negative when
-// High < Low. First is the first multiple of Step not before
-// Low by more than a thousandth of a step. NSub is the number of short-tick intervals per
-// step: 5 for m = 1 and 5, 4 for m = 2. Equal or non-finite bounds give First = Low,
-// Step = 0, NSub = 1.
+// High < Low; First is the first multiple of Step not before Low by more than a thousandth
+// of a step; NSub is the number of short-tick intervals per step, 5 for a mantissa of 1
+// or 5 and 4 for 2. Equal or non-finite bounds give First = Low, Step = 0, NSub = 1.
 void CalcTickSpacing(int32_t MinTicks, long double Low, long double High, long double& First, long double& Step,
                      uint16_t& NSub);
 
