@@ -79,7 +79,7 @@ private:
 double AxisToDateTime(double Value);
 // The text of an axis value by a FormatDateTime pattern.
 std::string FormatDateTimeExt(std::string_view Format, double Value);
-// The pieces of date patterns: the month ("mmm" for its short name, else "mm"), the year
+// The parts of date patterns: the month ("mmm" for its short name, else "mm"), the year
 // ("", "yy" or "yyyy") and the separator quoted so that the formatter copies it.
 struct TDatePatternParts {
     std::string Month, Year, Separator;
