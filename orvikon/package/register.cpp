@@ -1,8 +1,10 @@
 #include "orvikon/package/register.h"
 
 #include "orvikon/editions/clx/qcolsel.h"
+#include "orvikon/editions/clx/qgeomap.h"
 #include "orvikon/editions/clx/qgradfl.h"
 #include "orvikon/editions/vcl/colsel.h"
+#include "orvikon/editions/vcl/geomap.h"
 #include "orvikon/editions/vcl/gradfl.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/numerics/fourier.h"
@@ -20,6 +22,8 @@ void RegisterUnits()
     RegisterDstruct();
     RegisterFourier();
     RegisterKohonen();
+    vcl::RegisterGeomap();
+    clx::RegisterQgeomap();
     vcl::RegisterColsel();
     clx::RegisterQcolsel();
     vcl::RegisterGradfl();
