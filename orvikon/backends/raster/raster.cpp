@@ -348,22 +348,6 @@ TRect WidenRect(const TRect& r, int32_t lo, int32_t hi)
 
 }  // namespace
 
-uint32_t QuantizePixel(uint32_t p, TPixelFormat format)
-{
-    auto expand5 = [](uint32_t v8) {
-        const uint32_t v = v8 >> 3;
-        return (v << 3) | (v >> 2);
-    };
-    auto expand6 = [](uint32_t v8) {
-        const uint32_t v = v8 >> 2;
-        return (v << 2) | (v >> 4);
-    };
-    const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    if (format == pf15bit) return kOpaque | (expand5(r) << 16) | (expand5(g) << 8) | expand5(b);
-    if (format == pf16bit) return kOpaque | (expand5(r) << 16) | (expand6(g) << 8) | expand5(b);
-    return p | kOpaque;
-}
-
 TRasterizer::TRasterizer(const TPixelSurface& surface, const TRect& clip, TPixelFormat format)
     : surface_(surface), clip_(IntersectRect(clip, TRect{0, 0, surface.Width, surface.Height})), format_(format),
       quantize_(format == pf15bit || format == pf16bit)
@@ -933,6 +917,24 @@ void TRasterizer::StretchBlt(const TRect& dest, const TPixelSurface& src, const 
         from.Bits = copy.data();
     }
     const auto code = static_cast<uint8_t>((static_cast<uint32_t>(rop) >> 16) & 0xFF);
+    if (code == 0xCC && dw == sw && dh == sh) {
+        // A plain copy one to one: whole runs of each row, the source clipped to its pixels.
+        const int64_t x0 = std::max<int64_t>(area.Left, d.Left - s.Left);
+        const int64_t x1 = std::min<int64_t>(area.Right, d.Left - s.Left + from.Width);
+        for (int64_t y = area.Top; y < area.Bottom && x0 < x1; ++y) {
+            const int64_t sy = s.Top + (y - d.Top);
+            if (sy < 0 || sy >= from.Height) continue;
+            const uint32_t* srow = from.Row(static_cast<int32_t>(sy)) + (s.Left - d.Left);
+            uint32_t* drow = surface_.Row(static_cast<int32_t>(y));
+            if (quantize_)
+                for (int64_t x = x0; x < x1; ++x)
+                    drow[x] = QuantizePixel(srow[x], format_);
+            else
+                for (int64_t x = x0; x < x1; ++x)
+                    drow[x] = srow[x] | kOpaque;
+        }
+        return;
+    }
     std::vector<int64_t> columns(static_cast<size_t>(area.Width()));
     for (int64_t x = area.Left; x < area.Right; ++x)
         columns[static_cast<size_t>(x - area.Left)] = s.Left + ((2 * (x - d.Left) + 1) * sw) / (2 * dw);

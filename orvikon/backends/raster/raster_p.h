@@ -26,7 +26,21 @@ inline constexpr TColor RGBFromPixel(uint32_t p)
 
 // Rounds a pixel to the precision of a 15- or 16-bit bitmap, expanding 5 and 6 bits back
 // to 8 by repeating the top bits (so white stays white and black black).
-uint32_t QuantizePixel(uint32_t p, TPixelFormat format);
+inline uint32_t QuantizePixel(uint32_t p, TPixelFormat format)
+{
+    auto expand5 = [](uint32_t v8) {
+        const uint32_t v = v8 >> 3;
+        return (v << 3) | (v >> 2);
+    };
+    auto expand6 = [](uint32_t v8) {
+        const uint32_t v = v8 >> 2;
+        return (v << 2) | (v >> 4);
+    };
+    const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (format == pf15bit) return kOpaque | (expand5(r) << 16) | (expand5(g) << 8) | expand5(b);
+    if (format == pf16bit) return kOpaque | (expand5(r) << 16) | (expand6(g) << 8) | expand5(b);
+    return p | kOpaque;
+}
 
 // One resolved paint: a colour and a binary raster operation (the pen mode).
 struct TPaint {
