@@ -210,8 +210,24 @@ void TCustomGeoMap::Paint()
         pc.TextOut(10, 10, emptyMsg_);
     } else {
         if (Visible()) {
-            fillBackground();
             const int32_t inset = frameStyle_ == fsSimple ? 1 : 2;
+            // The background where the image does not cover the viewport (the same picture
+            // as filling all of it first).
+            const TRect covered =
+                IntersectRect(Rect(inset, inset, w - inset, h - inset),
+                              Rect(-topLeft_.X, -topLeft_.Y, map_->Width() - topLeft_.X, map_->Height() - topLeft_.Y));
+            if (covered.IsEmpty()) {
+                fillBackground();
+            } else {
+                pc.Pen().SetColor(colorBackGnd_);
+                pc.Brush().SetStyle(bsSolid);
+                pc.Brush().SetColor(colorBackGnd_);
+                for (const TRect& r : {Rect(0, 0, w, covered.Top),
+                                       Rect(0, covered.Bottom, w, h),
+                                       Rect(0, covered.Top, covered.Left, covered.Bottom),
+                                       Rect(covered.Right, covered.Top, w, covered.Bottom)})
+                    if (!r.IsEmpty()) pc.FillRect(r);
+            }
             const TRect src =
                 Rect(topLeft_.X + inset, topLeft_.Y + inset, topLeft_.X + w - inset, topLeft_.Y + h - inset);
             pc.SetCopyMode(cmSrcCopy);

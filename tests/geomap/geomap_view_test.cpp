@@ -1,0 +1,413 @@
+// The map on screen, in both editions: loading images (the pixel limit, other kinds, the
+// host's name), the composed picture (empty state, viewport inset, frame, graticule,
+// markers and glyphs), panning by scripted mouse input, the published sets and the stored
+// form.
+#include "orvikon/editions/vcl/geomap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "orvikon/backends/vcl/graphics.h"
+#include "orvikon/editions/clx/qgeomap.h"
+#include "orvikon/framework/application.h"
+#include "orvikon/framework/formfile.h"
+#include "orvikon/framework/registry.h"
+#include "orvikon/geomap/geomap.h"
+
+#include "tests/control_editions_testutil.h"
+#include "tests/golden_testutil.h"
+#include "tests/tempdir_testutil.h"
+
+namespace {
+
+using namespace orv;
+using Editions = orvtest::TControlEditions<TCustomGeoMap, vcl::TGeoMap, clx::TGeoMap>;
+
+// A picture whose pixel (x, y) is $00yyxx (red x, green y), so the shown part tells where
+// the viewport is; saved as a 24-bit BMP.
+void WriteCoordinateImage(const std::string& path, int32_t w, int32_t h)
+{
+    vcl::TBitmap b(w, h);
+    const TPixelSurface s = b.Surface();
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            s.Row(y)[x] = static_cast<uint32_t>(((x & 0xFF) << 16) | ((y & 0xFF) << 8));
+    b.SaveToFile(path);
+}
+TColor CoordinateColor(int32_t x, int32_t y)
+{
+    return static_cast<TColor>((x & 0xFF) | ((y & 0xFF) << 8));
+}
+
+// A BMP header (no pixels) claiming Width x Height at 24 bits.
+void WriteBmpHeader(const std::string& path, int32_t w, int32_t h)
+{
+    std::string b(54, '\0');
+    auto put = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, 54, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<uint32_t>(w), 4);
+    put(22, static_cast<uint32_t>(h), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    std::ofstream(path, std::ios::binary) << b;
+}
+
+class GeoMapView : public orv::test::TempDirTest, public ::testing::WithParamInterface<orvtest::TControlEdition> {
+protected:
+    GeoMapView() : TempDirTest("orv_geomapview_") {}
+    void TearDown() override
+    {
+        map.Form.reset();
+        TempDirTest::TearDown();
+    }
+    bool Vcl() const { return GetParam().Edition == edVcl; }
+    // A colour as the edition's off-screen picture keeps it (5 bits a channel in VCL).
+    TColor Shown(TColor c) const
+    {
+        if (!Vcl()) return c;
+        TColor out = 0;
+        for (int s = 0; s < 24; s += 8) {
+            const uint32_t v = (c >> s) & 0xF8;
+            out |= (v | (v >> 5)) << s;
+        }
+        return out;
+    }
+    TColor Pixel(int32_t x, int32_t y) { return orvtest::Snapshot(*map)->Canvas().Pixel(x, y); }
+    void Place(int32_t w, int32_t h) { map = Editions::Place(GetParam(), w, h); }
+    // Parallels 50 (y 100) and 48 (y 300), meridians 10 (x 100) and 14 (x 500).
+    void Calibrate()
+    {
+        for (int x : {0, 250, 500}) {
+            map->AddCalibPoint(gtlParallel, 50, x, 100);
+            map->AddCalibPoint(gtlParallel, 48, x, 300);
+        }
+        for (int y : {0, 200, 400}) {
+            map->AddCalibPoint(gtlMeridian, 10, 100, y);
+            map->AddCalibPoint(gtlMeridian, 14, 500, y);
+        }
+    }
+    // The framework adds the flags of the buttons held to the moves.
+    void Mouse(TInputKind kind, int32_t x, int32_t y, TMouseButton button = mbLeft)
+    {
+        TInputEvent e;
+        e.Kind = kind;
+        e.X = x;
+        e.Y = y;
+        e.Button = button;
+        Application().PostInput(*map.Form, e);
+        Application().ProcessMessages();
+    }
+
+    orvtest::TPlaced<TCustomGeoMap> map;
+};
+
+TEST_P(GeoMapView, TheEmptyStateShowsTheMessageOnTheBackground)
+{
+    Place(120, 60);
+    EXPECT_EQ(map->Width(), 120);
+    EXPECT_EQ(Pixel(60, 50), Shown(0xC0C0C0));
+    EXPECT_EQ(Pixel(0, 0), clBlack);  // the simple frame
+    EXPECT_EQ(Pixel(119, 59), clBlack);
+    // The message at (10, 10) in the picture's font: some pixel there is not background.
+    auto shot = orvtest::Snapshot(*map);
+    int ink = 0;
+    for (int y = 10; y < 22; ++y)
+        for (int x = 10; x < 60; ++x)
+            ink += shot->Canvas().Pixel(x, y) != Shown(0xC0C0C0);
+    EXPECT_GT(ink, 10);
+    int rendered = 0;
+    map->OnDataRendered = [&](TObject*, TCanvas&) { ++rendered; };
+    map->SetColorBakGnd(clWhite);
+    EXPECT_EQ(rendered, 0);  // no map, no data
+}
+
+TEST_P(GeoMapView, LoadingKeepsToThePixelLimitAndTheKnownKinds)
+{
+    Place(100, 80);
+    WriteCoordinateImage(Path("small.BMP"), 200, 150);
+    map->SetMapImgName(Path("small.BMP"));
+    EXPECT_EQ(map->MapImageName(), Path("small.BMP"));
+    EXPECT_EQ(map->MapWidth(), 200);
+    map->SetTopLeft({30, 40});
+    // More than 8 million pixels: refused from the header, the map kept.
+    WriteBmpHeader(Path("huge.bmp"), 4001, 2000);
+    try {
+        map->SetMapImgName(Path("huge.bmp"));
+        ADD_FAILURE() << "accepted";
+    } catch (const EORVGeoMapError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Cannot use map image, maximum of 8 million pixels exceeded (size of map is 4001 x 2000)");
+    }
+    EXPECT_EQ(map->MapImageName(), Path("small.BMP"));
+    EXPECT_EQ(map->TopLeft(), (TPoint{30, 40}));
+    EXPECT_EQ(map->MapBitmap().Width(), 200);
+    // Exactly 8 million passes the limit (and then fails as the truncated file it is).
+    WriteBmpHeader(Path("limit.bmp"), 4000, 2000);
+    try {
+        map->SetMapImgName(Path("limit.bmp"));
+        ADD_FAILURE() << "a truncated file loaded";
+    } catch (const EORVGeoMapError&) {
+        ADD_FAILURE() << "refused by the limit";
+    } catch (const EInvalidGraphic&) {
+    }
+    EXPECT_EQ(map->MapImageName(), Path("small.BMP"));
+    // Another kind is no map, as a missing file.
+    std::ofstream(Path("map.gif")) << "GIF89a";
+    map->SetMapImgName(Path("map.gif"));
+    EXPECT_EQ(map->MapImageName(), "");
+    EXPECT_EQ(map->MapWidth(), 0);
+    map->SetMapImgName(Path("small.BMP"));
+    map->SetMapImgName(Path("none.bmp"));
+    EXPECT_EQ(map->MapImageName(), "");
+    // The host resolves a bare name; the bare name is kept.
+    map->OnMapImageRequest = [&](TObject*, std::string& name) { name = Path(name); };
+    map->SetMapImgName("small.BMP");
+    EXPECT_EQ(map->MapImageName(), "small.BMP");
+    EXPECT_EQ(map->MapHeight(), 150);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 0}));
+}
+
+// Control pixel (cx, cy) shows image pixel TopLeft + (cx, cy), inside the frame's band.
+TEST_P(GeoMapView, TheViewportShowsTheImageInsideTheFrame)
+{
+    Place(100, 80);
+    WriteCoordinateImage(Path("map.bmp"), 300, 200);
+    map->SetMapImgName(Path("map.bmp"));
+    map->SetTopLeft({50, 20});
+    EXPECT_EQ(Pixel(1, 1), Shown(CoordinateColor(51, 21)));
+    EXPECT_EQ(Pixel(98, 78), Shown(CoordinateColor(148, 98)));
+    EXPECT_EQ(Pixel(0, 40), clBlack);
+    map->SetFrameStyle(fsNone);
+    EXPECT_EQ(Pixel(1, 40), Shown(0xC0C0C0));  // a band of 2 in the background colour
+    EXPECT_EQ(Pixel(2, 40), Shown(CoordinateColor(52, 60)));
+    map->SetFrameStyle(fsLowered);
+    EXPECT_EQ(Pixel(0, 0), Shown(0x808080));
+    EXPECT_EQ(Pixel(1, 1), clBlack);
+    EXPECT_EQ(Pixel(99, 79), clWhite);
+    EXPECT_EQ(map->ConstructFrame(orvtest::Snapshot(*map)->Canvas()), 2);
+    // Beyond the image the background stays.
+    map->SetTopLeft({250, 150});
+    EXPECT_EQ(Pixel(60, 60), Shown(0xC0C0C0));
+    EXPECT_EQ(Pixel(40, 40), Shown(CoordinateColor(290, 190)));
+}
+
+// The plus of a calibration point covers cx-4..cx+3 and cy-4..cy+3; a fitted parallel at
+// image row 120 seen from TopLeft (0, 50) runs along control row 70.
+TEST_P(GeoMapView, MarkersAndCurvesOfTheGraticule)
+{
+    Place(600, 420);
+    WriteCoordinateImage(Path("map.bmp"), 800, 600);
+    map->SetMapImgName(Path("map.bmp"));
+    map->SetColorBakGnd(clBlack);
+    for (int x : {10, 300, 590})
+        map->AddCalibPoint(gtlParallel, 30, x, 120);
+    map->SetTopLeft({0, 50});
+    map->SetShowGrat(sgPoints);
+    auto shot = orvtest::Snapshot(*map);
+    std::vector<int> row, column;
+    for (int x = 290; x < 310; ++x)
+        if (shot->Canvas().Pixel(x, 70) == clRed) row.push_back(x);
+    for (int y = 60; y < 80; ++y)
+        if (shot->Canvas().Pixel(300, y) == clRed) column.push_back(y);
+    EXPECT_EQ(row, (std::vector<int>{296, 297, 298, 299, 300, 301, 302, 303}));
+    EXPECT_EQ(column, (std::vector<int>{66, 67, 68, 69, 70, 71, 72, 73}));
+    map->SetShowGrat(sgLines);
+    shot = orvtest::Snapshot(*map);
+    EXPECT_EQ(shot->Canvas().Pixel(300, 66), Shown(CoordinateColor(300, 116)));  // no marker
+    for (int x : {1, 150, 589, 598})
+        EXPECT_EQ(shot->Canvas().Pixel(x, 70), clBlue) << x;
+}
+
+// Hand-worked glyph pixels: a transparent square is one Fg outline at +-S, an opaque one a
+// Bg outline at +-S with an Fg one at +-(S-1) around a Bg fill; a cross in Fg with a Bg
+// halo; a transparent circle keeps the image inside.
+TEST_P(GeoMapView, LandmarkGlyphs)
+{
+    Place(600, 420);
+    WriteCoordinateImage(Path("map.bmp"), 600, 420);
+    map->SetMapImgName(Path("map.bmp"));
+    map->SetColorBakGnd(clBlack);
+    Calibrate();
+    // 49N 12E is pixel (300, 200).
+    map->AddLandMark(49, 12, lmSquare, 0, 0, clRed, clWhite, 5, true, 0, 0);
+    auto shot = orvtest::Snapshot(*map);
+    EXPECT_EQ(shot->Canvas().Pixel(295, 195), clRed);
+    EXPECT_EQ(shot->Canvas().Pixel(305, 200), clRed);
+    EXPECT_EQ(shot->Canvas().Pixel(300, 200), Shown(CoordinateColor(300, 200)));
+    map->RemoveAllLandMarks();
+    map->AddLandMark(49, 12, lmSquare, 0, 0, clRed, clWhite, 5, false, 0, 0);
+    shot = orvtest::Snapshot(*map);
+    EXPECT_EQ(shot->Canvas().Pixel(295, 200), clWhite);
+    EXPECT_EQ(shot->Canvas().Pixel(296, 200), clRed);
+    EXPECT_EQ(shot->Canvas().Pixel(304, 200), clRed);
+    EXPECT_EQ(shot->Canvas().Pixel(300, 200), clWhite);
+    map->RemoveAllLandMarks();
+    map->AddLandMark(49, 12, lmCross, 0, 0, clRed, clWhite, 5, false, 0, 0);
+    shot = orvtest::Snapshot(*map);
+    EXPECT_EQ(shot->Canvas().Pixel(300, 195), clRed);
+    EXPECT_EQ(shot->Canvas().Pixel(300, 205), clRed);
+    EXPECT_EQ(shot->Canvas().Pixel(301, 200 + 3), clWhite);  // the halo
+    EXPECT_EQ(shot->Canvas().Pixel(302, 203), Shown(CoordinateColor(302, 203)));
+    map->RemoveAllLandMarks();
+    map->AddLandMark(49, 12, lmCircle, 0, 0, clRed, clWhite, 6, true, 0, 0);
+    shot = orvtest::Snapshot(*map);
+    EXPECT_EQ(shot->Canvas().Pixel(300, 200), Shown(CoordinateColor(300, 200)));
+    EXPECT_EQ(shot->Canvas().Pixel(294, 199), clRed);
+    // A hidden class is not drawn but kept.
+    map->SetClassVisibility(0, false);
+    shot = orvtest::Snapshot(*map);
+    EXPECT_EQ(shot->Canvas().Pixel(294, 199), Shown(CoordinateColor(294, 199)));
+    EXPECT_EQ(map->LandMarkCount(), 1);
+}
+
+// The overlays of a calibrated map: curves and markers of curved lines and every glyph in
+// both fill forms, as a picture checked by eye, per edition.
+TEST_P(GeoMapView, OverlaySheet)
+{
+    Place(320, 240);
+    WriteCoordinateImage(Path("map.bmp"), 320, 240);
+    map->SetMapImgName(Path("map.bmp"));
+    for (int x : {0, 160, 320}) {
+        map->AddCalibPoint(gtlParallel, 50, x, 40 + (x - 160) * (x - 160) / 800);
+        map->AddCalibPoint(gtlParallel, 48, x, 200 + (x - 160) * (x - 160) / 1000);
+    }
+    for (int y : {0, 120, 240}) {
+        map->AddCalibPoint(gtlMeridian, 10, 40 - (y - 120) * (y - 120) / 900, y);
+        map->AddCalibPoint(gtlMeridian, 14, 280 + (y - 120) * (y - 120) / 900, y);
+    }
+    map->SetShowGrat(sgPointsAndLines);
+    const TLandMarkElement kinds[] = {lmCross, lmSquare, lmTriangle, lmCircle, lmArrowFrom, lmArrowTo};
+    for (int i = 0; i < 6; ++i)
+        for (int t = 0; t < 2; ++t)
+            map->AddLandMark(49.6 - t * 0.8, 10.5 + i * 0.6, kinds[i], 0, 0, clNavy, clYellow, 6, t == 1, 30 * i, 14);
+    EXPECT_TRUE(orvtest::MatchesGolden(*orvtest::Snapshot(*map), std::string("geomap/overlays-") + GetParam().Name));
+}
+
+// Dragging with the left button moves the image with the pointer, clamped to the image;
+// the right button neither pans nor moves the anchor.
+TEST_P(GeoMapView, ScriptedPanning)
+{
+    Place(500, 400);
+    WriteCoordinateImage(Path("map.bmp"), 2000, 1500);
+    map->SetMapImgName(Path("map.bmp"));
+    int downs = 0;
+    map->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
+        ++downs;
+        EXPECT_EQ(map->LastMouseDown(), (TPoint{100, 100}));  // already stored
+    };
+    Mouse(ikMouseMove, 100, 100);
+    Mouse(ikMouseDown, 100, 100);
+    Mouse(ikMouseMove, 60, 80);
+    EXPECT_EQ(map->TopLeft(), (TPoint{40, 20}));
+    Mouse(ikMouseUp, 60, 80);
+    map->OnMouseDown = nullptr;
+    Mouse(ikMouseMove, 490, 10);
+    Mouse(ikMouseDown, 490, 10);
+    Mouse(ikMouseMove, 0, 10);  // would pass the right edge
+    EXPECT_EQ(map->TopLeft(), (TPoint{530, 20}));
+    Mouse(ikMouseUp, 0, 10);
+    map->SetTopLeft({1400, 20});
+    Mouse(ikMouseMove, 400, 10);
+    Mouse(ikMouseDown, 400, 10);
+    Mouse(ikMouseMove, 100, 10);
+    EXPECT_EQ(map->TopLeft(), (TPoint{1500, 20}));
+    Mouse(ikMouseUp, 100, 10);
+    Mouse(ikMouseDown, 100, 10, mbRight);
+    Mouse(ikMouseMove, 300, 300);
+    EXPECT_EQ(map->TopLeft(), (TPoint{1500, 20}));
+    Mouse(ikMouseUp, 300, 300, mbRight);
+    map->AllowPan = false;
+    Mouse(ikMouseMove, 200, 200);
+    Mouse(ikMouseDown, 200, 200);
+    Mouse(ikMouseMove, 100, 100);
+    EXPECT_EQ(map->TopLeft(), (TPoint{1500, 20}));
+    EXPECT_EQ(downs, 1);
+}
+
+TEST_P(GeoMapView, BringLocationToCenterAndTheLastClick)
+{
+    Place(200, 100);
+    WriteCoordinateImage(Path("map.bmp"), 800, 600);
+    map->SetMapImgName(Path("map.bmp"));
+    Calibrate();
+    map->BringLocationToCenter(49, 12);  // pixel (300, 200)
+    EXPECT_EQ(map->TopLeft(), (TPoint{200, 150}));
+    map->BringLocationToCenter(51, 9);  // pixel (0, 0): clamped
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 0}));
+    Mouse(ikMouseDown, 100, 50);
+    Mouse(ikMouseUp, 100, 50);
+    EXPECT_DOUBLE_EQ(map->GetLastMClickLatitude(), 50.5);
+    EXPECT_DOUBLE_EQ(map->GetLastMClickLongitude(), 10.0);
+    map->ClearCalibData();
+    EXPECT_EQ(map->GetLastMClickLatitude(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GeoMapView, ::testing::ValuesIn(orvtest::ControlEditions()), orvtest::ControlEditionName);
+
+// The published sets: the VCL map adds OnCanResize and OnResize.
+TEST(GeoMapPublished, EditionsDifferByTheResizeEvents)
+{
+    EnsureApplication();
+    auto names = [](const TClassInfo& c) {
+        std::vector<std::string> out;
+        for (const TPropInfo* p : c.Properties())
+            out.push_back(p->Name);
+        return out;
+    };
+    const std::vector<std::string> v = names(vcl::TGeoMap::StaticClassInfo());
+    const std::vector<std::string> c = names(clx::TGeoMap::StaticClassInfo());
+    EXPECT_EQ(v.size(), c.size() + 2);
+    for (const char* own : {"AllowPan", "ColorBackGnd", "EmptyMsg", "FrameStyle", "ShowGraticule", "OnLandMarkAction"})
+        EXPECT_NE(std::find(c.begin(), c.end(), own), c.end()) << own;
+    EXPECT_NE(std::find(v.begin(), v.end(), "OnCanResize"), v.end());
+    EXPECT_EQ(std::find(c.begin(), c.end(), "OnResize"), c.end());
+}
+
+// Every own property is stored (none has a default) and reads back.
+TEST(GeoMapForm, StoredFormRoundTrip)
+{
+    EnsureApplication();
+    RegisterClass(vcl::TGeoMap::StaticClassInfo());
+    vcl::TGeoMap m(nullptr);
+    m.SetName("Map1");
+    m.AllowPan = false;
+    m.SetColorBakGnd(clYellow);
+    m.SetColorGratPoints(clLime);
+    m.SetColorFrame(clNavy);
+    m.SetColorGratLine(clTeal);
+    m.SetEmptyMsg("No map here");
+    m.SetFrameStyle(fsEngraved);
+    m.SetShowGrat(sgPointsAndLines);
+    const std::string text = WriteComponentText(m);
+    TFormReadOptions options;
+    options.Edition = edVcl;
+    std::unique_ptr<TComponent> read = ReadComponentText(text, options);
+    auto* back = dynamic_cast<vcl::TGeoMap*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->AllowPan);
+    EXPECT_EQ(back->ColorBackGnd(), clYellow);
+    EXPECT_EQ(back->ColorCalibPoints(), clLime);
+    EXPECT_EQ(back->ColorFrame(), clNavy);
+    EXPECT_EQ(back->ColorGraticule(), clTeal);
+    EXPECT_EQ(back->EmptyMsg(), "No map here");
+    EXPECT_EQ(back->FrameStyle(), fsEngraved);
+    EXPECT_EQ(back->ShowGraticule(), sgPointsAndLines);
+    vcl::TGeoMap plain(nullptr);
+    plain.SetName("Map2");
+    const std::string defaults = WriteComponentText(plain);
+    for (const char* stored : {"AllowPan = True", "FrameStyle = fsSimple", "ShowGraticule = sgNone", "EmptyMsg"})
+        EXPECT_NE(defaults.find(stored), std::string::npos) << stored << "\n" << defaults;
+}
+
+}  // namespace
