@@ -182,6 +182,36 @@ TEST_F(FilesysTree, CopyFailuresLeaveDestinationAlone)
     EXPECT_EQ(orv::FileCopyFeedBk(root, root + "dir.copy", false), orv::fcSourceFailed);
 }
 
+// Each row names the same file a second way; the copy must refuse it and keep the bytes.
+TEST_F(FilesysTree, CopyOntoItselfKeepsTheFile)
+{
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> dest;
+    };
+    const Case cases[] = {
+        {"same name", [](const std::string& r) { return r + "self.txt"; }},
+        {"path through ..", [](const std::string& r) { return r + "sub/../self.txt"; }},
+        {"symbolic link",
+         [](const std::string& r) {
+             fs::create_symlink(r + "self.txt", r + "sym.txt");
+             return r + "sym.txt";
+         }},
+        {"hard link",
+         [](const std::string& r) {
+             fs::create_hard_link(r + "self.txt", r + "hard.txt");
+             return r + "hard.txt";
+         }},
+    };
+    fs::create_directory(root + "sub");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("self.txt", "precious");
+        EXPECT_EQ(orv::FileCopyFeedBk(root + "self.txt", c.dest(root), true), orv::fcDestFailed);
+        EXPECT_EQ(Read(root + "self.txt"), "precious");
+    }
+}
+
 TEST_F(FilesysTree, AbortedCopyRemovesPartialDestination)
 {
     Write("big.bin", std::string(100000, 'x'));
