@@ -55,6 +55,17 @@ void ClampRows(const TMatrix& m, int32_t& lo, int32_t& hi)
     if (lo > hi) std::swap(lo, hi);
 }
 
+// Whether the elements (1..n, 1..n) that the solver reads are finite: a NaN or an infinity
+// never converges to anything, but the sweep test would not notice it.
+bool SquarePartIsFinite(const TMatrix& m, int32_t n)
+{
+    const int32_t rows = std::min(n, m.NrRows());
+    for (int32_t r = 1; r <= rows; ++r)
+        for (int32_t c = 1; c <= n; ++c)
+            if (!std::isfinite(m.GetVal(c, r))) return false;
+    return true;
+}
+
 // The Jacobi rotation of an element pair.
 inline void Rotate(long double s, long double tau, long double& g, long double& h)
 {
@@ -153,7 +164,7 @@ bool CalcEigVec(TMatrix* Mat)
 {
     if (!Mat) return false;
     const int32_t n = Mat->NrCols();
-    if (n > kMaxEigenSize) return false;
+    if (n > kMaxEigenSize || !SquarePartIsFinite(*Mat, n)) return false;
     gEigen.Release();
     gEigen.n = n;
     try {

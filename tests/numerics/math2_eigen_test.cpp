@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -298,6 +299,31 @@ TEST(CalcEigVec, TooLargeChangesNothing)
     EXPECT_FALSE(CalcEigVec(&big));
     EXPECT_EQ(GetEigenSize(), 2);
     EXPECT_NEAR(GetEigenResult(2, 0), 3, 1e-15);
+}
+
+// A NaN or an infinity anywhere in the input is refused, never reported as a solution.
+TEST(CalcEigVec, NonFiniteInputIsRefused)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        int32_t col, row;
+        double value;
+    } cases[] = {
+        {1, 1, std::nan("")},
+        {2, 1, std::nan("")},
+        {3, 3, inf},
+        {3, 2, -inf},
+        {1, 3, inf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.col << "," << c.row << " = " << c.value);
+        auto a = FromRows({{4, 1, -2}, {1, 3, 0.7}, {-2, 0.7, 5}});
+        a->SetVal(c.col, c.row, c.value);
+        EXPECT_FALSE(CalcEigVec(a.get()));
+        auto data = SampleMatrix();
+        data->SetVal(c.col + 1, c.row + 3, c.value);
+        EXPECT_FALSE(CalcPrincComp(data.get(), 2, 4, 3, 8, 1));
+    }
 }
 
 TEST(CalcPrincComp, SharesOrderedFromTheLargest)
