@@ -115,19 +115,25 @@ bool CalcCovar(const TMatrix* DataMat, TMatrix* CovarMat, int32_t LoCol, int32_t
     std::vector<long double> mean(static_cast<size_t>(n) + 1, 0.0L);
     std::vector<long double> sdev(static_cast<size_t>(n) + 1, 0.0L);
     if (Mode == 1 || Mode == 2) {
+        // The variances from the deviations from each column's first value: the raw sum of
+        // squares would cancel away the digits of data with a large common offset.
         std::vector<long double> sum(static_cast<size_t>(n) + 1, 0.0L);
-        std::vector<long double> sumSq(static_cast<size_t>(n) + 1, 0.0L);
+        std::vector<long double> devSum(static_cast<size_t>(n) + 1, 0.0L);
+        std::vector<long double> devSq(static_cast<size_t>(n) + 1, 0.0L);
         for (int32_t r = LoRow; r <= HiRow; ++r) {
             for (int32_t i = 1; i <= n; ++i) {
+                const auto ui = static_cast<size_t>(i);
                 const long double x = DataMat->GetVal(LoCol + i - 1, r);
-                sum[static_cast<size_t>(i)] += x;
-                sumSq[static_cast<size_t>(i)] += x * x;
+                const long double d = x - static_cast<long double>(DataMat->GetVal(LoCol + i - 1, LoRow));
+                sum[ui] += x;
+                devSum[ui] += d;
+                devSq[ui] += d * d;
             }
             detail::AdvanceMath2Progress();
         }
         for (int32_t i = 1; i <= n; ++i) {
             const auto ui = static_cast<size_t>(i);
-            const long double var = (sumSq[ui] - sum[ui] * sum[ui] / m) / (m - 1);
+            const long double var = (devSq[ui] - devSum[ui] * devSum[ui] / m) / (m - 1);
             mean[ui] = sum[ui] / m;
             vars.SetVal(i, static_cast<double>(var));
             means.SetVal(i, static_cast<double>(mean[ui]));

@@ -123,6 +123,23 @@ TEST(CalcCovar, RefusesWithoutWriting)
     EXPECT_THROW((void)CalcCovar(data.get(), &covar, 4, 2, 3, 8, 1), EORVVectorError);
 }
 
+// Two variables spread over about 1 with a large common offset: x = k/32 (k = 37 i mod 50),
+// y = x/2 + (11 i mod 13)/64; r from the exact rational sums (Python fractions).
+TEST(CalcCovar, CorrelationWithALargeOffset)
+{
+    for (const double offset : {0.0, 1e9, 1.7e9, 1e10}) {
+        TMatrix data(2, 50);
+        for (int i = 0; i < 50; ++i) {
+            data.SetVal(1, i + 1, offset + ((i * 37) % 50) / 32.0);
+            data.SetVal(2, i + 1, offset + ((i * 37) % 50) / 64.0 + ((i * 11) % 13) / 64.0);
+        }
+        TMatrix r(2, 2);
+        ASSERT_TRUE(CalcCovar(&data, &r, 1, 2, 1, 50, 2));
+        EXPECT_NEAR(r.GetVal(1, 2), 0.9688235528184247, 1e-12) << offset;
+        EXPECT_NEAR(r.GetVal(2, 1), 0.9688235528184247, 1e-12) << offset;
+    }
+}
+
 TEST(CalcCovar, ConstantVariableCorrelatesZero)
 {
     auto data = FromRows({{1, 3}, {2, 3}, {4, 3}});
