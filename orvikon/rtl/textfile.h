@@ -96,6 +96,9 @@ public:
     // ReadReal a decimal literal.
     int32_t ReadInteger();
     long double ReadReal();
+    // The next whitespace-separated token as it stands, read as ReadReal reads its number;
+    // "" at the end of the file.
+    std::string ReadToken();
     // True when no character is left (also for a file that is not open for input, after
     // recording the error).
     bool Eof();
@@ -125,7 +128,6 @@ private:
     void Fail(int32_t Code);
     void Open(uint16_t Mode, bool Input, bool AtEnd);
     bool TryOpen(void (TextFile::*Opener)());
-    std::string ReadToken();
     bool ReadCharSlow(char& C);
 
     std::string name_;
