@@ -212,6 +212,19 @@ TEST_F(FilesysTree, CopyOntoItselfKeepsTheFile)
     }
 }
 
+// The tree copy shares the rule: a destination file that is a source file's hard link is a
+// failure, and both keep their bytes.
+TEST_F(FilesysTree, TreeCopyOntoLinksOfItselfKeepsTheFiles)
+{
+    Write("src/a.txt", "alpha");
+    Write("src/b.txt", "beta");
+    fs::create_directory(root + "dst");
+    fs::create_hard_link(root + "src/a.txt", root + "dst/a.txt");
+    EXPECT_EQ(orv::CopyFileTree(root + "src", root + "dst", false), 1);
+    EXPECT_EQ(Read(root + "src/a.txt"), "alpha");
+    EXPECT_EQ(Read(root + "dst/b.txt"), "beta");
+}
+
 TEST_F(FilesysTree, AbortedCopyRemovesPartialDestination)
 {
     Write("big.bin", std::string(100000, 'x'));
