@@ -256,6 +256,7 @@ double nDistriQuantile(double p)
 
 double Chi2DistriDensity(double x, int32_t Nu)
 {
+    if (std::isnan(x)) return x;
     const Real h = Nu / 2.0L;
     return static_cast<double>(std::exp((h - 1) * CheckedLn(x) - x / 2.0L - h * std::numbers::ln2_v<long double> -
                                         LnGamma(static_cast<double>(h))));
@@ -307,6 +308,7 @@ double tDistriQuantile(double p, int32_t Nu)
 
 double FDistriDensity(double x, int32_t Nu1, int32_t Nu2)
 {
+    if (std::isnan(x)) return x;
     const Real v1 = Nu1, v2 = Nu2;
     const Real lx = CheckedLn(x);
     return static_cast<double>(std::exp(LnGamma(static_cast<double>((v1 + v2) / 2)) -
@@ -348,6 +350,7 @@ double LnGamma(double x)
 
 double LnBeta(double a, double b)
 {
+    if (std::isnan(a) || std::isnan(b)) return a + b;
     if (!(a >= 0 && b >= 0)) return 0;
     return static_cast<double>(static_cast<Real>(LnGamma(a)) + LnGamma(b) - LnGamma(a + b));
 }

@@ -91,6 +91,12 @@ TEST(Distributions, LimitsAtInfinityAndNaN)
         {"FDistriIntegral", FDistriIntegral(nan, 5, 10)},
         {"FDistriQuantile", FDistriQuantile(nan, 5, 10)},
         {"LnGamma", LnGamma(nan)},
+        {"LnBeta", LnBeta(nan, 2)},
+        {"Chi2DistriDensity", Chi2DistriDensity(nan, 3)},
+        {"FDistriDensity", FDistriDensity(nan, 5, 10)},
+        {"tDistriDensity", tDistriDensity(nan, 5)},
+        {"nDistriDensity", nDistriDensity(nan)},
+        {"IncompleteBeta", IncompleteBeta(nan, 2, 3)},
     };
     for (const auto& c : nanCases)
         EXPECT_TRUE(std::isnan(c.value)) << c.what;
