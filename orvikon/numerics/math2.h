@@ -70,7 +70,8 @@ public:
     void CalcLinFit(double& K, double& D, double& FitQual) const;
     void CalcParabolFit(double& K0, double& K1, double& K2, double& FitQual) const;
     // y = sum FitParams[k] x^k, k = 0..PolyOrder (at most 8 and below NumData; false
-    // otherwise, nothing written). Writes no more than FitParams holds.
+    // otherwise, nothing written). Writes no more than FitParams holds. Pairs that do not
+    // determine the polynomial (too few distinct x) give false with zeros and FitQual 0.
     [[nodiscard]] bool CalcPolyFit(uint8_t PolyOrder, std::span<double> FitParams, double& FitQual) const;
     void CalcGaussFit(double& K0, double& K1, double& K2, double& FitQual) const;
     void CalcReciLinFit(double& K0, double& K1, double& FitQual) const;

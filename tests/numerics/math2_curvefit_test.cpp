@@ -575,3 +575,18 @@ TEST(CurveFit, StoreKeepsThePairsInOrder)
         ASSERT_EQ(f.GetDataY(i), model[static_cast<size_t>(i - 1)].second) << i;
     }
 }
+
+// Four pairs on two distinct x values cannot determine a parabola.
+TEST(CurveFit, PolyFitOfTooFewDistinctXFails)
+{
+    orv::TCurveFit f;
+    Enter(f, {1, 1, 3, 3}, {2, 4, 5, 7});
+    std::array<double, 3> p = {9, 9, 9};
+    double q = 9;
+    EXPECT_FALSE(f.CalcPolyFit(2, p, q));
+    EXPECT_EQ(p, (std::array<double, 3>{0, 0, 0}));
+    EXPECT_EQ(q, 0);
+    ASSERT_TRUE(f.CalcPolyFit(1, p, q));  // the line through the two means: y = 1.5 + 1.5 x
+    EXPECT_NEAR(p[0], 1.5, 1e-12);
+    EXPECT_NEAR(p[1], 1.5, 1e-12);
+}
