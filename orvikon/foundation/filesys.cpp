@@ -327,7 +327,7 @@ int32_t FileCopyFeedBk(const std::string& Source, const std::string& Dest, bool 
     const int out = open(dst.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     struct stat dstSt {};
     if (out < 0 || fstat(out, &dstSt) != 0 || (dstSt.st_dev == st.st_dev && dstSt.st_ino == st.st_ino) ||
-        ftruncate(out, 0) != 0) {
+        (S_ISREG(dstSt.st_mode) && ftruncate(out, 0) != 0)) {
         if (out >= 0) close(out);
         close(in);
         return fcDestFailed;

@@ -212,6 +212,13 @@ TEST_F(FilesysTree, CopyOntoItselfKeepsTheFile)
     }
 }
 
+// A device is written to as before: only a regular file is truncated first.
+TEST_F(FilesysTree, CopyToADeviceStillWorks)
+{
+    Write("src.txt", "abc");
+    EXPECT_EQ(orv::FileCopyFeedBk(root + "src.txt", "/dev/null", false), orv::fcOk);
+}
+
 // The tree copy shares the rule: a destination file that is a source file's hard link is a
 // failure, and both keep their bytes.
 TEST_F(FilesysTree, TreeCopyOntoLinksOfItselfKeepsTheFiles)
