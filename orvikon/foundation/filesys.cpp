@@ -322,8 +322,13 @@ int32_t FileCopyFeedBk(const std::string& Source, const std::string& Dest, bool 
     }
     const int64_t total = st.st_size;
     if (Feedback) Feedback(0, Saturate32(total));
-    const int out = open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) {
+    // Dest is truncated only once it is known not to be Source under another name (a path
+    // through "..", a symbolic or a hard link): truncating it then would lose the file.
+    const int out = open(dst.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    struct stat dstSt {};
+    if (out < 0 || fstat(out, &dstSt) != 0 || (dstSt.st_dev == st.st_dev && dstSt.st_ino == st.st_ino) ||
+        (S_ISREG(dstSt.st_mode) && ftruncate(out, 0) != 0)) {
+        if (out >= 0) close(out);
         close(in);
         return fcDestFailed;
     }

@@ -46,8 +46,9 @@ std::string StripPath(const std::string& FileName);
 
 void AbortAnyFileCopying();
 // Copies Source to Dest in 8 KiB blocks; 0 when done, else one of the fc codes. A source
-// that cannot be opened gives -1 and leaves Dest untouched; an aborted copy removes the
-// partial Dest and gives fcAborted.
+// that cannot be opened gives -1 and leaves Dest untouched; a Dest that is the Source file
+// itself gives -2 with the file intact; an aborted copy removes the partial Dest and gives
+// fcAborted.
 int32_t FileCopyFeedBk(const std::string& Source, const std::string& Dest, bool CopyAttributes,
                        const TFileCopyFeedback& Feedback = {});
 // Copies every file of the tree. Returns the number of files that could not be copied, or -1

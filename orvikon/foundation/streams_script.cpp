@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <vector>
 
 #include "orvikon/foundation/math1.h"
@@ -99,12 +100,49 @@ bool InRange(int32_t v, int32_t lo, int32_t hi)
     return v >= lo && v <= hi;
 }
 
+// Everything a script's further run depends on, taken at a loop line; the output is left
+// out, it is only ever appended to or cut.
+struct ScriptState {
+    int64_t pos = 0;
+    std::array<int32_t, 10> marks{};
+    std::array<int32_t, 10> labels{};
+    std::array<int32_t, 10> counters{};  // clipped where no loop can tell them apart
+    std::array<uint8_t, 256> table{};
+    bool found = false;
+    bool operator==(const ScriptState&) const = default;
+};
+
+// One running of an endless loop line, watched for a repeated state by Brent's method: the
+// run from one state on is fixed, so a state seen again at the same loop line means the
+// loop would go round the same passes for ever. One saved state keeps the memory constant.
+struct EndlessLoopWatch {
+    ScriptState saved;
+    int64_t power = 1;
+    int64_t steps = 0;
+    bool started = false;
+
+    // True when State was seen before in this running; else remembers what it needs.
+    bool Repeats(const ScriptState& State)
+    {
+        if (started && State == saved) return true;
+        if (!started || steps == power) {
+            saved = State;
+            if (started) power *= 2;
+            steps = 0;
+            started = true;
+        }
+        ++steps;
+        return false;
+    }
+};
+
 class Interpreter {
 public:
     Interpreter(TStream& in, TMemoryStream& out, const TStringList& script) : in_(in), out_(out), script_(script)
     {
         ResetTable();
         labels_.fill(-1);
+        FindLoopBounds();
     }
 
     void Run()
@@ -122,6 +160,34 @@ private:
     int64_t Pos() { return in_.Position(); }
     // The last byte's position, 0 for an empty input.
     int64_t LastPos() { return std::max<int64_t>(Size() - 1, 0); }
+
+    // The largest count of a counted loop per counter: above it no loop tells two values apart.
+    void FindLoopBounds()
+    {
+        for (int32_t i = 0; i < script_.Count(); ++i) {
+            const std::string line = PrepareLine(script_.Strings(i));
+            const size_t blank = line.find(' ');
+            if (blank == std::string::npos || LowerCase(line.substr(0, blank)) != "loop") continue;
+            const std::string args = line.substr(blank + 1);
+            int32_t argPos = 1;
+            const int32_t k = ScanDecimal(args, argPos), n = ScanDecimal(args, argPos);
+            if (InRange(k, 0, 9))
+                countBound_[static_cast<size_t>(k)] = std::max(countBound_[static_cast<size_t>(k)], n);
+        }
+    }
+
+    ScriptState Snapshot()
+    {
+        ScriptState s;
+        s.pos = Pos();
+        s.marks = ScriptMarks();
+        s.labels = labels_;
+        for (size_t k = 0; k < counters_.size(); ++k)
+            s.counters[k] = std::min(counters_[k], countBound_[k]);
+        s.table = table_;
+        s.found = found_;
+        return s;
+    }
 
     void ResetTable()
     {
@@ -233,13 +299,16 @@ private:
             if (!InRange(k, 0, 9)) break;
             const size_t ix = static_cast<size_t>(k);
             const int32_t c = ++counters_[ix];
-            // An endless loop runs until the input reaches its last byte; a pass that did not
-            // move the input beyond where the previous pass left it could repeat forever, so
-            // the loop ends there instead of hanging.
-            const bool stuck = n == 0 && c > 1 && Pos() <= loopPos_[ix];
-            loopPos_[ix] = std::max(loopPos_[ix], Pos());
-            if ((n == 0 || n > c) && !stuck && Pos() + 1 < Size())
-                line_ = labels_[ix] + 1;  // an undefined label gives line 0
+            bool back = (n == 0 || n > c) && Pos() + 1 < Size();
+            // An endless loop runs until the input reaches its last byte. One that comes back
+            // to a state it was in before would go round for ever, so it ends there instead:
+            // a loop that ends by its own rule never does that.
+            if (n == 0) {
+                EndlessLoopWatch& watch = endlessLoops_[here];
+                if (back && watch.Repeats(Snapshot())) back = false;
+                if (!back) endlessLoops_.erase(here);
+            }
+            if (back) line_ = labels_[ix] + 1;  // an undefined label gives line 0
             break;
         }
         case cmIfFound:
@@ -333,7 +402,8 @@ private:
     std::array<uint8_t, 256> table_{};
     std::array<int32_t, 10> labels_{};
     std::array<int32_t, 10> counters_{};
-    std::array<int64_t, 10> loopPos_{};  // furthest input position at each loop
+    std::array<int32_t, 10> countBound_{};
+    std::map<int32_t, EndlessLoopWatch> endlessLoops_;  // by script line, while running
     bool found_ = false;
     int32_t line_ = 0;
 };

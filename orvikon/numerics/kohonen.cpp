@@ -464,8 +464,7 @@ int32_t TKohonen::ProcessXmlTag(TKohonenXMLTag Tag, const std::string& Attribute
         currentStep_ = ScanDecimal(Content, pos);
         return 0;
     case xmlMaxAlpha:
-        initialAlpha_ = ScanFPNum(Content, true, 3, pos);
-        return 0;
+        return detail::ScanMatXmlValue(Content, pos, initialAlpha_, true) ? 0 : -1;
     case xmlComment:
         comment_ = Content;
         return 0;
@@ -473,8 +472,9 @@ int32_t TKohonen::ProcessXmlTag(TKohonenXMLTag Tag, const std::string& Attribute
         cyclic_ = LowerCase(Content) == "true";
         return 0;
     case xmlCell: {
-        if (!ResizeWeightsOnce()) return -1;
-        const double v = ScanFPNum(Content, true, 3, pos);
+        double v = 0;
+        // A value that is no number fails the read (which then puts everything back).
+        if (!ResizeWeightsOnce() || !detail::ScanMatXmlValue(Content, pos, v, true)) return -1;
         weights_->SetVal(detail::MatXmlIndex(Attributes, "ix"),
                          detail::MatXmlIndex(Attributes, "iy"),
                          detail::MatXmlIndex(Attributes, "is"),
@@ -484,8 +484,9 @@ int32_t TKohonen::ProcessXmlTag(TKohonenXMLTag Tag, const std::string& Attribute
     case xmlMeanStdDev: {
         if (!ResizeWeightsOnce()) return -1;
         const int32_t s = detail::MatXmlIndex(Attributes, "ix");
-        const double mean = ScanFPNum(Content, true, 3, pos);
-        const double sd = ScanFPNum(Content, true, 3, pos);
+        double mean = 0, sd = 0;
+        if (!detail::ScanMatXmlValue(Content, pos, mean, true) || !detail::ScanMatXmlValue(Content, pos, sd, true))
+            return -1;
         means_->SetVal(s, mean);
         stdDevs_->SetVal(s, sd);
         return 0;

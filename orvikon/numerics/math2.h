@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "orvikon/rtl/exception.h"
 #include "orvikon/rtl/object.h"
@@ -35,8 +36,9 @@ void FirstDeriv(const TVector* SourceVec, int32_t LoIx, int32_t HiIx, TVector* D
 // ---- Curve fitter ----------------------------------------------------------------------
 
 // Accumulating least-squares fitter: every pair entered updates running sums, from which
-// each fit is computed without revisiting the pairs. The pairs are kept too (for removal
-// and for the cubic spline through them).
+// each fit is computed without revisiting the pairs. The sums are taken about the first
+// pair, so that a large common offset of the data costs no precision. The pairs are kept
+// too (for removal and for the cubic spline through them).
 class TCurveFit : public TObject {
 public:
     TCurveFit();
@@ -46,7 +48,8 @@ public:
 
     void Init();
     void EnterStatValue(double X, double Y);
-    // Removes pair Ix (1..NumData) and recomputes the sums from the remaining pairs.
+    // Removes pair Ix (1..NumData) and takes it out of the sums, which then hold what the
+    // remaining pairs alone would give.
     void RemoveStatValue(int32_t Ix);
     double GetDataX(int32_t Ix) const;
     double GetDataY(int32_t Ix) const;
@@ -67,7 +70,8 @@ public:
     void CalcLinFit(double& K, double& D, double& FitQual) const;
     void CalcParabolFit(double& K0, double& K1, double& K2, double& FitQual) const;
     // y = sum FitParams[k] x^k, k = 0..PolyOrder (at most 8 and below NumData; false
-    // otherwise, nothing written). Writes no more than FitParams holds.
+    // otherwise, nothing written). Writes no more than FitParams holds. Pairs that do not
+    // determine the polynomial (too few distinct x) give false with zeros and FitQual 0.
     [[nodiscard]] bool CalcPolyFit(uint8_t PolyOrder, std::span<double> FitParams, double& FitQual) const;
     void CalcGaussFit(double& K0, double& K1, double& K2, double& FitQual) const;
     void CalcReciLinFit(double& K0, double& K1, double& FitQual) const;
@@ -94,7 +98,8 @@ public:
 
 private:
     struct Sums;
-    void Accumulate(double X, double Y);
+    // Adds the pair's terms to the sums, or with Sign -1 takes them out.
+    void Accumulate(double X, double Y, int Sign = 1);
 
     std::unique_ptr<Sums> sums_;
     int32_t numData_ = 0;
@@ -102,12 +107,10 @@ private:
     bool naturalN_ = true;
     double y1Dash_ = 0;
     double yNDash_ = 0;
-    std::unique_ptr<TVector> powerSums_;   // element k: sum of x^(k-1), k = 1..18
-    std::unique_ptr<TVector> momentSums_;  // element k: sum of x^(k-1) y, k = 1..9
     std::unique_ptr<TVector> splineY2_;
     std::unique_ptr<TVector> splineX_;
     std::unique_ptr<TVector> splineY_;
-    std::unique_ptr<TMatrix> data_;  // row i: x, y of pair i
+    std::vector<double> dataX_, dataY_;  // pair i at i - 1
     bool splineValid_ = false;
 };
 

@@ -2,7 +2,10 @@
 #include "orvikon/numerics/math2.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <new>
 #include <vector>
 
 #include "orvikon/foundation/univconst.h"
@@ -13,47 +16,171 @@ namespace orv {
 
 namespace {
 
-constexpr int32_t kStoreStep = 1000;
 constexpr long double kTiny = 1e-30L;
 constexpr int kMaxPolyOrder = 8;
+constexpr size_t kPowers = 2 * kMaxPolyOrder + 1;  // sums of u^0 .. u^16
+constexpr size_t kMoments = kMaxPolyOrder + 1;     // sums of u^0 v .. u^8 v
 
-// The ratio of two sums, with the fits' rule for a zero denominator.
+// A sum held as the unevaluated pair hi + lo: each addition keeps its rounding error in lo,
+// so taking a term back out, even one that dwarfs the rest (a reciprocal of a tiny value),
+// leaves the sum of what remains rather than the noise of the cancellation.
+struct ExactSum {
+    long double hi = 0, lo = 0;
+
+    void Add(long double t)
+    {
+        const long double s = hi + t;
+        if (std::isfinite(s)) {
+            const long double back = s - hi;
+            lo += (hi - (s - back)) + (t - back);
+        }
+        hi = s;
+    }
+    long double Value() const { return hi + lo; }
+};
+
+// The ratio of two sums, with the fits' rule for a zero denominator; rounding may not lift
+// a perfect fit above 1.
 double Quality(long double num, long double den)
 {
-    return den == 0 ? 1.0 : static_cast<double>(num / den);
+    if (den == 0) return 1.0;
+    const long double q = num / den;
+    return static_cast<double>(q > 1 ? 1 : q);
 }
 
-// The least-squares line v = K0 + K1 u through N pairs given by their sums of u, u^2, v,
-// u v and v^2, with its fit quality; all three stay 0 when N < 2 or all u are equal.
-void FitLine(long double N, long double Su, long double Suu, long double Sv, long double Suv, long double Svv,
-             double& K0, double& K1, double& FitQual)
+// Whether a shift lies far outside the values whose deviations from it are summed (their
+// mean against their spread): sums about such a point have lost the values' own digits.
+bool ShiftIsFar(const ExactSum& s, const ExactSum& ss, long double n)
+{
+    if (n < 1) return false;
+    const long double mean = s.Value() / n;
+    const long double var = std::max(ss.Value() / n - mean * mean, 0.0L);
+    return mean * mean > 1e6L * var;
+}
+
+// The count and sums of a line fit's variables p' = p - P0 and q' = q - Q0, each shifted.
+struct LineSums {
+    long double n = 0;
+    ExactSum p, pp, q, pq, qq;
+
+    void Add(long double P, long double Q, long double Sign)
+    {
+        n += Sign;
+        p.Add(Sign * P);
+        pp.Add(Sign * P * P);
+        q.Add(Sign * Q);
+        pq.Add(Sign * P * Q);
+        qq.Add(Sign * Q * Q);
+    }
+    bool ShiftIsFar() const { return orv::ShiftIsFar(p, pp, n) || orv::ShiftIsFar(q, qq, n); }
+};
+
+// The least-squares line q = K0 + K1 p through the pairs of Sums, with its fit quality; all
+// three stay 0 when there are fewer than 2 pairs or all p are equal.
+void FitLine(const LineSums& Sums, long double P0, long double Q0, double& K0, double& K1, double& FitQual)
 {
     K0 = K1 = FitQual = 0;
+    const long double N = Sums.n, Su = Sums.p.Value(), Suu = Sums.pp.Value(), Sv = Sums.q.Value(),
+                      Suv = Sums.pq.Value(), Svv = Sums.qq.Value();
     const long double den = N * Suu - Su * Su;
     if (N < 2 || den == 0) return;
     const long double k0 = (Suu * Sv - Su * Suv) / den, k1 = (N * Suv - Su * Sv) / den;
-    K0 = static_cast<double>(k0);
+    K0 = static_cast<double>(Q0 + k0 - k1 * P0);
     K1 = static_cast<double>(k1);
     const long double m = Sv * Sv / N;
     FitQual = Quality(k0 * Sv + k1 * Suv - m, Svv - m);
 }
 
+// The least-squares parabola q' = K0 + K1 p' + K2 p'^2 from the sums of p'^1..p'^4 and of q',
+// p' q', p'^2 q' over N pairs; Zero replaces a coefficient whose denominator is 0.
+struct Parabola {
+    long double k0 = 0, k1 = 0, k2 = 0;
+};
+Parabola FitParabola(long double n, long double s1, long double s2, long double s3, long double s4, long double t0,
+                     long double t1, long double t2, long double Zero)
+{
+    const long double a = n * s2 - s1 * s1, b = n * t2 - s2 * t0, c = n * s3 - s1 * s2, d = n * t1 - s1 * t0,
+                      e = n * s4 - s2 * s2;
+    Parabola p;
+    p.k2 = a * e != c * c ? (a * b - c * d) / (a * e - c * c) : Zero;
+    p.k1 = a != 0 ? (d - c * p.k2) / a : Zero;
+    p.k0 = (t0 - p.k1 * s1 - p.k2 * s2) / n;
+    return p;
+}
+
+// Sums of (u - c)^k w from the sums of u^j w about 0: the binomial expansion.
+template <size_t N>
+std::array<long double, N> Recentre(const std::array<ExactSum, N>& sums, size_t count, long double c)
+{
+    std::array<long double, N> out{};
+    std::array<long double, N> binom{};  // row k of Pascal's triangle
+    for (size_t k = 0; k < count; ++k) {
+        for (size_t j = k; j > 0; --j)
+            binom[j] += binom[j - 1];
+        binom[0] = 1;
+        long double s = 0, power = 1;  // power = (-c)^(k - j)
+        for (size_t j = k + 1; j-- > 0;) {
+            s += binom[j] * power * sums[j].Value();
+            power *= -c;
+        }
+        out[k] = s;
+    }
+    return out;
+}
+
+// Solves the m x m system g x = r (row-major, overwritten) by elimination with partial
+// pivoting; false when a pivot vanishes against the leading diagonal element.
+bool SolveSmallSystem(std::array<long double, kMoments * kMoments>& g, std::array<long double, kMoments>& r, size_t m)
+{
+    const long double floor = 1e-10L * std::fabs(g[0]);
+    for (size_t col = 0; col < m; ++col) {
+        size_t pivot = col;
+        for (size_t row = col + 1; row < m; ++row)
+            if (std::fabs(g[row * m + col]) > std::fabs(g[pivot * m + col])) pivot = row;
+        if (!(std::fabs(g[pivot * m + col]) > floor)) return false;
+        if (pivot != col) {
+            for (size_t k = 0; k < m; ++k)
+                std::swap(g[pivot * m + k], g[col * m + k]);
+            std::swap(r[pivot], r[col]);
+        }
+        for (size_t row = col + 1; row < m; ++row) {
+            const long double f = g[row * m + col] / g[col * m + col];
+            for (size_t k = col; k < m; ++k)
+                g[row * m + k] -= f * g[col * m + k];
+            r[row] -= f * r[col];
+        }
+    }
+    for (size_t row = m; row-- > 0;) {
+        long double s = r[row];
+        for (size_t k = row + 1; k < m; ++k)
+            s -= g[row * m + k] * r[k];
+        r[row] = s / g[row * m + row];
+    }
+    return true;
+}
+
 }  // namespace
 
-// The running sums, held in 80-bit precision while they accumulate. The logarithmic fits
-// use only the pairs whose logarithm exists, so they keep their own counts and x or y sums.
+// The running sums, in 80-bit precision, of u = x - x0 and v = y - y0 about the first pair
+// (x0, y0), and of each transformed variable about its own first value: sums about a point
+// inside the data keep the digits that a large common offset would cancel. The logarithmic
+// fits use only the pairs whose logarithm exists, so they keep their own counts and sums.
 struct TCurveFit::Sums {
-    long double x = 0, y = 0, xx = 0, yy = 0, diff = 0, diff2 = 0, xy = 0, x2y = 0, x3 = 0, x4 = 0;
-    long double ry = 0, ry2 = 0, xRy = 0, yRx = 0, rx = 0, rx2 = 0;
-    long double lx = 0, lx2 = 0, yLx = 0, ly = 0, ly2 = 0, xLy = 0, x2Ly = 0;
-    // Over the pairs with x > 0 (the ln x fits) and with y > 0 (the ln y fits).
-    long double nLx = 0, yOfLx = 0, yyOfLx = 0;
-    long double nLy = 0, xOfLy = 0, xxOfLy = 0, x3OfLy = 0, x4OfLy = 0;
+    bool shifted = false;
+    long double x0 = 0, y0 = 0, rx0 = 0, ry0 = 0, lx0 = 0, ly0 = 0;
+    std::array<ExactSum, kPowers> u;    // u^k, for the polynomials
+    std::array<ExactSum, kMoments> uv;  // u^k v
+    ExactSum diff, diff2;               // of u - v
+    LineSums xy;                        // v against u
+    LineSums reci;                      // 1/y - ry0 against u
+    LineSums hyper;                     // v against 1/x - rx0
+    LineSums logX;                      // v against ln x - lx0, over the pairs with x > 0
+    // Over the pairs with y > 0: b = ln y - ly0 against u, u^2.
+    long double nLy = 0;
+    ExactSum b, bb, ub, uub, uOfLy, uuOfLy, u3OfLy, u4OfLy;
 };
 
-TCurveFit::TCurveFit()
-    : sums_(std::make_unique<Sums>()), powerSums_(std::make_unique<TVector>(18)),
-      momentSums_(std::make_unique<TVector>(9)), data_(std::make_unique<TMatrix>(2, kStoreStep))
+TCurveFit::TCurveFit() : sums_(std::make_unique<Sums>())
 {
     Init();
 }
@@ -64,72 +191,69 @@ void TCurveFit::Init()
 {
     *sums_ = Sums{};
     numData_ = 0;
-    powerSums_->Fill(0);
-    momentSums_->Fill(0);
-    data_->Fill(0);
+    dataX_.clear();
+    dataY_.clear();
     splineValid_ = false;
 }
 
-void TCurveFit::Accumulate(double X, double Y)
+void TCurveFit::Accumulate(double X, double Y, int Sign)
 {
     Sums& s = *sums_;
     const long double x = X, y = Y;
-    s.x += x;
-    s.y += y;
-    s.xx += x * x;
-    s.yy += y * y;
-    s.diff += x - y;
-    s.diff2 += (x - y) * (x - y);
-    s.xy += x * y;
-    s.x2y += x * x * y;
-    s.x3 += x * x * x;
-    s.x4 += x * x * x * x;
     // Reciprocals of values near 0 are replaced by MaxReal.
     const long double ry = std::fabs(y) <= kTiny ? MaxReal : 1 / y;
     const long double rx = std::fabs(x) <= kTiny ? MaxReal : 1 / x;
-    s.ry += ry;
-    s.ry2 += ry * ry;
-    s.xRy += x * ry;
-    s.rx += rx;
-    s.rx2 += rx * rx;
-    s.yRx += y * rx;
+    if (!s.shifted) {
+        // A reciprocal replaced by MaxReal is no point to sum the others about.
+        s.shifted = true;
+        s.x0 = x;
+        s.y0 = y;
+        s.rx0 = rx == MaxReal ? 0 : rx;
+        s.ry0 = ry == MaxReal ? 0 : ry;
+    }
+    const long double u = x - s.x0, v = y - s.y0;
+    const long double sign = Sign;
+    long double p = sign;
+    for (size_t k = 0; k < kPowers; ++k) {
+        s.u[k].Add(p);
+        if (k < kMoments) s.uv[k].Add(p * v);
+        p *= u;
+    }
+    s.diff.Add(sign * (u - v));
+    s.diff2.Add(sign * (u - v) * (u - v));
+    s.xy.Add(u, v, sign);
+    s.reci.Add(u, ry - s.ry0, sign);
+    s.hyper.Add(rx - s.rx0, v, sign);
     if (x > 0) {
-        const long double l = std::log(x);
-        s.lx += l;
-        s.lx2 += l * l;
-        s.yLx += y * l;
-        s.nLx += 1;
-        s.yOfLx += y;
-        s.yyOfLx += y * y;
+        if (s.logX.n == 0) s.lx0 = std::log(x);
+        s.logX.Add(std::log(x) - s.lx0, v, sign);
     }
     if (y > 0) {
-        const long double l = std::log(y);
-        s.ly += l;
-        s.ly2 += l * l;
-        s.xLy += x * l;
-        s.x2Ly += x * x * l;
-        s.nLy += 1;
-        s.xOfLy += x;
-        s.xxOfLy += x * x;
-        s.x3OfLy += x * x * x;
-        s.x4OfLy += x * x * x * x;
-    }
-    long double p = 1;
-    for (int32_t k = 1; k <= 18; ++k) {
-        powerSums_->SetVal(k, static_cast<double>(powerSums_->GetVal(k) + p));
-        if (k <= 9) momentSums_->SetVal(k, static_cast<double>(momentSums_->GetVal(k) + p * y));
-        p *= x;
+        if (s.nLy == 0) s.ly0 = std::log(y);
+        const long double b = std::log(y) - s.ly0;
+        s.nLy += sign;
+        s.b.Add(sign * b);
+        s.bb.Add(sign * b * b);
+        s.ub.Add(sign * u * b);
+        s.uub.Add(sign * u * u * b);
+        s.uOfLy.Add(sign * u);
+        s.uuOfLy.Add(sign * u * u);
+        s.u3OfLy.Add(sign * u * u * u);
+        s.u4OfLy.Add(sign * u * u * u * u);
     }
 }
 
 void TCurveFit::EnterStatValue(double X, double Y)
 {
+    try {
+        dataX_.push_back(X);
+        dataY_.push_back(Y);
+    } catch (const std::bad_alloc&) {
+        dataX_.resize(static_cast<size_t>(numData_));
+        throw EORVMatrixError("not enough memory on heap");
+    }
     Accumulate(X, Y);
     ++numData_;
-    if (data_->NrRows() < numData_ && !data_->Resize(2, data_->NrRows() + kStoreStep))
-        throw EORVMatrixError("not enough memory on heap");
-    data_->SetVal(1, numData_, X);
-    data_->SetVal(2, numData_, Y);
     splineValid_ = false;
 }
 
@@ -137,45 +261,54 @@ void TCurveFit::RemoveStatValue(int32_t Ix)
 {
     splineValid_ = false;
     if (Ix < 1 || Ix > numData_) return;
-    for (int32_t r = Ix; r < numData_; ++r) {
-        data_->SetVal(1, r, data_->GetVal(1, r + 1));
-        data_->SetVal(2, r, data_->GetVal(2, r + 1));
-    }
+    const auto at = static_cast<size_t>(Ix - 1);
+    const double x = dataX_[at], y = dataY_[at];
+    dataX_.erase(dataX_.begin() + static_cast<ptrdiff_t>(at));
+    dataY_.erase(dataY_.begin() + static_cast<ptrdiff_t>(at));
     --numData_;
-    // Recomputed rather than subtracted: taking a tiny x or y back out of the reciprocal
-    // sums would cancel them away.
-    *sums_ = Sums{};
-    powerSums_->Fill(0);
-    momentSums_->Fill(0);
-    for (int32_t r = 1; r <= numData_; ++r)
-        Accumulate(data_->GetVal(1, r), data_->GetVal(2, r));
+    Sums& s = *sums_;
+    if (numData_ > 0 && std::isfinite(x) && std::isfinite(y)) {
+        Accumulate(x, y, -1);
+        if (s.logX.n == 0) s.logX = LineSums{};
+        if (s.nLy == 0) s.b = s.bb = s.ub = s.uub = s.uOfLy = s.uuOfLy = s.u3OfLy = s.u4OfLy = ExactSum{};
+        // The pair taken out may have been a far outlier that the sums are taken about; then
+        // (once) they are taken again about the first of the remaining pairs.
+        if (!s.xy.ShiftIsFar() && !s.reci.ShiftIsFar() && !s.hyper.ShiftIsFar() && !s.logX.ShiftIsFar() &&
+            !ShiftIsFar(s.b, s.bb, s.nLy))
+            return;
+    }
+    // Nothing left, a term that no subtraction can take back, or a shift far from the data.
+    s = Sums{};
+    for (size_t i = 0; i < dataX_.size(); ++i)
+        Accumulate(dataX_[i], dataY_[i]);
 }
 
 double TCurveFit::GetDataX(int32_t Ix) const
 {
-    return Ix >= 1 && Ix <= numData_ ? data_->GetVal(1, Ix) : 0;
+    return Ix >= 1 && Ix <= numData_ ? dataX_[static_cast<size_t>(Ix - 1)] : 0;
 }
 
 double TCurveFit::GetDataY(int32_t Ix) const
 {
-    return Ix >= 1 && Ix <= numData_ ? data_->GetVal(2, Ix) : 0;
+    return Ix >= 1 && Ix <= numData_ ? dataY_[static_cast<size_t>(Ix - 1)] : 0;
 }
 
 double TCurveFit::GetMeanX() const
 {
-    return numData_ > 0 ? static_cast<double>(sums_->x / numData_) : 0;
+    return numData_ > 0 ? static_cast<double>(sums_->x0 + sums_->xy.p.Value() / numData_) : 0;
 }
 double TCurveFit::GetMeanY() const
 {
-    return numData_ > 0 ? static_cast<double>(sums_->y / numData_) : 0;
+    return numData_ > 0 ? static_cast<double>(sums_->y0 + sums_->xy.q.Value() / numData_) : 0;
 }
 double TCurveFit::GetMeanDiff() const
 {
-    return numData_ > 0 ? static_cast<double>(sums_->diff / numData_) : 0;
+    return numData_ > 0 ? static_cast<double>(sums_->x0 - sums_->y0 + sums_->diff.Value() / numData_) : 0;
 }
 
 namespace {
 
+// From the sum and the sum of squares about any point.
 double StdDev(long double s, long double ss, int32_t n)
 {
     if (n < 3) return 0;
@@ -186,25 +319,26 @@ double StdDev(long double s, long double ss, int32_t n)
 
 double TCurveFit::GetStdDevX() const
 {
-    return StdDev(sums_->x, sums_->xx, numData_);
+    return StdDev(sums_->xy.p.Value(), sums_->xy.pp.Value(), numData_);
 }
 double TCurveFit::GetStdDevY() const
 {
-    return StdDev(sums_->y, sums_->yy, numData_);
+    return StdDev(sums_->xy.q.Value(), sums_->xy.qq.Value(), numData_);
 }
 double TCurveFit::GetStdDevDiff() const
 {
-    return StdDev(sums_->diff, sums_->diff2, numData_);
+    return StdDev(sums_->diff.Value(), sums_->diff2.Value(), numData_);
 }
 
 double TCurveFit::GetRxy() const
 {
     const Sums& s = *sums_;
     const int32_t n = numData_;
-    if (n < 3 || s.xx <= 0 || s.yy <= 0) return 0;
-    const long double sxx = s.xx - s.x * s.x / n, syy = s.yy - s.y * s.y / n;
-    if (sxx == 0 || syy == 0) return 0;
-    return static_cast<double>((s.xy - s.x * s.y / n) / std::sqrt(std::fabs(sxx * syy)));
+    if (n < 3) return 0;
+    const long double su = s.xy.p.Value(), sv = s.xy.q.Value();
+    const long double sxx = s.xy.pp.Value() - su * su / n, syy = s.xy.qq.Value() - sv * sv / n;
+    if (!(sxx > 0) || !(syy > 0)) return 0;
+    return static_cast<double>((s.xy.pq.Value() - su * sv / n) / std::sqrt(sxx * syy));
 }
 
 void TCurveFit::CalcStatistics(int32_t& NumData, double& MeanX, double& MeanY, double& StdDevX, double& StdDevY,
@@ -222,8 +356,7 @@ void TCurveFit::CalcStatistics(int32_t& NumData, double& MeanX, double& MeanY, d
 
 void TCurveFit::CalcLinFit(double& K, double& D, double& FitQual) const
 {
-    const Sums& s = *sums_;
-    FitLine(numData_, s.x, s.xx, s.y, s.xy, s.yy, D, K, FitQual);
+    FitLine(sums_->xy, sums_->x0, sums_->y0, D, K, FitQual);
 }
 
 void TCurveFit::CalcParabolFit(double& K0, double& K1, double& K2, double& FitQual) const
@@ -232,37 +365,61 @@ void TCurveFit::CalcParabolFit(double& K0, double& K1, double& K2, double& FitQu
     if (numData_ < 3) return;
     const Sums& s = *sums_;
     const long double n = numData_;
-    const long double a = n * s.xx - s.x * s.x, b = n * s.x2y - s.xx * s.y, c = n * s.x3 - s.x * s.xx,
-                      d = n * s.xy - s.x * s.y, e = n * s.x4 - s.xx * s.xx;
-    const long double k2 = a * e != c * c ? (a * b - c * d) / (a * e - c * c) : 0;
-    const long double k1 = a != 0 ? (d - c * k2) / a : 0;
-    const long double k0 = (s.y - k1 * s.x - k2 * s.xx) / n;
-    K0 = static_cast<double>(k0);
-    K1 = static_cast<double>(k1);
-    K2 = static_cast<double>(k2);
-    FitQual = Quality(k0 * s.y + k1 * s.xy + k2 * s.x2y - s.y * s.y / n, s.yy - s.y * s.y / n);
+    const long double t0 = s.uv[0].Value(), t1 = s.uv[1].Value(), t2 = s.uv[2].Value();
+    const Parabola p = FitParabola(n, s.u[1].Value(), s.u[2].Value(), s.u[3].Value(), s.u[4].Value(), t0, t1, t2, 0);
+    // Back from u = x - x0, v = y - y0.
+    K0 = static_cast<double>(s.y0 + p.k0 - p.k1 * s.x0 + p.k2 * s.x0 * s.x0);
+    K1 = static_cast<double>(p.k1 - 2 * p.k2 * s.x0);
+    K2 = static_cast<double>(p.k2);
+    FitQual = Quality(p.k0 * t0 + p.k1 * t1 + p.k2 * t2 - t0 * t0 / n, s.xy.qq.Value() - t0 * t0 / n);
 }
 
 bool TCurveFit::CalcPolyFit(uint8_t PolyOrder, std::span<double> FitParams, double& FitQual) const
 {
-    if (PolyOrder >= numData_ || PolyOrder > kMaxPolyOrder)  // the sums reach x^17 and x^8 y only
+    if (PolyOrder >= numData_ || PolyOrder > kMaxPolyOrder)  // the sums reach u^16 and u^8 v only
         return false;
-    const int32_t m = PolyOrder + 1;
-    TMatrix a(m, m), b(1, m), c(1, m);
-    for (int32_t i = 1; i <= m; ++i) {
-        for (int32_t j = 1; j <= m; ++j)
-            a.SetVal(j, i, powerSums_->GetVal(i + j - 1));
-        b.SetVal(1, i, momentSums_->GetVal(i));
+    const Sums& s = *sums_;
+    const size_t m = PolyOrder + 1u;
+    const long double n = numData_;
+    // The normal equations in w = (u - c) / h, centred on the mean and scaled by a power of 2
+    // near the spread: in the powers of x itself they are hopelessly ill-conditioned.
+    const long double c = s.u[1].Value() / n;
+    const auto pw = Recentre(s.u, 2 * m - 1, c);
+    const auto mv = Recentre(s.uv, m, c);
+    const long double h = pw[2] > 0 ? std::exp2(std::round(std::log2(std::sqrt(pw[2] / n)))) : 1;
+    std::array<long double, kMoments * kMoments> g{};
+    std::array<long double, kMoments> coef{};
+    for (size_t i = 0; i < m; ++i) {
+        for (size_t j = 0; j < m; ++j)
+            g[i * m + j] = pw[i + j] / std::pow(h, static_cast<long double>(i + j));
+        coef[i] = mv[i] / std::pow(h, static_cast<long double>(i));
     }
-    bool ok = a.Invert();
-    if (ok) ok = a.Multiply(&b, &c);
+    const std::array<long double, kMoments> rhs = coef;
+    const bool ok = SolveSmallSystem(g, coef, m);
+    if (!ok) coef.fill(0);
     long double q = 0;
-    for (int32_t i = 1; i <= m; ++i) {
-        if (static_cast<size_t>(i - 1) < FitParams.size()) FitParams[static_cast<size_t>(i - 1)] = c.GetVal(1, i);
-        q += static_cast<long double>(c.GetVal(1, i)) * b.GetVal(1, i);
+    for (size_t i = 0; i < m; ++i)
+        q += coef[i] * rhs[i];
+    // Back to the powers of x: sum coef_i ((x - xm) / h)^i with xm = x0 + c, plus y0.
+    const long double xm = s.x0 + c;
+    std::array<long double, kMoments> inX{};
+    std::array<long double, kMoments> binom{};
+    for (size_t i = 0; i < m; ++i) {
+        for (size_t j = i; j > 0; --j)
+            binom[j] += binom[j - 1];
+        binom[0] = 1;
+        const long double bi = coef[i] / std::pow(h, static_cast<long double>(i));
+        long double power = 1;  // (-xm)^(i - j)
+        for (size_t j = i + 1; j-- > 0;) {
+            inX[j] += bi * binom[j] * power;
+            power *= -xm;
+        }
     }
-    const long double n = numData_, sy = momentSums_->GetVal(1);
-    FitQual = Quality(q - sy * sy / n, sums_->yy - sy * sy / n);
+    if (ok) inX[0] += s.y0;
+    for (size_t i = 0; i < m && i < FitParams.size(); ++i)
+        FitParams[i] = static_cast<double>(inX[i]);
+    const long double sv = s.uv[0].Value();
+    FitQual = ok ? Quality(q - sv * sv / n, s.xy.qq.Value() - sv * sv / n) : 0;
     return ok;
 }
 
@@ -273,16 +430,16 @@ void TCurveFit::CalcGaussFit(double& K0, double& K1, double& K2, double& FitQual
     const Sums& s = *sums_;
     if (numData_ < 3 || s.nLy < 3) return;
     const long double n = s.nLy;
-    const long double a = n * s.xxOfLy - s.xOfLy * s.xOfLy, b = n * s.x2Ly - s.xxOfLy * s.ly,
-                      c = n * s.x3OfLy - s.xOfLy * s.xxOfLy, d = n * s.xLy - s.xOfLy * s.ly,
-                      e = n * s.x4OfLy - s.xxOfLy * s.xxOfLy;
-    const long double C = a * e != c * c ? (a * b - c * d) / (a * e - c * c) : MaxReal;
-    const long double B = a != 0 ? (d - c * C) / a : MaxReal;
-    const long double A = (s.ly - B * s.xOfLy - C * s.xxOfLy) / n;
-    FitQual = Quality(A * s.ly + B * s.xLy + C * s.x2Ly - s.ly * s.ly / n, s.ly2 - s.ly * s.ly / n);
+    const long double t0 = s.b.Value(), t1 = s.ub.Value(), t2 = s.uub.Value();
+    // ln y - ly0 = A + B u + C u^2 with u = x - x0.
+    const Parabola p =
+        FitParabola(n, s.uOfLy.Value(), s.uuOfLy.Value(), s.u3OfLy.Value(), s.u4OfLy.Value(), t0, t1, t2, MaxReal);
+    const long double A = p.k0, B = p.k1, C = p.k2;
+    FitQual = Quality(A * t0 + B * t1 + C * t2 - t0 * t0 / n, s.bb.Value() - t0 * t0 / n);
     if (C != 0) {
-        K0 = static_cast<double>(std::exp(A - B * B / 4 / C));
-        K1 = static_cast<double>(-B / 2 / C);
+        // The peak's height and width do not depend on the shift, its place moves with it.
+        K0 = static_cast<double>(std::exp(s.ly0 + A - B * B / 4 / C));
+        K1 = static_cast<double>(s.x0 - B / 2 / C);
         K2 = static_cast<double>(-1 / C);
     } else {
         K2 = -static_cast<double>(MaxReal);
@@ -291,20 +448,17 @@ void TCurveFit::CalcGaussFit(double& K0, double& K1, double& K2, double& FitQual
 
 void TCurveFit::CalcReciLinFit(double& K0, double& K1, double& FitQual) const
 {
-    const Sums& s = *sums_;
-    FitLine(numData_, s.x, s.xx, s.ry, s.xRy, s.ry2, K0, K1, FitQual);
+    FitLine(sums_->reci, sums_->x0, sums_->ry0, K0, K1, FitQual);
 }
 
 void TCurveFit::CalcHyperbolFit(double& K0, double& K1, double& FitQual) const
 {
-    const Sums& s = *sums_;
-    FitLine(numData_, s.rx, s.rx2, s.y, s.yRx, s.yy, K0, K1, FitQual);
+    FitLine(sums_->hyper, sums_->rx0, sums_->y0, K0, K1, FitQual);
 }
 
 void TCurveFit::CalcLogFit(double& K0, double& K1, double& FitQual) const
 {
-    const Sums& s = *sums_;
-    FitLine(s.nLx, s.lx, s.lx2, s.yOfLx, s.yLx, s.yyOfLx, K0, K1, FitQual);
+    FitLine(sums_->logX, sums_->lx0, sums_->y0, K0, K1, FitQual);
 }
 
 // ---- Cubic spline ------------------------------------------------------------------------
@@ -347,8 +501,8 @@ void TCurveFit::PrepareSpline()
     splineX_ = std::make_unique<TVector>(n);
     splineY_ = std::make_unique<TVector>(n);
     for (int32_t i = 1; i <= n; ++i) {
-        splineX_->SetVal(i, data_->GetVal(1, i));
-        splineY_->SetVal(i, data_->GetVal(2, i));
+        splineX_->SetVal(i, dataX_[static_cast<size_t>(i - 1)]);
+        splineY_->SetVal(i, dataY_[static_cast<size_t>(i - 1)]);
     }
     splineX_->OnSortExchange = [this](TObject* Sender, uint8_t what, int32_t i1, int32_t i2, int32_t f, int32_t l) {
         ExchangeDuringSort(Sender, what, i1, i2, f, l);

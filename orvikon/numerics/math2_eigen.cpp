@@ -55,6 +55,17 @@ void ClampRows(const TMatrix& m, int32_t& lo, int32_t& hi)
     if (lo > hi) std::swap(lo, hi);
 }
 
+// Whether the elements (1..n, 1..n) that the solver reads are finite: a NaN or an infinity
+// never converges to anything, but the sweep test would not notice it.
+bool SquarePartIsFinite(const TMatrix& m, int32_t n)
+{
+    const int32_t rows = std::min(n, m.NrRows());
+    for (int32_t r = 1; r <= rows; ++r)
+        for (int32_t c = 1; c <= n; ++c)
+            if (!std::isfinite(m.GetVal(c, r))) return false;
+    return true;
+}
+
 // The Jacobi rotation of an element pair.
 inline void Rotate(long double s, long double tau, long double& g, long double& h)
 {
@@ -104,19 +115,25 @@ bool CalcCovar(const TMatrix* DataMat, TMatrix* CovarMat, int32_t LoCol, int32_t
     std::vector<long double> mean(static_cast<size_t>(n) + 1, 0.0L);
     std::vector<long double> sdev(static_cast<size_t>(n) + 1, 0.0L);
     if (Mode == 1 || Mode == 2) {
+        // The variances from the deviations from each column's first value: the raw sum of
+        // squares would cancel away the digits of data with a large common offset.
         std::vector<long double> sum(static_cast<size_t>(n) + 1, 0.0L);
-        std::vector<long double> sumSq(static_cast<size_t>(n) + 1, 0.0L);
+        std::vector<long double> devSum(static_cast<size_t>(n) + 1, 0.0L);
+        std::vector<long double> devSq(static_cast<size_t>(n) + 1, 0.0L);
         for (int32_t r = LoRow; r <= HiRow; ++r) {
             for (int32_t i = 1; i <= n; ++i) {
+                const auto ui = static_cast<size_t>(i);
                 const long double x = DataMat->GetVal(LoCol + i - 1, r);
-                sum[static_cast<size_t>(i)] += x;
-                sumSq[static_cast<size_t>(i)] += x * x;
+                const long double d = x - static_cast<long double>(DataMat->GetVal(LoCol + i - 1, LoRow));
+                sum[ui] += x;
+                devSum[ui] += d;
+                devSq[ui] += d * d;
             }
             detail::AdvanceMath2Progress();
         }
         for (int32_t i = 1; i <= n; ++i) {
             const auto ui = static_cast<size_t>(i);
-            const long double var = (sumSq[ui] - sum[ui] * sum[ui] / m) / (m - 1);
+            const long double var = (devSq[ui] - devSum[ui] * devSum[ui] / m) / (m - 1);
             mean[ui] = sum[ui] / m;
             vars.SetVal(i, static_cast<double>(var));
             means.SetVal(i, static_cast<double>(mean[ui]));
@@ -153,7 +170,7 @@ bool CalcEigVec(TMatrix* Mat)
 {
     if (!Mat) return false;
     const int32_t n = Mat->NrCols();
-    if (n > kMaxEigenSize) return false;
+    if (n > kMaxEigenSize || !SquarePartIsFinite(*Mat, n)) return false;
     gEigen.Release();
     gEigen.n = n;
     try {

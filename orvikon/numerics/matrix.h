@@ -66,6 +66,8 @@ using ZeroBlock = std::unique_ptr<T[], FreeDelete>;
 using TLineSink = std::function<void(std::string_view Line)>;
 // The file and stream plumbing of the XML files that the matrix classes share.
 struct MatXmlFile;
+// One "cell" element of an XML file, read.
+struct MatXmlCell;
 
 }  // namespace detail
 
@@ -217,8 +219,9 @@ private:
     // Applies the dimensions an XML file gave; false (nothing changed) when they are bad.
     bool ApplyPendingSize();
     void WriteXml(const detail::TLineSink& Line, const std::string& ID) const;
-    // Stores the value of one "cell" element of an XML file.
-    void ReadXmlCell(const std::string& Attributes, const std::string& Content);
+    // One "cell" element of an XML file: false for a value that is no number; then stored.
+    static bool ParseXmlCell(const std::string& Attributes, const std::string& Content, detail::MatXmlCell& Cell);
+    void StoreXmlCell(const detail::MatXmlCell& Cell);
     std::array<int32_t, 2> XmlDims() const noexcept { return {nrCols_, nrRows_}; }
     friend struct detail::MatXmlFile;
     static constexpr std::string_view kXmlLabel = "TMatrix";
@@ -288,8 +291,9 @@ private:
     }
     bool ApplyPendingSize();
     void WriteXml(const detail::TLineSink& Line, const std::string& ID) const;
-    // Stores the value of one "cell" element of an XML file.
-    void ReadXmlCell(const std::string& Attributes, const std::string& Content);
+    // One "cell" element of an XML file: false for a value that is no number; then stored.
+    static bool ParseXmlCell(const std::string& Attributes, const std::string& Content, detail::MatXmlCell& Cell);
+    void StoreXmlCell(const detail::MatXmlCell& Cell);
     std::array<int32_t, 3> XmlDims() const noexcept { return {nrCols_, nrRows_, nrPlanes_}; }
     friend struct detail::MatXmlFile;
     static constexpr std::string_view kXmlLabel = "TMat3D";
@@ -433,8 +437,9 @@ private:
     RangeMoments Moments(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
     bool ApplyPendingSize();
     void WriteXml(const detail::TLineSink& Line, const std::string& ID) const;
-    // Stores the value of one "cell" element of an XML file.
-    void ReadXmlCell(const std::string& Attributes, const std::string& Content);
+    // One "cell" element of an XML file: false for a value that is no number; then stored.
+    static bool ParseXmlCell(const std::string& Attributes, const std::string& Content, detail::MatXmlCell& Cell);
+    void StoreXmlCell(const detail::MatXmlCell& Cell);
     std::array<int32_t, 2> XmlDims() const noexcept { return {nrCols_, nrRows_}; }
     friend struct detail::MatXmlFile;
     static constexpr std::string_view kXmlLabel = "TIntMatrix";

@@ -290,6 +290,8 @@ bool TMatrix::Invert()
 {
     if (nrCols_ != nrRows_) return false;
     const auto n = static_cast<size_t>(nrCols_);
+    // NaN passes every pivot test, so a non-finite element would give a NaN "inverse".
+    if (!std::all_of(data_.get(), data_.get() + n * n, [](double x) { return std::isfinite(x); })) return false;
     std::vector<double> a, result, work;
     std::vector<size_t> index;
     try {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <system_error>
 #include <tuple>
+#include <vector>
 
 #include "orvikon/foundation/streams.h"
 #include "orvikon/numerics/matrix_p.h"
@@ -174,6 +175,64 @@ std::string MatXmlValueText(double X)
     return out;
 }
 
+bool NonFiniteFromText(std::string_view Token, double& X) noexcept
+{
+    const std::string lower = LowerCase(Token);
+    if (lower == "nan") {
+        X = std::numeric_limits<double>::quiet_NaN();
+    } else if (lower == "inf" || lower == "+inf") {
+        X = std::numeric_limits<double>::infinity();
+    } else if (lower == "-inf") {
+        X = -std::numeric_limits<double>::infinity();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// [+-] digits [. digits] or [+-] . digits, then an optional E [+-] digits.
+bool IsDecimalText(std::string_view T, bool CommaToo) noexcept
+{
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t from = i;
+        while (i < T.size() && T[i] >= '0' && T[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < T.size() && (T[i] == '+' || T[i] == '-')) ++i;
+    size_t mantissa = digits();
+    if (i < T.size() && (T[i] == '.' || (CommaToo && T[i] == ','))) {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < T.size() && (T[i] == 'e' || T[i] == 'E')) {
+        ++i;
+        if (i < T.size() && (T[i] == '+' || T[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == T.size();
+}
+
+}  // namespace
+
+bool ScanMatXmlValue(std::string_view S, int32_t& Pos, double& X, bool CommaToo)
+{
+    const size_t at = std::min(static_cast<size_t>(std::max(Pos, 1) - 1), S.size());
+    const size_t from = std::min(S.find_first_not_of(' ', at), S.size());
+    const size_t end = std::min(S.find(' ', from), S.size());
+    const std::string_view token = S.substr(from, end - from);
+    Pos = static_cast<int32_t>(end) + 1;
+    if (NonFiniteFromText(token, X)) return true;
+    if (!IsDecimalText(token, CommaToo)) return false;
+    int32_t scanPos = static_cast<int32_t>(from) + 1;
+    X = ScanFPNum(S, true, CommaToo ? 3 : 1, scanPos);
+    return true;
+}
+
 int32_t ReadMatXml(MatXmlInput In, int32_t Dim, std::string_view ID,
                    const std::function<void(std::string FoundID)>& OnRoot, const TMatXmlProcess& Process)
 {
@@ -238,11 +297,25 @@ struct MatXmlFile {
     // True when the closing root tag was reached. Dimensions the file gives that cannot be
     // had leave the object as it was (its ID too) and fire nothing; otherwise OnChange
     // fires once at the end whenever the root line was found.
+    // One cell element: its value parsed, then stored; -1 for a value that is no number.
+    template <class M>
+    static int32_t ReadCell(M& m, const std::string& Attributes, const std::string& Content)
+    {
+        MatXmlCell cell;
+        if (!M::ParseXmlCell(Attributes, Content, cell)) return -1;
+        m.StoreXmlCell(cell);
+        return 0;
+    }
+
+    // The cells are parsed as they come and stored at the end, so that a cell whose value is
+    // no number leaves the object as it was.
     template <class M>
     static bool Read(M& m, MatXmlInput In, const std::string& ID)
     {
         const std::string oldID = m.id_;
         m.sizeRejected_ = false;
+        std::vector<MatXmlCell> cells;
+        bool badCell = false;
         const int32_t result = ReadMatXml(
             In,
             M::kXmlDim,
@@ -252,15 +325,20 @@ struct MatXmlFile {
                 m.resizePending_ = true;
                 m.pending_ = m.XmlDims();
             },
-            [&m](TMatXmlTag tag, const std::string& attributes, const std::string& content) {
-                return m.ProcessXmlTag(tag, attributes, content);
+            [&](TMatXmlTag tag, const std::string& attributes, const std::string& content) {
+                if (tag != xmlMatCell) return m.ProcessXmlTag(tag, attributes, content);
+                badCell = !M::ParseXmlCell(attributes, content, cells.emplace_back());
+                return badCell ? -1 : 0;
             });
         if (result == 0) return false;
+        if (!badCell && !cells.empty() && m.resizePending_) (void)m.ApplyPendingSize();
         m.resizePending_ = false;
-        if (m.sizeRejected_) {
+        if (badCell || m.sizeRejected_) {
             m.id_ = oldID;
             return false;
         }
+        for (const MatXmlCell& cell : cells)
+            m.StoreXmlCell(cell);
         m.Changed();
         return result == 1;
     }
@@ -289,8 +367,7 @@ struct MatXmlFile {
             return 0;
         case xmlMatCell:
             if (m.resizePending_ && !m.ApplyPendingSize()) return -1;
-            m.ReadXmlCell(Attributes, Content);
-            return 0;
+            return ReadCell(m, Attributes, Content);
         case xmlMatEnd:
             if (m.resizePending_ && !m.ApplyPendingSize()) return -1;
             return 1;
@@ -369,12 +446,29 @@ int32_t TMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, co
     return detail::MatXmlFile::ProcessTag(*this, Tag, Attributes, Content);
 }
 
-void TMatrix::ReadXmlCell(const std::string& Attributes, const std::string& Content)
+namespace {
+
+// The indices and the value of a cell element; false when the content is not one value.
+bool ParseCell(const std::string& Attributes, const std::string& Content, bool WithPlane, detail::MatXmlCell& Cell)
 {
-    const int32_t col = detail::MatXmlIndex(Attributes, "ix");
-    const int32_t row = detail::MatXmlIndex(Attributes, "iy");
+    Cell.Col = detail::MatXmlIndex(Attributes, "ix");
+    Cell.Row = detail::MatXmlIndex(Attributes, "iy");
+    if (WithPlane) Cell.Plane = detail::MatXmlIndex(Attributes, "iz");
     int32_t pos = 1;
-    SetVal(col, row, ScanFPNum(Content, true, 1, pos));
+    if (!detail::ScanMatXmlValue(Content, pos, Cell.Value)) return false;
+    return Content.find_first_not_of(' ', static_cast<size_t>(pos - 1)) == std::string::npos;
+}
+
+}  // namespace
+
+bool TMatrix::ParseXmlCell(const std::string& Attributes, const std::string& Content, detail::MatXmlCell& Cell)
+{
+    return ParseCell(Attributes, Content, false, Cell);
+}
+
+void TMatrix::StoreXmlCell(const detail::MatXmlCell& Cell)
+{
+    SetVal(Cell.Col, Cell.Row, Cell.Value);
 }
 
 // ---- Block files of TMatrix and TIntMatrix ---------------------------------------------
@@ -535,7 +629,12 @@ bool TMatrix::StoreOnFile(int32_t FirstCol, int32_t FirstRow, int32_t LastCol, i
 bool TMatrix::LoadFromFile(const std::string& FileName, bool AdjustSize)
 {
     return LoadBlockText(*this, FileName, AdjustSize, [](TextFile& F, double& v) {
-        v = static_cast<double>(F.ReadReal());
+        // Str writes NaN, +Inf and -Inf, which are no decimal literal.
+        const std::string token = F.ReadToken();
+        long double x = 0;
+        if (detail::NonFiniteFromText(token, v)) return true;
+        if (!token.empty() && !TextToExtended(token, x)) return false;
+        v = static_cast<double>(x);
         return true;
     });
 }
@@ -645,13 +744,14 @@ int32_t TMat3D::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, con
     return detail::MatXmlFile::ProcessTag(*this, Tag, Attributes, Content);
 }
 
-void TMat3D::ReadXmlCell(const std::string& Attributes, const std::string& Content)
+bool TMat3D::ParseXmlCell(const std::string& Attributes, const std::string& Content, detail::MatXmlCell& Cell)
 {
-    int32_t pos = 1;
-    SetVal(detail::MatXmlIndex(Attributes, "ix"),
-           detail::MatXmlIndex(Attributes, "iy"),
-           detail::MatXmlIndex(Attributes, "iz"),
-           ScanFPNum(Content, true, 1, pos));
+    return ParseCell(Attributes, Content, true, Cell);
+}
+
+void TMat3D::StoreXmlCell(const detail::MatXmlCell& Cell)
+{
+    SetVal(Cell.Col, Cell.Row, Cell.Plane, Cell.Value);
 }
 
 // ---- TIntMatrix: XML and the sparse-matrix text file -----------------------------------
@@ -718,12 +818,15 @@ int32_t TIntMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
 }
 
 // A value in exponent or fixed form ("1E-6", "12.75" from a double matrix) keeps its
-// integer part.
-void TIntMatrix::ReadXmlCell(const std::string& Attributes, const std::string& Content)
+// integer part; infinities saturate as large values do, NaN has no integer.
+bool TIntMatrix::ParseXmlCell(const std::string& Attributes, const std::string& Content, detail::MatXmlCell& Cell)
 {
-    int32_t pos = 1;
-    const double x = ScanFPNum(Content, true, 1, pos);
-    SetVal(detail::MatXmlIndex(Attributes, "ix"), detail::MatXmlIndex(Attributes, "iy"), SaturateToInt32(Int(x)));
+    return ParseCell(Attributes, Content, false, Cell) && !std::isnan(Cell.Value);
+}
+
+void TIntMatrix::StoreXmlCell(const detail::MatXmlCell& Cell)
+{
+    SetVal(Cell.Col, Cell.Row, SaturateToInt32(Int(Cell.Value)));
 }
 
 namespace {

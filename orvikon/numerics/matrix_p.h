@@ -96,4 +96,16 @@ int32_t MatXmlIndex(std::string_view Attributes, std::string_view Name);
 // the same double, else the shortest text that does, in the same layout, '.' as the point.
 std::string MatXmlValueText(double X);
 
+// NaN, Inf, +Inf or -Inf in any case (the texts FloatToStr and Str write) as X.
+bool NonFiniteFromText(std::string_view Token, double& X) noexcept;
+// The next blank-separated value of a text from Pos on (1-based; moved behind it): a
+// decimal number, read as ScanFPNum reads it with '.' (with CommaToo also ',') as the
+// point, or a non-finite text. False for anything else, an empty rest included.
+bool ScanMatXmlValue(std::string_view S, int32_t& Pos, double& X, bool CommaToo = false);
+
+struct MatXmlCell {
+    int32_t Col = 0, Row = 0, Plane = 0;
+    double Value = 0;
+};
+
 }  // namespace orv::detail

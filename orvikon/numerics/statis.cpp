@@ -221,6 +221,8 @@ double nDistriDensity(double x)
 
 double nDistriIntegral(double x)
 {
+    if (std::isnan(x)) return x;
+    if (std::isinf(x)) return x > 0 ? 1 : 0;
     // x^2 in 80 bits: it overflows a double from |x| = 1.3e154 on.
     const Real xx = x;
     if (x > 0) return static_cast<double>((1 + IncompleteGamma(0.5L, xx * xx / 2)) / 2);
@@ -229,7 +231,11 @@ double nDistriIntegral(double x)
 
 double nDistriQuantile(double p)
 {
+    if (std::isnan(p)) return p;
     if (!(p > 0 && p < 1)) return 0;
+    // The upper half from the smaller tail: there 1 - Phi has all its digits, while a
+    // tolerance relative to p near 1 would stop the search far from the root.
+    if (p > 0.5) return -nDistriQuantile(1 - p);
     const Real z0 = ApproxNormalQuantile(p);
     Real w = std::fabs(z0);
     if (w < 0.1L) w = 0.1L;
@@ -250,6 +256,7 @@ double nDistriQuantile(double p)
 
 double Chi2DistriDensity(double x, int32_t Nu)
 {
+    if (std::isnan(x)) return x;
     const Real h = Nu / 2.0L;
     return static_cast<double>(std::exp((h - 1) * CheckedLn(x) - x / 2.0L - h * std::numbers::ln2_v<long double> -
                                         LnGamma(static_cast<double>(h))));
@@ -257,12 +264,15 @@ double Chi2DistriDensity(double x, int32_t Nu)
 
 double chi2DistriIntegral(double x, int32_t Nu)
 {
+    if (std::isnan(x)) return x;
+    if (std::isinf(x) && x > 0 && Nu >= 1) return 1;
     if (!(x > 0) || Nu < 1) return 0;
     return static_cast<double>(IncompleteGamma(Nu / 2.0L, x / 2.0L));
 }
 
 double chi2DistriQuantile(double p, int32_t Nu)
 {
+    if (std::isnan(p)) return p;
     if (!(p > 0 && p < 1) || Nu < 1) return 0;
     return static_cast<double>(QuantileSearch(p, ApproxChi2Quantile(p, Nu), 0.2L, Search::TChi2, [&](Real x) -> Real {
         return chi2DistriIntegral(static_cast<double>(x), Nu);
@@ -289,6 +299,7 @@ double tDistriIntegral(double t, int32_t Nu)
 
 double tDistriQuantile(double p, int32_t Nu)
 {
+    if (std::isnan(p)) return p;
     if (!(p > 0 && p < 1) || Nu < 1) return 0;
     return static_cast<double>(QuantileSearch(p, ApproxTQuantile(p, Nu), 0.1L, Search::TChi2, [&](Real x) -> Real {
         return tDistriIntegral(static_cast<double>(x), Nu);
@@ -297,6 +308,7 @@ double tDistriQuantile(double p, int32_t Nu)
 
 double FDistriDensity(double x, int32_t Nu1, int32_t Nu2)
 {
+    if (std::isnan(x)) return x;
     const Real v1 = Nu1, v2 = Nu2;
     const Real lx = CheckedLn(x);
     return static_cast<double>(std::exp(LnGamma(static_cast<double>((v1 + v2) / 2)) -
@@ -307,6 +319,7 @@ double FDistriDensity(double x, int32_t Nu1, int32_t Nu2)
 
 double FDistriIntegral(double x, int32_t Nu1, int32_t Nu2)
 {
+    if (std::isnan(x)) return x;
     // At x = -Nu2/Nu1 the argument below divides by 0; no mass lies below 0 anyway.
     if (!(x > 0)) return 0;
     const Real v1 = Nu1, v2 = Nu2;
@@ -315,6 +328,7 @@ double FDistriIntegral(double x, int32_t Nu1, int32_t Nu2)
 
 double FDistriQuantile(double p, int32_t Nu1, int32_t Nu2)
 {
+    if (std::isnan(p)) return p;
     if (!(p > 0 && p < 1) || Nu1 < 1 || Nu2 < 1) return 0;
     if (p >= 0.5) return static_cast<double>(FQuantileUpper(p, Nu1, Nu2));
     return static_cast<double>(1 / FQuantileUpper(1 - static_cast<Real>(p), Nu2, Nu1));
@@ -322,7 +336,9 @@ double FDistriQuantile(double p, int32_t Nu1, int32_t Nu2)
 
 double LnGamma(double x)
 {
+    if (std::isnan(x)) return x;
     if (!(x > 0)) return 0;
+    if (std::isinf(x)) return x;  // the series below would give inf - inf
     constexpr std::array<double, 6> c = {
         76.18009173, -86.50532033, 24.01409822, -1.231739516, 0.00120858003, -0.00000536382};
     double s = 1;
@@ -334,6 +350,7 @@ double LnGamma(double x)
 
 double LnBeta(double a, double b)
 {
+    if (std::isnan(a) || std::isnan(b)) return a + b;
     if (!(a >= 0 && b >= 0)) return 0;
     return static_cast<double>(static_cast<Real>(LnGamma(a)) + LnGamma(b) - LnGamma(a + b));
 }

@@ -19,10 +19,12 @@ public:
 // The significance levels 0.20, 0.15, 0.10, 0.05 and 0.01.
 enum TSignifLevel : uint8_t { Dot20, Dot15, Dot10, Dot05, Dot01 };
 
+// A NaN argument gives NaN throughout; the integrals give their limits at the infinities.
+
 // ---- Normal distribution ----
 double nDistriDensity(double x);
 double nDistriIntegral(double x);
-// z with nDistriIntegral(z) = p; 0 outside 0 < p < 1.
+// z with nDistriIntegral(z) = p; 0 outside 0 < p < 1. Q(1 - p) = -Q(p).
 double nDistriQuantile(double p);
 
 // ---- Chi-square distribution (Nu degrees of freedom) ----
@@ -49,7 +51,7 @@ double FDistriIntegral(double x, int32_t Nu1, int32_t Nu2);
 double FDistriQuantile(double p, int32_t Nu1, int32_t Nu2);
 
 // ---- Special functions ----
-// ln Gamma(x) by a six-term Lanczos series (about 1e-10); 0 for x <= 0.
+// ln Gamma(x) by a six-term Lanczos series (about 1e-10); 0 for x <= 0, +Inf at +Inf.
 double LnGamma(double x);
 // ln Gamma(a) + ln Gamma(b) - ln Gamma(a + b); 0 unless a >= 0 and b >= 0.
 double LnBeta(double a, double b);

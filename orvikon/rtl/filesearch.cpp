@@ -101,8 +101,8 @@ std::string ExtractFileName(const std::string& FileName)
 std::string ExtractFileExt(const std::string& FileName)
 {
     const std::string name = ExtractFileName(FileName);
-    const size_t p = name.find_last_of('.');
-    return p == std::string::npos ? std::string() : name.substr(p);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 std::string ExpandFileName(const std::string& FileName)

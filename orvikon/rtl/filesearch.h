@@ -48,7 +48,7 @@ std::string NormalizeSeparators(const std::string& Path);
 std::string ExtractFilePath(const std::string& FileName);
 // Name after the last separator.
 std::string ExtractFileName(const std::string& FileName);
-// The name's extension from its last '.', the dot included ("" when the name has none).
+// The name's extension from its last '.' on, as written ("" when it has none).
 std::string ExtractFileExt(const std::string& FileName);
 // Absolute path with "." and ".." resolved textually against the working directory.
 std::string ExpandFileName(const std::string& FileName);

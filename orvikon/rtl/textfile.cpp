@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
 
 #include "orvikon/rtl/system.h"
 
@@ -79,11 +81,35 @@ std::string IOErrorMessage(int32_t Code)
 
 EInOutError::EInOutError(int32_t Code) : Exception(IOErrorMessage(Code)), ErrorCode(Code) {}
 
+EInOutError::EInOutError(int32_t Code, const std::string& FileName, int64_t Line)
+    : Exception(IOErrorMessage(Code) + ": \"" + FileName + "\"" + (Line > 0 ? ", line " + std::to_string(Line) : "")),
+      ErrorCode(Code)
+{
+}
+
 TextFile::~TextFile() = default;
+
+// Counted only when an error is raised: the bytes before the position are read once more.
+int64_t TextFile::CurrentLine()
+{
+    if (!stream_ || !input_) return 0;
+    const int64_t pos = stream_->Position();
+    std::ifstream f(name_, std::ios::binary);
+    int64_t line = 1, read = 0;
+    char buf[4096];
+    while (read < pos && f.read(buf, static_cast<std::streamsize>(std::min<int64_t>(sizeof buf, pos - read)))) {
+        line += std::count(buf, buf + f.gcount(), '\n');
+        read += f.gcount();
+    }
+    return read == pos ? line : 0;
+}
 
 void TextFile::Fail(int32_t Code)
 {
-    if (ioCheck_) throw EInOutError(Code);
+    if (ioCheck_) {
+        if (!assigned_) throw EInOutError(Code);
+        throw EInOutError(Code, name_, CurrentLine());
+    }
     if (ioRes_ == 0) ioRes_ = Code;
 }
 

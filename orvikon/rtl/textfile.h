@@ -36,6 +36,9 @@ inline constexpr int32_t ioInvalidNumber = 106;
 class EInOutError : public Exception {
 public:
     explicit EInOutError(int32_t Code);
+    // The message names the file, and a line of it from 1 on (none for Line 0):
+    // 'Invalid numeric input: "data.txt", line 3'.
+    EInOutError(int32_t Code, const std::string& FileName, int64_t Line = 0);
     int32_t ErrorCode;
 };
 
@@ -96,6 +99,9 @@ public:
     // ReadReal a decimal literal.
     int32_t ReadInteger();
     long double ReadReal();
+    // The next whitespace-separated token as it stands, read as ReadReal reads its number;
+    // "" at the end of the file.
+    std::string ReadToken();
     // True when no character is left (also for a file that is not open for input, after
     // recording the error).
     bool Eof();
@@ -123,9 +129,10 @@ private:
     [[nodiscard]] bool Ready(Usage U);
     [[nodiscard]] bool Pending() const { return ioRes_ != 0; }
     void Fail(int32_t Code);
+    // The line of an input file the position is on, counted from 1; 0 when unknown.
+    int64_t CurrentLine();
     void Open(uint16_t Mode, bool Input, bool AtEnd);
     bool TryOpen(void (TextFile::*Opener)());
-    std::string ReadToken();
     bool ReadCharSlow(char& C);
 
     std::string name_;

@@ -2,6 +2,10 @@
 // application (the fixed classic values, FreeType text). This program makes no QGuiApplication.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+
 #include "orvikon/backends/clx/qcanvas_p.h"
 #include "orvikon/backends/raster/raster_p.h"
 
@@ -93,6 +97,58 @@ TEST(ClxCanvas, PolylineOfPartOfABuffer)
     EXPECT_EQ(painted, 2);
     EXPECT_EQ(bmp.Canvas().Pixel(3, 0), orv::clBlack);
     EXPECT_EQ(bmp.Canvas().Pixel(3, 1), orv::clBlack);
+}
+
+// The file's bytes begin with the signature of the format its extension names; an
+// extension the edition does not write raises and makes no file.
+TEST(BitmapFiles, SavingFollowsTheExtension)
+{
+    const std::string dir = testing::TempDir();
+    const std::string bmpSignature = "BM", pngSignature = "\x89PNG", jpegSignature = "\xFF\xD8";
+    const struct {
+        const char* name;
+        bool vcl;
+        bool clx;
+        const std::string& signature;
+    } cases[] = {
+        {"plain.bmp", true, true, bmpSignature},
+        {"UPPER.BMP", true, true, bmpSignature},
+        {"noextension", true, true, bmpSignature},
+        {"picture.png", false, true, pngSignature},
+        {"photo.jpg", false, true, jpegSignature},
+        {"photo.JPEG", false, true, jpegSignature},
+        {"picture.gif", false, false, bmpSignature},
+        {"archive.bmp.txt", false, false, bmpSignature},
+    };
+    const auto leading = [](const std::string& path, size_t n) {
+        std::ifstream f(path, std::ios::binary);
+        std::string bytes(n, '\0');
+        f.read(bytes.data(), static_cast<std::streamsize>(n));
+        return f ? bytes : std::string();
+    };
+    orv::vcl::TBitmap vcl(4, 3);
+    orv::clx::TBitmap clx(4, 3);
+    for (const auto& c : cases) {
+        for (const bool isVcl : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (isVcl ? " (VCL)" : " (CLX)"));
+            const std::string path = dir + (isVcl ? "vcl_" : "clx_") + c.name;
+            std::remove(path.c_str());
+            const orv::TBitmap& bmp = isVcl ? static_cast<const orv::TBitmap&>(vcl) : clx;
+            if (isVcl ? c.vcl : c.clx) {
+                bmp.SaveToFile(path);
+                EXPECT_EQ(leading(path, c.signature.size()), c.signature);
+            } else {
+                try {
+                    bmp.SaveToFile(path);
+                    ADD_FAILURE() << "no exception";
+                } catch (const orv::EInvalidGraphic& e) {
+                    EXPECT_NE(e.Message().find(path), std::string::npos) << e.Message();
+                }
+                EXPECT_EQ(leading(path, 1), "");
+            }
+            std::remove(path.c_str());
+        }
+    }
 }
 
 TEST(BitmapFiles, SavingWhereNoFileCanBeMadeRaises)

@@ -182,6 +182,56 @@ TEST_F(FilesysTree, CopyFailuresLeaveDestinationAlone)
     EXPECT_EQ(orv::FileCopyFeedBk(root, root + "dir.copy", false), orv::fcSourceFailed);
 }
 
+// Each row names the same file a second way; the copy must refuse it and keep the bytes.
+TEST_F(FilesysTree, CopyOntoItselfKeepsTheFile)
+{
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> dest;
+    };
+    const Case cases[] = {
+        {"same name", [](const std::string& r) { return r + "self.txt"; }},
+        {"path through ..", [](const std::string& r) { return r + "sub/../self.txt"; }},
+        {"symbolic link",
+         [](const std::string& r) {
+             fs::create_symlink(r + "self.txt", r + "sym.txt");
+             return r + "sym.txt";
+         }},
+        {"hard link",
+         [](const std::string& r) {
+             fs::create_hard_link(r + "self.txt", r + "hard.txt");
+             return r + "hard.txt";
+         }},
+    };
+    fs::create_directory(root + "sub");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("self.txt", "precious");
+        EXPECT_EQ(orv::FileCopyFeedBk(root + "self.txt", c.dest(root), true), orv::fcDestFailed);
+        EXPECT_EQ(Read(root + "self.txt"), "precious");
+    }
+}
+
+// A device is written to as before: only a regular file is truncated first.
+TEST_F(FilesysTree, CopyToADeviceStillWorks)
+{
+    Write("src.txt", "abc");
+    EXPECT_EQ(orv::FileCopyFeedBk(root + "src.txt", "/dev/null", false), orv::fcOk);
+}
+
+// The tree copy shares the rule: a destination file that is a source file's hard link is a
+// failure, and both keep their bytes.
+TEST_F(FilesysTree, TreeCopyOntoLinksOfItselfKeepsTheFiles)
+{
+    Write("src/a.txt", "alpha");
+    Write("src/b.txt", "beta");
+    fs::create_directory(root + "dst");
+    fs::create_hard_link(root + "src/a.txt", root + "dst/a.txt");
+    EXPECT_EQ(orv::CopyFileTree(root + "src", root + "dst", false), 1);
+    EXPECT_EQ(Read(root + "src/a.txt"), "alpha");
+    EXPECT_EQ(Read(root + "dst/b.txt"), "beta");
+}
+
 TEST_F(FilesysTree, AbortedCopyRemovesPartialDestination)
 {
     Write("big.bin", std::string(100000, 'x'));

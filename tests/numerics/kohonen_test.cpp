@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -499,6 +500,13 @@ TEST_F(KohonenFile, FailedReadsLeaveTheComponentAsItWas)
         t.replace(t.find(from), from.size(), to);
         return t;
     };
+    // The content of the first element that begins with Start.
+    auto contentReplaced = [&](const std::string& start, const std::string& to) {
+        std::string t = good;
+        const size_t from = t.find('>', t.find(start)) + 1;
+        t.replace(from, t.find('<', from) - from, to);
+        return t;
+    };
     struct TRow {
         const char* what;
         std::string text;
@@ -515,6 +523,10 @@ TEST_F(KohonenFile, FailedReadsLeaveTheComponentAsItWas)
          replaced("<sizex>2</sizex>\r\n<sizey>3</sizey>", "<sizex>65536</sizex>\r\n<sizey>65536</sizey>"),
          ""},
         {"bad size after the cells", replaced("</kohonen>", "<sizex>0</sizex>\r\n</kohonen>"), ""},
+        {"a weight that is no number", contentReplaced("<cell ix=\"2\"", "0.5x"), ""},
+        {"an empty weight", contentReplaced("<cell ix=\"2\"", ""), ""},
+        {"a standard deviation that is no number", contentReplaced("<meanstddev", "0.5 abc"), ""},
+        {"a learning rate that is no number", contentReplaced("<maxalpha", "fast"), ""},
     };
     for (const TRow& row : rows) {
         TKohonen k(nullptr);
@@ -528,6 +540,30 @@ TEST_F(KohonenFile, FailedReadsLeaveTheComponentAsItWas)
     }
     TKohonen k(nullptr);
     EXPECT_FALSE(k.LoadFromXMLFile(Path("missing.xml"), ""));
+}
+
+// NaN and the infinities are written in a form the reader takes back.
+TEST_F(KohonenFile, NonFiniteValuesRoundTrip)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    TMapText file;
+    file.sx = 2;
+    file.ns = 2;
+    file.stats = {{std::nan(""), inf}, {-inf, 2}};
+    file.weights = {{{1, 1, 1}, std::nan("")}, {{2, 1, 1}, inf}, {{1, 1, 2}, -inf}, {{2, 1, 2}, 0.25}};
+    TKohonen k(nullptr);
+    ASSERT_TRUE(FromXml(k, file.Text()));
+    TKohonen back(nullptr);
+    ASSERT_TRUE(FromXml(back, ToXml(k)));
+    for (const TKohonen* map : {&k, &back}) {
+        EXPECT_TRUE(std::isnan(map->Weights().GetVal(1, 1, 1)));
+        EXPECT_EQ(map->Weights().GetVal(2, 1, 1), inf);
+        EXPECT_EQ(map->Weights().GetVal(1, 1, 2), -inf);
+        EXPECT_EQ(map->Weights().GetVal(2, 1, 2), 0.25);
+        EXPECT_TRUE(std::isnan(map->Means().GetVal(1)));
+        EXPECT_EQ(map->StdDevs().GetVal(1), inf);
+        EXPECT_EQ(map->Means().GetVal(2), -inf);
+    }
 }
 
 // ---- component ------------------------------------------------------------------------

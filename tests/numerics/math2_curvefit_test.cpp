@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "orvikon/numerics/vector.h"
@@ -340,3 +344,249 @@ TEST(Smoothing, ErrorsInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// 50 pairs spread over about 1: x = k/32 with k = 37 i mod 50, y = x/2 + (11 i mod 13)/64,
+// both exact in a double also with the offsets below. Reference values from the exact
+// rational sums (Python fractions); r, slope and R^2 do not depend on the offset.
+constexpr double kOffsetR = 0.9688235528184247;
+constexpr double kOffsetSlope = 0.508499399759904;
+constexpr double kOffsetR2 = 0.9386190764957151;
+constexpr double kOffsetSdX = 0.4555431167847891;
+constexpr double kOffsetSdY = 0.23909761563490323;
+
+double OffsetX(int i, double offset)
+{
+    return offset + ((i * 37) % 50) / 32.0;
+}
+
+double OffsetY(int i, double offset)
+{
+    return offset + ((i * 37) % 50) / 64.0 + ((i * 11) % 13) / 64.0;
+}
+
+}  // namespace
+
+TEST(CurveFit, LargeCommonOffsetKeepsItsDigits)
+{
+    const struct {
+        double offset, intercept;
+    } cases[] = {
+        {0, 0.08911764705882352},
+        {1e9, 491500600.3292137},
+        {1.7e9, 835551020.497281},
+        {1e10, 4915006002.490078},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        orv::TCurveFit f;
+        for (int i = 0; i < 50; ++i)
+            f.EnterStatValue(OffsetX(i, c.offset), OffsetY(i, c.offset));
+        EXPECT_NEAR(f.GetRxy(), kOffsetR, 1e-12);
+        EXPECT_NEAR(f.GetStdDevX(), kOffsetSdX, 1e-12);
+        EXPECT_NEAR(f.GetStdDevY(), kOffsetSdY, 1e-12);
+        EXPECT_NEAR(f.GetMeanX(), c.offset + 0.765625, 1e-12 * std::max(1.0, c.offset));
+        double k = 0, d = 0, q = 0;
+        f.CalcLinFit(k, d, q);
+        EXPECT_NEAR(k, kOffsetSlope, 1e-12);
+        EXPECT_NEAR(d, c.intercept, 1e-12 * std::max(1.0, c.offset));
+        EXPECT_NEAR(q, kOffsetR2, 1e-12);
+        std::array<double, 2> p{};
+        ASSERT_TRUE(f.CalcPolyFit(1, p, q));
+        EXPECT_NEAR(p[1], kOffsetSlope, 1e-10);
+        EXPECT_NEAR(q, kOffsetR2, 1e-10);
+    }
+}
+
+// y = 5 - 0.75 x + 0.125 x^2 exactly (all values are eighths) on x = 2000..2024: the cubic
+// through it is the quadratic itself.
+TEST(CurveFit, PolyFitFarFromZeroIsWellConditioned)
+{
+    orv::TCurveFit f;
+    for (int x = 2000; x <= 2024; ++x)
+        f.EnterStatValue(x, 5 - 0.75 * x + 0.125 * x * x);
+    std::array<double, 4> p{};
+    double q = 0;
+    ASSERT_TRUE(f.CalcPolyFit(3, p, q));
+    EXPECT_NEAR(p[0], 5, 1e-6);
+    EXPECT_NEAR(p[1], -0.75, 1e-9);
+    EXPECT_NEAR(p[2], 0.125, 1e-12);
+    EXPECT_NEAR(p[3], 0, 1e-15);
+    EXPECT_LE(q, 1.0);
+    EXPECT_NEAR(q, 1.0, 1e-12);
+    double k0 = 0, k1 = 0, k2 = 0;
+    f.CalcParabolFit(k0, k1, k2, q);
+    EXPECT_NEAR(k0, 5, 1e-6);
+    EXPECT_NEAR(k1, -0.75, 1e-9);
+    EXPECT_NEAR(k2, 0.125, 1e-12);
+    EXPECT_LE(q, 1.0);
+}
+
+// The statistics and fits of one set from the fitter's earlier form (sums of the raw
+// values, recomputed after every removal), kept to show that well-scaled data give the
+// same results; a set with removals, among them the pair with x = 0 (1/x taken as MaxReal).
+TEST(CurveFit, WellScaledResultsAsBefore)
+{
+    const double xs[] = {-3.5, -2.0, -1.25, 0.0, 0.75, 1.5, 2.25, 3.0, 4.5, 5.0, 6.25};
+    const double ys[] = {4.0, 1.5, -0.5, -1.0, 0.25, 2.0, 3.5, 6.0, 12.0, 15.5, 24.0};
+    orv::TCurveFit f;
+    for (size_t i = 0; i < std::size(xs); ++i)
+        f.EnterStatValue(xs[i], ys[i]);
+    f.RemoveStatValue(4);
+    f.RemoveStatValue(1);
+    f.RemoveStatValue(9);
+    int32_t n = 0;
+    double mx, my, sx, sy, md, sd, r;
+    f.CalcStatistics(n, mx, my, sx, sy, md, sd, r);
+    EXPECT_EQ(n, 8);
+    double lin[3], par[4], poly[5], gauss[4], reci[3], hyp[3], logf[3];
+    f.CalcLinFit(lin[0], lin[1], lin[2]);
+    f.CalcParabolFit(par[0], par[1], par[2], par[3]);
+    ASSERT_TRUE(f.CalcPolyFit(3, std::span<double>(poly, 4), poly[4]));
+    f.CalcGaussFit(gauss[0], gauss[1], gauss[2], gauss[3]);
+    f.CalcReciLinFit(reci[0], reci[1], reci[2]);
+    f.CalcHyperbolFit(hyp[0], hyp[1], hyp[2]);
+    f.CalcLogFit(logf[0], logf[1], logf[2]);
+    const struct {
+        const char* what;
+        double got, before;
+    } cases[] = {
+        {"mean x", mx, 1.71875},
+        {"mean y", my, 5.03125},
+        {"sd x", sx, 2.508690253043266},
+        {"sd y", sy, 5.8132200014892161},
+        {"mean diff", md, -3.3125},
+        {"sd diff", sd, 3.8283482077783888},
+        {"r", r, 0.87189921388607905},
+        {"lin k", lin[0], 2.0203936868239047},
+        {"lin d", lin[1], 1.5586983507714134},
+        {"lin q", lin[2], 0.76020823917516267},
+        {"par k0", par[0], -0.20055842634771118},
+        {"par k1", par[1], 0.42774158480468299},
+        {"par k2", par[2], 0.53145736834300716},
+        {"par q", par[3], 0.99563551938880235},
+        {"poly3 0", poly[0], -0.43119847734696748},
+        {"poly3 1", poly[1], 0.47346331555259624},
+        {"poly3 2", poly[2], 0.61274308815065126},
+        {"poly3 3", poly[3], -0.017255561821531984},
+        {"poly3 q", poly[4], 0.99613480439069169},
+        {"gauss k0", gauss[0], 0.88964219063032013},
+        {"gauss k1", gauss[1], -0.55319839695608708},
+        {"gauss k2", gauss[2], -9.6422923801136466},
+        {"gauss q", gauss[3], 0.73959682657967973},
+        {"reci k0", reci[0], 0.45983092022340571},
+        {"reci k1", reci[1], 0.0064181614273428767},
+        {"reci q", reci[2], 9.5305382806251985e-05},
+        {"hyp k0", hyp[0], 4.9474367253043292},
+        {"hyp k1", hyp[1], 0.35289799871861488},
+        {"hyp q", hyp[2], 0.0016104449038991801},
+        {"log k0", logf[0], 0.0025199462131448623},
+        {"log k1", logf[1], 7.6319966848652783},
+        {"log q", logf[2], 0.82917365406338595},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(c.got, c.before, 1e-12 * std::fabs(c.before)) << c.what;
+}
+
+// Taking pairs out leaves what a fitter given only the remaining pairs computes; the store
+// keeps the pairs in order, bit for bit.
+TEST(CurveFit, RemovalMatchesAFreshFit)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> x, y;
+        std::vector<int32_t> remove;
+    };
+    const Case cases[] = {
+        {"far outlier first", {1e12, 1, 2, 3, 5, 8}, {-4e11, 2, 3, 5, 4, 9}, {1}},
+        {"x = 0 first (1/x as MaxReal)", {0, 1, 2, 4, 7}, {3, 3, 5, 9, 2}, {1}},
+        {"y = 0 inside (1/y as MaxReal)", {1, 2, 3, 4, 5}, {2, 0, 5, 7, 1}, {2}},
+        {"sliding window", {0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5}, {1, 4, 2, 8, 5, 7, 3}, {1, 1, 1}},
+        {"only positive x left for the log fit", {-2, -1, 3, 4, 6}, {1, 2, 3, 2, 5}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        orv::TCurveFit f;
+        Enter(f, c.x, c.y);
+        std::vector<double> x = c.x, y = c.y;
+        for (const int32_t ix : c.remove) {
+            f.RemoveStatValue(ix);
+            x.erase(x.begin() + (ix - 1));
+            y.erase(y.begin() + (ix - 1));
+        }
+        orv::TCurveFit fresh;
+        Enter(fresh, x, y);
+        ASSERT_EQ(f.NumData(), static_cast<int32_t>(x.size()));
+        for (int32_t i = 1; i <= f.NumData(); ++i) {
+            EXPECT_EQ(f.GetDataX(i), x[static_cast<size_t>(i - 1)]);
+            EXPECT_EQ(f.GetDataY(i), y[static_cast<size_t>(i - 1)]);
+        }
+        const auto expectClose = [](double a, double b, const char* what) {
+            EXPECT_NEAR(a, b, 1e-12 * std::max(1.0, std::fabs(b))) << what;
+        };
+        expectClose(f.GetMeanX(), fresh.GetMeanX(), "mean x");
+        expectClose(f.GetStdDevY(), fresh.GetStdDevY(), "sd y");
+        expectClose(f.GetRxy(), fresh.GetRxy(), "r");
+        using LineFit = void (orv::TCurveFit::*)(double&, double&, double&) const;
+        const struct {
+            const char* what;
+            LineFit fit;
+        } fits[] = {
+            {"linear", &orv::TCurveFit::CalcLinFit},
+            {"hyperbolic", &orv::TCurveFit::CalcHyperbolFit},
+            {"reciprocal", &orv::TCurveFit::CalcReciLinFit},
+            {"logarithmic", &orv::TCurveFit::CalcLogFit},
+        };
+        for (const auto& fit : fits) {
+            double a[3], b[3];
+            (f.*fit.fit)(a[0], a[1], a[2]);
+            (fresh.*fit.fit)(b[0], b[1], b[2]);
+            for (int k = 0; k < 3; ++k)
+                expectClose(a[k], b[k], fit.what);
+        }
+    }
+}
+
+// The store against a plain list over a long run of entries and removals.
+TEST(CurveFit, StoreKeepsThePairsInOrder)
+{
+    orv::TCurveFit f;
+    std::vector<std::pair<double, double>> model;
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;  // the low bits of this generator repeat with short periods
+    };
+    for (int step = 0; step < 30000; ++step) {
+        if (!model.empty() && next() % 4 == 0) {
+            const auto ix = static_cast<int32_t>(next() % model.size()) + 1;
+            f.RemoveStatValue(ix);
+            model.erase(model.begin() + (ix - 1));
+        } else {
+            const double x = (static_cast<double>(next()) - 8e6) * 1e-6, y = static_cast<double>(next()) * 1e-7;
+            f.EnterStatValue(x, y);
+            model.emplace_back(x, y);
+        }
+    }
+    ASSERT_EQ(f.NumData(), static_cast<int32_t>(model.size()));
+    for (int32_t i = 1; i <= f.NumData(); ++i) {
+        ASSERT_EQ(f.GetDataX(i), model[static_cast<size_t>(i - 1)].first) << i;
+        ASSERT_EQ(f.GetDataY(i), model[static_cast<size_t>(i - 1)].second) << i;
+    }
+}
+
+// Four pairs on two distinct x values cannot determine a parabola.
+TEST(CurveFit, PolyFitOfTooFewDistinctXFails)
+{
+    orv::TCurveFit f;
+    Enter(f, {1, 1, 3, 3}, {2, 4, 5, 7});
+    std::array<double, 3> p = {9, 9, 9};
+    double q = 9;
+    EXPECT_FALSE(f.CalcPolyFit(2, p, q));
+    EXPECT_EQ(p, (std::array<double, 3>{0, 0, 0}));
+    EXPECT_EQ(q, 0);
+    ASSERT_TRUE(f.CalcPolyFit(1, p, q));  // the line through the two means: y = 1.5 + 1.5 x
+    EXPECT_NEAR(p[0], 1.5, 1e-12);
+    EXPECT_NEAR(p[1], 1.5, 1e-12);
+}

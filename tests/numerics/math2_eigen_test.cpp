@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -120,6 +121,23 @@ TEST(CalcCovar, RefusesWithoutWriting)
         for (int r = 1; r <= 2; ++r)
             EXPECT_EQ(small.GetVal(c, r), 5);
     EXPECT_THROW((void)CalcCovar(data.get(), &covar, 4, 2, 3, 8, 1), EORVVectorError);
+}
+
+// Two variables spread over about 1 with a large common offset: x = k/32 (k = 37 i mod 50),
+// y = x/2 + (11 i mod 13)/64; r from the exact rational sums (Python fractions).
+TEST(CalcCovar, CorrelationWithALargeOffset)
+{
+    for (const double offset : {0.0, 1e9, 1.7e9, 1e10}) {
+        TMatrix data(2, 50);
+        for (int i = 0; i < 50; ++i) {
+            data.SetVal(1, i + 1, offset + ((i * 37) % 50) / 32.0);
+            data.SetVal(2, i + 1, offset + ((i * 37) % 50) / 64.0 + ((i * 11) % 13) / 64.0);
+        }
+        TMatrix r(2, 2);
+        ASSERT_TRUE(CalcCovar(&data, &r, 1, 2, 1, 50, 2));
+        EXPECT_NEAR(r.GetVal(1, 2), 0.9688235528184247, 1e-12) << offset;
+        EXPECT_NEAR(r.GetVal(2, 1), 0.9688235528184247, 1e-12) << offset;
+    }
 }
 
 TEST(CalcCovar, ConstantVariableCorrelatesZero)
@@ -298,6 +316,31 @@ TEST(CalcEigVec, TooLargeChangesNothing)
     EXPECT_FALSE(CalcEigVec(&big));
     EXPECT_EQ(GetEigenSize(), 2);
     EXPECT_NEAR(GetEigenResult(2, 0), 3, 1e-15);
+}
+
+// A NaN or an infinity anywhere in the input is refused, never reported as a solution.
+TEST(CalcEigVec, NonFiniteInputIsRefused)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        int32_t col, row;
+        double value;
+    } cases[] = {
+        {1, 1, std::nan("")},
+        {2, 1, std::nan("")},
+        {3, 3, inf},
+        {3, 2, -inf},
+        {1, 3, inf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.col << "," << c.row << " = " << c.value);
+        auto a = FromRows({{4, 1, -2}, {1, 3, 0.7}, {-2, 0.7, 5}});
+        a->SetVal(c.col, c.row, c.value);
+        EXPECT_FALSE(CalcEigVec(a.get()));
+        auto data = SampleMatrix();
+        data->SetVal(c.col + 1, c.row + 3, c.value);
+        EXPECT_FALSE(CalcPrincComp(data.get(), 2, 4, 3, 8, 1));
+    }
 }
 
 TEST(CalcPrincComp, SharesOrderedFromTheLargest)

@@ -332,6 +332,134 @@ TEST_F(MatrixFiles, BinaryBoundsRoundHalvesToEven)
     EXPECT_EQ(m.GetVal(1, 1), 0);
 }
 
+// NaN and the infinities come back from every file form of the double matrix.
+TEST_F(MatrixFiles, NonFiniteValuesRoundTrip)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    TMatrix m(3, 2);
+    m.SetVal(1, 1, std::nan(""));
+    m.SetVal(2, 1, inf);
+    m.SetVal(3, 1, -inf);
+    m.SetVal(1, 2, 2.5);
+    const auto expectSame = [&](const TMatrix& back, const char* what) {
+        ASSERT_EQ(back.NrCols(), 3) << what;
+        EXPECT_TRUE(std::isnan(back.GetVal(1, 1))) << what;
+        EXPECT_EQ(back.GetVal(2, 1), inf) << what;
+        EXPECT_EQ(back.GetVal(3, 1), -inf) << what;
+        EXPECT_EQ(back.GetVal(1, 2), 2.5) << what;
+    };
+    m.SaveAsXMLFile(Path("m.xml"), "m");
+    TMatrix fromFile(1, 1);
+    ASSERT_TRUE(fromFile.LoadFromXMLFile(Path("m.xml"), ""));
+    expectSame(fromFile, "XML file");
+
+    TMemoryStream xml;
+    m.WriteToXMLStream(xml, false, "");
+    xml.SetPosition(0);
+    TMatrix fromXmlStream(1, 1);
+    ASSERT_TRUE(fromXmlStream.ReadFromXMLStream(xml, ""));
+    expectSame(fromXmlStream, "XML stream");
+
+    ASSERT_TRUE(m.StoreOnFile(1, 1, 3, 2, Path("m.txt")));
+    TMatrix fromText(1, 1);
+    ASSERT_TRUE(fromText.LoadFromFile(Path("m.txt"), true));
+    expectSame(fromText, "text block");
+
+    TMemoryStream binary;
+    m.SaveToStream(binary, 1, 1, 3, 2);
+    binary.SetPosition(0);
+    TMatrix fromBinary(1, 1);
+    ASSERT_TRUE(fromBinary.LoadFromStream(&binary, true));
+    expectSame(fromBinary, "binary stream");
+
+    TMat3D d(1, 1, 3);
+    d.SetVal(1, 1, 1, std::nan(""));
+    d.SetVal(1, 1, 2, inf);
+    d.SetVal(1, 1, 3, -inf);
+    TMemoryStream xml3;
+    d.WriteToXMLStream(xml3, false, "");
+    xml3.SetPosition(0);
+    TMat3D back3(1, 1, 1);
+    ASSERT_TRUE(back3.ReadFromXMLStream(xml3, ""));
+    EXPECT_TRUE(std::isnan(back3.GetVal(1, 1, 1)));
+    EXPECT_EQ(back3.GetVal(1, 1, 2), inf);
+    EXPECT_EQ(back3.GetVal(1, 1, 3), -inf);
+}
+
+// A 3 x 2 file whose second cell holds Value.
+std::string MatrixXmlWithCell(const std::string& Value, int32_t Dim)
+{
+    const std::string plane = Dim == 3 ? " iz=\"1\"" : "";
+    return "<matrix sig=\"OrvikonPk\" vers=\"6.0\" dim=\"" + std::to_string(Dim) +
+           "\" id=\"new\">\r\n<numcols>3</numcols>\r\n<numrows>2</numrows>\r\n" +
+           (Dim == 3 ? "<numplanes>1</numplanes>\r\n" : "") + "<cell ix=\"1\" iy=\"1\"" + plane +
+           ">4</cell>\r\n<cell ix=\"2\" iy=\"2\"" + plane + ">" + Value + "</cell>\r\n</matrix>\r\n";
+}
+
+template <class M>
+bool ReadXmlText(M& m, const std::string& Text)
+{
+    TMemoryStream s;
+    s.WriteBuffer(Text.data(), static_cast<int64_t>(Text.size()));
+    s.SetPosition(0);
+    return m.ReadFromXMLStream(s, "");
+}
+
+// A cell whose text is no number fails the read and leaves the object as it was: its
+// size, its values, its identifier, and no change reported.
+TEST_F(MatrixFiles, CellThatIsNoNumberChangesNothing)
+{
+    for (const char* bad : {"abc", "1x", "", "  ", "1e", "--1", "1 2", "0x10", "1,5", "infinity"}) {
+        SCOPED_TRACE(testing::Message() << "'" << bad << "'");
+        TMatrix m(1, 1);
+        m.SetVal(1, 1, 7);
+        m.SetID("old");
+        int events = 0;
+        Counting(m, events);
+        EXPECT_FALSE(ReadXmlText(m, MatrixXmlWithCell(bad, 2)));
+        EXPECT_EQ(m.NrCols(), 1);
+        EXPECT_EQ(m.GetVal(1, 1), 7);
+        EXPECT_EQ(m.ID(), "old");
+        EXPECT_EQ(events, 0);
+
+        TMat3D d(1, 1, 1);
+        d.SetVal(1, 1, 1, 7);
+        EXPECT_FALSE(ReadXmlText(d, MatrixXmlWithCell(bad, 3)));
+        EXPECT_EQ(d.NrCols(), 1);
+        EXPECT_EQ(d.GetVal(1, 1, 1), 7);
+
+        TIntMatrix dense(1, 1), sparse(1);
+        dense.SetVal(1, 1, 7);
+        sparse.SetVal(1, 1, 7);
+        for (TIntMatrix* im : {&dense, &sparse}) {
+            EXPECT_FALSE(ReadXmlText(*im, MatrixXmlWithCell(bad, 2)));
+            EXPECT_EQ(im->NrCols(), 1);
+            EXPECT_EQ(im->GetVal(1, 1), 7);
+        }
+    }
+    // The forms a number may take are still read, as are the non-finite texts.
+    const struct {
+        const char* text;
+        double value;
+    } good[] = {{" 1.5E-3 ", 1.5e-3},
+                {"+3", 3},
+                {".5", 0.5},
+                {"2.", 2},
+                {"-0.25e+2", -25},
+                {"-INF", -std::numeric_limits<double>::infinity()}};
+    for (const auto& g : good) {
+        TMatrix m(1, 1);
+        ASSERT_TRUE(ReadXmlText(m, MatrixXmlWithCell(g.text, 2))) << g.text;
+        EXPECT_EQ(m.GetVal(2, 2), g.value) << g.text;
+        EXPECT_EQ(m.GetVal(1, 1), 4) << g.text;
+    }
+    // An integer matrix saturates the infinities, but NaN is no integer.
+    TIntMatrix im(1, 1);
+    ASSERT_TRUE(ReadXmlText(im, MatrixXmlWithCell("INF", 2)));
+    EXPECT_EQ(im.GetVal(2, 2), 2147483647);
+    EXPECT_FALSE(ReadXmlText(im, MatrixXmlWithCell("NAN", 2)));
+}
+
 TEST_F(MatrixFiles, Mat3DAccessAndResize)
 {
     TMat3D a(2, 3, 4);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "orvikon/numerics/vector.h"
@@ -284,6 +285,22 @@ TEST(Matrix, Determinant)
     };
     for (const Case& c : cases)
         EXPECT_NEAR(FromRows(c.rows)->Determinant(), c.det, 1e-12);
+}
+
+TEST(Matrix, InvertRefusesNonFiniteElements)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double bad : {std::nan(""), inf, -inf}) {
+        auto m = FromRows({{4, 7, 1}, {2, 6, 0}, {1, 0, 3}});
+        m->SetVal(2, 3, bad);
+        auto before = FromRows({{4, 7, 1}, {2, 6, 0}, {1, bad, 3}});
+        EXPECT_FALSE(m->Invert()) << bad;
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c)
+                EXPECT_EQ(std::isnan(m->GetVal(c, r)) ? 0.5 : m->GetVal(c, r),
+                          std::isnan(before->GetVal(c, r)) ? 0.5 : before->GetVal(c, r))
+                    << c << "," << r;
+    }
 }
 
 TEST(Matrix, Invert)

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "orvikon/numerics/math2.h"
 
@@ -51,8 +52,54 @@ TEST(NormalDistribution, DensityIntegralQuantile)
     };
     for (const auto& c : quantiles)
         EXPECT_NEAR(nDistriQuantile(c.p), c.x, c.tol) << c.p;
-    for (const double p : {0.0, 1.0, -0.5, 1.5, std::nan("")})
+    for (const double p : {0.0, 1.0, -0.5, 1.5})
         EXPECT_EQ(nDistriQuantile(p), 0) << p;
+}
+
+// 1 - p is exact for these p, so the two halves must mirror each other exactly.
+TEST(NormalDistribution, QuantileIsSymmetric)
+{
+    for (const double p : {0.25, 0.125, 0x1p-10, 0x1p-20, 0x1p-30}) {
+        ASSERT_EQ(1 - (1 - p), p);
+        EXPECT_EQ(nDistriQuantile(1 - p), -nDistriQuantile(p)) << p;
+    }
+    EXPECT_NEAR(nDistriQuantile(1 - 1e-7), 5.199337582192817, 1e-6);  // scipy.stats.norm.ppf
+    EXPECT_NEAR(nDistriQuantile(1e-7), -5.199337582192817, 1e-6);
+}
+
+TEST(Distributions, LimitsAtInfinityAndNaN)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(nDistriIntegral(inf), 1);
+    EXPECT_EQ(nDistriIntegral(-inf), 0);
+    EXPECT_EQ(chi2DistriIntegral(inf, 1), 1);
+    EXPECT_EQ(chi2DistriIntegral(inf, 7), 1);
+    EXPECT_EQ(FDistriIntegral(inf, 3, 4), 1);
+    EXPECT_EQ(LnGamma(inf), inf);
+
+    const struct {
+        const char* what;
+        double value;
+    } nanCases[] = {
+        {"nDistriIntegral", nDistriIntegral(nan)},
+        {"nDistriQuantile", nDistriQuantile(nan)},
+        {"chi2DistriIntegral", chi2DistriIntegral(nan, 3)},
+        {"chi2DistriQuantile", chi2DistriQuantile(nan, 3)},
+        {"tDistriIntegral", tDistriIntegral(nan, 5)},
+        {"tDistriQuantile", tDistriQuantile(nan, 5)},
+        {"FDistriIntegral", FDistriIntegral(nan, 5, 10)},
+        {"FDistriQuantile", FDistriQuantile(nan, 5, 10)},
+        {"LnGamma", LnGamma(nan)},
+        {"LnBeta", LnBeta(nan, 2)},
+        {"Chi2DistriDensity", Chi2DistriDensity(nan, 3)},
+        {"FDistriDensity", FDistriDensity(nan, 5, 10)},
+        {"tDistriDensity", tDistriDensity(nan, 5)},
+        {"nDistriDensity", nDistriDensity(nan)},
+        {"IncompleteBeta", IncompleteBeta(nan, 2, 3)},
+    };
+    for (const auto& c : nanCases)
+        EXPECT_TRUE(std::isnan(c.value)) << c.what;
 }
 
 TEST(ChiSquareDistribution, DensityIntegralQuantile)

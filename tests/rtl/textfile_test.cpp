@@ -164,6 +164,46 @@ TEST_F(TextFileTest, CheckedErrorsRaiseWithTheirCode)
     EXPECT_EQ(orv::EInOutError(77).Message(), "I/O error 77");
 }
 
+// A raised error names the file, and when reading the line it happened on.
+TEST_F(TextFileTest, ErrorsNameTheFileAndTheLine)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        int reads;  // numbers read before the bad one
+        int line;
+    } cases[] = {
+        {"first line", "x 1\r\n", 0, 1},
+        {"second line, CR LF", "1 2\r\n3 x\r\n", 3, 2},
+        {"third line, LF", "1\n\n2 3 oops\n4\n", 3, 3},
+        {"last line without an end", "1\r\n2\r\n\r\n7 8z", 3, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(Path("n.txt"), std::ios::binary) << c.text;
+        orv::TextFile f;
+        f.Assign(Path("n.txt"));
+        f.Reset();
+        for (int i = 0; i < c.reads; ++i)
+            (void)f.ReadInteger();
+        try {
+            (void)f.ReadInteger();
+            ADD_FAILURE() << "no exception";
+        } catch (const orv::EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode, orv::ioInvalidNumber);
+            EXPECT_EQ(e.Message(), "Invalid numeric format: \"" + Path("n.txt") + "\", line " + std::to_string(c.line));
+        }
+    }
+    orv::TextFile missing;
+    missing.Assign(Path("missing.txt"));
+    try {
+        missing.Reset();
+        ADD_FAILURE() << "no exception";
+    } catch (const orv::EInOutError& e) {
+        EXPECT_EQ(e.Message(), "File not found: \"" + Path("missing.txt") + "\"");
+    }
+}
+
 TEST_F(TextFileTest, UncheckedErrorsWaitForIOResult)
 {
     orv::TextFile f;

@@ -19,6 +19,7 @@
 #include "orvikon/backends/clx/qcanvas_p.h"
 #include "orvikon/backends/raster/fonttext_p.h"
 #include "orvikon/backends/raster/imagefile_p.h"
+#include "orvikon/rtl/filesearch.h"
 #include "orvikon/rtl/stringlist.h"
 
 namespace orv::clx {
@@ -518,8 +519,17 @@ void TBitmap::LoadFromFile(const std::string& fileName)
 
 void TBitmap::SaveToFile(const std::string& fileName) const
 {
+    // The format follows the extension; one Qt cannot name is refused, not written as BMP.
+    const std::string ext = LowerCase(ExtractFileExt(fileName));
+    const char* format = ext.empty() || ext == ".bmp"      ? "bmp"
+                         : ext == ".png"                   ? "png"
+                         : ext == ".jpg" || ext == ".jpeg" ? "jpg"
+                                                           : nullptr;
+    if (format == nullptr)
+        throw EInvalidGraphic("Cannot save \"" + fileName +
+                              "\": this bitmap writes BMP (.bmp), PNG (.png) and JPEG (.jpg, .jpeg) files only");
     qt_->Canvas->EndPainting();
-    QImageWriter writer(QString::fromLocal8Bit(fileName.c_str()), "bmp");
+    QImageWriter writer(QString::fromLocal8Bit(fileName.c_str()), format);
     if (!writer.write(qt_->Image))
         throw EInvalidGraphic("Cannot create file \"" + fileName + "\": " + writer.errorString().toStdString());
 }

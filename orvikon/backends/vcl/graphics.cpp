@@ -4,6 +4,8 @@
 
 #include "orvikon/backends/raster/imagefile_p.h"
 #include "orvikon/backends/vcl/canvas_p.h"
+#include "orvikon/rtl/filesearch.h"
+#include "orvikon/rtl/stringlist.h"
 
 namespace orv::vcl {
 
@@ -83,6 +85,10 @@ void TBitmap::LoadFromPictureFile(const std::string& fileName, TPictureFileKind 
 
 void TBitmap::SaveToFile(const std::string& fileName) const
 {
+    // BMP bytes under another format's name would only mislead whoever opens the file.
+    const std::string ext = LowerCase(ExtractFileExt(fileName));
+    if (!ext.empty() && ext != ".bmp")
+        throw EInvalidGraphic("Cannot save \"" + fileName + "\": this bitmap writes BMP files (.bmp) only");
     raster::WriteBMPFile(fileName, Surface());
 }
 
