@@ -304,15 +304,6 @@ struct TCTab::TFileForms {
         }
     };
 
-    // X (0..32767) to the nearest whole number, halves to even: adding and taking away 2^63
-    // leaves the 64-bit mantissa no fraction bits, so the addition does the rounding. Much
-    // cheaper than an integer conversion of an 80-bit value, and exact in this range.
-    static long double RoundScaled(long double X)
-    {
-        constexpr long double Shift = 0x1p63L;
-        return (X + Shift) - Shift;
-    }
-
     // Scales the coordinates into 0..32767: the larger of 800 / x extent and 600 / y extent,
     // lowered until no coordinate exceeds 32767; z takes the same factor.
     static void Normalise(TCTab& T, const TCoordList& C)
@@ -334,7 +325,7 @@ struct TCTab::TFileForms {
             }
         for (int32_t i = 1; i <= n; ++i)
             for (int32_t c = 0; c < 3; ++c)
-                T.Atoms_[i].Coords[c + 1] = static_cast<float>(RoundScaled((C[i][c] - lo[c]) * f));
+                T.Atoms_[i].Coords[c + 1] = static_cast<float>(Round((C[i][c] - lo[c]) * f));
     }
 
     // ---- MDL writers ------------------------------------------------------------------
