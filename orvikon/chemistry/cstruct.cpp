@@ -370,6 +370,12 @@ bool TCTab::MakeConnection(int32_t A, int32_t B, uint8_t T)
 {
     if (!ValidAtom(A) || !ValidAtom(B)) return false;
     if (T > 0) {
+        // A full list on one side would leave a one-sided bond, which the writers and the
+        // searches cannot take.
+        auto full = [&](int32_t From, int32_t To) {
+            return !Lists(Atoms_[From], To) && CountBonds(Atoms_[From]) >= MaxConn;
+        };
+        if (full(A, B) || full(B, A)) return false;
         EnterConn(A, B, T);
         EnterConn(B, A, T);
         return true;

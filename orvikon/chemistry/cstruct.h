@@ -205,7 +205,8 @@ public:
     // A = B; a full list without B stays as it is.
     void EnterConn(int32_t A, int32_t B, uint8_t T);
     // T > 0 makes or retypes the bond on both sides, T = 0 removes it. False for an atom
-    // outside 1..NAtoms, and on removal when the atoms were not bonded.
+    // outside 1..NAtoms, for a new bond onto a full neighbour list (nothing changes), and on
+    // removal when the atoms were not bonded.
     [[nodiscard]] bool MakeConnection(int32_t A, int32_t B, uint8_t T);
     // Completes the other side of every bond; the lower-numbered atom's type wins.
     void MakeSymmetricConnections();
