@@ -321,11 +321,13 @@ public:
     [[nodiscard]] bool ReadFromMDLMolFile(TextFile& F);
     [[nodiscard]] bool ReadFromMDLMolStream(TStream& Stream);
     // One SD record up to and including its "$$$$" line: a molfile with atom and bond
-    // lines read free-form, then data items: "> <CAS_RN>" or "> <CASREGNR>" sets CASNr,
-    // "> <KEY>" for a key of SDPropKeys stores the number on the next line in the first free
-    // record of Props (all emptied first), "M  CHG" and "M  ISO" lines set charges and mass
-    // numbers. A refused record (atom count outside 1..MaxAtoms) is read to its end, the
-    // table unchanged. Fires at the end.
+    // lines read free-form, then data items. A header is a line starting with ">" with the
+    // field name in angle brackets ("> <KEY>", ">  <KEY>  (1)", "> DT12 <KEY>",
+    // "> 25 <KEY>"); the name CAS_RN or CASREGNR sets CASNr from the next line, a key of
+    // SDPropKeys stores the number on the next line in the first free record of Props (all
+    // emptied first). "M  CHG" and "M  ISO" lines set charges and mass numbers. A refused
+    // record (atom count outside 1..MaxAtoms) is read to its end, the table unchanged.
+    // Fires at the end.
     [[nodiscard]] bool ReadFromMDLSDFile(TextFile& F, TPropList& Props);
 
     // CONTAB form: "/CONTAB " with the counts of lines and atoms, the name in pieces of 70

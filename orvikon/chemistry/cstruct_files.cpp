@@ -273,6 +273,22 @@ bool StartsWith(std::string_view S, std::string_view Prefix)
     return S.substr(0, Prefix.size()) == Prefix;
 }
 
+// The field name of an SD data header in upper case: the text between the first "<" and
+// the next ">" of a line that starts with ">" after blanks. The public format allows a
+// field number ("DT12"), a registry number and a record number in parentheses around it.
+// Empty for any other line.
+std::string DataHeaderKey(std::string_view Line)
+{
+    while (!Line.empty() && IsBlank(Line.front()))
+        Line.remove_prefix(1);
+    if (Line.empty() || Line.front() != '>') return {};
+    const size_t open = Line.find('<', 1);
+    if (open == std::string_view::npos) return {};
+    const size_t close = Line.find('>', open + 1);
+    if (close == std::string_view::npos) return {};
+    return UpperASCII(Line.substr(open + 1, close - open - 1));
+}
+
 }  // namespace
 
 // The readers and writers, with access to the atom records.
@@ -535,8 +551,8 @@ struct TCTab::TFileForms {
         bool firstChg = true, firstIso = true;
         while (!IsRecordEnd(last) && in.Next(line)) {
             last = line;
-            const std::string head = UpperASCII(StripLTBlanks(line));
-            if (head == "> <CAS_RN>" || head == "> <CASREGNR>") {
+            const std::string key = DataHeaderKey(line);
+            if (key == "CAS_RN" || key == "CASREGNR") {
                 if (in.Next(line)) {
                     last = line;
                     // A refused record must not give its number to the table before it.
@@ -544,11 +560,8 @@ struct TCTab::TFileForms {
                 }
                 continue;
             }
-            const auto key = std::find_if(SDPropKeys.begin(), SDPropKeys.end(), [&](std::string_view k) {
-                return head.size() == k.size() + 4 && StartsWith(head, "> <") && head.back() == '>' &&
-                       std::string_view(head).substr(3, k.size()) == k;
-            });
-            if (key != SDPropKeys.end()) {
+            const auto known = std::find(SDPropKeys.begin(), SDPropKeys.end(), key);
+            if (!key.empty() && known != SDPropKeys.end()) {
                 if (!in.Next(line)) break;
                 last = line;
                 TLineTokens tk(line);
@@ -560,7 +573,7 @@ struct TCTab::TFileForms {
                 const auto free =
                     std::find_if(Props.begin(), Props.end(), [](const TPropRec& p) { return p.Name.empty(); });
                 if (free != Props.end()) {
-                    free->Name = std::string(*key);
+                    free->Name = std::string(*known);
                     free->Value = v;
                 }
                 continue;

@@ -557,8 +557,8 @@ TEST_F(CTabFiles, SDRecordEdgeCases)
 
 TEST_F(CTabFiles, ToolWrittenSDFileRead)
 {
-    // RDKit writes charges and isotopes only as "M  CHG" and "M  ISO" lines; its data
-    // headers (">  <MELTP>  (1)") are not of the recognised form.
+    // RDKit writes charges and isotopes only as "M  CHG" and "M  ISO" lines, data headers
+    // as ">  <MELTP>  (1)".
     std::ifstream exp(kData + "rdkit_set.txt");
     TextFile f;
     f.Assign(kData + "rdkit_set.sdf");
@@ -571,7 +571,9 @@ TEST_F(CTabFiles, ToolWrittenSDFileRead)
         TPropList props;
         ASSERT_TRUE(t.ReadFromMDLSDFile(f, props)) << records;
         EXPECT_EQ(t.MolName, "rdkit" + std::to_string(records));
-        EXPECT_EQ(props[0].Name, "");
+        EXPECT_EQ(props[0].Name, "MELTP");
+        EXPECT_EQ(props[0].Value, 12.5);
+        EXPECT_EQ(props[1].Name, "");
         ASSERT_NO_FATAL_FAILURE(ExpectTableAsListed(t, line, true));
     }
     EXPECT_EQ(records, 8);
@@ -721,6 +723,67 @@ TEST_F(CTabFiles, ToolMoleculesWrittenByteForByte)
         t.WriteToMDLMolStream(out, "", "Orvikon", 0, "", GoldenTime());
     }
     EXPECT_EQ(StreamText(out), orv::test::FileBytes(kData + "written_rdkit_set.mol"));
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(CTabFiles, SDDataHeaderForms)
+{
+    struct Case {
+        const char* Header;
+        const char* Key;  // the property stored; empty when none
+    };
+    const Case cases[] = {
+        {"> <MELTP>", "MELTP"},
+        {">  <MELTP>", "MELTP"},
+        {">  <MELTP>  (1) ", "MELTP"},
+        {"> 25 <MELTP>", "MELTP"},
+        {"> DT12 <MELTP>", "MELTP"},
+        {"> 25 <MELTP> (3)", "MELTP"},
+        {"  > <meltp>  ", "MELTP"},
+        {"><BOILP>", "BOILP"},
+        {"> <MELT P>", ""},
+        {"> <MELTPX>", ""},
+        {"<MELTP>", ""},
+        {"> MELTP", ""},
+        {"> <MELTP", ""},
+    };
+    for (const Case& k : cases) {
+        TextFile f;
+        OpenText(f,
+                 Lines({"m",
+                        "",
+                        "",
+                        "  1  0  0  0  0  0  0  0  0  0999 V2000",
+                        "    0.0000    0.0000    0.0000 C   0  0  0",
+                        "M  END",
+                        k.Header,
+                        "12.5",
+                        "",
+                        "$$$$"}));
+        TCTab t;
+        TPropList props;
+        ASSERT_TRUE(t.ReadFromMDLSDFile(f, props)) << k.Header;
+        EXPECT_EQ(props[0].Name, k.Key) << k.Header;
+        if (*k.Key) {
+            EXPECT_EQ(props[0].Value, 12.5) << k.Header;
+        }
+        f.Close();
+    }
+    for (const char* header : {">  <CAS_RN>  (1)", "> 7 <CASREGNR>", "> DT3 <cas_rn>"}) {
+        TextFile f;
+        OpenText(
+            f, Lines({"m", "", "", "  1  0", "    0.0000    0.0000    0.0000 C   0  0  0", header, "64-17-5", "$$$$"}));
+        TCTab t;
+        TPropList props;
+        ASSERT_TRUE(t.ReadFromMDLSDFile(f, props)) << header;
+        EXPECT_EQ(t.CASNr, 64175) << header;
+        f.Close();
+    }
 }
 
 }  // namespace
