@@ -297,7 +297,10 @@ public:
     // MDL CTAB block (counts line, atom lines, bond lines) and molfile (three header lines,
     // then a CTAB block), on a caller's text file or stream; lines end with CR LF. Charges
     // are written as MDL charge codes, mass numbers as mass differences; values that do
-    // not fit their columns are clamped or cut.
+    // not fit their columns are clamped or cut. The counts line names the version V2000;
+    // a properties block follows the bonds: "M  CHG" lines when a charge lies beyond the
+    // codes (listing every charged atom), "M  ISO" lines with every mass number other than
+    // the element's nominal one, and "M  END".
     void WriteToMDLCTabFile(TextFile& F) const;
     void WriteToMDLCTabStream(TStream& Stream) const;
     // Line 2 carries the time of writing (Now, or When).
@@ -312,9 +315,11 @@ public:
     // Readers of the same forms, by columns. False, the table unchanged, for an atom count
     // outside 1..MaxAtoms. Otherwise the table is cleared (fires) and filled; false also
     // for a bond type outside 1..4 (read as single), a bond a full neighbour list cannot
-    // take (left out) and a block that ends early (the atoms read so far are kept). The
-    // bonds are made symmetric and the coordinates scaled into 0..32767 (larger side 800
-    // or 600 units). The input stands after the last bond line.
+    // take (left out) and a block that ends early (the atoms read so far are kept). When
+    // the counts line names V2000, the properties block is read up to "M  END": its
+    // "M  CHG" and "M  ISO" lines set charges and mass numbers. The bonds are made
+    // symmetric and the coordinates scaled into 0..32767 (larger side 800 or 600 units,
+    // rounded half to even). The input stands after the last line read.
     [[nodiscard]] bool ReadFromMDLCTabFile(TextFile& F);
     [[nodiscard]] bool ReadFromMDLCTabStream(TStream& Stream);
     // Three header lines, line 1 becoming MolName, then a CTAB block.

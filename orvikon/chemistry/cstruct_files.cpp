@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "orvikon/chemistry/cdata.h"
 #include "orvikon/foundation/math1.h"
@@ -208,6 +209,9 @@ int8_t ChargeFromMDL(int32_t Code)
     return Code >= 1 && Code <= 7 ? ChargeOfCode[Code] : 0;
 }
 
+// The largest charge a charge line of the public format carries.
+constexpr int32_t MaxMDLCharge = 15;
+
 int32_t MDLChargeCode(int8_t Charge)
 {
     const int32_t c = std::clamp<int32_t>(Charge, -3, 3);
@@ -378,7 +382,8 @@ struct TCTab::TFileForms {
         std::string line = IntField(n, 3) + IntField(nb, 3) + "  0  0";
         for (int k = 0; k < 7; ++k)
             line += "  0";
-        Out.Line(line + "     ");
+        // Strict readers of the public format refuse a counts line without its version.
+        Out.Line(line + " V2000");
         for (int32_t i = 1; i <= n; ++i) {
             const CTElem& e = T.Atoms_[i];
             const int32_t nominal = IntAtWeight(e.AtNum);
@@ -393,6 +398,42 @@ struct TCTab::TFileForms {
         }
         for (int32_t k = 0; k < nb; ++k)
             Out.Line(IntField(bonds[k].A, 3) + IntField(bonds[k].B, 3) + IntField(bonds[k].Type, 3));
+        WriteProperties(T, Out);
+    }
+
+    // The properties block: charges that the atom lines' codes cannot hold and mass numbers
+    // other than the element's nominal one, then "M  END". A charge line replaces every
+    // charge of the atom block in a reader, so once one is needed it lists all charged atoms.
+    template <class Sink>
+    static void WriteProperties(const TCTab& T, Sink& Out)
+    {
+        std::array<std::pair<int32_t, int32_t>, MaxAtoms> charges{}, masses{};
+        int32_t nc = 0, nm = 0;
+        bool beyondCodes = false;
+        for (int32_t i = 1; i <= T.NAtoms_; ++i) {
+            const CTElem& e = T.Atoms_[i];
+            if (e.Charge != 0) charges[nc++] = {i, std::clamp<int32_t>(e.Charge, -MaxMDLCharge, MaxMDLCharge)};
+            beyondCodes = beyondCodes || e.Charge < -3 || e.Charge > 3;
+            if (e.AtWeight != 0 && e.AtWeight != IntAtWeight(e.AtNum)) masses[nm++] = {i, e.AtWeight};
+        }
+        if (beyondCodes) WritePropertyLines(Out, "M  CHG", charges.data(), nc);
+        WritePropertyLines(Out, "M  ISO", masses.data(), nm);
+        Out.Line("M  END");
+    }
+
+    // Lines of at most eight atom-value pairs, each line headed by its count.
+    template <class Sink>
+    static void WritePropertyLines(Sink& Out, std::string_view Head, const std::pair<int32_t, int32_t>* Pairs,
+                                   int32_t Count)
+    {
+        constexpr int32_t PairsPerLine = 8;
+        for (int32_t k = 0; k < Count; k += PairsPerLine) {
+            const int32_t m = std::min(PairsPerLine, Count - k);
+            std::string line = std::string(Head) + IntField(m, 3);
+            for (int32_t j = k; j < k + m; ++j)
+                line += " " + IntField(Pairs[j].first, 3) + " " + IntField(Pairs[j].second, 3);
+            Out.Line(line);
+        }
     }
 
     template <class Sink>
@@ -418,10 +459,10 @@ struct TCTab::TFileForms {
     static bool ReadCTab(TCTab& T, Source& In, bool& Filled)
     {
         Filled = false;
-        std::string line;
-        if (!In.Next(line)) return false;
-        const int32_t atoms = ColumnInt(line, 1, 3);
-        const int32_t bonds = ColumnInt(line, 4, 3);
+        std::string counts, line;
+        if (!In.Next(counts)) return false;
+        const int32_t atoms = ColumnInt(counts, 1, 3);
+        const int32_t bonds = ColumnInt(counts, 4, 3);
         if (atoms < 1 || atoms > MaxAtoms) return false;
         T.Clear();
         Filled = true;
@@ -445,9 +486,21 @@ struct TCTab::TFileForms {
             ok = entry.Enter(T, ColumnInt(line, 1, 3), ColumnInt(line, 4, 3), ColumnInt(line, 7, 3)) && ok;
         }
         ok = ok && b >= bonds;
+        if (b >= bonds && Trim(Field(counts, 35, 5)) == "V2000") ReadProperties(T, In);
         T.MakeSymmetricConnections();
         Normalise(T, xyz);
         return ok;
+    }
+
+    // The properties block that follows the bonds of a block whose counts line names the
+    // version, read up to its "M  END" line (or the end of the input).
+    template <class Source>
+    static void ReadProperties(TCTab& T, Source& In)
+    {
+        TPropertyLines props;
+        std::string line;
+        while (In.Next(line) && !StartsWith(line, "M  END"))
+            props.Apply(T, line);
     }
 
     template <class Source>
@@ -464,29 +517,41 @@ struct TCTab::TFileForms {
 
     // "M  CHG" and "M  ISO" lines: count, then pairs of atom number and value. The first
     // line of a kind replaces the values of the atom block.
-    static void ReadPropertyLine(TCTab& T, std::string_view Line, bool Charges, bool& First)
-    {
-        if (First) {
-            for (int32_t i = 1; i <= T.NAtoms_; ++i) {
-                CTElem& e = T.Atoms_[i];
-                if (Charges)
-                    e.Charge = 0;
-                else
-                    e.AtWeight = static_cast<uint8_t>(IntAtWeight(e.AtNum));
+    struct TPropertyLines {
+        bool FirstCharge = true, FirstMass = true;
+
+        void Apply(TCTab& T, std::string_view Line)
+        {
+            if (StartsWith(Line, "M  CHG"))
+                Read(T, Line, true, FirstCharge);
+            else if (StartsWith(Line, "M  ISO"))
+                Read(T, Line, false, FirstMass);
+        }
+
+        static void Read(TCTab& T, std::string_view Line, bool Charges, bool& First)
+        {
+            if (First) {
+                for (int32_t i = 1; i <= T.NAtoms_; ++i) {
+                    CTElem& e = T.Atoms_[i];
+                    if (Charges)
+                        e.Charge = 0;
+                    else
+                        e.AtWeight = static_cast<uint8_t>(IntAtWeight(e.AtNum));
+                }
+                First = false;
             }
-            First = false;
+            TLineTokens tk(Line.substr(std::min<size_t>(6, Line.size())));
+            int32_t count = 0, atom = 0, value = 0;
+            if (!tk.Int(count)) return;
+            for (int32_t k = 0; k < count && tk.Int(atom) && tk.Int(value); ++k) {
+                if (!T.ValidAtom(atom)) continue;
+                if (Charges)
+                    T.Atoms_[atom].Charge = static_cast<int8_t>(std::clamp(value, -127, 127));
+                else if (value >= 1 && value <= 255)
+                    T.Atoms_[atom].AtWeight = static_cast<uint8_t>(value);
+            }
         }
-        TLineTokens tk(Line.substr(std::min<size_t>(6, Line.size())));
-        int32_t count = 0, atom = 0, value = 0;
-        if (!tk.Int(count)) return;
-        for (int32_t k = 0; k < count && tk.Int(atom) && tk.Int(value); ++k) {
-            if (!T.ValidAtom(atom)) continue;
-            if (Charges)
-                T.Atoms_[atom].Charge = static_cast<int8_t>(std::clamp(value, -127, 127));
-            else if (value >= 1 && value <= 255)
-                T.Atoms_[atom].AtWeight = static_cast<uint8_t>(value);
-        }
-    }
+    };
 
     static bool ReadSD(TCTab& T, TextFile& F, TPropList& Props)
     {
@@ -548,7 +613,7 @@ struct TCTab::TFileForms {
         }
         for (TPropRec& p : Props)
             p.Name.clear();
-        bool firstChg = true, firstIso = true;
+        TPropertyLines propLines;
         while (!IsRecordEnd(last) && in.Next(line)) {
             last = line;
             const std::string key = DataHeaderKey(line);
@@ -578,10 +643,7 @@ struct TCTab::TFileForms {
                 }
                 continue;
             }
-            if (filled && StartsWith(line, "M  CHG"))
-                ReadPropertyLine(T, line, true, firstChg);
-            else if (filled && StartsWith(line, "M  ISO"))
-                ReadPropertyLine(T, line, false, firstIso);
+            if (filled) propLines.Apply(T, line);
         }
         T.Changed();
         return ok;
