@@ -240,12 +240,15 @@ public:
 
     // Formulas and fragment codes. Charges are real charges (-3..+3).
     // Hydrogens of atom I: those its free valence leaves (plus its charge) and the hydrogen
-    // atoms bonded to it; an isonitrile nitrogen gives -1 for its carbon's extra hydrogen.
+    // atoms bonded to it. A positive charge on a saturated atom adds what it raises the
+    // valence beyond the bonds. An uncharged isonitrile nitrogen with a neighbour besides its
+    // carbon gives -1 for that carbon's extra hydrogen.
     int32_t NrHAtoms(int32_t I) const;
     // NrHAtoms summed over all atoms.
     int32_t CalcMissingH() const;
     // The formula, C, H, N, O, S, P, F, Cl, Br, I first, isotopes as parts of their own;
-    // hydrogen atoms bonded to no other element count as parts of their own mass number.
+    // hydrogen atoms bonded to no other element, and deuterium and tritium atoms, count as
+    // parts of their own mass number.
     // False, Formula untouched, when more than MaxFormulaParts parts or a count above 255
     // would be needed.
     [[nodiscard]] bool CalcMolecularFormula(TFormulaRec& Formula) const;
@@ -367,6 +370,9 @@ private:
     // The smallest ring size through Start in the table's bond graph taken as undirected; 0
     // when Start lies in no ring.
     int32_t SmallestRingBound(int32_t Start) const;
+    // NrHAtoms, counting bonded hydrogen atoms of a mass number above 1 only when
+    // HeavyIsotopes is set (the formula gives them parts of their own).
+    int32_t HydrogenCount(int32_t I, bool HeavyIsotopes) const;
 
     // ---- File forms: the readers and writers, with access to the atom records ----------
     struct TFileForms;
