@@ -345,7 +345,9 @@ public:
     [[nodiscard]] bool ReadFromClearTextFile(TextFile& F);
     // Reads a CONTAB form from its counts on (free-form numbers). False, the table
     // unchanged, for a line count below 1 or no counts; false when an atom cannot be added,
-    // a number is malformed or the form ends early (what was read stays). Fires.
+    // a number is malformed or the form ends early (what was read stays). The listed bonds
+    // go in as the MDL readers take bond lines: false for a type outside 1..4 (read as
+    // single) and for a bond a full list cannot take (left off both sides). Fires.
     [[nodiscard]] bool ReadConnTabBody(TextFile& F);
     // Finds the next "/...CTABG" marker and reads the CTABG form after it; fires.
     [[nodiscard]] bool ReadFromClearTextFileCTABG(TextFile& F);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "orvikon/chemistry/cdata.h"
 #include "orvikon/foundation/math1.h"
@@ -666,9 +667,12 @@ struct TCTab::TFileForms {
         return false;
     }
 
-    // One atom of a CONTAB form (CTABG false) or a CTABG form; false for a malformed or
-    // missing number.
-    static bool ReadAtom(TFreeReader& R, bool CTABG, CTElem& Rec)
+    // A bond list as a CONTAB or CTABG atom gives it: neighbour and type per entry.
+    using TListedBonds = std::vector<std::pair<int32_t, int32_t>>;
+
+    // One atom of a CONTAB form (CTABG false) or a CTABG form: its record without bonds and
+    // the bonds it lists; false for a malformed or missing number.
+    static bool ReadAtom(TFreeReader& R, bool CTABG, CTElem& Rec, TListedBonds& Listed)
     {
         int32_t atNum = 0, weight = 0, attrib = 0, charge = 0, unused = 0;
         if (!CTABG && !R.Int(unused, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
@@ -683,15 +687,17 @@ struct TCTab::TFileForms {
         if (!CTABG && !R.Coord(Rec.Coords[3])) return false;
         int32_t count = 8;
         if (!CTABG && !R.Int(count, 0, std::numeric_limits<int32_t>::max())) return false;
-        // Neighbours beyond the ten slots are read and dropped.
+        // A list longer than any table can need is read to its end and the rest dropped.
+        constexpr int32_t MaxListed = 256;
+        Listed.clear();
         int32_t v = 0;
         for (int32_t s = 1; s <= count; ++s) {
             if (!R.Int(v, 0, 255)) return false;
-            if (s <= MaxConn) Rec.ConnTo[s] = static_cast<uint8_t>(v);
+            if (s <= MaxListed) Listed.push_back({v, 0});
         }
         for (int32_t s = 1; s <= count; ++s) {
             if (!R.Int(v, 0, 255)) return false;
-            if (s <= MaxConn) Rec.TypConn[s] = static_cast<uint8_t>(v);
+            if (s <= MaxListed) Listed[s - 1].second = v;
         }
         return true;
     }
@@ -712,14 +718,29 @@ struct TCTab::TFileForms {
                     const std::string piece = F.ReadLn();
                     if (!piece.empty()) T.MolName.append(piece, 1);
                 }
+                std::array<TListedBonds, MaxAtoms + 1> listed;
+                TListedBonds bonds;
                 for (int32_t k = 0; k < atoms; ++k) {
                     CTElem rec;
-                    if (!ReadAtom(r, CTABG, rec)) {
+                    if (!ReadAtom(r, CTABG, rec, bonds)) {
                         ok = false;
                         break;
                     }
-                    if (!T.AddAtom(rec)) ok = false;
+                    if (!T.AddAtom(rec)) {
+                        ok = false;
+                        continue;
+                    }
+                    listed[T.NAtoms_] = bonds;
                 }
+                // The bonds go in once all atoms are there, by the rules of the MDL bond
+                // block: a bond to an atom that never came is left out, a type outside
+                // 1..4 becomes single, a bond one of two full lists cannot take is left
+                // off both; the last two make the result false.
+                TBondEntry entry;
+                for (int32_t i = 1; i <= T.NAtoms_; ++i)
+                    for (const auto& [n, type] : listed[i])
+                        if (n != 0) ok = entry.Enter(T, i, n, type) && ok;
+                T.MakeSymmetricConnections();
             }
         }
         T.Changed();

@@ -1017,6 +1017,60 @@ TEST_F(CTabFiles, SDDataHeaderForms)
     }
 }
 
+TEST_F(CTabFiles, ContabAndCtabgBondRules)
+{
+    // Twelve carbons, atom 1 listing eleven of them.
+    std::string eleven = "/CONTAB 24 12\n 1 6 12 0 0 0 0 0\n 11 2 3 4 5 6 7 8 9 10 11 12 1 1 1 1 1 1 1 1 1 1 1\n";
+    for (int k = 2; k <= 12; ++k)
+        eleven += " " + std::to_string(k) + " 6 12 0 0 0 0 0\n 1 1 1\n";
+    struct Case {
+        const char* What;
+        std::string Text;
+        bool CTABG, Result;
+        std::string Bonds;
+    };
+    const Case cases[] = {
+        {"type 5", "/CONTAB 4 2\n 1 6 12 0 0 0 0 0\n 1 2 5\n 2 8 16 0 0 1 0 0\n 1 1 5\n", false, false, "1-2-1"},
+        {"type 0", "/CONTAB 4 2\n 1 6 12 0 0 0 0 0\n 1 2 0\n 2 8 16 0 0 1 0 0\n 1 1 0\n", false, false, "1-2-1"},
+        {"listed on one side", "/CONTAB 4 2\n 1 6 12 0 0 0 0 0\n 1 2 2\n 2 8 16 0 0 1 0 0\n 0\n", false, true, "1-2-2"},
+        {"to an atom that never came",
+         "/CONTAB 4 2\n 1 6 12 0 0 0 0 0\n 2 2 9 1 1\n 2 8 16 0 0 1 0 0\n 1 1 1\n",
+         false,
+         true,
+         "1-2-1"},
+        {"CTABG type 7",
+         "/XCTABG 2 2\n 6 12 0 0 0 0 2 0 0 0 0 0 0 0 7 0 0 0 0 0 0 0\n 8 16 0 0 1 0 1 0 0 0 0 0 0 0 7 0 0 0 0 0 0 0\n",
+         true,
+         false,
+         "1-2-1"},
+        {"CTABG plain",
+         "/XCTABG 2 2\n 6 12 0 0 0 0 2 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0\n 8 16 0 0 1 0 1 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0\n",
+         true,
+         true,
+         "1-2-2"},
+    };
+    for (const Case& k : cases) {
+        TextFile f;
+        OpenText(f, k.Text);
+        TCTab t;
+        EXPECT_EQ(k.CTABG ? t.ReadFromClearTextFileCTABG(f) : t.ReadFromClearTextFile(f), k.Result) << k.What;
+        EXPECT_EQ(t.NAtoms(), 2) << k.What;
+        EXPECT_EQ(BondList(t), k.Bonds) << k.What;
+        f.Close();
+    }
+    // The eleventh neighbour is left off both sides.
+    TextFile f;
+    OpenText(f, eleven);
+    TCTab t;
+    EXPECT_FALSE(t.ReadFromClearTextFile(f));
+    ASSERT_EQ(t.NAtoms(), 12);
+    EXPECT_EQ(t.GetNBonds(1), MaxConn);
+    EXPECT_EQ(t.CheckConnect(1, 12), 0);
+    EXPECT_EQ(t.CheckConnect(12, 1), 0);
+    EXPECT_EQ(t.GetNBonds(12), 0);
+    EXPECT_EQ(t.CheckConnect(11, 1), 1);
+}
+
 // Our molfiles, handed unchanged to RDKit's default (strict) reader and to Open Babel, give
 // the canonical SMILES of the molecules they came from. Needs Debian's python3-rdkit and
 // openbabel (tools/install-deps --chem).
