@@ -81,6 +81,12 @@ bool Lists(const CTElem& E, int32_t N)
     return false;
 }
 
+// A hydrogen atom of a mass number other than 1 (no mass number counts as 1).
+bool IsHeavyHydrogen(const CTElem& E)
+{
+    return E.AtNum == 1 && E.AtWeight > 1;
+}
+
 int32_t CountBonds(const CTElem& E)
 {
     int32_t n = 0;
@@ -370,6 +376,12 @@ bool TCTab::MakeConnection(int32_t A, int32_t B, uint8_t T)
 {
     if (!ValidAtom(A) || !ValidAtom(B)) return false;
     if (T > 0) {
+        // A full list on one side would leave a one-sided bond, which the writers and the
+        // searches cannot take.
+        auto full = [&](int32_t From, int32_t To) {
+            return !Lists(Atoms_[From], To) && CountBonds(Atoms_[From]) >= MaxConn;
+        };
+        if (full(A, B) || full(B, A)) return false;
         EnterConn(A, B, T);
         EnterConn(B, A, T);
         return true;
@@ -784,19 +796,29 @@ int32_t TCTab::StripfromChains()
 
 int32_t TCTab::NrHAtoms(int32_t I) const
 {
+    return HydrogenCount(I, true);
+}
+
+int32_t TCTab::HydrogenCount(int32_t I, bool HeavyIsotopes) const
+{
     const CTElem* e = Atom(I);
     if (!e || e->AtNum == 1) return 0;
     const int32_t nb = CountBonds(*e);
     int32_t h = 0, sum = 0, aromatic = 0;
     for (int32_t s = 1; s <= nb; ++s) {
         const CTElem* n = Atom(e->ConnTo[s]);
-        if (n && n->AtNum == 1) ++h;
+        if (n && n->AtNum == 1 && (HeavyIsotopes || !IsHeavyHydrogen(*n))) ++h;
         sum += e->TypConn[s] == 4 ? 1 : e->TypConn[s];
         if (e->TypConn[s] == 4) aromatic = 1;
     }
     const int32_t v = ValenceOf(e->AtNum);
     if (v > sum + aromatic) return v - sum - aromatic + h + e->Charge;
-    if (e->AtNum == 7) {
+    // A positive charge raises the valence of a saturated atom (R3NH+, pyridinium,
+    // oxonium); nitro and quaternary nitrogens have used it up already. An element without
+    // a valence (a metal ion) takes no hydrogen for its charge.
+    if (e->Charge > 0 && v > 0) return h + std::max(0, v + e->Charge - sum - aromatic);
+    if (e->Charge != 0) return h;
+    if (e->AtNum == 7 && nb >= 2) {
         for (int32_t s = 1; s <= nb; ++s) {
             const CTElem* n = Atom(e->ConnTo[s]);
             if (e->TypConn[s] == 3 && n && n->AtNum == 6 && CountBonds(*n) == 1)
@@ -836,13 +858,15 @@ bool TCTab::CalcMolecularFormula(TFormulaRec& Formula) const
         else
             parts[nParts++] = {atNum, atWgt, count};
     };
-    const int32_t h = CalcMissingH();
+    int32_t h = 0;
+    for (int32_t i = 1; i <= NAtoms_; ++i)
+        h += HydrogenCount(i, false);
     if (h > 0) add(1, 1, h);
     for (int32_t i = 1; i <= NAtoms_; ++i) {
         const CTElem& e = Atoms_[i];
-        if (e.AtNum == 1) {
+        if (e.AtNum == 1 && !IsHeavyHydrogen(e)) {
             // A hydrogen atom is counted through its neighbour, unless it has no neighbour
-            // of another element (H2, H+, D2).
+            // of another element (H2, H+). Deuterium and tritium are parts of their own.
             bool bonded = false;
             for (int32_t s = 1; s <= MaxConn && !bonded; ++s) {
                 const CTElem* n = Atom(e.ConnTo[s]);

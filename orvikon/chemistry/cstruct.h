@@ -205,7 +205,8 @@ public:
     // A = B; a full list without B stays as it is.
     void EnterConn(int32_t A, int32_t B, uint8_t T);
     // T > 0 makes or retypes the bond on both sides, T = 0 removes it. False for an atom
-    // outside 1..NAtoms, and on removal when the atoms were not bonded.
+    // outside 1..NAtoms, for a new bond onto a full neighbour list (nothing changes), and on
+    // removal when the atoms were not bonded.
     [[nodiscard]] bool MakeConnection(int32_t A, int32_t B, uint8_t T);
     // Completes the other side of every bond; the lower-numbered atom's type wins.
     void MakeSymmetricConnections();
@@ -239,12 +240,15 @@ public:
 
     // Formulas and fragment codes. Charges are real charges (-3..+3).
     // Hydrogens of atom I: those its free valence leaves (plus its charge) and the hydrogen
-    // atoms bonded to it; an isonitrile nitrogen gives -1 for its carbon's extra hydrogen.
+    // atoms bonded to it. A positive charge on a saturated atom adds what it raises the
+    // valence beyond the bonds. An uncharged isonitrile nitrogen with a neighbour besides its
+    // carbon gives -1 for that carbon's extra hydrogen.
     int32_t NrHAtoms(int32_t I) const;
     // NrHAtoms summed over all atoms.
     int32_t CalcMissingH() const;
     // The formula, C, H, N, O, S, P, F, Cl, Br, I first, isotopes as parts of their own;
-    // hydrogen atoms bonded to no other element count as parts of their own mass number.
+    // hydrogen atoms bonded to no other element, and deuterium and tritium atoms, count as
+    // parts of their own mass number.
     // False, Formula untouched, when more than MaxFormulaParts parts or a count above 255
     // would be needed.
     [[nodiscard]] bool CalcMolecularFormula(TFormulaRec& Formula) const;
@@ -296,7 +300,10 @@ public:
     // MDL CTAB block (counts line, atom lines, bond lines) and molfile (three header lines,
     // then a CTAB block), on a caller's text file or stream; lines end with CR LF. Charges
     // are written as MDL charge codes, mass numbers as mass differences; values that do
-    // not fit their columns are clamped or cut.
+    // not fit their columns are clamped or cut. The counts line names the version V2000;
+    // a properties block follows the bonds: "M  CHG" lines when a charge lies beyond the
+    // codes (listing every charged atom), "M  ISO" lines with every mass number other than
+    // the element's nominal one, and "M  END".
     void WriteToMDLCTabFile(TextFile& F) const;
     void WriteToMDLCTabStream(TStream& Stream) const;
     // Line 2 carries the time of writing (Now, or When).
@@ -311,20 +318,24 @@ public:
     // Readers of the same forms, by columns. False, the table unchanged, for an atom count
     // outside 1..MaxAtoms. Otherwise the table is cleared (fires) and filled; false also
     // for a bond type outside 1..4 (read as single), a bond a full neighbour list cannot
-    // take (left out) and a block that ends early (the atoms read so far are kept). The
-    // bonds are made symmetric and the coordinates scaled into 0..32767 (larger side 800
-    // or 600 units). The input stands after the last bond line.
+    // take (left out) and a block that ends early (the atoms read so far are kept). When
+    // the counts line names V2000, the properties block is read up to "M  END": its
+    // "M  CHG" and "M  ISO" lines set charges and mass numbers. The bonds are made
+    // symmetric and the coordinates scaled into 0..32767 (larger side 800 or 600 units,
+    // rounded half to even). The input stands after the last line read.
     [[nodiscard]] bool ReadFromMDLCTabFile(TextFile& F);
     [[nodiscard]] bool ReadFromMDLCTabStream(TStream& Stream);
     // Three header lines, line 1 becoming MolName, then a CTAB block.
     [[nodiscard]] bool ReadFromMDLMolFile(TextFile& F);
     [[nodiscard]] bool ReadFromMDLMolStream(TStream& Stream);
     // One SD record up to and including its "$$$$" line: a molfile with atom and bond
-    // lines read free-form, then data items: "> <CAS_RN>" or "> <CASREGNR>" sets CASNr,
-    // "> <KEY>" for a key of SDPropKeys stores the number on the next line in the first free
-    // record of Props (all emptied first), "M  CHG" and "M  ISO" lines set charges and mass
-    // numbers. A refused record (atom count outside 1..MaxAtoms) is read to its end, the
-    // table unchanged. Fires at the end.
+    // lines read free-form, then data items. A header is a line starting with ">" with the
+    // field name in angle brackets ("> <KEY>", ">  <KEY>  (1)", "> DT12 <KEY>",
+    // "> 25 <KEY>"); the name CAS_RN or CASREGNR sets CASNr from the next line, a key of
+    // SDPropKeys stores the number on the next line in the first free record of Props (all
+    // emptied first). "M  CHG" and "M  ISO" lines set charges and mass numbers. A refused
+    // record (atom count outside 1..MaxAtoms) is read to its end, the table unchanged.
+    // Fires at the end.
     [[nodiscard]] bool ReadFromMDLSDFile(TextFile& F, TPropList& Props);
 
     // CONTAB form: "/CONTAB " with the counts of lines and atoms, the name in pieces of 70
@@ -334,7 +345,9 @@ public:
     [[nodiscard]] bool ReadFromClearTextFile(TextFile& F);
     // Reads a CONTAB form from its counts on (free-form numbers). False, the table
     // unchanged, for a line count below 1 or no counts; false when an atom cannot be added,
-    // a number is malformed or the form ends early (what was read stays). Fires.
+    // a number is malformed or the form ends early (what was read stays). The listed bonds
+    // go in as the MDL readers take bond lines: false for a type outside 1..4 (read as
+    // single) and for a bond a full list cannot take (left off both sides). Fires.
     [[nodiscard]] bool ReadConnTabBody(TextFile& F);
     // Finds the next "/...CTABG" marker and reads the CTABG form after it; fires.
     [[nodiscard]] bool ReadFromClearTextFileCTABG(TextFile& F);
@@ -359,6 +372,9 @@ private:
     // The smallest ring size through Start in the table's bond graph taken as undirected; 0
     // when Start lies in no ring.
     int32_t SmallestRingBound(int32_t Start) const;
+    // NrHAtoms, counting bonded hydrogen atoms of a mass number above 1 only when
+    // HeavyIsotopes is set (the formula gives them parts of their own).
+    int32_t HydrogenCount(int32_t I, bool HeavyIsotopes) const;
 
     // ---- File forms: the readers and writers, with access to the atom records ----------
     struct TFileForms;

@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "orvikon/chemistry/cdata.h"
 #include "orvikon/foundation/math1.h"
@@ -208,6 +210,9 @@ int8_t ChargeFromMDL(int32_t Code)
     return Code >= 1 && Code <= 7 ? ChargeOfCode[Code] : 0;
 }
 
+// The largest charge a charge line of the public format carries.
+constexpr int32_t MaxMDLCharge = 15;
+
 int32_t MDLChargeCode(int8_t Charge)
 {
     const int32_t c = std::clamp<int32_t>(Charge, -3, 3);
@@ -273,6 +278,22 @@ bool StartsWith(std::string_view S, std::string_view Prefix)
     return S.substr(0, Prefix.size()) == Prefix;
 }
 
+// The field name of an SD data header in upper case: the text between the first "<" and
+// the next ">" of a line that starts with ">" after blanks. The public format allows a
+// field number ("DT12"), a registry number and a record number in parentheses around it.
+// Empty for any other line.
+std::string DataHeaderKey(std::string_view Line)
+{
+    while (!Line.empty() && IsBlank(Line.front()))
+        Line.remove_prefix(1);
+    if (Line.empty() || Line.front() != '>') return {};
+    const size_t open = Line.find('<', 1);
+    if (open == std::string_view::npos) return {};
+    const size_t close = Line.find('>', open + 1);
+    if (close == std::string_view::npos) return {};
+    return UpperASCII(Line.substr(open + 1, close - open - 1));
+}
+
 }  // namespace
 
 // The readers and writers, with access to the atom records.
@@ -304,15 +325,6 @@ struct TCTab::TFileForms {
         }
     };
 
-    // X (0..32767) to the nearest whole number, halves to even: adding and taking away 2^63
-    // leaves the 64-bit mantissa no fraction bits, so the addition does the rounding. Much
-    // cheaper than an integer conversion of an 80-bit value, and exact in this range.
-    static long double RoundScaled(long double X)
-    {
-        constexpr long double Shift = 0x1p63L;
-        return (X + Shift) - Shift;
-    }
-
     // Scales the coordinates into 0..32767: the larger of 800 / x extent and 600 / y extent,
     // lowered until no coordinate exceeds 32767; z takes the same factor.
     static void Normalise(TCTab& T, const TCoordList& C)
@@ -334,7 +346,7 @@ struct TCTab::TFileForms {
             }
         for (int32_t i = 1; i <= n; ++i)
             for (int32_t c = 0; c < 3; ++c)
-                T.Atoms_[i].Coords[c + 1] = static_cast<float>(RoundScaled((C[i][c] - lo[c]) * f));
+                T.Atoms_[i].Coords[c + 1] = static_cast<float>(Round((C[i][c] - lo[c]) * f));
     }
 
     // ---- MDL writers ------------------------------------------------------------------
@@ -371,7 +383,8 @@ struct TCTab::TFileForms {
         std::string line = IntField(n, 3) + IntField(nb, 3) + "  0  0";
         for (int k = 0; k < 7; ++k)
             line += "  0";
-        Out.Line(line + "     ");
+        // Strict readers of the public format refuse a counts line without its version.
+        Out.Line(line + " V2000");
         for (int32_t i = 1; i <= n; ++i) {
             const CTElem& e = T.Atoms_[i];
             const int32_t nominal = IntAtWeight(e.AtNum);
@@ -386,6 +399,42 @@ struct TCTab::TFileForms {
         }
         for (int32_t k = 0; k < nb; ++k)
             Out.Line(IntField(bonds[k].A, 3) + IntField(bonds[k].B, 3) + IntField(bonds[k].Type, 3));
+        WriteProperties(T, Out);
+    }
+
+    // The properties block: charges that the atom lines' codes cannot hold and mass numbers
+    // other than the element's nominal one, then "M  END". A charge line replaces every
+    // charge of the atom block in a reader, so once one is needed it lists all charged atoms.
+    template <class Sink>
+    static void WriteProperties(const TCTab& T, Sink& Out)
+    {
+        std::array<std::pair<int32_t, int32_t>, MaxAtoms> charges{}, masses{};
+        int32_t nc = 0, nm = 0;
+        bool beyondCodes = false;
+        for (int32_t i = 1; i <= T.NAtoms_; ++i) {
+            const CTElem& e = T.Atoms_[i];
+            if (e.Charge != 0) charges[nc++] = {i, std::clamp<int32_t>(e.Charge, -MaxMDLCharge, MaxMDLCharge)};
+            beyondCodes = beyondCodes || e.Charge < -3 || e.Charge > 3;
+            if (e.AtWeight != 0 && e.AtWeight != IntAtWeight(e.AtNum)) masses[nm++] = {i, e.AtWeight};
+        }
+        if (beyondCodes) WritePropertyLines(Out, "M  CHG", charges.data(), nc);
+        WritePropertyLines(Out, "M  ISO", masses.data(), nm);
+        Out.Line("M  END");
+    }
+
+    // Lines of at most eight atom-value pairs, each line headed by its count.
+    template <class Sink>
+    static void WritePropertyLines(Sink& Out, std::string_view Head, const std::pair<int32_t, int32_t>* Pairs,
+                                   int32_t Count)
+    {
+        constexpr int32_t PairsPerLine = 8;
+        for (int32_t k = 0; k < Count; k += PairsPerLine) {
+            const int32_t m = std::min(PairsPerLine, Count - k);
+            std::string line = std::string(Head) + IntField(m, 3);
+            for (int32_t j = k; j < k + m; ++j)
+                line += " " + IntField(Pairs[j].first, 3) + " " + IntField(Pairs[j].second, 3);
+            Out.Line(line);
+        }
     }
 
     template <class Sink>
@@ -411,10 +460,10 @@ struct TCTab::TFileForms {
     static bool ReadCTab(TCTab& T, Source& In, bool& Filled)
     {
         Filled = false;
-        std::string line;
-        if (!In.Next(line)) return false;
-        const int32_t atoms = ColumnInt(line, 1, 3);
-        const int32_t bonds = ColumnInt(line, 4, 3);
+        std::string counts, line;
+        if (!In.Next(counts)) return false;
+        const int32_t atoms = ColumnInt(counts, 1, 3);
+        const int32_t bonds = ColumnInt(counts, 4, 3);
         if (atoms < 1 || atoms > MaxAtoms) return false;
         T.Clear();
         Filled = true;
@@ -438,9 +487,21 @@ struct TCTab::TFileForms {
             ok = entry.Enter(T, ColumnInt(line, 1, 3), ColumnInt(line, 4, 3), ColumnInt(line, 7, 3)) && ok;
         }
         ok = ok && b >= bonds;
+        if (b >= bonds && Trim(Field(counts, 35, 5)) == "V2000") ReadProperties(T, In);
         T.MakeSymmetricConnections();
         Normalise(T, xyz);
         return ok;
+    }
+
+    // The properties block that follows the bonds of a block whose counts line names the
+    // version, read up to its "M  END" line (or the end of the input).
+    template <class Source>
+    static void ReadProperties(TCTab& T, Source& In)
+    {
+        TPropertyLines props;
+        std::string line;
+        while (In.Next(line) && !StartsWith(line, "M  END"))
+            props.Apply(T, line);
     }
 
     template <class Source>
@@ -457,29 +518,41 @@ struct TCTab::TFileForms {
 
     // "M  CHG" and "M  ISO" lines: count, then pairs of atom number and value. The first
     // line of a kind replaces the values of the atom block.
-    static void ReadPropertyLine(TCTab& T, std::string_view Line, bool Charges, bool& First)
-    {
-        if (First) {
-            for (int32_t i = 1; i <= T.NAtoms_; ++i) {
-                CTElem& e = T.Atoms_[i];
-                if (Charges)
-                    e.Charge = 0;
-                else
-                    e.AtWeight = static_cast<uint8_t>(IntAtWeight(e.AtNum));
+    struct TPropertyLines {
+        bool FirstCharge = true, FirstMass = true;
+
+        void Apply(TCTab& T, std::string_view Line)
+        {
+            if (StartsWith(Line, "M  CHG"))
+                Read(T, Line, true, FirstCharge);
+            else if (StartsWith(Line, "M  ISO"))
+                Read(T, Line, false, FirstMass);
+        }
+
+        static void Read(TCTab& T, std::string_view Line, bool Charges, bool& First)
+        {
+            if (First) {
+                for (int32_t i = 1; i <= T.NAtoms_; ++i) {
+                    CTElem& e = T.Atoms_[i];
+                    if (Charges)
+                        e.Charge = 0;
+                    else
+                        e.AtWeight = static_cast<uint8_t>(IntAtWeight(e.AtNum));
+                }
+                First = false;
             }
-            First = false;
+            TLineTokens tk(Line.substr(std::min<size_t>(6, Line.size())));
+            int32_t count = 0, atom = 0, value = 0;
+            if (!tk.Int(count)) return;
+            for (int32_t k = 0; k < count && tk.Int(atom) && tk.Int(value); ++k) {
+                if (!T.ValidAtom(atom)) continue;
+                if (Charges)
+                    T.Atoms_[atom].Charge = static_cast<int8_t>(std::clamp(value, -127, 127));
+                else if (value >= 1 && value <= 255)
+                    T.Atoms_[atom].AtWeight = static_cast<uint8_t>(value);
+            }
         }
-        TLineTokens tk(Line.substr(std::min<size_t>(6, Line.size())));
-        int32_t count = 0, atom = 0, value = 0;
-        if (!tk.Int(count)) return;
-        for (int32_t k = 0; k < count && tk.Int(atom) && tk.Int(value); ++k) {
-            if (!T.ValidAtom(atom)) continue;
-            if (Charges)
-                T.Atoms_[atom].Charge = static_cast<int8_t>(std::clamp(value, -127, 127));
-            else if (value >= 1 && value <= 255)
-                T.Atoms_[atom].AtWeight = static_cast<uint8_t>(value);
-        }
-    }
+    };
 
     static bool ReadSD(TCTab& T, TextFile& F, TPropList& Props)
     {
@@ -541,11 +614,11 @@ struct TCTab::TFileForms {
         }
         for (TPropRec& p : Props)
             p.Name.clear();
-        bool firstChg = true, firstIso = true;
+        TPropertyLines propLines;
         while (!IsRecordEnd(last) && in.Next(line)) {
             last = line;
-            const std::string head = UpperASCII(StripLTBlanks(line));
-            if (head == "> <CAS_RN>" || head == "> <CASREGNR>") {
+            const std::string key = DataHeaderKey(line);
+            if (key == "CAS_RN" || key == "CASREGNR") {
                 if (in.Next(line)) {
                     last = line;
                     // A refused record must not give its number to the table before it.
@@ -553,11 +626,8 @@ struct TCTab::TFileForms {
                 }
                 continue;
             }
-            const auto key = std::find_if(SDPropKeys.begin(), SDPropKeys.end(), [&](std::string_view k) {
-                return head.size() == k.size() + 4 && StartsWith(head, "> <") && head.back() == '>' &&
-                       std::string_view(head).substr(3, k.size()) == k;
-            });
-            if (key != SDPropKeys.end()) {
+            const auto known = std::find(SDPropKeys.begin(), SDPropKeys.end(), key);
+            if (!key.empty() && known != SDPropKeys.end()) {
                 if (!in.Next(line)) break;
                 last = line;
                 TLineTokens tk(line);
@@ -569,15 +639,12 @@ struct TCTab::TFileForms {
                 const auto free =
                     std::find_if(Props.begin(), Props.end(), [](const TPropRec& p) { return p.Name.empty(); });
                 if (free != Props.end()) {
-                    free->Name = std::string(*key);
+                    free->Name = std::string(*known);
                     free->Value = v;
                 }
                 continue;
             }
-            if (filled && StartsWith(line, "M  CHG"))
-                ReadPropertyLine(T, line, true, firstChg);
-            else if (filled && StartsWith(line, "M  ISO"))
-                ReadPropertyLine(T, line, false, firstIso);
+            if (filled) propLines.Apply(T, line);
         }
         T.Changed();
         return ok;
@@ -600,9 +667,12 @@ struct TCTab::TFileForms {
         return false;
     }
 
-    // One atom of a CONTAB form (CTABG false) or a CTABG form; false for a malformed or
-    // missing number.
-    static bool ReadAtom(TFreeReader& R, bool CTABG, CTElem& Rec)
+    // A bond list as a CONTAB or CTABG atom gives it: neighbour and type per entry.
+    using TListedBonds = std::vector<std::pair<int32_t, int32_t>>;
+
+    // One atom of a CONTAB form (CTABG false) or a CTABG form: its record without bonds and
+    // the bonds it lists; false for a malformed or missing number.
+    static bool ReadAtom(TFreeReader& R, bool CTABG, CTElem& Rec, TListedBonds& Listed)
     {
         int32_t atNum = 0, weight = 0, attrib = 0, charge = 0, unused = 0;
         if (!CTABG && !R.Int(unused, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
@@ -617,15 +687,17 @@ struct TCTab::TFileForms {
         if (!CTABG && !R.Coord(Rec.Coords[3])) return false;
         int32_t count = 8;
         if (!CTABG && !R.Int(count, 0, std::numeric_limits<int32_t>::max())) return false;
-        // Neighbours beyond the ten slots are read and dropped.
+        // A list longer than any table can need is read to its end and the rest dropped.
+        constexpr int32_t MaxListed = 256;
+        Listed.clear();
         int32_t v = 0;
         for (int32_t s = 1; s <= count; ++s) {
             if (!R.Int(v, 0, 255)) return false;
-            if (s <= MaxConn) Rec.ConnTo[s] = static_cast<uint8_t>(v);
+            if (s <= MaxListed) Listed.push_back({v, 0});
         }
         for (int32_t s = 1; s <= count; ++s) {
             if (!R.Int(v, 0, 255)) return false;
-            if (s <= MaxConn) Rec.TypConn[s] = static_cast<uint8_t>(v);
+            if (s <= MaxListed) Listed[s - 1].second = v;
         }
         return true;
     }
@@ -646,14 +718,29 @@ struct TCTab::TFileForms {
                     const std::string piece = F.ReadLn();
                     if (!piece.empty()) T.MolName.append(piece, 1);
                 }
+                std::array<TListedBonds, MaxAtoms + 1> listed;
+                TListedBonds bonds;
                 for (int32_t k = 0; k < atoms; ++k) {
                     CTElem rec;
-                    if (!ReadAtom(r, CTABG, rec)) {
+                    if (!ReadAtom(r, CTABG, rec, bonds)) {
                         ok = false;
                         break;
                     }
-                    if (!T.AddAtom(rec)) ok = false;
+                    if (!T.AddAtom(rec)) {
+                        ok = false;
+                        continue;
+                    }
+                    listed[T.NAtoms_] = bonds;
                 }
+                // The bonds go in once all atoms are there, by the rules of the MDL bond
+                // block: a bond to an atom that never came is left out, a type outside
+                // 1..4 becomes single, a bond one of two full lists cannot take is left
+                // off both; the last two make the result false.
+                TBondEntry entry;
+                for (int32_t i = 1; i <= T.NAtoms_; ++i)
+                    for (const auto& [n, type] : listed[i])
+                        if (n != 0) ok = entry.Enter(T, i, n, type) && ok;
+                T.MakeSymmetricConnections();
             }
         }
         T.Changed();

@@ -6,12 +6,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "orvikon/chemistry/cdata.h"
+#include "orvikon/foundation/streams.h"
 #include "orvikon/rtl/datetime.h"
 #include "orvikon/rtl/stream.h"
 #include "orvikon/rtl/textfile.h"
@@ -190,13 +193,21 @@ TEST_F(CTabFiles, AtomLineColumnsClampedAndCharges)
         int8_t Charge;
         uint8_t Mass;
         const char* Line;
+        const char* Properties;  // the lines after the atom line
     };
+    // A charge beyond the codes -3..+3 and every mass other than the nominal one also go
+    // in the properties block, in absolute values.
     const Case cases[] = {
-        {1500, 0, 12, "    1.5000    0.0000    0.0000 C   0  0  0"},
-        {-1e12f, 2, 0, "-9999.9999    0.0000    0.0000 C   0  2  0"},
-        {1e12f, -3, 14, "99999.9999    0.0000    0.0000 C   2  7  0"},
-        {NAN, 5, 130, "    0.0000    0.0000    0.0000 C   0  1  0"},  // diff 118 does not fit
-        {0, -1, 11, "    0.0000    0.0000    0.0000 C  -1  5  0"},
+        {1500, 0, 12, "    1.5000    0.0000    0.0000 C   0  0  0", "M  END\r\n"},
+        {-1e12f, 2, 0, "-9999.9999    0.0000    0.0000 C   0  2  0", "M  END\r\n"},
+        {1e12f, -3, 14, "99999.9999    0.0000    0.0000 C   2  7  0", "M  ISO  1   1  14\r\nM  END\r\n"},
+        {NAN,
+         5,
+         130,
+         "    0.0000    0.0000    0.0000 C   0  1  0",
+         "M  CHG  1   1   5\r\nM  ISO  1   1 130\r\nM  END\r\n"},  // diff 118 does not fit
+        {0, -1, 11, "    0.0000    0.0000    0.0000 C  -1  5  0", "M  ISO  1   1  11\r\nM  END\r\n"},
+        {0, -100, 12, "    0.0000    0.0000    0.0000 C   0  7  0", "M  CHG  1   1 -15\r\nM  END\r\n"},
     };
     for (const Case& c : cases) {
         TCTab t;
@@ -204,8 +215,33 @@ TEST_F(CTabFiles, AtomLineColumnsClampedAndCharges)
         TMemoryStream s;
         t.WriteToMDLCTabStream(s);
         const std::string text = StreamText(s);
-        EXPECT_EQ(text.substr(text.find('\n') + 1), std::string(c.Line) + "\r\n") << c.Line;
+        EXPECT_EQ(text.substr(text.find('\n') + 1), std::string(c.Line) + "\r\n" + c.Properties) << c.Line;
     }
+}
+
+TEST_F(CTabFiles, CountsLineNamesTheVersion)
+{
+    TCTab t;
+    ASSERT_TRUE(t.AddAtom(Atom(6, 12, 0, 0, 0, 0)));
+    TMemoryStream s;
+    t.WriteToMDLCTabStream(s);
+    const std::string text = StreamText(s);
+    // Columns 35-39 hold V2000 after a blank in column 34: 39 characters in all.
+    EXPECT_EQ(text.substr(0, text.find('\r')), "  1  0  0  0  0  0  0  0  0  0  0 V2000");
+}
+
+TEST_F(CTabFiles, ChargeLinesListEveryChargedAtomInEights)
+{
+    // Ten atoms, one of charge +4: the charge lines carry all ten, eight to a line.
+    TCTab t;
+    for (int8_t k = 1; k <= 10; ++k)
+        ASSERT_TRUE(t.AddAtom(Atom(6, 12, k == 10 ? 4 : (k % 2 ? 1 : -1), 0, 0, 0)));
+    TMemoryStream s;
+    t.WriteToMDLCTabStream(s);
+    const std::string text = StreamText(s);
+    EXPECT_NE(text.find("M  CHG  8   1   1   2  -1   3   1   4  -1   5   1   6  -1   7   1   8  -1\r\n"
+                        "M  CHG  2   9   1  10   4\r\nM  END\r\n"),
+              std::string::npos);
 }
 
 TEST_F(CTabFiles, CountsLineCountsTheBondLinesWritten)
@@ -432,8 +468,8 @@ void ExpectTableAsListed(const TCTab& t, const std::string& line, bool Isotopes)
 
 TEST_F(CTabFiles, ToolWrittenMolfilesRead)
 {
-    // Open Babel writes charges in the atom block; isotopes it writes as "M  ISO" lines
-    // after the bond block, which a molfile read does not reach.
+    // Open Babel writes charges in the atom block and "M  CHG" lines, isotopes as "M  ISO"
+    // lines after the bond block.
     std::ifstream exp(kData + "obabel_set.txt");
     std::string line;
     for (int k = 1; std::getline(exp, line); ++k) {
@@ -442,8 +478,9 @@ TEST_F(CTabFiles, ToolWrittenMolfilesRead)
         f.Assign(kData + "obabel" + std::to_string(k) + ".mol");
         f.Reset();
         ASSERT_TRUE(t.ReadFromMDLMolFile(f)) << k;
-        ASSERT_NO_FATAL_FAILURE(ExpectTableAsListed(t, line, false));
+        ASSERT_NO_FATAL_FAILURE(ExpectTableAsListed(t, line, true));
         EXPECT_EQ(t.MolName, "rdkit" + std::to_string(k));
+        EXPECT_TRUE(f.Eof()) << k;  // read up to and including "M  END"
     }
 }
 
@@ -557,8 +594,8 @@ TEST_F(CTabFiles, SDRecordEdgeCases)
 
 TEST_F(CTabFiles, ToolWrittenSDFileRead)
 {
-    // RDKit writes charges and isotopes only as "M  CHG" and "M  ISO" lines; its data
-    // headers (">  <MELTP>  (1)") are not of the recognised form.
+    // RDKit writes charges and isotopes only as "M  CHG" and "M  ISO" lines, data headers
+    // as ">  <MELTP>  (1)".
     std::ifstream exp(kData + "rdkit_set.txt");
     TextFile f;
     f.Assign(kData + "rdkit_set.sdf");
@@ -571,7 +608,9 @@ TEST_F(CTabFiles, ToolWrittenSDFileRead)
         TPropList props;
         ASSERT_TRUE(t.ReadFromMDLSDFile(f, props)) << records;
         EXPECT_EQ(t.MolName, "rdkit" + std::to_string(records));
-        EXPECT_EQ(props[0].Name, "");
+        EXPECT_EQ(props[0].Name, "MELTP");
+        EXPECT_EQ(props[0].Value, 12.5);
+        EXPECT_EQ(props[1].Name, "");
         ASSERT_NO_FATAL_FAILURE(ExpectTableAsListed(t, line, true));
     }
     EXPECT_EQ(records, 8);
@@ -706,21 +745,368 @@ TEST_F(CTabFiles, FileErrorsRaise)
 namespace orv {
 namespace {
 
-// The molecules of the RDKit SD file written back as molfiles, one after another; RDKit
-// reads each block to the canonical SMILES it started from (see the folder's README).
+// The molecules of the RDKit SD files written back as molfiles, one after another; RDKit
+// and Open Babel read each block strictly to the canonical SMILES it started from (see the
+// folder's README).
 TEST_F(CTabFiles, ToolMoleculesWrittenByteForByte)
 {
+    const std::pair<const char*, const char*> files[] = {
+        {"rdkit_set.sdf", "written_rdkit_set.mol"},
+        {"rdkit_ions.sdf", "written_ions.mol"},
+    };
+    for (const auto& [sdf, written] : files) {
+        TextFile f;
+        f.Assign(kData + sdf);
+        f.Reset();
+        TMemoryStream out;
+        TCTab t;
+        TPropList props;
+        while (!f.Eof()) {
+            ASSERT_TRUE(t.ReadFromMDLSDFile(f, props)) << sdf;
+            t.WriteToMDLMolStream(out, "", "Orvikon", 0, "", GoldenTime());
+        }
+        EXPECT_EQ(StreamText(out), orv::test::FileBytes(kData + written)) << written;
+    }
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Compares a table with a line "smiles|atoms|bonds|CAS|KEY=value ..." of rdkit_ions.txt:
+// atoms, charges, mass numbers and bonds, the CAS number and the two properties.
+void ExpectIonAsListed(const TCTab& t, const TPropList& props, const std::string& line, bool WithData)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTableAsListed(t, line, true));
+    std::istringstream parts(line);
+    std::string field[5];
+    for (std::string& f : field)
+        std::getline(parts, f, '|');
+    // Atoms with no mass number of their own stay at the nominal mass.
+    std::istringstream atoms(field[1]);
+    std::string at;
+    for (int32_t i = 1; atoms >> at; ++i) {
+        int z = 0, iso = 0, chg = 0;
+        ASSERT_EQ(std::sscanf(at.c_str(), "%d:%d:%d", &z, &iso, &chg), 3);
+        if (iso == 0) {
+            EXPECT_EQ(t.GetAtWeight(i), IntAtWeight(z)) << field[0] << " atom " << i;
+        }
+    }
+    if (!WithData) return;
+    std::string digits = field[3];
+    std::erase(digits, '-');
+    EXPECT_EQ(t.CASNr, digits.empty() ? 0 : std::stoi(digits)) << field[0];
+    std::istringstream items(field[4]);
+    std::string item;
+    for (int k = 0; items >> item; ++k) {
+        const size_t eq = item.find('=');
+        EXPECT_EQ(props[k].Name, item.substr(0, eq)) << field[0];
+        EXPECT_EQ(props[k].Value, std::stod(item.substr(eq + 1))) << field[0];
+    }
+}
+
+std::vector<std::string> FixtureLines(const std::string& Name)
+{
+    std::ifstream in(kData + Name);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
+}
+
+// RDKit's SD file and molfiles and Open Babel's SD file of charged, isotopic and
+// property-carrying molecules (charges beyond the atom codes, 13C, D, 18O, CAS numbers).
+TEST_F(CTabFiles, ToolWrittenIonsRead)
+{
+    const std::vector<std::string> expected = FixtureLines("rdkit_ions.txt");
+    ASSERT_EQ(expected.size(), 9u);
+    for (const char* sdf : {"rdkit_ions.sdf", "obabel_ions.sdf"}) {
+        TextFile f;
+        f.Assign(kData + sdf);
+        f.Reset();
+        for (const std::string& line : expected) {
+            TCTab t;
+            TPropList props;
+            ASSERT_TRUE(t.ReadFromMDLSDFile(f, props)) << sdf << " " << line;
+            ASSERT_NO_FATAL_FAILURE(ExpectIonAsListed(t, props, line, true)) << sdf;
+        }
+        EXPECT_TRUE(f.Eof()) << sdf;
+    }
+    // The molfiles one after another in one file: each read stops after its "M  END".
     TextFile f;
-    f.Assign(kData + "rdkit_set.sdf");
+    f.Assign(kData + "rdkit_ions.mol");
     f.Reset();
-    TMemoryStream out;
+    for (const std::string& line : expected) {
+        TCTab t;
+        ASSERT_TRUE(t.ReadFromMDLMolFile(f)) << line;
+        ASSERT_NO_FATAL_FAILURE(ExpectIonAsListed(t, TPropList{}, line, false));
+    }
+    EXPECT_TRUE(f.Eof());
+}
+
+TEST_F(CTabFiles, PropertyBlockOfV2000Read)
+{
+    const std::string c = "    0.0000    0.0000    0.0000 C   0  0  0";
+    const std::string n = "    1.0000    0.0000    0.0000 N   0  3  0";
+    const std::string v2000 = "  2  1  0  0  0  0  0  0  0  0999 V2000";
+    struct Case {
+        const char* What;
+        std::string Text;
+        int8_t Charge1, Charge2;
+        uint8_t Mass1, Mass2;
+        std::string Rest;  // what the next line read gives
+    };
+    const Case cases[] = {
+        {"charge line replaces the codes",
+         Lines({v2000.c_str(), c.c_str(), n.c_str(), "  1  2  1", "M  CHG  1   1  -2", "M  END", "next"}),
+         -2,
+         0,
+         12,
+         14,
+         "next"},
+        {"two charge lines",
+         Lines({v2000.c_str(),
+                c.c_str(),
+                n.c_str(),
+                "  1  2  1",
+                "M  CHG  1   1   4",
+                "M  CHG  1   2  -1",
+                "M  END",
+                "next"}),
+         4,
+         -1,
+         12,
+         14,
+         "next"},
+        {"mass line",
+         Lines({v2000.c_str(), c.c_str(), n.c_str(), "  1  2  1", "M  ISO  2   1  13   2  15", "M  END", "next"}),
+         0,
+         1,
+         13,
+         15,
+         "next"},
+        {"other lines passed over",
+         Lines({v2000.c_str(),
+                c.c_str(),
+                n.c_str(),
+                "  1  2  1",
+                "A    1",
+                "M  ISO  1   2  15",
+                "M  RAD  1   1   2",
+                "M  END",
+                "next"}),
+         0,
+         1,
+         12,
+         15,
+         "next"},
+        {"no M  END: read to the end",
+         Lines({v2000.c_str(), c.c_str(), n.c_str(), "  1  2  1", "M  CHG  1   2   1"}),
+         0,
+         1,
+         12,
+         14,
+         ""},
+        {"no version: nothing after the bonds",
+         Lines({"  2  1", c.c_str(), n.c_str(), "  1  2  1", "M  CHG  1   1  -2", "M  END"}),
+         0,
+         1,
+         12,
+         14,
+         "M  CHG  1   1  -2"},
+        {"atom numbers outside the table",
+         Lines({v2000.c_str(),
+                c.c_str(),
+                n.c_str(),
+                "  1  2  1",
+                "M  CHG  2   9   1   2  -3",
+                "M  ISO  1   0  20",
+                "M  END",
+                "next"}),
+         0,
+         -3,
+         12,
+         14,
+         "next"},
+    };
+    for (const Case& k : cases) {
+        TCTab t;
+        TMemoryStream s;
+        FillStream(s, k.Text);
+        EXPECT_TRUE(t.ReadFromMDLCTabStream(s)) << k.What;
+        EXPECT_EQ(t.GetCharge(1), k.Charge1) << k.What;
+        EXPECT_EQ(t.GetCharge(2), k.Charge2) << k.What;
+        EXPECT_EQ(t.GetAtWeight(1), k.Mass1) << k.What;
+        EXPECT_EQ(t.GetAtWeight(2), k.Mass2) << k.What;
+        bool end = false;
+        EXPECT_EQ(ReadLnStream(s, end, 0), k.Rest) << k.What;
+    }
+}
+
+TEST_F(CTabFiles, ChargesAndMassesBeyondTheColumnsRoundTrip)
+{
+    // +5 has no charge code, 13C fits the mass difference, 130 for carbon does not.
+    TCTab t;
+    ASSERT_TRUE(t.AddAtom(Atom(6, 13, 5, 0, 0, 0)));
+    ASSERT_TRUE(t.AddAtom(Atom(6, 130, -4, 800, 0, 0)));
+    ASSERT_TRUE(t.AddAtom(Atom(7, 14, 1, 400, 600, 0)));  // spans 800 by 600: scaled by 1
+    ASSERT_TRUE(t.MakeConnection(1, 2, 1));
+    TMemoryStream s;
+    t.WriteToMDLMolStream(s, "", "", 0, "", GoldenTime());
+    s.SetPosition(0);
+    TCTab u;
+    ASSERT_TRUE(u.ReadFromMDLMolStream(s));
+    EXPECT_EQ(u.CompareWith(t), 0);
+    EXPECT_EQ(s.Position(), s.Size());
+}
+
+TEST_F(CTabFiles, SDDataHeaderForms)
+{
+    struct Case {
+        const char* Header;
+        const char* Key;  // the property stored; empty when none
+    };
+    const Case cases[] = {
+        {"> <MELTP>", "MELTP"},
+        {">  <MELTP>", "MELTP"},
+        {">  <MELTP>  (1) ", "MELTP"},
+        {"> 25 <MELTP>", "MELTP"},
+        {"> DT12 <MELTP>", "MELTP"},
+        {"> 25 <MELTP> (3)", "MELTP"},
+        {"  > <meltp>  ", "MELTP"},
+        {"><BOILP>", "BOILP"},
+        {"> <MELT P>", ""},
+        {"> <MELTPX>", ""},
+        {"<MELTP>", ""},
+        {"> MELTP", ""},
+        {"> <MELTP", ""},
+    };
+    for (const Case& k : cases) {
+        TextFile f;
+        OpenText(f,
+                 Lines({"m",
+                        "",
+                        "",
+                        "  1  0  0  0  0  0  0  0  0  0999 V2000",
+                        "    0.0000    0.0000    0.0000 C   0  0  0",
+                        "M  END",
+                        k.Header,
+                        "12.5",
+                        "",
+                        "$$$$"}));
+        TCTab t;
+        TPropList props;
+        ASSERT_TRUE(t.ReadFromMDLSDFile(f, props)) << k.Header;
+        EXPECT_EQ(props[0].Name, k.Key) << k.Header;
+        if (*k.Key) {
+            EXPECT_EQ(props[0].Value, 12.5) << k.Header;
+        }
+        f.Close();
+    }
+    for (const char* header : {">  <CAS_RN>  (1)", "> 7 <CASREGNR>", "> DT3 <cas_rn>"}) {
+        TextFile f;
+        OpenText(
+            f, Lines({"m", "", "", "  1  0", "    0.0000    0.0000    0.0000 C   0  0  0", header, "64-17-5", "$$$$"}));
+        TCTab t;
+        TPropList props;
+        ASSERT_TRUE(t.ReadFromMDLSDFile(f, props)) << header;
+        EXPECT_EQ(t.CASNr, 64175) << header;
+        f.Close();
+    }
+}
+
+TEST_F(CTabFiles, ContabAndCtabgBondRules)
+{
+    // Twelve carbons, atom 1 listing eleven of them.
+    std::string eleven = "/CONTAB 24 12\n 1 6 12 0 0 0 0 0\n 11 2 3 4 5 6 7 8 9 10 11 12 1 1 1 1 1 1 1 1 1 1 1\n";
+    for (int k = 2; k <= 12; ++k)
+        eleven += " " + std::to_string(k) + " 6 12 0 0 0 0 0\n 1 1 1\n";
+    struct Case {
+        const char* What;
+        std::string Text;
+        bool CTABG, Result;
+        std::string Bonds;
+    };
+    const Case cases[] = {
+        {"type 5", "/CONTAB 4 2\n 1 6 12 0 0 0 0 0\n 1 2 5\n 2 8 16 0 0 1 0 0\n 1 1 5\n", false, false, "1-2-1"},
+        {"type 0", "/CONTAB 4 2\n 1 6 12 0 0 0 0 0\n 1 2 0\n 2 8 16 0 0 1 0 0\n 1 1 0\n", false, false, "1-2-1"},
+        {"listed on one side", "/CONTAB 4 2\n 1 6 12 0 0 0 0 0\n 1 2 2\n 2 8 16 0 0 1 0 0\n 0\n", false, true, "1-2-2"},
+        {"to an atom that never came",
+         "/CONTAB 4 2\n 1 6 12 0 0 0 0 0\n 2 2 9 1 1\n 2 8 16 0 0 1 0 0\n 1 1 1\n",
+         false,
+         true,
+         "1-2-1"},
+        {"CTABG type 7",
+         "/XCTABG 2 2\n 6 12 0 0 0 0 2 0 0 0 0 0 0 0 7 0 0 0 0 0 0 0\n 8 16 0 0 1 0 1 0 0 0 0 0 0 0 7 0 0 0 0 0 0 0\n",
+         true,
+         false,
+         "1-2-1"},
+        {"CTABG plain",
+         "/XCTABG 2 2\n 6 12 0 0 0 0 2 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0\n 8 16 0 0 1 0 1 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0\n",
+         true,
+         true,
+         "1-2-2"},
+    };
+    for (const Case& k : cases) {
+        TextFile f;
+        OpenText(f, k.Text);
+        TCTab t;
+        EXPECT_EQ(k.CTABG ? t.ReadFromClearTextFileCTABG(f) : t.ReadFromClearTextFile(f), k.Result) << k.What;
+        EXPECT_EQ(t.NAtoms(), 2) << k.What;
+        EXPECT_EQ(BondList(t), k.Bonds) << k.What;
+        f.Close();
+    }
+    // The eleventh neighbour is left off both sides.
+    TextFile f;
+    OpenText(f, eleven);
+    TCTab t;
+    EXPECT_FALSE(t.ReadFromClearTextFile(f));
+    ASSERT_EQ(t.NAtoms(), 12);
+    EXPECT_EQ(t.GetNBonds(1), MaxConn);
+    EXPECT_EQ(t.CheckConnect(1, 12), 0);
+    EXPECT_EQ(t.CheckConnect(12, 1), 0);
+    EXPECT_EQ(t.GetNBonds(12), 0);
+    EXPECT_EQ(t.CheckConnect(11, 1), 1);
+}
+
+// Our molfiles, handed unchanged to RDKit's default (strict) reader and to Open Babel, give
+// the canonical SMILES of the molecules they came from. Needs Debian's python3-rdkit and
+// openbabel (tools/install-deps --chem).
+TEST_F(CTabFiles, ToolsReadOurMolfilesStrictly)
+{
+    const char* python = "/usr/bin/python3";  // the interpreter python3-rdkit installs for
+    const std::string probe = std::string(python) + " -c 'import rdkit' 2>/dev/null && obabel -V >/dev/null 2>&1";
+    if (std::system(probe.c_str()) != 0) GTEST_SKIP() << "python3-rdkit or openbabel is not installed";
+
+    TextFile out;
+    OpenOut(out, "ours.mol");
     TCTab t;
     TPropList props;
-    while (!f.Eof()) {
-        ASSERT_TRUE(t.ReadFromMDLSDFile(f, props));
-        t.WriteToMDLMolStream(out, "", "Orvikon", 0, "", GoldenTime());
+    for (const char* sdf : {"rdkit_set.sdf", "rdkit_ions.sdf"}) {
+        TextFile f;
+        f.Assign(kData + sdf);
+        f.Reset();
+        while (!f.Eof()) {
+            ASSERT_TRUE(t.ReadFromMDLSDFile(f, props));
+            t.WriteToMDLMolFile(out, "", "Orvikon", 0, "");
+        }
     }
-    EXPECT_EQ(StreamText(out), orv::test::FileBytes(kData + "written_rdkit_set.mol"));
+    out.Close();
+    const std::string command = std::string(python) + " " + kData + "make_fixtures.py --strict " + Path("ours.mol") +
+                                " > " + Path("smiles.txt") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << orv::test::FileBytes(Path("smiles.txt"));
+    std::ifstream got(Path("smiles.txt"));
+    std::string line;
+    int n = 0;
+    for (const std::string& want : FixtureLines("canonical.txt")) {
+        ASSERT_TRUE(std::getline(got, line)) << want;
+        EXPECT_EQ(line, want + " " + want) << "RDKit, then Open Babel";
+        ++n;
+    }
+    EXPECT_EQ(n, 17);
+    EXPECT_FALSE(std::getline(got, line)) << line;
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "orvikon/chemistry/cdata.h"
+#include "orvikon/rtl/textfile.h"
 
 #include "tests/chemistry/cstruct_testutil.h"
 
@@ -316,6 +319,111 @@ TEST(TCTabFormula, NitroWithChargedNitrogen)
     const Molecule neutralN{"", {7, 8, 8, 6}, {0, 0, 0, 0}, {{1, 2, 2}, {1, 3, 1}, {1, 4, 1}}, {}, {}, 0, {}};
     Build(t, neutralN);
     EXPECT_EQ(t.FragmentCount(NO2), 0);  // needs the positive nitrogen
+}
+
+// Hydrogen counts of charged atoms: each record of the RDKit-written SD file (charges in
+// "M  CHG" lines only) against RDKit's count per atom, hydrogen neighbours included.
+TEST(TCTabFormula, ChargedHydrogenCountsAgreeWithRDKit)
+{
+    const std::string dir = std::string(ORV_TEST_DATA_DIR) + "/chem/";
+    std::ifstream expected(dir + "hcounts.txt");
+    TextFile f;
+    f.Assign(dir + "hcounts.sdf");
+    f.Reset();
+    std::string line;
+    int32_t records = 0;
+    while (std::getline(expected, line)) {
+        ++records;
+        const std::string smiles = line.substr(0, line.find('|'));
+        std::istringstream counts(line.substr(line.find('|') + 1));
+        TCTab t;
+        TPropList props;
+        ASSERT_TRUE(t.ReadFromMDLSDFile(f, props)) << smiles;
+        EXPECT_EQ(t.MolName, smiles);
+        int32_t i = 0;
+        for (int32_t h = 0; counts >> h;)
+            EXPECT_EQ(t.NrHAtoms(++i), h) << smiles << " atom " << i;
+        EXPECT_EQ(i, t.NAtoms()) << smiles;
+    }
+    EXPECT_EQ(records, 21);
+}
+
+// Hand-worked rows: v valence, s bond sum (aromatic 1), a aromatic flag, h hydrogen
+// neighbours; a saturated positive atom gets h + max(0, v + charge - s - a).
+TEST(TCTabFormula, ChargedAndIsonitrileHydrogenRows)
+{
+    // clang-format off
+    const Molecule rows[] = {
+        // aromatic pyridinium N: v 3, s 2, a 1, +1: one H; the ring carbons one each
+        {"pyridinium, aromatic bonds", {7, 6, 6, 6, 6, 6}, {1, 0, 0, 0, 0, 0}, {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 1, 4}}, {1, 1, 1, 1, 1, 1}, {}, 0, {}},
+        // HCN drawn C#N: the nitrogen has no neighbour besides the carbon, so no -1
+        {"hydrogen cyanide", {6, 7}, {0, 0}, {{1, 2, 3}}, {1, 0}, {}, 0, {}},
+        // uncharged C-N#C keeps the compensating -1
+        {"methyl isocyanide, uncharged", {6, 7, 6}, {0, 0, 0}, {{1, 2, 1}, {2, 3, 3}}, {3, -1, 1}, {}, 0, {}},
+        // C[N+]#[C-]: N s 4, +1: 0; the terminal carbon 4 - 3 - 1 = 0
+        {"methyl isocyanide, charged", {6, 7, 6}, {0, 1, -1}, {{1, 2, 1}, {2, 3, 3}}, {3, 0, 0}, {}, 0, {}},
+        // R4P+: s 4, +1: 3 + 1 - 4 = 0, no phosphorus exception for a charged atom
+        {"tetramethylphosphonium", {15, 6, 6, 6, 6}, {1, 0, 0, 0, 0}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}}, {0, 3, 3, 3, 3}, {}, 0, {}},
+        // an explicit H on R3NH+ is counted, and the charge adds none on top: s 4
+        {"trimethylammonium with its H drawn", {7, 6, 6, 6, 1}, {1, 0, 0, 0, 0}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}}, {1, 3, 3, 3, 0}, {}, 0, {}},
+        // +2 on a saturated nitrogen with three single bonds: 3 + 2 - 3 = 2
+        {"dication nitrogen", {7, 6, 6, 6}, {2, 0, 0, 0}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}, {2, 3, 3, 3}, {}, 0, {}},
+        // sodium ion: no valence, no hydrogen for its charge
+        {"sodium ion", {11}, {1}, {}, {0}, {}, 0, {}},
+    };
+    // clang-format on
+    TCTab t;
+    for (const Molecule& m : rows) {
+        Build(t, m);
+        for (int32_t i = 1; i <= t.NAtoms(); ++i)
+            EXPECT_EQ(t.NrHAtoms(i), m.Hydrogens[i - 1]) << m.Name << " atom " << i;
+    }
+}
+
+// Deuterium and tritium atoms are formula parts of their own, after the ordinary hydrogens.
+TEST(TCTabFormula, HeavyHydrogenAtomsAreOwnParts)
+{
+    struct Part {
+        uint8_t AtNum, AtWgt, AtCnt;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Elements, Masses;
+        std::vector<test::Bond> Bonds;
+        std::vector<Part> Parts;
+    };
+    const Case cases[] = {
+        {"CD4",
+         {6, 1, 1, 1, 1},
+         {12, 2, 2, 2, 2},
+         {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}},
+         {{6, 12, 1}, {1, 2, 4}}},
+        {"CH3D", {6, 1}, {12, 2}, {{1, 2, 1}}, {{6, 12, 1}, {1, 1, 3}, {1, 2, 1}}},
+        {"HDO", {8, 1, 1}, {16, 1, 2}, {{1, 2, 1}, {1, 3, 1}}, {{1, 1, 1}, {1, 2, 1}, {8, 16, 1}}},
+        {"CH3T", {6, 1}, {12, 3}, {{1, 2, 1}}, {{6, 12, 1}, {1, 1, 3}, {1, 3, 1}}},
+        {"CH4 drawn, no masses",
+         {6, 1, 1, 1, 1},
+         {12, 0, 0, 0, 0},
+         {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}},
+         {{6, 12, 1}, {1, 1, 4}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CTElem> atoms(c.Elements.size());
+        for (size_t k = 0; k < atoms.size(); ++k) {
+            atoms[k].AtNum = c.Elements[k];
+            atoms[k].AtWeight = c.Masses[k];
+        }
+        TCTab t;
+        test::BuildTable(t, atoms, c.Bonds);
+        TFormulaRec f;
+        ASSERT_TRUE(t.CalcMolecularFormula(f)) << c.Name;
+        ASSERT_EQ(f.NumAtoms, static_cast<int32_t>(c.Parts.size())) << c.Name;
+        for (size_t p = 0; p < c.Parts.size(); ++p) {
+            EXPECT_EQ(f.AtNum[p + 1], c.Parts[p].AtNum) << c.Name << " part " << p + 1;
+            EXPECT_EQ(f.AtWgt[p + 1], c.Parts[p].AtWgt) << c.Name << " part " << p + 1;
+            EXPECT_EQ(f.AtCnt[p + 1], c.Parts[p].AtCnt) << c.Name << " part " << p + 1;
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "orvikon/foundation/univconst.h"
@@ -204,6 +205,26 @@ TEST(TCTab, MakeConnectionRetypesAndRemovesPacked)
     EXPECT_EQ(Slots(t, 1), List({2, 2, 3, 1, 4, 1, 6, 1, 7, 1, 8, 1, 9, 1, 10, 1, 11, 4}));
     EXPECT_EQ(t.GetNBonds(5), 0);
     EXPECT_FALSE(t.MakeConnection(1, 5, 0));
+    ExpectSoundLists(t);
+}
+
+TEST(TCTab, MakeConnectionOntoAFullListRefusesBothSides)
+{
+    // Atom 1 holds ten neighbours (2..11); atom 12 is free.
+    TCTab t;
+    Build(t, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, {});
+    for (int32_t n = 2; n <= 11; ++n)
+        ASSERT_TRUE(t.MakeConnection(1, n, 1));
+    const std::vector<int> full = Slots(t, 1);
+    for (const auto& [a, b] : {std::pair{1, 12}, std::pair{12, 1}}) {
+        EXPECT_FALSE(t.MakeConnection(a, b, 2)) << a << "-" << b;
+        EXPECT_EQ(Slots(t, 1), full);
+        EXPECT_EQ(t.GetNBonds(12), 0);
+    }
+    // A bond the full atom already has can still be retyped.
+    EXPECT_TRUE(t.MakeConnection(11, 1, 3));
+    EXPECT_EQ(t.CheckConnect(1, 11), 3);
+    EXPECT_EQ(t.CheckConnect(11, 1), 3);
     ExpectSoundLists(t);
 }
 
