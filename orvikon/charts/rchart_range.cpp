@@ -26,21 +26,24 @@ bool Finite(long double V)
     return std::isfinite(V);
 }
 
-// Whether Lo..Hi is a range the mapping can use: finite, at least MinRange wide (and not
-// collapsed by rounding), and positive on a logarithmic axis.
-bool UsableAxis(long double Lo, long double Hi, double MinRange, bool Log)
+// Whether Lo..Hi is a range the mapping can use: finite, not collapsed, and positive on a
+// logarithmic axis.
+bool UsableAxis(long double Lo, long double Hi, bool Log)
 {
     if (!Finite(Lo) || !Finite(Hi) || Lo == Hi) return false;
-    if (std::fabs(Hi - Lo) < MinRange) return false;
     return !Log || (Lo >= kLogFloor && Hi >= kLogFloor);
 }
 
-// The distance to move a bound from Fixed so that the two bounds stay at least MinRange apart
-// even where MinRange is lost in Fixed's precision.
-long double Separation(long double Fixed, double MinRange)
+// The bound MinRange above (Up) or below Near, moved on by a few steps of the last digit
+// where rounding left the two closer than MinRange, or MinRange is lost in Near's precision.
+long double Apart(long double Near, double MinRange, bool Up)
 {
-    long double ulp = std::nextafter(std::fabs(Fixed), std::numeric_limits<long double>::infinity()) - std::fabs(Fixed);
-    return std::max<long double>(MinRange, 4 * ulp);
+    const long double toward =
+        Up ? std::numeric_limits<long double>::infinity() : -std::numeric_limits<long double>::infinity();
+    long double far = Up ? Near + MinRange : Near - MinRange;
+    while (far == Near || std::fabs(far - Near) < MinRange)
+        far = std::nextafter(far, toward);
+    return far;
 }
 
 int32_t PixelOf(long double V)
@@ -112,7 +115,8 @@ bool TCustomRChart::IsometricHeight(int32_t AWidth, int32_t AHeight, long double
     const int64_t wA1 = int64_t{AWidth} - lRim_ - rRim_ - shadowWidth_ + 1;
     const int64_t hA1 = int64_t{AHeight} - tRim_ - bRim_ - shadowWidth_ + 1;
     if (wA1 <= 0 || hA1 <= 0 || aspectX_ <= 0 || aspectY_ <= 0) return false;
-    H = (rangeHiX_ - rangeLoX_) * hA1 / wA1 * aspectY_ / aspectX_;
+    // One division of whole numbers, so a span of whole units gives the exact quotient.
+    H = (rangeHiX_ - rangeLoX_) * (hA1 * aspectY_) / (wA1 * aspectX_);
     return Finite(H) && H != 0;
 }
 
@@ -133,9 +137,8 @@ bool TCustomRChart::SetBound(long double& Bound, long double& Other, long double
     if (!Finite(Value) || (Log && Value < kLogFloor)) return false;
     long double bound = Value, other = Other;
     // A bound too close to the other one pushes it away by the minimum range.
-    if (std::fabs(Other - Value) < MinRange)
-        other = High ? Value - Separation(Value, MinRange) : Value + Separation(Value, MinRange);
-    if (!UsableAxis(High ? other : bound, High ? bound : other, MinRange, Log) && other != Other) return false;
+    if (std::fabs(Other - Value) < MinRange) other = Apart(Value, MinRange, !High);
+    if (!UsableAxis(High ? other : bound, High ? bound : other, Log)) return false;
     Bound = bound;
     Other = other;
     return true;
@@ -178,7 +181,7 @@ void TCustomRChart::SetHighY(long double Value, int32_t AWidth, int32_t AHeight)
     // Under the isometric rule the low bound follows at the isometric height instead of
     // being pushed away by the minimum range.
     if (isometric_ && !Loading() && IsometricHeight(AWidth, AHeight, h) && Finite(Value) &&
-        UsableAxis(Value - h, Value, minRangeY_, logScaleY_)) {
+        UsableAxis(Value - h, Value, logScaleY_)) {
         rangeHiY_ = Value;
         rangeLoY_ = Value - h;
         stored = true;
@@ -191,12 +194,11 @@ void TCustomRChart::SetHighY(long double Value, int32_t AWidth, int32_t AHeight)
 bool TCustomRChart::WidenToMinRange(long double& Lo, long double& Hi, double MinRange, bool Log)
 {
     if (std::fabs(Hi - Lo) >= MinRange && Hi != Lo) return false;
-    long double c = (Lo + Hi) / 2;
-    long double half = Separation(c, MinRange) / 2;
+    long double lo = (Lo + Hi) / 2 - MinRange / 2.0L;
     // A logarithmic axis keeps its low bound where the mapping can take it.
-    if (Log && c - half < kLogFloor) c = kLogFloor + half;
-    Lo = c - half;
-    Hi = c + half;
+    if (Log && lo < kLogFloor) lo = kLogFloor;
+    Lo = lo;
+    Hi = Apart(lo, MinRange, true);
     return true;
 }
 
@@ -240,14 +242,15 @@ void TCustomRChart::SetIsometric(bool Value)
 void TCustomRChart::SetRange(long double LoX, long double LoY, long double HiX, long double HiY)
 {
     if (!Finite(LoX) || !Finite(LoY) || !Finite(HiX) || !Finite(HiY)) return;
-    if (LoX == HiX) {
-        LoX -= minRangeX_ / 2;
-        HiX += minRangeX_ / 2;
-    }
-    if (LoY == HiY) {
-        LoY -= minRangeY_ / 2;
-        HiY += minRangeY_ / 2;
-    }
+    // Equal bounds are widened about their value; rounding must not leave the span short of
+    // the minimum, or ForceRange would keep the old axis.
+    auto widen = [](long double& Lo, long double& Hi, double MinRange) {
+        if (Lo != Hi) return;
+        Lo -= MinRange / 2;
+        Hi = Apart(Lo, MinRange, true);
+    };
+    widen(LoX, HiX, minRangeX_);
+    widen(LoY, HiY, minRangeY_);
     long double h;
     if (isometric_) {
         std::swap(LoX, rangeLoX_);
@@ -295,7 +298,7 @@ void TCustomRChart::ForceRange(long double LoX, long double LoY, long double HiX
             const bool takeLo = !Log || Lo >= kLogFloor, takeHi = !Log || Hi >= kLogFloor;
             const long double lo = takeLo ? Lo : RangeLo, hi = takeHi ? Hi : RangeHi;
             // One bound taken on a logarithmic axis may meet the other: the axis stays.
-            if (!(takeLo || takeHi) || !UsableAxis(lo, hi, MinRange, Log)) return false;
+            if (!(takeLo || takeHi) || !UsableAxis(lo, hi, Log)) return false;
             RangeLo = lo;
             RangeHi = hi;
             return true;
