@@ -43,6 +43,8 @@ TCustomRChart::TCustomRChart(TComponent* AOwner, const orv::TWidgetSet* WidgetSe
     probe->SetSize(10, 10);
     aspectX_ = probe->Canvas().GetDeviceCaps(ASPECTX);
     aspectY_ = probe->Canvas().GetDeviceCaps(ASPECTY);
+    // The mapping is usable before the first paint.
+    AdjustScaling();
 }
 
 TCustomRChart::~TCustomRChart()
@@ -169,7 +171,9 @@ void TCustomRChart::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32
     AHeight = atLeast(AHeight, int64_t{tRim_} + 10 + bRim_);
     if (isometric_ && !Loading()) IsometricStep(AWidth, AHeight);
     TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (dataBmp_ != nullptr) SizeDataBitmap();
+    if (dataBmp_ == nullptr) return;  // the base constructor's bounds
+    SizeDataBitmap();
+    AdjustScaling();
 }
 
 void TCustomRChart::StyleChanged(TObject*)
