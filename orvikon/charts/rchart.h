@@ -25,6 +25,7 @@
 #include <string>
 
 #include "orvikon/charts/displaylist.h"
+#include "orvikon/foundation/orvbase.h"
 #include "orvikon/framework/controls.h"
 #include "orvikon/framework/stdctrls.h"
 
@@ -58,15 +59,6 @@ inline constexpr std::array<std::string_view, 8> GridStyleTypeNames = {
     "gsNone", "gsPoints", "gsVertLines", "gsHorizLines", "gsLines", "gsHorizDotLines", "gsVertDotLines", "gsDotLines"};
 // The frame of a tkRectFrame item.
 enum TRFrameStyle : uint8_t { rbLowered, rbRaised, rbEmbossed, rbEngraved };
-
-// Left, top, right, bottom: a zoom history entry is low x, high y, high x, low y.
-struct TRectDouble {
-    double Left = 0;
-    double Top = 0;
-    double Right = 0;
-    double Bottom = 0;
-    friend bool operator==(const TRectDouble&, const TRectDouble&) = default;
-};
 
 // The start value of the chart's minimum searches.
 inline constexpr double RcMaxDouble = 1.7e308;
@@ -290,6 +282,7 @@ public:
     void ZoomStateOnStack();
     void ZoomHistory(int32_t Offset);
     void ClearZoomHistory();
+    // An entry as left = low x, top = high y, right = high x, bottom = low y; all 0 when empty.
     TRectDouble GetZoomStackEntry(int32_t Offset) const;
     // Extents of the item points strictly inside the window (X1 < x < X2, Y1 < y < Y2).
     void FindMinMax(double X1, double Y1, double X2, double Y2, double& MinX, double& MinY, double& MaxX,
@@ -407,6 +400,8 @@ private:
     };
     // The height the Y range takes under the isometric rule for a control of that size;
     // false when the size or aspect leaves no rule to apply.
+    // Whether an axis with these bounds and labels can be logarithmic.
+    static bool LogAllowed(long double Lo, long double Hi, FigType Labels);
     bool IsometricHeight(int32_t AWidth, int32_t AHeight, long double& H) const;
     void IsometricStep();
     void IsometricStep(int32_t AWidth, int32_t AHeight);

@@ -216,16 +216,23 @@ void TCustomRChart::SetMinRangeY(double Value)
     if (WidenToMinRange(rangeLoY_, rangeHiY_, Value, logScaleY_)) BoundChanged(true, true);
 }
 
+bool TCustomRChart::LogAllowed(long double Lo, long double Hi, FigType Labels)
+{
+    return Lo >= kLogFloor && Hi >= kLogFloor && Labels != ftDateTime;
+}
+
 void TCustomRChart::SetLogScaleX(bool Value)
 {
-    if (!Value || (rangeLoX_ >= kLogFloor && rangeHiX_ >= kLogFloor && xLabelType_ != ftDateTime)) logScaleX_ = Value;
+    // While loading the bounds may still come: Loaded checks the flag.
+    if (!Value || Loading() || LogAllowed(rangeLoX_, rangeHiX_, xLabelType_)) logScaleX_ = Value;
     AdjustScaling();
     RepaintIfDue();
 }
 
 void TCustomRChart::SetLogScaleY(bool Value)
 {
-    if (!Value || (rangeLoY_ >= kLogFloor && rangeHiY_ >= kLogFloor && yLabelType_ != ftDateTime)) logScaleY_ = Value;
+    // While loading the bounds may still come: Loaded checks the flag.
+    if (!Value || Loading() || LogAllowed(rangeLoY_, rangeHiY_, yLabelType_)) logScaleY_ = Value;
     AdjustScaling();
     RepaintIfDue();
 }
@@ -360,9 +367,10 @@ int32_t TCustomRChart::ZoomIndex(int32_t Offset) const
 void TCustomRChart::ZoomHistory(int32_t Offset)
 {
     const int32_t i = ZoomIndex(Offset);
-    if (i == 0 || zoomRing_[i - 1] == TRectDouble{}) return;
+    if (i == 0) return;
     const TRectDouble& e = zoomRing_[i - 1];
-    ForceRange(e.Left, e.Bottom, e.Right, e.Top, false, false);
+    if (e.left == 0 && e.top == 0 && e.right == 0 && e.bottom == 0) return;  // an empty entry
+    ForceRange(e.left, e.bottom, e.right, e.top, false, false);
     Paint();
 }
 

@@ -3,12 +3,25 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "orvikon/editions/clx/qrchart.h"
 #include "orvikon/editions/vcl/rchart.h"
 
 #include "tests/qt_testutil.h"
+
+namespace orv {
+// Zoom entries compare field by field in the tests.
+inline bool operator==(const TRectDouble& A, const TRectDouble& B)
+{
+    return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
+}
+inline void PrintTo(const TRectDouble& R, std::ostream* Os)
+{
+    *Os << "{" << R.left << ", " << R.top << ", " << R.right << ", " << R.bottom << "}";
+}
+}  // namespace orv
 
 namespace orv::test {
 
@@ -19,9 +32,10 @@ public:
     int Paints = 0;
 
 protected:
+    // Calls while a form loads draw nothing and are not counted.
     void Paint() override
     {
-        ++Paints;
+        if (!this->ComponentState().Contains(csLoading)) ++Paints;
         Base::Paint();
     }
 };
