@@ -1,5 +1,9 @@
 #include "orvikon/package/register.h"
 
+#include "orvikon/editions/clx/qcolsel.h"
+#include "orvikon/editions/clx/qgradfl.h"
+#include "orvikon/editions/vcl/colsel.h"
+#include "orvikon/editions/vcl/gradfl.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/numerics/fourier.h"
 #include "orvikon/numerics/kohonen.h"
@@ -16,6 +20,10 @@ void RegisterUnits()
     RegisterDstruct();
     RegisterFourier();
     RegisterKohonen();
+    vcl::RegisterColsel();
+    clx::RegisterQcolsel();
+    vcl::RegisterGradfl();
+    clx::RegisterQgradfl();
 }
 
 bool registered = false;
