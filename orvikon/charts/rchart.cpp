@@ -41,6 +41,8 @@ TCustomRChart::TCustomRChart(TComponent* AOwner, const orv::TWidgetSet* WidgetSe
         rangeHiY_ = defBndHiY;
     }
     classVisible_.fill(true);
+    dtXFormat_ = NewDateTimeFormat();
+    dtYFormat_ = NewDateTimeFormat();
     ClearZoomHistory();
     dataBmp_ = this->WidgetSet().NewBitmap();
     SizeDataBitmap();
@@ -114,6 +116,8 @@ const TClassInfo& TCustomRChart::StaticClassInfo()
         .Property("UserTickTextY", &C::UserTickTextY, &C::SetUserTickTextY).Stored(NonEmpty(&C::UserTickTextY))
         .Property("XAxisPos", &C::XAxisPos, &C::SetXAxisPos, TXaxPosNames).Default(xapBottom)
         .Property("YAxisPos", &C::YAxisPos, &C::SetYAxisPos, TYaxPosNames).Default(yapLeft)
+        .Property("DTXFormat", &C::DTXFormat, &C::SetDTXFormat)
+        .Property("DTYFormat", &C::DTYFormat, &C::SetDTYFormat)
         .Property("GridStyle", &C::GridStyle, &C::SetGridStyle, GridStyleTypeNames).Default(gsNone)
         .Color("GridColor", &C::GridColor, &C::SetGridColor).Default(clBlack)
         .Property("GridDx", &C::GridDx, &C::SetGridDx).Default(0.0)
@@ -210,6 +214,36 @@ void TCustomRChart::Paint()
     c.FillRect(ClientRect());
     c.Brush().SetColor(chartColor_);
     c.FillRect(Rect(lRim_, tRim_, Width() - rRim_ - shadowWidth_, Height() - bRim_ - shadowWidth_));
+}
+
+std::unique_ptr<TDTLabel> TCustomRChart::NewDateTimeFormat()
+{
+    auto f = std::make_unique<TDTLabel>();
+    f->SetTimeFormat(tfHHMMSS);
+    f->SetDateSeparator('-');
+    f->SetTimeSeparator(':');
+    f->SetYearLength(ylYYYY);
+    f->SetMonthName(true);
+    f->SetDateForTime(dtOnePerDay);
+    f->SetDateOrder(doDDMMYY);
+    f->OnChange = [this](TObject* Sender) { StyleChanged(Sender); };
+    return f;
+}
+
+void TCustomRChart::CopyDateTimeFormat(TDTLabel& Own, const TDTLabel* Value)
+{
+    if (Value != nullptr) Own.Assign(*Value);
+    RepaintIfDue();
+}
+
+void TCustomRChart::SetDTXFormat(const TDTLabel* Value)
+{
+    CopyDateTimeFormat(*dtXFormat_, Value);
+}
+
+void TCustomRChart::SetDTYFormat(const TDTLabel* Value)
+{
+    CopyDateTimeFormat(*dtYFormat_, Value);
 }
 
 void TCustomRChart::SizeDataBitmap()

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "orvikon/charts/displaylist.h"
+#include "orvikon/charts/dtlabel.h"
 #include "orvikon/foundation/orvbase.h"
 #include "orvikon/framework/controls.h"
 #include "orvikon/framework/stdctrls.h"
@@ -238,6 +239,12 @@ public:
     void SetXAxisPos(TXaxPos Value);
     TYaxPos YAxisPos() const { return yAxisPos_; }
     void SetYAxisPos(TYaxPos Value);
+    // The date-time label formats of the X and Y scales: the chart's own objects, whose
+    // changes repaint it. Setting one copies the values of Value (nullptr: none).
+    TDTLabel* DTXFormat() const { return dtXFormat_.get(); }
+    void SetDTXFormat(const TDTLabel* Value);
+    TDTLabel* DTYFormat() const { return dtYFormat_.get(); }
+    void SetDTYFormat(const TDTLabel* Value);
     GridStyleType GridStyle() const { return gridStyle_; }
     void SetGridStyle(GridStyleType Value);
     TColor GridColor() const { return gridColor_; }
@@ -391,6 +398,8 @@ protected:
 private:
     // rchart.cpp
     void SizeDataBitmap();
+    std::unique_ptr<TDTLabel> NewDateTimeFormat();
+    void CopyDateTimeFormat(TDTLabel& Own, const TDTLabel* Value);
     void RimChanged(int32_t& Rim, int32_t Value);
 
     // rchart_range.cpp
@@ -464,6 +473,8 @@ private:
     std::string userTickTextY_;
     TXaxPos xAxisPos_ = xapBottom;
     TYaxPos yAxisPos_ = yapLeft;
+    std::unique_ptr<TDTLabel> dtXFormat_;
+    std::unique_ptr<TDTLabel> dtYFormat_;
     GridStyleType gridStyle_ = gsNone;
     TColor gridColor_ = clBlack;
     double gridDx_ = 0;

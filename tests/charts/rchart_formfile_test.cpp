@@ -152,6 +152,9 @@ TEST_P(ChartFormFile, EveryPropertyRoundTrips)
             SetPropText(c, *p, text, Edition());
         }
         c.SetUseDataOf(&owner);
+        c.DTXFormat()->SetTimeFormat(tfAMPM);
+        c.DTYFormat()->SetDateOrder(doYYMMDD);
+        c.DTYFormat()->SetDateSeparator('/');
         for (const char* e : kEvents)
             ASSERT_TRUE(c.ClassInfo().FindProperty(e)->BindMethod(c, methods, MethodOf(e))) << e;
     });
@@ -163,6 +166,7 @@ TEST_P(ChartFormFile, EveryPropertyRoundTrips)
     for (const auto& [name, text] : NonDefaults(Vcl()))
         EXPECT_NE(written.find("    " + name + " = "), std::string::npos) << name;
     EXPECT_NE(written.find("    UseDataOf = Owner\n"), std::string::npos);
+    EXPECT_NE(written.find("    DTXFormat.TimeFormat = tfAMPM\n"), std::string::npos);
     for (const char* e : kEvents)
         EXPECT_NE(written.find("    " + std::string(e) + " = "), std::string::npos) << e;
 
@@ -174,6 +178,10 @@ TEST_P(ChartFormFile, EveryPropertyRoundTrips)
     auto* back = dynamic_cast<C*>(read->FindComponent("Chart1"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->UseDataOf(), read->FindComponent("Owner"));
+    EXPECT_EQ(back->DTXFormat()->TimeFormat(), tfAMPM);
+    EXPECT_EQ(back->DTXFormat()->DateOrder(), doDDMMYY);
+    EXPECT_EQ(back->DTYFormat()->DateOrder(), doYYMMDD);
+    EXPECT_EQ(back->DTYFormat()->DateSeparator(), '/');
     for (const auto& [name, text] : NonDefaults(Vcl()))
         EXPECT_EQ(GetPropText(*back, *back->ClassInfo().FindProperty(name), Edition()), text) << name;
 }

@@ -80,6 +80,8 @@ TEST_P(ChartComponent, PublishedPropertiesAndDefaults)
         {"DecPlaceX", "1"},
         {"DecPlaceY", "1"},
         {"DragMode", "dmManual"},
+        {"DTXFormat", "(TDTLabel)"},
+        {"DTYFormat", "(TDTLabel)"},
         {"FillColor", "clSilver"},
         {"GridColor", "clBlack"},
         {"GridDx", "0"},
@@ -167,7 +169,10 @@ TEST_P(ChartComponent, PublishedPropertiesAndDefaults)
         auto w = want.find(p->Name);
         ASSERT_NE(w, want.end()) << p->Name << " is not published by this edition";
         EXPECT_EQ(GetPropText(*h.Chart, *p, Edition()), w->second) << p->Name;
-        EXPECT_FALSE(p->IsStored(*h.Chart)) << p->Name;
+        // A sub-object writes its own values.
+        if (p->Kind != pkClass) {
+            EXPECT_FALSE(p->IsStored(*h.Chart)) << p->Name;
+        }
     }
     EXPECT_EQ(props, want.size());
     EXPECT_EQ(evs, events.size());
@@ -337,6 +342,45 @@ TEST_P(ChartComponent, InDesignModeSettersRepaintWithoutAutoRedraw)
     h.Chart->SetChartColor(clRed);
     h.Chart->SetDataColor(clRed);
     EXPECT_EQ(*h.Paints, 1);
+}
+
+TEST_P(ChartComponent, DateTimeFormats)
+{
+    TChartHolder h = MakeChart(GetParam());
+    C& c = *h.Chart;
+    for (TDTLabel* f : {c.DTXFormat(), c.DTYFormat()}) {
+        EXPECT_EQ(f->TimeFormat(), tfHHMMSS);
+        EXPECT_EQ(f->DateSeparator(), '-');
+        EXPECT_EQ(f->TimeSeparator(), ':');
+        EXPECT_EQ(f->YearLength(), ylYYYY);
+        EXPECT_TRUE(f->MonthName());
+        EXPECT_EQ(f->DateForTime(), dtOnePerDay);
+        EXPECT_EQ(f->DateOrder(), doDDMMYY);
+    }
+    EXPECT_NE(c.DTXFormat(), c.DTYFormat());
+    // A change of either object repaints the chart.
+    *h.Paints = 0;
+    c.DTYFormat()->SetMonthName(false);
+    c.DTXFormat()->SetMonthName(true);  // unchanged: no notification
+    EXPECT_EQ(*h.Paints, 1);
+    // Setting copies the values; the chart keeps its object and its link.
+    TDTLabel other;
+    other.SetTimeFormat(tfAMPM);
+    other.SetDateOrder(doYYMMDD);
+    TDTLabel* own = c.DTXFormat();
+    *h.Paints = 0;
+    c.SetDTXFormat(&other);
+    EXPECT_EQ(*h.Paints, 1);
+    EXPECT_EQ(c.DTXFormat(), own);
+    EXPECT_EQ(own->TimeFormat(), tfAMPM);
+    EXPECT_EQ(own->DateOrder(), doYYMMDD);
+    EXPECT_EQ(own->DateSeparator(), '\0');
+    other.SetTimeFormat(tfHHhMM);
+    EXPECT_EQ(own->TimeFormat(), tfAMPM);
+    c.SetDTXFormat(nullptr);
+    EXPECT_EQ(own->TimeFormat(), tfAMPM);
+    own->SetTimeFormat(tfHHhMM);
+    EXPECT_EQ(*h.Paints, 3);
 }
 
 TEST_P(ChartComponent, PaintFillsTheBackgroundAndTheDataArea)
