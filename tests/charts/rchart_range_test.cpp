@@ -87,6 +87,31 @@ TEST_F(ChartRange, R2MMapsTheDataAreaHalvesToEven)
     }
 }
 
+TEST_F(ChartRange, R2MOnAnIsometricChart)
+{
+    // 400 x 300 with rims 50, 10, 16, 32: 341 by 253 pixels counted, so Y spans 253 / 341 of
+    // X; X -1..1 puts a world unit at 170 pixels across and about as many up.
+    chart.SetBounds(0, 0, 400, 300);
+    chart.ForceRange(-1, 0, 1, 1, false, false);
+    chart.SetIsometric(true);
+    EXPECT_EQ(chart.RangeHiY(), 2 * 253.0L / 341.0L);
+    struct TCase {
+        double X, Y;
+        int32_t XPix, YPix;
+    } cases[] = {
+        {-1, 0, 50, 268},
+        {1, 2 * 253.0 / 341.0, 390, 16},
+        {0, 0.5, 220, 268 - 85},  // 0.5 * 252 / (2 * 253 / 341) = 84.9 pixels up
+        {0.5, 0, 305, 268},
+    };
+    for (const TCase& c : cases) {
+        int32_t x, y;
+        chart.R2M(c.X, c.Y, x, y);
+        EXPECT_EQ(x, c.XPix) << c.X << "," << c.Y;
+        EXPECT_EQ(y, c.YPix) << c.X << "," << c.Y;
+    }
+}
+
 TEST_F(ChartRange, M2RInvertsTheMapping)
 {
     struct TCase {
