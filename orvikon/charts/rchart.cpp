@@ -165,14 +165,18 @@ void TCustomRChart::InitSystemColors(TColor Shadow, TColor ShadowBak, TColor Win
 void TCustomRChart::Loaded()
 {
     TGraphicControl::Loaded();
+    int32_t w = Width(), h = Height();
+    RaiseToMinimum(w, h);
+    if (w != Width() || h != Height()) TGraphicControl::SetBounds(Left(), Top(), w, h);
+    SizeDataBitmap();
     // The log flags were stored as read; an axis whose bounds do not allow one is linear.
     logScaleX_ = logScaleX_ && LogAllowed(rangeLoX_, rangeHiX_, xLabelType_);
     logScaleY_ = logScaleY_ && LogAllowed(rangeLoY_, rangeHiY_, yLabelType_);
     // The isometric rule waits for the end of loading, so the range does not depend on the
     // order in which the reader set the bounds, the rims and the flag.
-    long double h;
-    if (isometric_ && IsometricHeight(Width(), Height(), h) && (!logScaleY_ || rangeLoY_ + h >= 1e-100L))
-        rangeHiY_ = rangeLoY_ + h;
+    long double iso;
+    if (isometric_ && IsometricHeight(Width(), Height(), iso) && (!logScaleY_ || rangeLoY_ + iso >= 1e-100L))
+        rangeHiY_ = rangeLoY_ + iso;
     AdjustScaling();
     // Recording was off while loading: the history starts with the loaded range.
     ClearZoomHistory();
@@ -181,16 +185,22 @@ void TCustomRChart::Loaded()
 
 void TCustomRChart::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight)
 {
-    auto atLeast = [](int32_t Size, int64_t Min) {
-        return static_cast<int32_t>(std::max<int64_t>(Size, std::min(Min, kMaxBitmapSide)));
-    };
-    AWidth = atLeast(AWidth, int64_t{lRim_} + 50 + rRim_);
-    AHeight = atLeast(AHeight, int64_t{tRim_} + 10 + bRim_);
+    // While loading the rims may still come: Loaded raises the size.
+    if (!Loading()) RaiseToMinimum(AWidth, AHeight);
     if (isometric_ && !Loading()) IsometricStep(AWidth, AHeight);
     TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (dataBmp_ == nullptr) return;  // the base constructor's bounds
     SizeDataBitmap();
     AdjustScaling();
+}
+
+void TCustomRChart::RaiseToMinimum(int32_t& AWidth, int32_t& AHeight) const
+{
+    auto atLeast = [](int32_t Size, int64_t Min) {
+        return static_cast<int32_t>(std::max<int64_t>(Size, std::min(Min, kMaxBitmapSide)));
+    };
+    AWidth = atLeast(AWidth, int64_t{lRim_} + 50 + rRim_);
+    AHeight = atLeast(AHeight, int64_t{tRim_} + 10 + bRim_);
 }
 
 void TCustomRChart::StyleChanged(TObject*)

@@ -398,6 +398,8 @@ protected:
 private:
     // rchart.cpp
     void SizeDataBitmap();
+    // Raises a size to at least LRim + 50 + RRim by TRim + 10 + BRim (at most 32767).
+    void RaiseToMinimum(int32_t& AWidth, int32_t& AHeight) const;
     std::unique_ptr<TDTLabel> NewDateTimeFormat();
     void CopyDateTimeFormat(TDTLabel& Own, const TDTLabel* Value);
     void RimChanged(int32_t& Rim, int32_t Value);

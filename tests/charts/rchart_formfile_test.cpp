@@ -240,6 +240,31 @@ TEST_P(ChartFormFile, LoadingScalesAndPaintsOnce)
     EXPECT_FALSE(refused.Chart->LogScaleX());
 }
 
+TEST_P(ChartFormFile, TheMinimumSizeTakesTheLoadedRims)
+{
+    // Width and height come before the rims in a form file.
+    TChartHolder small = Load(GetParam(),
+                              "object Chart1: TRChart\n"
+                              "  Width = 60\n"
+                              "  Height = 30\n"
+                              "  LRim = 5\n"
+                              "  RRim = 5\n"
+                              "  TRim = 5\n"
+                              "  BRim = 5\n"
+                              "end\n");
+    EXPECT_EQ(small.Chart->Width(), 60);
+    EXPECT_EQ(small.Chart->Height(), 30);
+    EXPECT_EQ(small.Chart->DataBitmap().Width(), 51);
+    TChartHolder raised = Load(GetParam(),
+                               "object Chart1: TRChart\n"
+                               "  Width = 60\n"
+                               "  Height = 30\n"
+                               "end\n");
+    EXPECT_EQ(raised.Chart->Width(), 110);
+    EXPECT_EQ(raised.Chart->Height(), 58);
+    EXPECT_EQ(raised.Chart->DataBitmap().Width(), 51);
+}
+
 TEST_P(ChartFormFile, TheIsometricRangeDoesNotDependOnTheOrder)
 {
     const char* const lines[] = {"  Isometric = True\n",
