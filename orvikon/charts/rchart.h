@@ -1,0 +1,526 @@
+// Rchart: the 2D scientific chart. TCustomRChart holds everything both editions share: the
+// published properties with their defaults, the mapping between world coordinates and
+// pixels, the four range bounds with the zoom history and the confinement box, the display
+// list of drawing items, and the sharing of one list between several charts. The edition
+// classes orv::vcl::TRChart and orv::clx::TRChart publish it.
+//
+//   auto& chart = MakeOwned<vcl::TRChart>(form);
+//   chart.SetParent(&form);
+//   chart.SetRange(0, -1, 10, 1);
+//   chart.MoveTo(0, 0);
+//   for (int i = 1; i <= 100; ++i) chart.DrawTo(i / 10.0, std::sin(i / 10.0));
+//   chart.AutoRange(5);                 // fits the range to the items, 5 % margin
+//   int32_t px, py;
+//   chart.R2M(5, 0, px, py);            // where world (5, 0) lies in the control
+//
+// Setters of the picture's properties repaint at once while AutoRedraw is on (or in design
+// mode); the adders and list operations never do. While a form loads, the setters only
+// store and Loaded brings the chart up to date once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "orvikon/charts/displaylist.h"
+#include "orvikon/charts/dtlabel.h"
+#include "orvikon/foundation/orvbase.h"
+#include "orvikon/framework/controls.h"
+#include "orvikon/framework/stdctrls.h"
+
+namespace orv {
+
+// Label kind of an axis.
+enum FigType : uint8_t { ftNoFigs, ftNum, ftTime, ftNoScales, ftDateTime, ftUserText };
+inline constexpr std::array<std::string_view, 6> FigTypeNames = {
+    "ftNoFigs", "ftNum", "ftTime", "ftNoScales", "ftDateTime", "ftUserText"};
+// The scale a tick belongs to: bottom and top X, left and right Y.
+enum TScaleType : uint8_t { sctXB, sctXT, sctYL, sctYR };
+enum TXaxPos : uint8_t { xapTop, xapBottom, xapBoth };
+inline constexpr std::array<std::string_view, 3> TXaxPosNames = {"xapTop", "xapBottom", "xapBoth"};
+enum TYaxPos : uint8_t { yapLeft, yapRight, yapBoth };
+inline constexpr std::array<std::string_view, 3> TYaxPosNames = {"yapLeft", "yapRight", "yapBoth"};
+enum TShadowStyle : uint8_t { ssFlying, ssBox };
+inline constexpr std::array<std::string_view, 2> TShadowStyleNames = {"ssFlying", "ssBox"};
+enum TTextBkg : uint8_t { tbClear, tbSolid };
+inline constexpr std::array<std::string_view, 2> TTextBkgNames = {"tbClear", "tbSolid"};
+enum GridStyleType : uint8_t {
+    gsNone,
+    gsPoints,
+    gsVertLines,
+    gsHorizLines,
+    gsLines,
+    gsHorizDotLines,
+    gsVertDotLines,
+    gsDotLines
+};
+inline constexpr std::array<std::string_view, 8> GridStyleTypeNames = {
+    "gsNone", "gsPoints", "gsVertLines", "gsHorizLines", "gsLines", "gsHorizDotLines", "gsVertDotLines", "gsDotLines"};
+// The frame of a tkRectFrame item.
+enum TRFrameStyle : uint8_t { rbLowered, rbRaised, rbEmbossed, rbEngraved };
+
+// The start value of the chart's minimum searches.
+inline constexpr double RcMaxDouble = 1.7e308;
+
+class TCrossHair;
+class TTextLabel;
+
+class TCustomRChart : public TGraphicControl {
+public:
+    // Item kinds; tkEverything and tkNotMoveTo are filters only.
+    enum ItemType : uint8_t {
+        tkNone,
+        tkMarkAt,
+        tkLine,
+        tkLineto,
+        tkRect,
+        tkRectFrame,
+        tk3DBar,
+        tkText,
+        tkMoveTo,
+        tkEllipse,
+        tkEverything,
+        tkNotMoveTo,
+        tkMoveRelPix,
+        tkLineRelPix,
+        tkArrow
+    };
+    static constexpr size_t kItemKinds = 15;
+
+    enum MouseActMode : uint8_t {
+        maNone,
+        maPan,
+        maZoomWind,
+        maZoomWindPos,
+        maZoomDrag,
+        maPanHoriz,
+        maPanVert,
+        maDragCrossH,
+        maDragLabel
+    };
+    static constexpr std::array<std::string_view, 9> MouseActModeNames = {"maNone",
+                                                                          "maPan",
+                                                                          "maZoomWind",
+                                                                          "maZoomWindPos",
+                                                                          "maZoomDrag",
+                                                                          "maPanHoriz",
+                                                                          "maPanVert",
+                                                                          "maDragCrossH",
+                                                                          "maDragLabel"};
+
+    // One drawing item in world coordinates. Every record starts cleared to zero; the
+    // variant fields an item's kind does not use stay 0.
+    struct TDrawCan {
+        TDrawCan* Next = nullptr;
+        TDrawCan* Prev = nullptr;
+        double X1 = 0;  // point 1; the pixel offset of tkMoveRelPix and tkLineRelPix
+        double Y1 = 0;
+        TColor Color = 0;
+        TPenStyle PenStyle = psSolid;
+        int32_t DataTag = 0;
+        uint8_t LineWidth = 0;
+        uint8_t ClassNum = 0;
+        TCustomRChart::ItemType ItemType = tkNone;
+        uint8_t MarkType = 0;  // tkMarkAt
+        std::string Text;      // tkText, at most 15 characters
+        int32_t TextSize = 0;  // tkText, points
+        double X2 = 0;         // end point, opposite corner, arrow tip or half axes
+        double Y2 = 0;
+        TColor FillColor = 0;
+        bool Transparent = false;  // tkRect, tkEllipse
+        TRFrameStyle FrameType = rbLowered;
+        TColor ShadowCol = 0;
+        TColor HiliteCol = 0;
+        int32_t Depth = 0;  // tk3DBar, pixels
+        int32_t Angle = 0;  // tk3DBar, degrees 0..180
+        int32_t HeadSize = 0;
+        bool ArrowTransparent = false;
+    };
+    using TDisplayList = TItemList<TDrawCan, kItemKinds>;
+
+    using TMouseMoveInChartEvent =
+        std::function<void(TObject* Sender, bool InChart, TShiftState Shift, double rMousePosX, double rMousePosY)>;
+    using TZoomPanEvent = std::function<void(TObject* Sender)>;
+    using TScaleTickDrawnEvent = std::function<void(TObject* Sender, TCanvas*& Canvas, TScaleType ScaleType,
+                                                    double CurrentTickPos, int32_t ChartX, int32_t ChartY)>;
+    using TRenderEvent = std::function<void(TObject* Sender, TCanvas*& Canvas, int32_t Top, int32_t Left)>;
+    using TCrossHairMoveEvent = std::function<void(TObject* Sender, TCrossHair* WhichCrossHair)>;
+    using TTextLabelMoveEvent = std::function<void(TObject* Sender, TTextLabel* WhichTextLabel)>;
+
+    explicit TCustomRChart(TComponent* AOwner, const orv::TWidgetSet* WidgetSet = nullptr);
+    ~TCustomRChart() override;
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo();
+
+    void Loaded() override;
+    // Raises the size to at least LRim + 50 + RRim by TRim + 10 + BRim.
+    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+    // The handler of the sub-objects' changes: repaints.
+    void StyleChanged(TObject* Sender);
+
+    // --- Layout and appearance -------------------------------------------------------
+    bool AutoRedraw() const { return autoRedraw_; }
+    void SetAutoRedraw(bool Value) { autoRedraw_ = Value; }
+    int32_t LRim() const { return lRim_; }
+    void SetLRim(int32_t Value);
+    int32_t RRim() const { return rRim_; }
+    void SetRRim(int32_t Value);
+    int32_t TRim() const { return tRim_; }
+    void SetTRim(int32_t Value);
+    int32_t BRim() const { return bRim_; }
+    void SetBRim(int32_t Value);
+    int32_t ShadowWidth() const { return shadowWidth_; }
+    void SetShadowWidth(int32_t Value);
+    TShadowStyle ShadowStyle() const { return shadowStyle_; }
+    void SetShadowStyle(TShadowStyle Value);
+    TColor ShadowColor() const { return shadowColor_; }
+    void SetShadowColor(TColor Value);
+    TColor ShadowBakColor() const { return shadowBakColor_; }
+    void SetShadowBakColor(TColor Value);
+    TColor ChartColor() const { return chartColor_; }
+    void SetChartColor(TColor Value);
+    TColor WindColor() const { return windColor_; }
+    void SetWindColor(TColor Value);
+    bool ClassicLayout() const { return classicLayout_; }
+    void SetClassicLayout(bool Value);
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& Value);
+    TFontStyles TextFontStyle() const { return textFontStyle_; }
+    void SetTextFontStyle(TFontStyles Value);
+    TTextBkg TextBkStyle() const { return textBkStyle_; }
+    void SetTextBkStyle(TTextBkg Value);
+    TColor TextBkColor() const { return textBkColor_; }
+    void SetTextBkColor(TColor Value);
+    TAlignment TextAlignment() const { return textAlignment_; }
+    void SetTextAlignment(TAlignment Value);
+    MouseActMode MouseAction() const { return mouseAction_; }
+    void SetMouseAction(MouseActMode Value) { mouseAction_ = Value; }
+    bool MouseCursorFixed() const { return mouseCursorFixed_; }
+    void SetMouseCursorFixed(bool Value) { mouseCursorFixed_ = Value; }
+
+    // --- Scales and grid -------------------------------------------------------------
+    FigType XLabelType() const { return xLabelType_; }
+    void SetXLabelType(FigType Value);
+    FigType YLabelType() const { return yLabelType_; }
+    void SetYLabelType(FigType Value);
+    int32_t DecPlaceX() const { return decPlaceX_; }
+    void SetDecPlaceX(int32_t Value);
+    int32_t DecPlaceY() const { return decPlaceY_; }
+    void SetDecPlaceY(int32_t Value);
+    int32_t MinTickX() const { return minTickX_; }
+    void SetMinTickX(int32_t Value);
+    int32_t MinTickY() const { return minTickY_; }
+    void SetMinTickY(int32_t Value);
+    int32_t GetXNTick() const { return minTickX_; }
+    int32_t GetYNTick() const { return minTickY_; }
+    bool ShortTicksX() const { return shortTicksX_; }
+    void SetShortTicksX(bool Value);
+    bool ShortTicksY() const { return shortTicksY_; }
+    void SetShortTicksY(bool Value);
+    TColor ScaleColor() const { return scaleColor_; }
+    void SetScaleColor(TColor Value);
+    const std::string& ScaleInscriptX() const { return scaleInscriptX_; }
+    void SetScaleInscriptX(const std::string& Value);
+    const std::string& ScaleInscriptY() const { return scaleInscriptY_; }
+    void SetScaleInscriptY(const std::string& Value);
+    const std::string& IdAbscissa() const { return idAbscissa_; }
+    void SetIdAbscissa(const std::string& Value);
+    const std::string& IdOrdinate() const { return idOrdinate_; }
+    void SetIdOrdinate(const std::string& Value);
+    const std::string& GetXUnits() const { return idAbscissa_; }
+    const std::string& GetYUnits() const { return idOrdinate_; }
+    const std::string& UserTickTextX() const { return userTickTextX_; }
+    void SetUserTickTextX(const std::string& Value);
+    const std::string& UserTickTextY() const { return userTickTextY_; }
+    void SetUserTickTextY(const std::string& Value);
+    TXaxPos XAxisPos() const { return xAxisPos_; }
+    void SetXAxisPos(TXaxPos Value);
+    TYaxPos YAxisPos() const { return yAxisPos_; }
+    void SetYAxisPos(TYaxPos Value);
+    // The date-time label formats of the X and Y scales: the chart's own objects, whose
+    // changes repaint it. Setting one copies the values of Value (nullptr: none).
+    TDTLabel* DTXFormat() const { return dtXFormat_.get(); }
+    void SetDTXFormat(const TDTLabel* Value);
+    TDTLabel* DTYFormat() const { return dtYFormat_.get(); }
+    void SetDTYFormat(const TDTLabel* Value);
+    GridStyleType GridStyle() const { return gridStyle_; }
+    void SetGridStyle(GridStyleType Value);
+    TColor GridColor() const { return gridColor_; }
+    void SetGridColor(TColor Value);
+    double GridDx() const { return gridDx_; }
+    void SetGridDx(double Value);
+    double GridDy() const { return gridDy_; }
+    void SetGridDy(double Value);
+
+    // --- Ranges and mapping (rchart_range.cpp) ---------------------------------------
+    long double RangeLoX() const { return rangeLoX_; }
+    void SetRangeLoX(long double Value);
+    long double RangeHiX() const { return rangeHiX_; }
+    void SetRangeHiX(long double Value);
+    long double RangeLoY() const { return rangeLoY_; }
+    void SetRangeLoY(long double Value);
+    long double RangeHiY() const { return rangeHiY_; }
+    void SetRangeHiY(long double Value);
+    double MinRangeX() const { return minRangeX_; }
+    void SetMinRangeX(double Value);
+    double MinRangeY() const { return minRangeY_; }
+    void SetMinRangeY(double Value);
+    bool LogScaleX() const { return logScaleX_; }
+    void SetLogScaleX(bool Value);
+    bool LogScaleY() const { return logScaleY_; }
+    void SetLogScaleY(bool Value);
+    bool Isometric() const { return isometric_; }
+    void SetIsometric(bool Value);
+    int32_t AspectX() const { return aspectX_; }
+    int32_t AspectY() const { return aspectY_; }
+
+    // World to pixels of the control (half to even) and back.
+    void R2M(double X, double Y, int32_t& XPix, int32_t& YPix) const;
+    void M2R(int32_t XPix, int32_t YPix, double& X, double& Y) const;
+    // Recomputes the mapping from size, rims and ranges.
+    virtual void AdjustScaling();
+    void SetRange(long double LoX, long double LoY, long double HiX, long double HiY);
+    // The core range setter: records only when asked, never repaints.
+    void ForceRange(long double LoX, long double LoY, long double HiX, long double HiY, bool RecordZoom, bool Confine);
+    void AutoRange(double Margin);
+    void ConfineZoomRange(double LoX, double LoY, double HiX, double HiY);
+    void ZoomStateOnStack();
+    void ZoomHistory(int32_t Offset);
+    void ClearZoomHistory();
+    // An entry as left = low x, top = high y, right = high x, bottom = low y; all 0 when empty.
+    TRectDouble GetZoomStackEntry(int32_t Offset) const;
+    // Extents of the item points strictly inside the window (X1 < x < X2, Y1 < y < Y2).
+    void FindMinMax(double X1, double Y1, double X2, double Y2, double& MinX, double& MinY, double& MaxX,
+                    double& MaxY) const;
+
+    // --- Current drawing state: stored for the next items, never repaints ------------
+    TColor DataColor() const { return dataColor_; }
+    void SetDataColor(TColor Value) { dataColor_ = Value; }
+    TColor FillColor() const { return fillColor_; }
+    void SetFillColor(TColor Value) { fillColor_ = Value; }
+    TPenStyle PenStyle() const { return penStyle_; }
+    void SetPenStyle(TPenStyle Value) { penStyle_ = Value; }
+    uint8_t LineWidth() const { return lineWidth_; }
+    void SetLineWidth(uint8_t Value) { lineWidth_ = Value; }
+    uint8_t ClassDefault() const { return classDefault_; }
+    // 255 (every class, in the list operations) is refused.
+    void SetClassDefault(uint8_t Value);
+    int32_t DataTag() const { return dataTag_; }
+    void SetDataTag(int32_t Tag) { dataTag_ = Tag; }
+    bool FillTransparent = false;
+
+    // --- Display list (rchart_list.cpp) ----------------------------------------------
+    void MarkAt(double X, double Y, uint8_t MarkType);
+    void Text(double X, double Y, int32_t Size, const std::string& Txt);
+    void MoveTo(double X, double Y);
+    void DrawTo(double X, double Y);
+    void MoveToRelPix(int32_t DX, int32_t DY);
+    void DrawToRelPix(int32_t DX, int32_t DY);
+    void Line(double X1, double Y1, double X2, double Y2);
+    void Rectangle(double X1, double Y1, double X2, double Y2);
+    void RectFrame(double X1, double Y1, double X2, double Y2, TRFrameStyle FrameStyle, TColor ShadowCol,
+                   TColor HiliteCol);
+    void Bar3D(double X1, double Y1, double X2, double Y2, int32_t Depth, int32_t Angle);
+    void Ellipse(double X, double Y, double HalfAxisX, double HalfAxisY);
+    void Arrow(double X1, double Y1, double X2, double Y2, int32_t HeadSize);
+
+    // The first item (the end marker when empty) and the item before the end marker
+    // (nullptr when empty). A walk goes along Next until an item of kind tkNone.
+    TDrawCan* GetFirstItemLL() const { return list_->First(); }
+    TDrawCan* GetLastItemLL() const { return list_->Last(); }
+    // The item behind which the next ShowGrafNewOnly starts.
+    TDrawCan* DrawnUpTo() const { return list_->DrawnUpTo(); }
+    TDrawCan GetItemParams(const TDrawCan* Item) const { return *Item; }
+    // Rewrites Item from Params, keeping its links; refused for the filter kinds, kinds
+    // beyond the list's and for the end marker.
+    void SetItemParams(TDrawCan* Item, const TDrawCan& Params);
+    ItemType GetTypeOfFirstItem() const { return list_->First()->ItemType; }
+    ItemType GetTypeOfLastItem() const;
+    int32_t GetItemCount(ItemType Kind) const { return list_->Count(Kind); }
+    void RemoveItem(TDrawCan* Item);
+    void RemoveFirstItem();
+    void RemoveLastItem();
+    int32_t RemoveItemsByClass(uint8_t Class);
+    void ScaleItem(TDrawCan* Item, double FactorX, double OffsetX, double FactorY, double OffsetY);
+    void ScaleAllItems(double FactorX, double OffsetX, double FactorY, double OffsetY);
+    void ScaleSelectedItems(double FactorX, double OffsetX, double FactorY, double OffsetY, uint8_t Class);
+    void NewColorOfClassItems(TColor Color, uint8_t Class);
+    TDrawCan* FindNearestItemReal(double X, double Y, ItemType Kind, uint8_t Class, double& Dist) const;
+    TDrawCan* FindNearestItemScreen(double X, double Y, ItemType Kind, uint8_t Class, double& Dist) const;
+    void MarkAllItems(ItemType Kind, uint8_t Class);
+    int32_t MarkItemsInWindow(double X1, double Y1, double X2, double Y2, ItemType Kind, uint8_t Class);
+    void LLCalcExtents(const TDrawCan* Start, double Margin, double& LoX, double& LoY, double& HiX, double& HiY) const;
+    bool GetClassVisib(uint8_t Class) const { return classVisible_[Class]; }
+    // Paints (whatever AutoRedraw says) when the flag changes.
+    void SetClassVisib(uint8_t Class, bool Visible);
+
+    // Whether Kind selects Item in the walkers' filters.
+    static bool KindSelects(ItemType Kind, const TDrawCan& Item);
+    // The kinds whose second point is a point of the picture (not the ellipse's half axes).
+    static bool HasSecondPoint(ItemType Kind)
+    {
+        return Kind == tkLine || Kind == tkRect || Kind == tkRectFrame || Kind == tk3DBar || Kind == tkArrow;
+    }
+
+    // --- Data sharing (rchart_share.cpp) ---------------------------------------------
+    TCustomRChart* UseDataOf() const { return useDataOf_; }
+    void SetUseDataOf(TCustomRChart* Value);
+    static constexpr int kMaxUsers = 4;
+    int32_t UserCount() const { return userCount_; }
+    // The chart in place 1..4 of the user list, nullptr beyond the count.
+    TCustomRChart* User(int32_t Place) const;
+    // Brings every chart of the group up to date after a change of the list.
+    void AdjustCanInfoOfSharedCharts();
+
+    // --- Events ----------------------------------------------------------------------
+    TMouseMoveInChartEvent OnMouseMoveInChart;
+    TZoomPanEvent OnZoomPan;
+    TScaleTickDrawnEvent OnScaleTickDrawn;
+    TRenderEvent OnDataRendered;
+    TRenderEvent OnScalesRendered;
+    TCrossHairMoveEvent OnCrossHairMove;
+    TTextLabelMoveEvent OnTextLabelMove;
+
+    // The picture of the data area, the data area plus one pixel each way.
+    const TBitmap& DataBitmap() const { return *dataBmp_; }
+
+protected:
+    void Paint() override;
+    // Paints when AutoRedraw is on or the chart is being designed.
+    void RepaintIfDue();
+    bool Loading() const { return ComponentState().Contains(csLoading); }
+    bool Designing() const { return ComponentState().Contains(csDesigning); }
+    // The edition's initial system colours of the shadow, its background and the control.
+    void InitSystemColors(TColor Shadow, TColor ShadowBak, TColor Wind);
+
+private:
+    // rchart.cpp
+    void SizeDataBitmap();
+    // Raises a size to at least LRim + 50 + RRim by TRim + 10 + BRim (at most 32767).
+    void RaiseToMinimum(int32_t& AWidth, int32_t& AHeight) const;
+    std::unique_ptr<TDTLabel> NewDateTimeFormat();
+    void CopyDateTimeFormat(TDTLabel& Own, const TDTLabel* Value);
+    void RimChanged(int32_t& Rim, int32_t Value);
+
+    // rchart_range.cpp
+    struct TAxisMap {
+        long double Factor = 0;
+        long double Offset = 0;
+    };
+    // The height the Y range takes under the isometric rule for a control of that size;
+    // false when the size or aspect leaves no rule to apply.
+    // Whether an axis with these bounds and labels can be logarithmic.
+    static bool LogAllowed(long double Lo, long double Hi, FigType Labels);
+    bool IsometricHeight(int32_t AWidth, int32_t AHeight, long double& H) const;
+    void IsometricStep();
+    void IsometricStep(int32_t AWidth, int32_t AHeight);
+    // Stores a bound (pushing the other one away when too close); false when refused.
+    bool SetBound(long double& Bound, long double& Other, long double Value, double MinRange, bool Log, bool High);
+    // What follows a bound setter: the isometric step and recording when a value was
+    // stored, then the mapping and the repaint.
+    void BoundChanged(bool Stored, bool Isometric);
+    void SetHighY(long double Value, int32_t AWidth, int32_t AHeight);
+    bool WidenToMinRange(long double& Lo, long double& Hi, double MinRange, bool Log);
+    int32_t ZoomIndex(int32_t Offset) const;
+
+    // rchart_list.cpp
+    TDrawCan& NewItem(ItemType Kind, double X, double Y);
+    // An item with a second point and, unless a line, the fill colour.
+    TDrawCan& NewItem(ItemType Kind, double X1, double Y1, double X2, double Y2);
+    template <class Distance>
+    TDrawCan* FindNearest(ItemType Kind, uint8_t Class, double& Dist, Distance SquaredDistance) const;
+    void ItemAdded(const TDrawCan& Item);
+    void Unlink(TDrawCan* Item);
+
+    // rchart_share.cpp
+    void DropUser(TCustomRChart* User);
+    void LeaveGroup();
+
+    bool autoRedraw_ = true;
+    int32_t lRim_ = 50;
+    int32_t rRim_ = 10;
+    int32_t tRim_ = 16;
+    int32_t bRim_ = 32;
+    int32_t shadowWidth_ = 0;
+    TShadowStyle shadowStyle_ = ssFlying;
+    TColor shadowColor_ = clGrayText;
+    TColor shadowBakColor_ = clBtnFace;
+    TColor chartColor_ = clWhite;
+    TColor windColor_ = clBtnFace;
+    bool classicLayout_ = true;
+    std::string caption_;
+    TFontStyles textFontStyle_;
+    TTextBkg textBkStyle_ = tbClear;
+    TColor textBkColor_ = clWhite;
+    TAlignment textAlignment_ = taCenter;
+    MouseActMode mouseAction_ = maNone;
+    bool mouseCursorFixed_ = false;
+
+    FigType xLabelType_ = ftNum;
+    FigType yLabelType_ = ftNum;
+    int32_t decPlaceX_ = 1;
+    int32_t decPlaceY_ = 1;
+    int32_t minTickX_ = 3;
+    int32_t minTickY_ = 3;
+    bool shortTicksX_ = true;
+    bool shortTicksY_ = true;
+    TColor scaleColor_ = clBlack;
+    std::string scaleInscriptX_;
+    std::string scaleInscriptY_;
+    std::string idAbscissa_;
+    std::string idOrdinate_;
+    std::string userTickTextX_;
+    std::string userTickTextY_;
+    TXaxPos xAxisPos_ = xapBottom;
+    TYaxPos yAxisPos_ = yapLeft;
+    std::unique_ptr<TDTLabel> dtXFormat_;
+    std::unique_ptr<TDTLabel> dtYFormat_;
+    GridStyleType gridStyle_ = gsNone;
+    TColor gridColor_ = clBlack;
+    double gridDx_ = 0;
+    double gridDy_ = 0;
+
+    long double rangeLoX_ = 0;
+    long double rangeHiX_ = 1;
+    long double rangeLoY_ = 0;
+    long double rangeHiY_ = 1;
+    double minRangeX_ = 1e-10;
+    double minRangeY_ = 1e-10;
+    bool logScaleX_ = false;
+    bool logScaleY_ = false;
+    bool isometric_ = false;
+    int32_t aspectX_ = 1;
+    int32_t aspectY_ = 1;
+    TAxisMap mapX_;
+    TAxisMap mapY_;
+    std::array<long double, 4> confine_{};  // low x, low y, high x, high y; all 0: off
+    std::array<TRectDouble, 16> zoomRing_{};
+    int32_t zoomWrite_ = 1;  // 1..16
+
+    TColor dataColor_ = clBlack;
+    TColor fillColor_ = clSilver;
+    TPenStyle penStyle_ = psSolid;
+    uint8_t lineWidth_ = 1;
+    uint8_t classDefault_ = 0;
+    int32_t dataTag_ = 0;
+    std::array<bool, 256> classVisible_;
+
+    // The list this chart owns (none while it shows another chart's) and the one it shows.
+    std::unique_ptr<TDisplayList> ownList_;
+    TDisplayList* list_ = nullptr;
+    TCustomRChart* useDataOf_ = nullptr;
+    std::array<TCustomRChart*, kMaxUsers> users_{};
+    int32_t userCount_ = 0;
+
+    std::unique_ptr<TBitmap> dataBmp_;
+};
+
+// Initial bounds: the high ones are taken in design mode, the low ones are exported only.
+extern long double defBndLoX;
+extern long double defBndLoY;
+extern long double defBndHiX;
+extern long double defBndHiY;
+
+}  // namespace orv

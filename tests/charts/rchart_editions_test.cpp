@@ -1,0 +1,45 @@
+// The chart placed on a shown form of each edition: both paint the same picture, and the CLX
+// chart is a Qt widget of its own whose grab shows that picture.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include "orvikon/backends/clx/host.h"
+
+#include "tests/charts/rchart_testutil.h"
+#include "tests/control_editions_testutil.h"
+
+namespace orv::test {
+namespace {
+
+using Editions = orvtest::TControlEditions<TCustomRChart, vcl::TRChart, clx::TRChart>;
+
+TEST(ChartEditions, BothEditionsPaintTheSameBackground)
+{
+    EXPECT_TRUE(Editions::SameInBothEditions(200, 120, [](TCustomRChart& c) {
+        c.SetWindColor(clTeal);
+        c.SetChartColor(clYellow);
+        c.SetShadowWidth(3);
+    }));
+}
+
+TEST(ChartEditions, TheClxChartIsAQtWidget)
+{
+    orvtest::TPlaced<TCustomRChart> p = Editions::Place(orvtest::ControlEditions()[1], 200, 120);
+    p->SetWindColor(clBlue);
+    p->SetChartColor(clRed);
+    QWidget* w = clx::WidgetOf(*p);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->width(), 200);
+    EXPECT_EQ(w->height(), 120);
+    const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The data area spans x 50..189 and y 16..87 (rims 50, 10, 16, 32).
+    EXPECT_EQ(shot.pixel(10, 10) & 0xFFFFFFu, 0x0000FFu);  // blue as Qt's RGB
+    EXPECT_EQ(shot.pixel(50, 16) & 0xFFFFFFu, 0xFF0000u);  // red
+    EXPECT_EQ(shot.pixel(189, 87) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(shot.pixel(190, 87) & 0xFFFFFFu, 0x0000FFu);
+}
+
+}  // namespace
+}  // namespace orv::test
