@@ -1,5 +1,7 @@
 #include "orvikon/package/register.h"
 
+#include "orvikon/editions/clx/qmeter.h"
+#include "orvikon/editions/vcl/meter.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/numerics/fourier.h"
 #include "orvikon/numerics/kohonen.h"
@@ -16,6 +18,8 @@ void RegisterUnits()
     RegisterDstruct();
     RegisterFourier();
     RegisterKohonen();
+    vcl::RegisterMeter();
+    clx::RegisterQmeter();
 }
 
 bool registered = false;
