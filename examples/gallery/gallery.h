@@ -21,3 +21,5 @@ void ShowComponents(const std::string& out);
 void ShowCanvas(const std::string& out);
 // Makes the program's QApplication, which keeps a reference to argc.
 void ShowControls(int& argc, char** argv, const std::string& out);
+// After ShowControls: makes a QApplication of its own when none is left.
+void ShowMeter(int& argc, char** argv, const std::string& out);
