@@ -290,6 +290,34 @@ TEST_P(MeterEditions, StoredEmptyRangeLoadsAndPaints)
     EXPECT_EQ(shot->Canvas().Pixel(148, 189) & 0xFFFFFF, 0x800000);
 }
 
+// Values a form file may hold that no setter takes: NaN is ignored (the value stays as the
+// constructor left it), infinite range ends are refused, and an infinite value is stored
+// while loading and clamped by Loaded.
+TEST_P(MeterEditions, HostileStoredValuesLoadQuietly)
+{
+    const std::string form = std::string("object Form1: TForm\n") +
+                             "  object Meter1: TMeter\n"
+                             "    Value = INF\n"
+                             "    ValueSec = NAN\n"
+                             "    MeterMinValue = -INF\n"
+                             "    MeterMaxValue = NAN\n"
+                             "    ThresholdLow = NAN\n"
+                             "    ThresholdHigh = -INF\n"
+                             "    ScaleBkWidth = NAN\n"
+                             "    ScaleBkVisible = True\n"
+                             "  end\n"
+                             "end\n";
+    std::unique_ptr<TComponent> read = ReadIn(form, GetParam().Edition);
+    auto& m = dynamic_cast<TCustomMeter&>(*read->FindComponent("Meter1"));
+    EXPECT_EQ(m.Value(), 1);
+    EXPECT_EQ(m.ValueSec(), 0);
+    EXPECT_EQ(m.MeterMinValue(), 0);
+    EXPECT_EQ(m.MeterMaxValue(), 1);
+    EXPECT_EQ(m.ThresholdLow(), 0);
+    EXPECT_EQ(m.ThresholdHigh(), 0);
+    EXPECT_EQ(m.ScaleBkWidth(), 0);
+}
+
 // The inherited mouse events, from input posted to the application's queue: as everywhere in
 // the framework, a click fires before the button's up.
 TEST_P(MeterEditions, MouseEventsThroughTheQueue)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -442,6 +443,36 @@ TEST(MeterDrawing, RangeThatCannotBeLaidOut)
         EXPECT_EQ(c.CallsNamed("Arc").size(), 2u);  // the hub's only
         EXPECT_EQ(Texts(c), std::vector<std::string>{"V"});
         EXPECT_EQ(c.Briefs().back(), "LineTo 0 208");
+    }
+}
+
+// Rims and hub sizes at the ends of their range: the geometry is worked in 64 bits and each
+// coordinate saturated where it reaches the canvas (no overflow), and the scale still fits
+// the height bound: R = 209 - 10 - 8 - 16 = 175 whatever the side rims say.
+TEST(MeterDrawing, ExtremeRimsSaturateTheirCoordinates)
+{
+    TDrawProbe m(nullptr);
+    m.SetRimSide(INT32_MIN);
+    m.SetAnchorSize(INT32_MAX);
+    orvtest::TRecordingCanvas c(297, 209);
+    ASSERT_TRUE(m.DrawMeter(c));
+    const std::vector<std::string> got = c.Briefs();
+    EXPECT_TRUE(InOrder(got,
+                        {
+                            "Arc -27 16 324 366 272 67 24 67",
+                            "Rectangle 0 0 -2147483648 209",  // RS - 1
+                            "Rectangle 0 0 297 8",
+                            "Rectangle 2147483647 0 297 209",                                   // W - RS
+                            "Pie -2147483499 -2147483456 2147483647 2147483647 297 191 0 191",  // 148 - AS, 191 - AS
+                        }));
+    // The same on a real bitmap of each edition, which clips what lies outside.
+    for (const orvtest::TControlEdition& edition : orvtest::ControlEditions()) {
+        orvtest::TPlaced<TCustomMeter> p = Editions::Place(edition, 297, 209);
+        p->SetColorCover(kCover);
+        p->SetRimSide(INT32_MIN);
+        p->SetAnchorSize(INT32_MAX);
+        // The hub's half disc covers the whole dial above the centre; the lamps lie far outside.
+        EXPECT_TRUE(HasPixels(p->Picture(), {{148, 100, kCover}, {22, 20, kCover}, {0, 0, 0xFFFFFF}}));
     }
 }
 
