@@ -72,7 +72,7 @@ const TClassInfo& TNeedleLayout::StaticClassInfo()
 }
 
 template <class T>
-void TNeedleLayout::Update(T& Field, T Value)
+void TNeedleLayout::StoreAndNotify(T& Field, T Value)
 {
     if (Field == Value) return;
     Field = Value;
@@ -101,52 +101,52 @@ void TNeedleLayout::CopySettings(const TNeedleLayout& Source)
 
 void TNeedleLayout::SetColorBody(TColor Value)
 {
-    Update(colorBody_, Value);
+    StoreAndNotify(colorBody_, Value);
 }
 
 void TNeedleLayout::SetColorOutline(TColor Value)
 {
-    Update(colorOutline_, Value);
+    StoreAndNotify(colorOutline_, Value);
 }
 
 void TNeedleLayout::SetHeadSize(int32_t Value)
 {
-    Update(headSize_, Value);
+    StoreAndNotify(headSize_, Value);
 }
 
 void TNeedleLayout::SetThickness(int32_t Value)
 {
-    Update(thickness_, Value);
+    StoreAndNotify(thickness_, Value);
 }
 
 void TNeedleLayout::SetHeadAngle(int32_t Value)
 {
-    Update(headAngle_, std::clamp(Value, 0, 180));
+    StoreAndNotify(headAngle_, std::clamp(Value, 0, 180));
 }
 
 void TNeedleLayout::SetHeadMidLeng(int32_t Value)
 {
-    Update(headMidLeng_, Value);
+    StoreAndNotify(headMidLeng_, Value);
 }
 
 void TNeedleLayout::SetShadowDx(int32_t Value)
 {
-    Update(shadowDx_, Value);
+    StoreAndNotify(shadowDx_, Value);
 }
 
 void TNeedleLayout::SetShadowDy(int32_t Value)
 {
-    Update(shadowDy_, Value);
+    StoreAndNotify(shadowDy_, Value);
 }
 
 void TNeedleLayout::SetShadowColor(TColor Value)
 {
-    Update(shadowColor_, Value);
+    StoreAndNotify(shadowColor_, Value);
 }
 
 void TNeedleLayout::SetVisible(bool Value)
 {
-    Update(visible_, Value);
+    StoreAndNotify(visible_, Value);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -224,7 +224,7 @@ const TClassInfo& TCustomMeter::StaticClassInfo()
 }
 
 template <class T>
-void TCustomMeter::Update(T& Field, T Value)
+void TCustomMeter::StoreAndPaint(T& Field, T Value)
 {
     if (Field == Value) return;
     Field = Value;
@@ -392,7 +392,8 @@ int32_t TCustomMeter::CalcM(int32_t DecPlaces, double Limit1, double Limit2)
 
 void TCustomMeter::SetMeterLayout(TMeterLayout Value)
 {
-    Update(meterLayout_, Value);
+    if (Value > mlCirc360) return;
+    StoreAndPaint(meterLayout_, Value);
 }
 
 void TCustomMeter::SetMeterNrTicks(int32_t Value)
@@ -412,12 +413,12 @@ void TCustomMeter::SetMeterDecPlaces(int32_t Value)
 
 void TCustomMeter::SetMeterShortTicks(bool Value)
 {
-    Update(shortTicks_, Value);
+    StoreAndPaint(shortTicks_, Value);
 }
 
 void TCustomMeter::SetMeterScaleLine(bool Value)
 {
-    Update(scaleLine_, Value);
+    StoreAndPaint(scaleLine_, Value);
 }
 
 void TCustomMeter::SetScaleBkVisible(bool Value)
@@ -435,37 +436,37 @@ void TCustomMeter::SetScaleBkWidth(double Value)
 
 void TCustomMeter::SetColorScale(TColor Value)
 {
-    Update(colorScale_, Value);
+    StoreAndPaint(colorScale_, Value);
 }
 
 void TCustomMeter::SetColorBakG(TColor Value)
 {
-    Update(colorBakG_, Value);
+    StoreAndPaint(colorBakG_, Value);
 }
 
 void TCustomMeter::SetColorCover(TColor Value)
 {
-    Update(colorCover_, Value);
+    StoreAndPaint(colorCover_, Value);
 }
 
 void TCustomMeter::SetColorSclBkLow(TColor Value)
 {
-    Update(colorSclBkLow_, Value);
+    StoreAndPaint(colorSclBkLow_, Value);
 }
 
 void TCustomMeter::SetColorSclBkNorm(TColor Value)
 {
-    Update(colorSclBkNorm_, Value);
+    StoreAndPaint(colorSclBkNorm_, Value);
 }
 
 void TCustomMeter::SetColorSclBkHigh(TColor Value)
 {
-    Update(colorSclBkHigh_, Value);
+    StoreAndPaint(colorSclBkHigh_, Value);
 }
 
 void TCustomMeter::SetColorScheme(TColorScheme Value)
 {
-    if (Value == colorScheme_) return;
+    if (Value == colorScheme_ || Value > csSystem) return;
     colorScheme_ = Value;
     const TBevelColors colors = BevelColors(WidgetSet(), Value);
     colorShadow_ = colors.Shadow;
@@ -475,52 +476,53 @@ void TCustomMeter::SetColorScheme(TColorScheme Value)
 
 void TCustomMeter::SetFrameStyle(TFrameStyle Value)
 {
-    Update(frameStyle_, Value);
+    if (Value > fsEngraved) return;
+    StoreAndPaint(frameStyle_, Value);
 }
 
 void TCustomMeter::SetRimTop(int32_t Value)
 {
-    Update(rimTop_, Value);
+    StoreAndPaint(rimTop_, Value);
 }
 
 void TCustomMeter::SetRimBottom(int32_t Value)
 {
-    Update(rimBottom_, Value);
+    StoreAndPaint(rimBottom_, Value);
 }
 
 void TCustomMeter::SetRimSide(int32_t Value)
 {
-    Update(rimSide_, Value);
+    StoreAndPaint(rimSide_, Value);
 }
 
 void TCustomMeter::SetAnchorCovered(bool Value)
 {
-    Update(anchorCovered_, Value);
+    StoreAndPaint(anchorCovered_, Value);
 }
 
 void TCustomMeter::SetAnchorSize(int32_t Value)
 {
-    Update(anchorSize_, Value);
+    StoreAndPaint(anchorSize_, Value);
 }
 
 void TCustomMeter::SetLimWatchHighOn(bool Value)
 {
-    Update(limWatchHighOn_, Value);
+    StoreAndPaint(limWatchHighOn_, Value);
 }
 
 void TCustomMeter::SetLimWatchLowOn(bool Value)
 {
-    Update(limWatchLowOn_, Value);
+    StoreAndPaint(limWatchLowOn_, Value);
 }
 
 void TCustomMeter::SetLimWatchActColor(TColor Value)
 {
-    Update(limWatchActColor_, Value);
+    StoreAndPaint(limWatchActColor_, Value);
 }
 
 void TCustomMeter::SetLimWatchPsvColor(TColor Value)
 {
-    Update(limWatchPsvColor_, Value);
+    StoreAndPaint(limWatchPsvColor_, Value);
 }
 
 void TCustomMeter::SetCaption(const std::string& Value)

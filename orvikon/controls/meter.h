@@ -75,7 +75,7 @@ protected:
 private:
     friend class TCustomMeter;
     template <class T>
-    void Update(T& Field, T Value);
+    void StoreAndNotify(T& Field, T Value);
     // Takes Source's settings without firing OnChange.
     void CopySettings(const TNeedleLayout& Source);
 
@@ -124,6 +124,7 @@ public:
     double ThresholdHigh() const { return thresholdHigh_; }
     void SetThresholdHigh(double X);
 
+    // Values beyond the last layout, frame style or scheme are ignored.
     TMeterLayout MeterLayout() const { return meterLayout_; }
     void SetMeterLayout(TMeterLayout Value);
     // About this many long-tick intervals, 2..21.
@@ -231,8 +232,9 @@ private:
     bool Loading() const { return ComponentState().Contains(csLoading); }
     // Sets the lamps from X and fires the range event when Fire.
     void WatchValue(double X, bool Fire);
+    // Stores Value and repaints when it differs from Field.
     template <class T>
-    void Update(T& Field, T Value);
+    void StoreAndPaint(T& Field, T Value);
 
     double value_ = 0.0;
     double valueSec_ = 0.0;

@@ -432,22 +432,28 @@ struct TLookCase {
 
 std::vector<TLookCase> LookCases()
 {
-    auto ticks = [](const TCustomMeter& m) { return double(m.MeterNrTicks()); };
-    auto decimals = [](const TCustomMeter& m) { return double(m.MeterDecPlaces()); };
-    auto band = [](const TCustomMeter& m) { return m.ScaleBkWidth(); };
-    auto head = [](const TCustomMeter& m) { return double(m.NeedleLayout()->HeadAngle()); };
+    using M = const TCustomMeter&;
+    auto ticks = [](M m) { return double(m.MeterNrTicks()); };
+    auto decimals = [](M m) { return double(m.MeterDecPlaces()); };
+    auto band = [](M m) { return m.ScaleBkWidth(); };
+    auto zones = [](M m) { return double(m.ScaleBkVisible()); };
+    auto captionSize = [](M m) { return double(m.Caption().size()); };
+    auto head = [](M m) { return double(m.NeedleLayout()->HeadAngle()); };
+    auto layout = [](M m) { return double(m.MeterLayout()); };
+    auto frame = [](M m) { return double(m.FrameStyle()); };
+    auto scheme = [](M m) { return double(m.ColorScheme()); };
+    auto rimTop = [](M m) { return double(m.RimTop()); };
+    auto hub = [](M m) { return double(m.AnchorSize()); };
+    auto secHead = [](M m) { return double(m.NeedleLayoutSec()->HeadSize()); };
+    auto ticksTwice = [](TCustomMeter& m) {
+        m.SetMeterNrTicks(21);
+        m.SetMeterNrTicks(30);
+    };
     return {
         {"ticks below 2", [](TCustomMeter& m) { m.SetMeterNrTicks(1); }, ticks, 2, 1},
         {"ticks above 21", [](TCustomMeter& m) { m.SetMeterNrTicks(30); }, ticks, 21, 1},
         {"the stored tick count", [](TCustomMeter& m) { m.SetMeterNrTicks(3); }, ticks, 3, 0},
-        {"30 after 21: the raw value differs",
-         [](TCustomMeter& m) {
-             m.SetMeterNrTicks(21);
-             m.SetMeterNrTicks(30);
-         },
-         ticks,
-         21,
-         2},
+        {"30 after 21: the raw value differs", ticksTwice, ticks, 21, 2},
         {"decimals -2", [](TCustomMeter& m) { m.SetMeterDecPlaces(-2); }, decimals, 0, 1},
         {"decimals 9", [](TCustomMeter& m) { m.SetMeterDecPlaces(9); }, decimals, 4, 1},
         {"the stored decimals", [](TCustomMeter& m) { m.SetMeterDecPlaces(1); }, decimals, 1, 0},
@@ -455,34 +461,17 @@ std::vector<TLookCase> LookCases()
         {"band -5", [](TCustomMeter& m) { m.SetScaleBkWidth(-5); }, band, 0, 1},
         {"band unchanged still repaints", [](TCustomMeter& m) { m.SetScaleBkWidth(0); }, band, 0, 1},
         {"band NaN is ignored", [](TCustomMeter& m) { m.SetScaleBkWidth(kNaN); }, band, 0, 0},
-        {"zones shown as before still repaint",
-         [](TCustomMeter& m) { m.SetScaleBkVisible(false); },
-         [](const TCustomMeter& m) { return double(m.ScaleBkVisible()); },
-         0,
-         1},
-        {"the same caption still repaints",
-         [](TCustomMeter& m) { m.SetCaption("V"); },
-         [](const TCustomMeter& m) { return double(m.Caption().size()); },
-         1,
-         1},
+        {"zones shown as before still repaint", [](TCustomMeter& m) { m.SetScaleBkVisible(false); }, zones, 0, 1},
+        {"the same caption still repaints", [](TCustomMeter& m) { m.SetCaption("V"); }, captionSize, 1, 1},
         {"head angle 200", [](TCustomMeter& m) { m.NeedleLayout()->SetHeadAngle(200); }, head, 180, 1},
         {"head angle -5", [](TCustomMeter& m) { m.NeedleLayout()->SetHeadAngle(-5); }, head, 0, 1},
         {"head angle 30 again", [](TCustomMeter& m) { m.NeedleLayout()->SetHeadAngle(30); }, head, 30, 0},
-        {"a plain setter, new value",
-         [](TCustomMeter& m) { m.SetRimTop(3); },
-         [](const TCustomMeter& m) { return double(m.RimTop()); },
-         3,
-         1},
-        {"a plain setter, stored value",
-         [](TCustomMeter& m) { m.SetAnchorSize(24); },
-         [](const TCustomMeter& m) { return double(m.AnchorSize()); },
-         24,
-         0},
-        {"a layout of the other needle",
-         [](TCustomMeter& m) { m.NeedleLayoutSec()->SetHeadSize(5); },
-         [](const TCustomMeter& m) { return double(m.NeedleLayoutSec()->HeadSize()); },
-         5,
-         1},
+        {"a layout beyond the last", [](TCustomMeter& m) { m.SetMeterLayout(TMeterLayout(6)); }, layout, mlCirc90, 0},
+        {"a frame beyond the last", [](TCustomMeter& m) { m.SetFrameStyle(TFrameStyle(6)); }, frame, fsRaised, 0},
+        {"a scheme beyond the last", [](TCustomMeter& m) { m.SetColorScheme(TColorScheme(2)); }, scheme, csBWG, 0},
+        {"a plain setter, new value", [](TCustomMeter& m) { m.SetRimTop(3); }, rimTop, 3, 1},
+        {"a plain setter, stored value", [](TCustomMeter& m) { m.SetAnchorSize(24); }, hub, 24, 0},
+        {"a layout of the other needle", [](TCustomMeter& m) { m.NeedleLayoutSec()->SetHeadSize(5); }, secHead, 5, 1},
     };
 }
 
@@ -553,6 +542,9 @@ TEST_P(MeterModel, StartsWithTheDefaultsAndDoesNotPaint)
     EXPECT_NE(m.FontCaption(), m.Font());
     EXPECT_EQ(m.FontCaption()->Name(), m.Font()->Name());
     EXPECT_EQ(m.FontCaption()->Height(), m.Font()->Height());
+    // The framework's pending paint cycle paints it once.
+    p.Meter->Update();
+    EXPECT_EQ(p.Log->Log, "P ");
 }
 
 // ---------------------------------------------------------------------------------------
