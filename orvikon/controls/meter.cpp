@@ -289,12 +289,7 @@ void TCustomMeter::SetMeterMinValue(double X)
     if (X == minValue_) return;
     const double max = maxValue_ <= X ? EndAbove(X) : maxValue_;
     if (!std::isfinite(max)) return;
-    minValue_ = X;
-    maxValue_ = max;
-    value_ = std::max(value_, minValue_);
-    thresholdLow_ = std::max(thresholdLow_, minValue_);
-    thresholdHigh_ = std::max(thresholdHigh_, minValue_);
-    Paint();
+    SetRange(X, max);
 }
 
 void TCustomMeter::SetMeterMaxValue(double X)
@@ -307,11 +302,17 @@ void TCustomMeter::SetMeterMaxValue(double X)
     if (X == maxValue_) return;
     const double min = minValue_ >= X ? EndBelow(X) : minValue_;
     if (!std::isfinite(min)) return;
-    maxValue_ = X;
-    minValue_ = min;
-    value_ = std::min(value_, maxValue_);
-    thresholdLow_ = std::min(thresholdLow_, maxValue_);
-    thresholdHigh_ = std::min(thresholdHigh_, maxValue_);
+    SetRange(min, X);
+}
+
+void TCustomMeter::SetRange(double Min, double Max)
+{
+    minValue_ = Min;
+    maxValue_ = Max;
+    // Only the end that moved can pass a value: the other one stays or moves away from them.
+    value_ = ClampInto(value_, Min, Max);
+    thresholdLow_ = ClampInto(thresholdLow_, Min, Max);
+    thresholdHigh_ = ClampInto(thresholdHigh_, Min, Max);
     Paint();
 }
 

@@ -230,6 +230,8 @@ protected:
 
 private:
     bool Loading() const { return ComponentState().Contains(csLoading); }
+    // Takes the new range ends (Min < Max) and pulls Value and the thresholds into them.
+    void SetRange(double Min, double Max);
     // Sets the lamps from X and fires the range event when Fire.
     void WatchValue(double X, bool Fire);
     // Stores Value and repaints when it differs from Field.
