@@ -324,7 +324,7 @@ void TCustomMeter::SetThresholdLow(double X)
         return;
     }
     if (X == thresholdLow_) return;
-    thresholdLow_ = std::min(std::max(X, minValue_), maxValue_);
+    thresholdLow_ = ClampInto(X, minValue_, maxValue_);
     thresholdHigh_ = std::max(thresholdHigh_, thresholdLow_);
     lowLampLit_ = value_ <= thresholdLow_;
     if (lowLampLit_) DoUnderFlowEvent();
@@ -339,7 +339,7 @@ void TCustomMeter::SetThresholdHigh(double X)
         return;
     }
     if (X == thresholdHigh_) return;
-    thresholdHigh_ = std::min(std::max(X, minValue_), maxValue_);
+    thresholdHigh_ = ClampInto(X, minValue_, maxValue_);
     thresholdLow_ = std::min(thresholdLow_, thresholdHigh_);
     highLampLit_ = value_ >= thresholdHigh_;
     if (highLampLit_) DoOverFlowEvent();
