@@ -24,3 +24,4 @@ void ShowCanvas(const std::string& out);
 void ShowControls(const std::string& out);
 void ShowColourControls(const std::string& out);
 void ShowRChart(const std::string& out);
+void ShowMeter(const std::string& out);

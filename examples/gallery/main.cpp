@@ -35,5 +35,6 @@ int main(int argc, char** argv)
     ShowControls(out);
     ShowColourControls(out);
     ShowRChart(out);
+    ShowMeter(out);
     return 0;
 }

@@ -3,9 +3,11 @@
 #include "orvikon/editions/clx/qcolsel.h"
 #include "orvikon/editions/clx/qgeomap.h"
 #include "orvikon/editions/clx/qgradfl.h"
+#include "orvikon/editions/clx/qmeter.h"
 #include "orvikon/editions/vcl/colsel.h"
 #include "orvikon/editions/vcl/geomap.h"
 #include "orvikon/editions/vcl/gradfl.h"
+#include "orvikon/editions/vcl/meter.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/numerics/fourier.h"
 #include "orvikon/numerics/kohonen.h"
@@ -28,6 +30,8 @@ void RegisterUnits()
     clx::RegisterQcolsel();
     vcl::RegisterGradfl();
     clx::RegisterQgradfl();
+    vcl::RegisterMeter();
+    clx::RegisterQmeter();
 }
 
 bool registered = false;
