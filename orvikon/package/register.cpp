@@ -1,5 +1,9 @@
 #include "orvikon/package/register.h"
 
+#include "orvikon/editions/clx/qnumio.h"
+#include "orvikon/editions/clx/qnumlab.h"
+#include "orvikon/editions/vcl/numio.h"
+#include "orvikon/editions/vcl/numlab.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/numerics/fourier.h"
 #include "orvikon/numerics/kohonen.h"
@@ -16,6 +20,10 @@ void RegisterUnits()
     RegisterDstruct();
     RegisterFourier();
     RegisterKohonen();
+    vcl::RegisterNumlab();
+    clx::RegisterQnumlab();
+    vcl::RegisterNumio();
+    clx::RegisterQnumio();
 }
 
 bool registered = false;
