@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "orvikon/editions/vcl/forms.h"
+#include "orvikon/framework/formfile.h"
+#include "orvikon/framework/registry.h"
 #include "orvikon/rtl/exception.h"
 
 namespace {
@@ -343,6 +345,56 @@ TEST(NumLab, MouseAreaIsSetBeforeOnMouseMove)
     for (const Case& c : cases)
         expected.push_back(c.Area);
     EXPECT_EQ(seen, expected);
+}
+
+// Every published property with a value other than its initial one survives a form file.
+TEST(NumLab, FormFileRoundTrip)
+{
+    RegisterClass(vcl::TForm::StaticClassInfo());
+    RegisterClass(vcl::TNumLab::StaticClassInfo());
+    vcl::TForm form(nullptr);
+    form.SetName("Form1");
+    auto& lab = MakeOwned<vcl::TNumLab>(form);
+    lab.SetName("Lab1");
+    lab.SetParent(&form);
+    lab.SetBounds(4, 5, 220, 30);
+    lab.SetValue(-1.25);
+    lab.SetDisplayType(dtExp);
+    lab.SetPrecision(5);
+    lab.SetComma(true);
+    lab.SetForcePlusSign(true);
+    lab.SetEmpty(true);
+    lab.SetDTFormat("yyyy");
+    lab.SetStateText("off");
+    lab.SetOverflowIndicator("#");
+    lab.SetLeftText("L");
+    lab.SetRightText("R");
+    lab.SetLeftSpace(190);  // beyond the initial width of 160
+    lab.SetLabelWidth(20);
+    lab.SetAlignment(taRightJustify);
+    lab.SetLeftTextAlignment(taLeftJustify);
+    lab.SetRightTextAlignment(taCenter);
+    lab.SetColorLabBakG(0x010203);
+    lab.SetColorLabText(0x040506);
+    lab.SetColorOutBakG(0x070809);
+    lab.SetColorOutText(0x0A0B0C);
+    lab.SetColorScheme(csSystem);
+    lab.SetFrameStyle(fsEngraved);
+    const std::string text = WriteComponentText(form);
+    TFormReadOptions options;
+    options.Edition = edVcl;
+    std::unique_ptr<TComponent> read = ReadComponentText(text, options);
+    auto* loaded = dynamic_cast<TCustomNumLab*>(read->FindComponent("Lab1"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(WriteComponentText(*read), text);
+    EXPECT_EQ(loaded->Value(), -1.25);
+    EXPECT_EQ(loaded->LeftSpace(), 190);
+    EXPECT_EQ(loaded->ColorScheme(), csSystem);
+    EXPECT_EQ(loaded->FrameStyle(), fsEngraved);
+    // No property of the label's own declares a default: a form file always stores them.
+    for (const char* name : {"DisplayType", "Precision", "Comma", "LeftSpace", "FrameStyle", "ColorLabBakG"})
+        EXPECT_FALSE(vcl::TNumLab::StaticClassInfo().FindProperty(name)->OrdDefault.has_value()) << name;
+    EXPECT_FALSE(vcl::TNumLab::StaticClassInfo().FindProperty("Value")->FloatDefault.has_value());
 }
 
 }  // namespace
