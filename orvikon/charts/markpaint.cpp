@@ -11,8 +11,6 @@ namespace orv {
 
 namespace {
 
-constexpr int32_t kPixelCoordLimit = 30000;
-
 // What a mark type draws before its strokes.
 enum TMarkFigure : uint8_t {
     mfNone,       // strokes only
@@ -307,8 +305,8 @@ void DrawMark(TCanvas& canvas, uint8_t markType, int32_t x, int32_t y)
 
 void ClampPixelCoords(int32_t& x, int32_t& y)
 {
-    x = std::clamp(x, -kPixelCoordLimit, kPixelCoordLimit);
-    y = std::clamp(y, -kPixelCoordLimit, kPixelCoordLimit);
+    x = ClampPixel(x);
+    y = ClampPixel(y);
 }
 
 }  // namespace orv

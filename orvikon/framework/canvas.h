@@ -16,6 +16,14 @@ class TBitmap;
 class TCanvasStateGuard;
 class TPrinter;
 
+// The controls bring every coordinate they compute (in 64 bits) into +-30000 before they
+// draw it, so that no arithmetic of a canvas overflows.
+inline constexpr int32_t PixelCoordLimit = 30000;
+constexpr int32_t ClampPixel(int64_t v)
+{
+    return static_cast<int32_t>(v < -PixelCoordLimit ? -PixelCoordLimit : (v > PixelCoordLimit ? PixelCoordLimit : v));
+}
+
 // What a canvas draws on; a control picks the printer form of a drawing by it.
 enum TDeviceKind : uint8_t { dkBitmap, dkPrinter, dkMetafile };
 

@@ -1,7 +1,13 @@
 #include "orvikon/package/register.h"
 
+#include "orvikon/editions/clx/qcolsel.h"
+#include "orvikon/editions/clx/qgeomap.h"
+#include "orvikon/editions/clx/qgradfl.h"
 #include "orvikon/editions/clx/qnumio.h"
 #include "orvikon/editions/clx/qnumlab.h"
+#include "orvikon/editions/vcl/colsel.h"
+#include "orvikon/editions/vcl/geomap.h"
+#include "orvikon/editions/vcl/gradfl.h"
 #include "orvikon/editions/vcl/numio.h"
 #include "orvikon/editions/vcl/numlab.h"
 #include "orvikon/foundation/dstruct.h"
@@ -20,10 +26,16 @@ void RegisterUnits()
     RegisterDstruct();
     RegisterFourier();
     RegisterKohonen();
+    vcl::RegisterGeomap();
+    clx::RegisterQgeomap();
     vcl::RegisterNumlab();
     clx::RegisterQnumlab();
     vcl::RegisterNumio();
     clx::RegisterQnumio();
+    vcl::RegisterColsel();
+    clx::RegisterQcolsel();
+    vcl::RegisterGradfl();
+    clx::RegisterQgradfl();
 }
 
 bool registered = false;

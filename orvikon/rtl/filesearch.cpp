@@ -98,6 +98,13 @@ std::string ExtractFileName(const std::string& FileName)
     return p == std::string::npos ? FileName : FileName.substr(p + 1);
 }
 
+std::string ExtractFileExt(const std::string& FileName)
+{
+    const std::string name = ExtractFileName(FileName);
+    const size_t p = name.find_last_of('.');
+    return p == std::string::npos ? std::string() : name.substr(p);
+}
+
 std::string ExpandFileName(const std::string& FileName)
 {
     std::string path = NormalizeSeparators(FileName);

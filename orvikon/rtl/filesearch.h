@@ -48,6 +48,8 @@ std::string NormalizeSeparators(const std::string& Path);
 std::string ExtractFilePath(const std::string& FileName);
 // Name after the last separator.
 std::string ExtractFileName(const std::string& FileName);
+// The name's extension from its last '.', the dot included ("" when the name has none).
+std::string ExtractFileExt(const std::string& FileName);
 // Absolute path with "." and ".." resolved textually against the working directory.
 std::string ExpandFileName(const std::string& FileName);
 // Creates Dir and every missing parent; true when the directory exists afterwards.
