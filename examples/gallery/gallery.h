@@ -23,3 +23,4 @@ void ShowCanvas(const std::string& out);
 // QApplication exists.
 void ShowControls(const std::string& out);
 void ShowColourControls(const std::string& out);
+void ShowNumFields(const std::string& out);

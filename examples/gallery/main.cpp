@@ -34,5 +34,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ShowControls(out);
     ShowColourControls(out);
+    ShowNumFields(out);
     return 0;
 }
