@@ -296,8 +296,9 @@ bool TCustomNumIO::ConvertNumString(const std::string& Text, double& Value) cons
     Value = 0;
     std::string t = Text.substr(std::min(Text.find_first_not_of(' '), Text.size()));
     if (t.find(' ') != std::string::npos) return false;
-    std::transform(
-        t.begin(), t.end(), t.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    std::transform(t.begin(), t.end(), t.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     if (t.empty()) return true;
 
     TInFormat format = inputFormat_;

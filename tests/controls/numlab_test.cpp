@@ -14,6 +14,9 @@
 #include "orvikon/framework/formfile.h"
 #include "orvikon/framework/registry.h"
 #include "orvikon/rtl/exception.h"
+#include "orvikon/rtl/formatsettings.h"
+
+#include "tests/recording_testutil.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ using namespace orv;
 class TLab : public vcl::TNumLab {
 public:
     using TCustomNumLab::BoxText;
+    using TCustomNumLab::DrawLabel;
     using TCustomNumLab::FormText;
     using vcl::TNumLab::TNumLab;
 };
@@ -395,6 +399,66 @@ TEST(NumLab, FormFileRoundTrip)
     for (const char* name : {"DisplayType", "Precision", "Comma", "LeftSpace", "FrameStyle", "ColorLabBakG"})
         EXPECT_FALSE(vcl::TNumLab::StaticClassInfo().FindProperty(name)->OrdDefault.has_value()) << name;
     EXPECT_FALSE(vcl::TNumLab::StaticClassInfo().FindProperty("Value")->FloatDefault.has_value());
+}
+
+// The drawing calls of the default label on a canvas of 6 x 13 pixel cells: the text top
+// is (28 - 13) div 2 = 7; "Ab" right-justified at 35 - 5 - 12 = 18, "V" at 35 + 80 + 7 =
+// 122; the box (35,0)-(117,27) with its two line pairs; "0.00" centred at
+// 35 + 2 + (80 - 24) div 2 = 65, clipped to (38,2)-(114,25).
+TEST(NumLab, DrawingCalls)
+{
+    TLab lab(nullptr);
+    lab.SetLeftText("Ab");
+    lab.SetRightText("V");
+    lab.SetColorOutBakG(0x010101);
+    lab.SetColorLabBakG(0x020202);
+    lab.SetColorOutText(0x030303);
+    lab.SetColorLabText(0x040404);
+    orvtest::TRecordingCanvas rec(160, 28);
+    lab.DrawLabel(rec);
+    // clang-format off
+    const std::vector<std::string> expected = {
+        "Rectangle 0 0 160 28",
+        "TextOut 18 7 'Ab'",
+        "TextOut 122 7 'V'",
+        "Rectangle 35 0 117 27",
+        "MoveTo 36 25", "LineTo 36 1", "LineTo 116 1",
+        "MoveTo 36 27", "LineTo 117 27", "LineTo 117 0",
+        "TextRect 38 2 114 25 65 7 '0.00'",
+    };
+    // clang-format on
+    ASSERT_EQ(rec.Briefs(), expected);
+    const std::vector<orvtest::TCanvasCall>& c = rec.Calls;
+    EXPECT_EQ(c[0].PenColor, 0x010101);
+    EXPECT_EQ(c[0].BrushColor, 0x010101);
+    EXPECT_EQ(c[1].FontColor, 0x030303);
+    EXPECT_EQ(c[3].PenColor, 0x808080);
+    EXPECT_EQ(c[3].BrushColor, 0x020202);
+    EXPECT_EQ(c[5].PenColor, 0x000000);
+    EXPECT_EQ(c[8].PenColor, 0xFFFFFF);
+    EXPECT_EQ(c[10].FontColor, 0x040404);
+    EXPECT_EQ(c[10].BrushColor, 0x020202);
+    EXPECT_EQ(c[10].BrushStyle, bsSolid);
+}
+
+// The label's own separator rule holds whatever separator the format settings carry.
+TEST(NumLab, TextDoesNotFollowTheSettingsSeparator)
+{
+    const char saved = FormatSettings().DecimalSeparator;
+    FormatSettings().DecimalSeparator = ',';
+    TLab lab(nullptr);
+    lab.SetValue(3.14159);
+    const std::string plain = lab.FormText();
+    lab.SetComma(true);
+    const std::string comma = lab.FormText();
+    lab.SetComma(false);
+    lab.SetDisplayType(dtFloat);
+    lab.SetPrecision(3);
+    const std::string general = lab.FormText();
+    FormatSettings().DecimalSeparator = saved;
+    EXPECT_EQ(plain, "3.14");
+    EXPECT_EQ(comma, "3,14");
+    EXPECT_EQ(general, "3.14");
 }
 
 }  // namespace
