@@ -7,6 +7,7 @@
 #include "orvikon/foundation/univconst.h"
 #include "orvikon/framework/guards.h"
 #include "orvikon/rtl/formatsettings.h"
+#include "orvikon/rtl/stringlist.h"
 #include "orvikon/rtl/system.h"
 
 namespace orv {
@@ -294,11 +295,8 @@ std::string TCustomNumIO::WithWrittenPoint(std::string Text) const
 bool TCustomNumIO::ConvertNumString(const std::string& Text, double& Value) const
 {
     Value = 0;
-    std::string t = Text.substr(std::min(Text.find_first_not_of(' '), Text.size()));
+    const std::string t = LowerCase(Text.substr(std::min(Text.find_first_not_of(' '), Text.size())));
     if (t.find(' ') != std::string::npos) return false;
-    std::transform(t.begin(), t.end(), t.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
     if (t.empty()) return true;
 
     TInFormat format = inputFormat_;
