@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
 #include <string>
 #include <vector>
 
+#include "orvikon/backends/clx/host.h"
 #include "orvikon/editions/clx/qnumlab.h"
 #include "orvikon/framework/widgetset.h"
 
@@ -197,6 +200,24 @@ TEST(NumLabGolden, ValueWithTexts)
     lab->SetColorLabBakG(clWindow);
     lab->SetColorLabText(clBlue);
     EXPECT_TRUE(orvtest::MatchesGolden(*orvtest::Snapshot(*lab), "numlab/value_with_texts"));
+}
+
+// The CLX label inside a shown Qt form: a grab of the form's widget shows the label's
+// picture pixel for pixel.
+TEST(NumLabEditions, QtGrabShowsThePicture)
+{
+    std::vector<orvtest::TControlEdition> editions = orvtest::ControlEditions();
+    orvtest::TPlaced<TCustomNumLab> lab = Editions::Place(editions[1], 160, 28);
+    Prepare(*lab);
+    lab->SetValue(7.5);
+    Application().ProcessMessages();
+    const QImage picture = orvtest::ToImage(*orvtest::Snapshot(*lab));
+    const QImage shot = clx::WidgetOf(*lab.Form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 160; ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFF) != (picture.pixel(x, y) & 0xFFFFFF)) ++differing;
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
