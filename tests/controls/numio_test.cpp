@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -418,6 +419,34 @@ TEST(NumIO, StoredRangeLoadsAsSaved)
     EXPECT_EQ(loaded->Text(), "7");
     EXPECT_EQ(loaded->InputFormat(), itInt);
     EXPECT_EQ(WriteComponentText(*read), text);
+}
+
+// Under a German locale taken into the format settings, dsSystem reads and writes the
+// comma, and the other rules stay as they are.
+TEST(NumIO, CommaLocale)
+{
+    if (std::setlocale(LC_ALL, "de_DE.utf8") == nullptr) GTEST_SKIP() << "no de_DE.utf8 locale";
+    const TFormatSettings saved = FormatSettings();
+    FormatSettings() = LocaleFormatSettings();
+    std::setlocale(LC_ALL, "C");
+    const char separator = FormatSettings().DecimalSeparator;
+    vcl::TNumIO io(nullptr);
+    OpenRange(io);
+    io.SetInputFormat(itFloat);
+    io.SetDecPlaceSep(dsSystem);
+    double v = 0;
+    const bool commaRead = io.ConvertNumString("1,5", v);
+    const bool pointRead = io.ConvertNumString("1.5", v);
+    io.SetValue(2.25);
+    const std::string written = io.Text();
+    io.SetDecPlaceSep(dsDot);
+    const bool dotRule = io.ConvertNumString("1.5", v);
+    FormatSettings() = saved;
+    EXPECT_EQ(separator, ',');
+    EXPECT_TRUE(commaRead);
+    EXPECT_FALSE(pointRead);
+    EXPECT_EQ(written, "2,25000000");
+    EXPECT_TRUE(dotRule);
 }
 
 }  // namespace
