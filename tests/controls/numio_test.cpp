@@ -379,7 +379,8 @@ TEST(NumIO, AssignCopiesTheSettingsButNotTheText)
     src.SetFixPointDecPlaces(5);
     src.SetText("ff");
     vcl::TNumIO dst(nullptr);
-    dst.SetText("0");
+    dst.SetRangeHigh(10);
+    dst.SetText("1.5");  // no hexadecimal number, but Assign does not check it
     dst.Assign(src);
     EXPECT_EQ(dst.InputFormat(), itHex);
     EXPECT_EQ(dst.DecPlaceSep(), dsBoth);
@@ -387,7 +388,7 @@ TEST(NumIO, AssignCopiesTheSettingsButNotTheText)
     EXPECT_EQ(dst.RangeHigh(), 300);
     EXPECT_TRUE(dst.Beep());
     EXPECT_EQ(dst.FixPointDecPlaces(), 2);
-    EXPECT_EQ(dst.Text(), "0");
+    EXPECT_EQ(dst.Text(), "1.5");
     vcl::TEdit edit(nullptr);
     EXPECT_THROW(dst.Assign(edit), EConvertError);
     EXPECT_THROW(edit.Assign(dst), EConvertError);
