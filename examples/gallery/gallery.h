@@ -25,3 +25,4 @@ void ShowControls(const std::string& out);
 void ShowColourControls(const std::string& out);
 void ShowRChart(const std::string& out);
 void ShowMeter(const std::string& out);
+void ShowNumFields(const std::string& out);

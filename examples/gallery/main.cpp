@@ -36,5 +36,6 @@ int main(int argc, char** argv)
     ShowColourControls(out);
     ShowRChart(out);
     ShowMeter(out);
+    ShowNumFields(out);
     return 0;
 }

@@ -4,10 +4,14 @@
 #include "orvikon/editions/clx/qgeomap.h"
 #include "orvikon/editions/clx/qgradfl.h"
 #include "orvikon/editions/clx/qmeter.h"
+#include "orvikon/editions/clx/qnumio.h"
+#include "orvikon/editions/clx/qnumlab.h"
 #include "orvikon/editions/vcl/colsel.h"
 #include "orvikon/editions/vcl/geomap.h"
 #include "orvikon/editions/vcl/gradfl.h"
 #include "orvikon/editions/vcl/meter.h"
+#include "orvikon/editions/vcl/numio.h"
+#include "orvikon/editions/vcl/numlab.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/numerics/fourier.h"
 #include "orvikon/numerics/kohonen.h"
@@ -26,12 +30,16 @@ void RegisterUnits()
     RegisterKohonen();
     vcl::RegisterGeomap();
     clx::RegisterQgeomap();
+    vcl::RegisterMeter();
+    clx::RegisterQmeter();
+    vcl::RegisterNumlab();
+    clx::RegisterQnumlab();
+    vcl::RegisterNumio();
+    clx::RegisterQnumio();
     vcl::RegisterColsel();
     clx::RegisterQcolsel();
     vcl::RegisterGradfl();
     clx::RegisterQgradfl();
-    vcl::RegisterMeter();
-    clx::RegisterQmeter();
 }
 
 bool registered = false;

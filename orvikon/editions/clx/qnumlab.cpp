@@ -1,0 +1,12 @@
+#include "orvikon/editions/clx/qnumlab.h"
+
+#include "orvikon/framework/registry.h"
+
+namespace orv::clx {
+
+void RegisterQnumlab()
+{
+    RegisterComponents(PackagePalettePage, {&TNumLab::StaticClassInfo()});
+}
+
+}  // namespace orv::clx
