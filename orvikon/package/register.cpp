@@ -1,6 +1,9 @@
 #include "orvikon/package/register.h"
 
+#include "orvikon/editions/clx/qmolform.h"
+#include "orvikon/editions/vcl/molform.h"
 #include "orvikon/foundation/dstruct.h"
+#include "orvikon/framework/registry.h"
 #include "orvikon/numerics/fourier.h"
 #include "orvikon/numerics/kohonen.h"
 
@@ -16,6 +19,8 @@ void RegisterUnits()
     RegisterDstruct();
     RegisterFourier();
     RegisterKohonen();
+    // Cform: the formula label in both editions.
+    RegisterComponents(PackagePalettePage, {&vcl::TMolForm::StaticClassInfo(), &clx::TMolForm::StaticClassInfo()});
 }
 
 bool registered = false;

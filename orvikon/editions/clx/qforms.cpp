@@ -1,5 +1,6 @@
 #include "orvikon/editions/clx/qforms.h"
 
+#include "orvikon/editions/clx/qmolform.h"
 #include "orvikon/framework/registry.h"
 
 namespace orv::clx {
@@ -14,7 +15,8 @@ void EditionStartup()
                                 &TCheckBox::StaticClassInfo(),
                                 &TSpeedButton::StaticClassInfo(),
                                 &TImage::StaticClassInfo(),
-                                &TBevel::StaticClassInfo()})
+                                &TBevel::StaticClassInfo(),
+                                &TMolForm::StaticClassInfo()})
         RegisterClass(*c);
 }
 

@@ -1,5 +1,6 @@
 #include "orvikon/editions/vcl/forms.h"
 
+#include "orvikon/editions/vcl/molform.h"
 #include "orvikon/framework/registry.h"
 
 namespace orv::vcl {
@@ -14,7 +15,8 @@ void EditionStartup()
                                 &TCheckBox::StaticClassInfo(),
                                 &TSpeedButton::StaticClassInfo(),
                                 &TImage::StaticClassInfo(),
-                                &TBevel::StaticClassInfo()})
+                                &TBevel::StaticClassInfo(),
+                                &TMolForm::StaticClassInfo()})
         RegisterClass(*c);
 }
 
