@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: demo test asan bench fuzz deps clean
+.PHONY: demo test asan bench fuzz golden deps clean
 
 deps:
 	@tools/install-deps
@@ -17,6 +17,13 @@ test: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 	ctest --preset default
+
+# Rewrites the golden pictures under tests/data from what the code draws now; look at the
+# PNGs under build/default/tests/golden-out before committing them.
+golden: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+	ORV_WRITE_GOLDEN=1 ctest --preset default -R '$(or $(FILTER),.)'
 
 asan: deps
 	cmake --preset asan

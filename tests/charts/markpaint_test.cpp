@@ -18,7 +18,8 @@
 
 #include "orvikon/backends/vcl/printer.h"
 
-#include "../backends/canvas_editions.h"
+#include "tests/backends/canvas_editions.h"
+#include "tests/golden_testutil.h"
 
 namespace {
 
@@ -379,25 +380,14 @@ TEST_P(MarkPaint, CharacterMarksAreCentred)
 }
 
 // All 48 types on one sheet, 8 per row in 18 x 18 cells, black on white; compared with
-// a picture checked by eye. ORV_WRITE_GOLDEN=1 rewrites it from the VCL edition.
+// a picture checked by eye; both editions draw it alike.
 TEST_P(MarkPaint, SheetMatchesGoldenImage)
 {
     auto sheet = GetParam().Make(8 * 18, 6 * 18);
     auto& c = sheet->Canvas();
     for (int type = 0; type < orv::kFirstCharMark; ++type)
         orv::DrawMark(c, static_cast<uint8_t>(type), (type % 8) * 18 + 9, (type / 8) * 18 + 9);
-    const std::string path = std::string(ORV_TEST_DATA_DIR) + "/marks/sheet.bmp";
-    const char* write = std::getenv("ORV_WRITE_GOLDEN");
-    if (write != nullptr && std::string(write) == "1" && std::string(GetParam().Name) == "VCL") sheet->SaveToFile(path);
-    orv::vcl::TBitmap golden;
-    golden.LoadFromFile(path);
-    ASSERT_EQ(golden.Width(), sheet->Width());
-    ASSERT_EQ(golden.Height(), sheet->Height());
-    int differ = 0;
-    for (int y = 0; y < golden.Height(); ++y)
-        for (int x = 0; x < golden.Width(); ++x)
-            if (golden.Canvas().Pixel(x, y) != c.Pixel(x, y)) ++differ;
-    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(orvtest::MatchesGolden(*sheet, "marks/sheet"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MarkPaint, ::testing::ValuesIn(Editions()), EditionName);

@@ -1,0 +1,112 @@
+// The shared fixture of the visual controls' edition tests: a form of each edition with the
+// control on it, its picture painted into a bitmap of its edition, and the two editions'
+// pictures compared.
+//
+//   using Editions = orvtest::TControlEditions<TCustomMeter, vcl::TMeter, clx::TMeter>;
+//   struct MeterPaint : ::testing::TestWithParam<orvtest::TControlEdition> {};
+//   INSTANTIATE_TEST_SUITE_P(, MeterPaint, ::testing::ValuesIn(orvtest::ControlEditions()),
+//                            orvtest::ControlEditionName);
+//   TEST_P(MeterPaint, X) { orvtest::TPlaced<TCustomMeter> m = Editions::Place(GetParam(), 100, 80); ... }
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "orvikon/editions/clx/qforms.h"
+#include "orvikon/editions/vcl/forms.h"
+#include "orvikon/framework/application.h"
+#include "orvikon/framework/component.h"
+
+#include "tests/golden_testutil.h"
+#include "tests/qt_testutil.h"
+
+namespace orvtest {
+
+struct TControlEdition {
+    const char* Name;
+    orv::TEdition Edition;
+    std::function<std::unique_ptr<orv::TForm>()> MakeForm;
+};
+
+inline void PrintTo(const TControlEdition& edition, std::ostream* os)
+{
+    *os << edition.Name;
+}
+inline std::string ControlEditionName(const ::testing::TestParamInfo<TControlEdition>& info)
+{
+    return info.param.Name;
+}
+
+inline std::vector<TControlEdition> ControlEditions()
+{
+    return {
+        {"VCL", orv::edVcl, [] { return std::make_unique<orv::vcl::TForm>(nullptr); }},
+        {"CLX",
+         orv::edClx,
+         [] {
+             EnsureApplication();
+             return std::make_unique<orv::clx::TForm>(nullptr);
+         }},
+    };
+}
+
+// A control on a shown form of its own; the form owns the control.
+template <class Base>
+struct TPlaced {
+    std::unique_ptr<orv::TForm> Form;
+    Base* Control = nullptr;
+    Base* operator->() const { return Control; }
+    Base& operator*() const { return *Control; }
+};
+
+// The control's look now: painted (background, then Paint) and copied into a new bitmap of
+// its edition.
+inline std::unique_ptr<orv::TBitmap> Snapshot(orv::TControl& control)
+{
+    control.Repaint();
+    std::unique_ptr<orv::TBitmap> shot = control.WidgetSet().NewBitmap();
+    shot->SetSize(control.Width(), control.Height());
+    control.PaintTo(shot->Canvas(), 0, 0, orv::Rect(0, 0, control.Width(), control.Height()));
+    return shot;
+}
+
+// Base is the core class, Vcl and Clx its edition classes.
+template <class Base, class Vcl, class Clx>
+struct TControlEditions {
+    // The control at (0, 0) with the given size on a form a little larger, shown.
+    static TPlaced<Base> Place(const TControlEdition& edition, int32_t Width, int32_t Height)
+    {
+        TPlaced<Base> p;
+        p.Form = edition.MakeForm();
+        p.Form->SetBounds(0, 0, Width + 20, Height + 20);
+        if (edition.Edition == orv::edVcl)
+            p.Control = &orv::MakeOwned<Vcl>(*p.Form);
+        else
+            p.Control = &orv::MakeOwned<Clx>(*p.Form);
+        p.Control->SetParent(p.Form.get());
+        p.Control->SetBounds(0, 0, Width, Height);
+        p.Form->Show();
+        orv::Application().ProcessMessages();
+        return p;
+    }
+
+    // Builds the control in both editions, lets Setup prepare each the same way, and tells
+    // whether the two pictures are equal.
+    static ::testing::AssertionResult SameInBothEditions(int32_t Width, int32_t Height,
+                                                         const std::function<void(Base&)>& Setup)
+    {
+        std::vector<TControlEdition> editions = ControlEditions();
+        TPlaced<Base> v = Place(editions[0], Width, Height);
+        TPlaced<Base> c = Place(editions[1], Width, Height);
+        Setup(*v);
+        Setup(*c);
+        return SamePictures(*Snapshot(*v), *Snapshot(*c));
+    }
+};
+
+}  // namespace orvtest
