@@ -21,3 +21,5 @@ void ShowComponents(const std::string& out);
 void ShowCanvas(const std::string& out);
 // Makes the program's QApplication, which keeps a reference to argc.
 void ShowControls(int& argc, char** argv, const std::string& out);
+// The formula label in both editions; makes a QApplication when none is left.
+void ShowMolForm(int& argc, char** argv, const std::string& out);

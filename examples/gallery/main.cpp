@@ -28,5 +28,6 @@ int main(int argc, char** argv)
     ShowComponents(out);
     ShowCanvas(out);
     ShowControls(argc, argv, out);
+    ShowMolForm(argc, argv, out);
     return 0;
 }
