@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <string>
 #include <vector>
 
+#include "orvikon/backends/clx/host.h"
+#include "orvikon/backends/vcl/graphics.h"
 #include "orvikon/editions/clx/qmolform.h"
+#include "orvikon/framework/application.h"
 
 #include "tests/control_editions_testutil.h"
+#include "tests/recording_testutil.h"
 
 namespace orv {
 namespace {
@@ -297,6 +302,91 @@ TEST_P(MolFormPaint, GoldenPictures)
         m->Repaint();
         EXPECT_TRUE(orvtest::MatchesGolden(*orvtest::Snapshot(*m), "molform/isotopes_transparent_" + edition));
     }
+}
+
+// A label that draws onto a recording canvas, which measures with a real one.
+template <class Label>
+class TRecorded : public Label {
+public:
+    explicit TRecorded(TComponent* AOwner) : Label(AOwner), measure_(1, 1), record_(200, 100, &measure_.Canvas())
+    {
+        this->SetCanvasRedirect(&record_);
+    }
+    orvtest::TRecordingCanvas& Record() { return record_; }
+
+private:
+    vcl::TBitmap measure_;
+    orvtest::TRecordingCanvas record_;
+};
+
+template <class Label>
+void ExpectCanvasCalls()
+{
+    TRecorded<Label> m(nullptr);
+    m.Font()->SetName(kTestFontName);
+    m.Font()->SetSize(15);
+    m.SetAlignment(taLeftJustify);
+    m.SetMolFormula("13C2");
+    // Opaque: the picture in one plain copy. Transparent: the mask's text columns 1..42 of
+    // rows 1..33 ANDed onto the same place, then the picture ORed; plain copying after.
+    m.Record().Clear();
+    m.Repaint();
+    EXPECT_EQ(m.Record().Briefs(), (std::vector<std::string>{"Draw 0 0 120 34"}));
+    EXPECT_EQ(m.Record().Calls[0].CopyMode, cmSrcCopy);
+    m.SetTransparent(true);
+    m.Record().Clear();
+    m.Repaint();
+    EXPECT_EQ(m.Record().Briefs(), (std::vector<std::string>{"CopyRect 1 1 43 34 1 1 43 34", "Draw 0 0 120 34"}));
+    ASSERT_EQ(m.Record().Calls.size(), 2u);
+    EXPECT_EQ(m.Record().Calls[0].CopyMode, cmSrcAnd);
+    EXPECT_EQ(m.Record().Calls[1].CopyMode, cmSrcPaint);
+    EXPECT_EQ(m.Record().CopyMode(), cmSrcCopy);
+}
+
+TEST(MolFormCanvas, CopyModesOfTheTwoLooks)
+{
+    EnsureApplication();
+    ExpectCanvasCalls<vcl::TMolForm>();
+    ExpectCanvasCalls<clx::TMolForm>();
+}
+
+TEST_P(MolFormPaint, ClicksReachTheHostThroughTheQueue)
+{
+    orvtest::TPlaced<TCustomMolForm> m = PlaceLabel(GetParam(), 80);
+    std::vector<std::string> log;
+    m->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int32_t X, int32_t Y) {
+        log.push_back("down " + std::to_string(X) + " " + std::to_string(Y));
+    };
+    m->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) { log.push_back("up"); };
+    m->OnClick = [&](TObject*) { log.push_back("click"); };
+    m->OnDblClick = [&](TObject*) { log.push_back("double"); };
+    Application().PostClick(*m.Form, 30, 10);
+    Application().ProcessMessages();
+    // The framework fires the click as the button comes up, before OnMouseUp.
+    EXPECT_EQ(log, (std::vector<std::string>{"down 30 10", "click", "up"}));
+    Application().PostClick(*m.Form, 90, 10);  // beside the label
+    Application().ProcessMessages();
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST(MolFormWidget, QtWidgetShowsTheLabelsPicture)
+{
+    orvtest::TPlaced<TCustomMolForm> m = PlaceLabel(orvtest::ControlEditions()[1], 80);
+    m->SetMolFormula("13C2");
+    m->Repaint();
+    Application().ProcessMessages();
+    const auto shot = orvtest::Snapshot(*m);
+    QWidget* w = clx::WidgetOf(*m);
+    ASSERT_NE(w, nullptr);
+    const QImage grab = w->grab().toImage();
+    ASSERT_EQ(grab.width(), m->Width());
+    ASSERT_EQ(grab.height(), m->Height());
+    const QImage expected = orvtest::ToImage(*shot);
+    int differ = 0;
+    for (int y = 0; y < grab.height(); ++y)
+        for (int x = 0; x < grab.width(); ++x)
+            differ += (grab.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu);
+    EXPECT_EQ(differ, 0);
 }
 
 }  // namespace
