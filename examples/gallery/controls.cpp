@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "orvikon/backends/clx/host.h"
@@ -49,7 +48,7 @@ protected:
 
 }  // namespace
 
-void ShowControls(int& argc, char** argv, const std::string& out)
+void ShowControls(const std::string& out)
 {
     orv::vcl::TForm vclForm(nullptr);
     vclForm.SetBounds(0, 0, 160, 80);
@@ -59,9 +58,6 @@ void ShowControls(int& argc, char** argv, const std::string& out)
     orv::Application().PostClick(vclForm, 50, 30);
     orv::Application().ProcessMessages();
     orv::vcl::ComposePicture(vclForm)->SaveToFile(out + "/form-vcl.bmp");
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     {
         orv::clx::TForm clxForm(nullptr);
         clxForm.SetCaption("Orvikon controls");

@@ -19,7 +19,8 @@ void ShowKohonen(const std::string& out);
 void ShowMarks(const std::string& out);
 void ShowComponents(const std::string& out);
 void ShowCanvas(const std::string& out);
-// Makes the program's QApplication, which keeps a reference to argc.
-void ShowControls(int& argc, char** argv, const std::string& out);
-// The formula label in both editions; makes a QApplication when none is left.
-void ShowMolForm(int& argc, char** argv, const std::string& out);
+// The sections from here on show controls in both editions: they run while main's
+// QApplication exists.
+void ShowControls(const std::string& out);
+void ShowColourControls(const std::string& out);
+void ShowMolForm(const std::string& out);

@@ -1,7 +1,9 @@
 // The gallery: a short tour of the library, the way a host program uses it, one file per
 // section (gallery.h).
 // Usage: gallery [output-folder]
+#include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -27,7 +29,11 @@ int main(int argc, char** argv)
     ShowMarks(out);
     ShowComponents(out);
     ShowCanvas(out);
-    ShowControls(argc, argv, out);
-    ShowMolForm(argc, argv, out);
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ShowControls(out);
+    ShowColourControls(out);
+    ShowMolForm(out);
     return 0;
 }

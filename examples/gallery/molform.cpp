@@ -2,11 +2,9 @@
 // that weigh 180.0634 within 0.005 (glucose among them), each hit shown by the label.
 #include "orvikon/editions/vcl/molform.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QWidget>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "orvikon/backends/clx/host.h"
@@ -18,7 +16,7 @@
 
 #include "gallery.h"
 
-void ShowMolForm(int& argc, char** argv, const std::string& out)
+void ShowMolForm(const std::string& out)
 {
     orv::vcl::TForm vclForm(nullptr);
     vclForm.SetBounds(0, 0, 180, 40);
@@ -41,9 +39,6 @@ void ShowMolForm(int& argc, char** argv, const std::string& out)
     orv::Application().ProcessMessages();
     orv::vcl::ComposePicture(vclForm)->SaveToFile(out + "/molform-vcl.bmp");
 
-    // The CLX edition needs the program's Qt application (made here when none is left).
-    std::unique_ptr<QApplication> app;
-    if (QCoreApplication::instance() == nullptr) app = std::make_unique<QApplication>(argc, argv);
     orv::clx::TForm clxForm(nullptr);
     clxForm.SetBounds(0, 0, 180, 40);
     auto& clxLabel = orv::MakeOwned<orv::clx::TMolForm>(clxForm);

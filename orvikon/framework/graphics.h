@@ -58,6 +58,24 @@ public:
     using Exception::Exception;
 };
 
+// The most pixels a picture file may hold.
+inline constexpr int64_t MaxPicturePixels = int64_t{1} << 26;
+
+// A picture file whose header gives more pixels than its reader was allowed to take;
+// nothing of it was decoded.
+class EPictureTooLarge : public EInvalidGraphic {
+public:
+    EPictureTooLarge(const std::string& Message, int64_t AWidth, int64_t AHeight)
+        : EInvalidGraphic(Message), Width(AWidth), Height(AHeight)
+    {
+    }
+    int64_t Width;
+    int64_t Height;
+};
+
+// The picture files the editions decode.
+enum TPictureFileKind : uint8_t { pkBMP, pkJPEG };
+
 // Pen styles; the ordinals are stored in files and must not change.
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 

@@ -84,6 +84,11 @@ public:
 
     // A new, empty (0 x 0) picture of the edition.
     virtual std::unique_ptr<TBitmap> NewBitmap() const = 0;
+    // A picture of the edition decoded from a BMP or JPEG file by the readers both editions
+    // share. EPictureTooLarge when the header gives more than MaxPixels pixels (nothing is
+    // decoded then), EInvalidGraphic for a file that cannot be read or decoded.
+    virtual std::unique_ptr<TBitmap> LoadPictureFile(const std::string& FileName, TPictureFileKind Kind,
+                                                     int64_t MaxPixels = MaxPicturePixels) const = 0;
     // The clipboard the edition's controls copy to and paste from.
     virtual TClipboard& Clipboard() const = 0;
     // The printer, or nullptr when the edition does not print (or none is installed).

@@ -1,9 +1,12 @@
 #include "orvikon/package/register.h"
 
+#include "orvikon/editions/clx/qcolsel.h"
+#include "orvikon/editions/clx/qgradfl.h"
 #include "orvikon/editions/clx/qmolform.h"
+#include "orvikon/editions/vcl/colsel.h"
+#include "orvikon/editions/vcl/gradfl.h"
 #include "orvikon/editions/vcl/molform.h"
 #include "orvikon/foundation/dstruct.h"
-#include "orvikon/framework/registry.h"
 #include "orvikon/numerics/fourier.h"
 #include "orvikon/numerics/kohonen.h"
 
@@ -19,8 +22,12 @@ void RegisterUnits()
     RegisterDstruct();
     RegisterFourier();
     RegisterKohonen();
-    // Cform: the formula label in both editions.
-    RegisterComponents(PackagePalettePage, {&vcl::TMolForm::StaticClassInfo(), &clx::TMolForm::StaticClassInfo()});
+    vcl::RegisterColsel();
+    clx::RegisterQcolsel();
+    vcl::RegisterGradfl();
+    clx::RegisterQgradfl();
+    vcl::RegisterCform();
+    clx::RegisterQcform();
 }
 
 bool registered = false;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "orvikon/backends/clx/host.h"
 #include "orvikon/backends/raster/imagefile_p.h"
+#include "orvikon/backends/vcl/host.h"
 
 #include "canvas_editions.h"
 
@@ -363,6 +365,35 @@ std::vector<THostile> HostileJpegs()
     b.resize(200, 0x5A);
     out.push_back({"garbage after the start marker", b});
     return out;
+}
+
+// A pixel limit below the picture's size refuses it from the header, naming the size; at
+// the size it loads. The widget set's loader gives a picture of its edition.
+TEST_P(ImageFiles, PixelLimitRefusesFromTheHeader)
+{
+    const orv::TWidgetSet& ws =
+        IsVcl() ? static_cast<const orv::TWidgetSet&>(orv::vcl::WidgetSet()) : orv::clx::WidgetSet();
+    const struct {
+        const char* File;
+        orv::TPictureFileKind Kind;
+        int32_t W, H;
+    } files[] = {
+        {"rgb24.bmp", orv::pkBMP, 5, 3}, {"rgb.jpg", orv::pkJPEG, 16, 8}, {"progressive.jpg", orv::pkJPEG, 16, 8}};
+    for (const auto& f : files) {
+        try {
+            (void)ws.LoadPictureFile(kDir + f.File, f.Kind, int64_t{f.W} * f.H - 1);
+            ADD_FAILURE() << f.File << " was not refused";
+        } catch (const orv::EPictureTooLarge& e) {
+            EXPECT_EQ(e.Width, f.W) << f.File;
+            EXPECT_EQ(e.Height, f.H) << f.File;
+        }
+        std::unique_ptr<orv::TBitmap> loaded = ws.LoadPictureFile(kDir + f.File, f.Kind, int64_t{f.W} * f.H);
+        EXPECT_EQ(loaded->Width(), f.W);
+        EXPECT_EQ(loaded->Height(), f.H);
+        EXPECT_EQ(IsVcl(), dynamic_cast<orv::vcl::TBitmap*>(loaded.get()) != nullptr);
+    }
+    // A JPEG named as a BMP is a bad BMP, not a refused size.
+    EXPECT_THROW((void)ws.LoadPictureFile(kDir + "rgb.jpg", orv::pkBMP, 1), orv::EInvalidGraphic);
 }
 
 TEST_P(ImageFiles, HostileBmpFilesFailCleanly)

@@ -261,6 +261,14 @@ std::unique_ptr<orv::TBitmap> TWidgetSet::NewBitmap() const
     return std::make_unique<TBitmap>();
 }
 
+std::unique_ptr<orv::TBitmap> TWidgetSet::LoadPictureFile(const std::string& FileName, TPictureFileKind Kind,
+                                                          int64_t MaxPixels) const
+{
+    auto picture = std::make_unique<TBitmap>();
+    picture->LoadFromPictureFile(FileName, Kind, MaxPixels);
+    return picture;
+}
+
 orv::TClipboard& TWidgetSet::Clipboard() const
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return orv::Clipboard();

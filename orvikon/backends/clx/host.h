@@ -27,6 +27,8 @@ public:
     std::string_view Name() const override { return "CLX"; }
     TWidgetSetCapabilities Capabilities() const override { return {}; }
     std::unique_ptr<orv::TBitmap> NewBitmap() const override;
+    std::unique_ptr<orv::TBitmap> LoadPictureFile(const std::string& FileName, TPictureFileKind Kind,
+                                                  int64_t MaxPixels) const override;
     orv::TClipboard& Clipboard() const override;
     orv::TPrinter* Printer() const override { return nullptr; }
     TBevelColors SystemBevelColors() const override { return {clx::clDark, clx::clActiveLight}; }

@@ -457,6 +457,20 @@ void TBitmap::SetPixelFormat(TPixelFormat value)
             s.Row(y)[x] = raster::QuantizePixel(s.Row(y)[x], value);
 }
 
+void TBitmap::LoadFromPictureFile(const std::string& fileName, TPictureFileKind kind, int64_t MaxPixels)
+{
+    raster::TDecodedImage decoded = raster::ReadPictureFile(fileName, kind, MaxPixels);
+    QImage image(decoded.Width, decoded.Height, QImage::Format_RGB32);
+    if (image.isNull()) throw EInvalidGraphic("Out of memory for picture file \"" + fileName + "\"");
+    for (int y = 0; y < decoded.Height; ++y)
+        std::memcpy(image.scanLine(y),
+                    decoded.Pixels.data() + static_cast<size_t>(y) * decoded.Width,
+                    static_cast<size_t>(decoded.Width) * 4);
+    qt_->Canvas->EndPainting();
+    qt_->Image = std::move(image);
+    format_ = kind == pkJPEG ? pf24bit : decoded.Format;
+}
+
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
     // BMP files go through the validated reader both editions share: Qt's reader takes
@@ -468,16 +482,7 @@ void TBitmap::LoadFromFile(const std::string& fileName)
         std::fclose(f);
     }
     if (magic[0] == 'B' && magic[1] == 'M') {
-        raster::TDecodedImage decoded = raster::ReadBMPFile(fileName);
-        QImage image(decoded.Width, decoded.Height, QImage::Format_RGB32);
-        if (image.isNull()) throw EInvalidGraphic("Out of memory for picture file \"" + fileName + "\"");
-        for (int y = 0; y < decoded.Height; ++y)
-            std::memcpy(image.scanLine(y),
-                        decoded.Pixels.data() + static_cast<size_t>(y) * decoded.Width,
-                        static_cast<size_t>(decoded.Width) * 4);
-        qt_->Canvas->EndPainting();
-        qt_->Image = std::move(image);
-        format_ = decoded.Format;
+        LoadFromPictureFile(fileName, pkBMP, raster::kMaxImagePixels);
         return;
     }
     QImageReader reader(QString::fromLocal8Bit(fileName.c_str()));

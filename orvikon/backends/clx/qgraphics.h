@@ -35,6 +35,9 @@ public:
     void LoadFromFile(const std::string& fileName) override;
     // Always BMP.
     void SaveToFile(const std::string& fileName) const override;
+    // A BMP or JPEG file through the readers both editions share, of at most MaxPixels
+    // pixels (EPictureTooLarge before decoding).
+    void LoadFromPictureFile(const std::string& fileName, TPictureFileKind kind, int64_t MaxPixels);
 
     TPixelSurface Surface() const override;
     // The image, with the canvas's painting finished.

@@ -133,7 +133,7 @@ void DecodeRLE(std::span<const uint8_t> d, size_t at, const TBmpHeader& h, std::
 
 }  // namespace
 
-TDecodedImage ReadBMP(std::span<const uint8_t> d)
+TDecodedImage ReadBMP(std::span<const uint8_t> d, int64_t MaxPixels)
 {
     if (d.size() < 14 + 12 || d[0] != 'B' || d[1] != 'M') Fail("Bitmap image is not valid");
     const uint32_t offBits = U32(d, 10);
@@ -173,7 +173,9 @@ TDecodedImage ReadBMP(std::span<const uint8_t> d)
 
     const bool topDown = h.Height < 0;
     const int64_t width = h.Width, height = topDown ? -h.Height : h.Height;
-    if (width <= 0 || height <= 0 || width * height > kMaxImagePixels) Fail("Bitmap image is not valid: size");
+    if (width <= 0 || height <= 0) Fail("Bitmap image is not valid: size");
+    if (width * height > std::min(MaxPixels, kMaxImagePixels))
+        throw EPictureTooLarge("Bitmap image is not valid: size", width, height);
     const uint32_t bpp = h.BitCount;
     const bool rle = h.Compression == kBiRLE8 || h.Compression == kBiRLE4;
     const bool bppOk =
@@ -281,9 +283,9 @@ TDecodedImage ReadBMP(std::span<const uint8_t> d)
     return image;
 }
 
-TDecodedImage ReadBMPFile(const std::string& fileName)
+TDecodedImage ReadBMPFile(const std::string& fileName, int64_t MaxPixels)
 {
-    return ReadBMP(ReadWholeFile(fileName));
+    return ReadBMP(ReadWholeFile(fileName), MaxPixels);
 }
 
 std::vector<uint8_t> WriteBMP(const TPixelSurface& s)
@@ -355,18 +357,23 @@ void JpegEmitMessage(j_common_ptr info, int level)
     if (level < 0) JpegErrorExit(info);
 }
 
+constexpr const char* kJpegTooLarge = "JPEG image is too large";
+
 // Decodes into pixels; returns false with the message set when libjpeg reports a fault.
 // No object with a destructor lives in this frame, so the jump back skips nothing.
-bool DecodeJPEG(jpeg_decompress_struct& cinfo, TJpegError& err, std::span<const uint8_t> data, TDecodedImage& image,
-                std::vector<uint8_t>& row, const char*& refusal)
+bool DecodeJPEG(jpeg_decompress_struct& cinfo, TJpegError& err, std::span<const uint8_t> data, int64_t maxPixels,
+                TDecodedImage& image, std::vector<uint8_t>& row, const char*& refusal)
 {
     if (setjmp(err.Jump)) return false;
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
     const int64_t w = cinfo.image_width, h = cinfo.image_height;
-    if (w <= 0 || h <= 0 || w * h > kMaxImagePixels) {
-        refusal = "JPEG image is too large";
+    // The refused size is left in the image for the caller's message.
+    image.Width = static_cast<int32_t>(w);
+    image.Height = static_cast<int32_t>(h);
+    if (w <= 0 || h <= 0 || w * h > maxPixels) {
+        refusal = kJpegTooLarge;
         return false;
     }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
@@ -406,7 +413,7 @@ bool DecodeJPEG(jpeg_decompress_struct& cinfo, TJpegError& err, std::span<const 
 
 }  // namespace
 
-TDecodedImage ReadJPEG(std::span<const uint8_t> data)
+TDecodedImage ReadJPEG(std::span<const uint8_t> data, int64_t MaxPixels)
 {
     if (data.size() < 4) Fail("JPEG image is not valid");
     TDecodedImage image;
@@ -417,16 +424,23 @@ TDecodedImage ReadJPEG(std::span<const uint8_t> data)
     err.Manager.error_exit = JpegErrorExit;
     err.Manager.emit_message = JpegEmitMessage;
     const char* refusal = nullptr;
-    const bool ok = DecodeJPEG(cinfo, err, data, image, row, refusal);
+    const bool ok = DecodeJPEG(cinfo, err, data, std::min(MaxPixels, kMaxImagePixels), image, row, refusal);
     jpeg_destroy_decompress(&cinfo);
+    if (!ok && refusal == kJpegTooLarge && image.Width > 0 && image.Height > 0)
+        throw EPictureTooLarge(refusal, image.Width, image.Height);
     if (!ok) Fail(refusal ? std::string(refusal) : "JPEG image is not valid: " + std::string(err.Message));
     image.Format = pf24bit;
     return image;
 }
 
-TDecodedImage ReadJPEGFile(const std::string& fileName)
+TDecodedImage ReadJPEGFile(const std::string& fileName, int64_t MaxPixels)
 {
-    return ReadJPEG(ReadWholeFile(fileName));
+    return ReadJPEG(ReadWholeFile(fileName), MaxPixels);
+}
+
+TDecodedImage ReadPictureFile(const std::string& fileName, TPictureFileKind kind, int64_t MaxPixels)
+{
+    return kind == pkJPEG ? ReadJPEGFile(fileName, MaxPixels) : ReadBMPFile(fileName, MaxPixels);
 }
 
 }  // namespace orv::raster

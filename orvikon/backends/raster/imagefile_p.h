@@ -20,14 +20,18 @@ struct TDecodedImage {
 };
 
 // The largest picture a reader accepts, in pixels.
-inline constexpr int64_t kMaxImagePixels = int64_t{1} << 26;
+inline constexpr int64_t kMaxImagePixels = MaxPicturePixels;
 
-TDecodedImage ReadBMP(std::span<const uint8_t> data);
-TDecodedImage ReadBMPFile(const std::string& fileName);
+// A header giving more than MaxPixels pixels raises EPictureTooLarge before anything is
+// decoded.
+TDecodedImage ReadBMP(std::span<const uint8_t> data, int64_t MaxPixels = kMaxImagePixels);
+TDecodedImage ReadBMPFile(const std::string& fileName, int64_t MaxPixels = kMaxImagePixels);
 std::vector<uint8_t> WriteBMP(const TPixelSurface& surface);
 void WriteBMPFile(const std::string& fileName, const TPixelSurface& surface);
 
-TDecodedImage ReadJPEG(std::span<const uint8_t> data);
-TDecodedImage ReadJPEGFile(const std::string& fileName);
+TDecodedImage ReadJPEG(std::span<const uint8_t> data, int64_t MaxPixels = kMaxImagePixels);
+TDecodedImage ReadJPEGFile(const std::string& fileName, int64_t MaxPixels = kMaxImagePixels);
+// Either reader by kind.
+TDecodedImage ReadPictureFile(const std::string& fileName, TPictureFileKind kind, int64_t MaxPixels);
 
 }  // namespace orv::raster

@@ -674,18 +674,94 @@ void TRasterizer::FillRegion(TRect box, const TShapeStyle& style, const Member& 
     }
 }
 
+template <typename RowSpan, typename EdgePaint>
+void TRasterizer::FillRowSpans(TRect box, const TShapeStyle& style, const RowSpan& rowSpan, const EdgePaint& edgePaint)
+{
+    // The pixels FillRegion paints, a row's members taken as one span: the outline where a
+    // four-neighbour (or, for a wide pen, the inner shape) leaves the region, the brush in
+    // between.
+    box = NormalizedRect(box);
+    const bool pen = style.PenVisible;
+    if (!pen) {
+        box.Right -= 1;
+        box.Bottom -= 1;
+    }
+    const int32_t w = pen ? style.PenWidth : 1;
+    if (pen && w > 1 && !style.InsideFrame) box = WidenRect(box, w / 2, (w - 1) / 2);
+    if (box.IsEmpty() || clip_.IsEmpty()) return;
+    const TRect inner = ShrinkRect(box, w);
+    const TRect area = IntersectRect(box, clip_);
+    if (area.IsEmpty()) return;
+    const bool solid = style.BrushVisible && style.BrushStyle == bsSolid;
+    const bool hatched = style.BrushVisible && style.BrushStyle != bsSolid;
+
+    TSpan above = rowSpan(box, int64_t{area.Top} - 1);
+    TSpan cur = rowSpan(box, area.Top);
+    for (int64_t y = area.Top; y < area.Bottom; ++y) {
+        const TSpan below = rowSpan(box, y + 1);
+        const int64_t l = std::max<int64_t>(cur.Left, area.Left), r = std::min<int64_t>(cur.Right, area.Right);
+        if (l < r) {
+            // [il, ir): the pixels that are not outline.
+            int64_t il = cur.Left, ir = cur.Right;
+            if (pen && w > 1) {
+                const TSpan in = inner.IsEmpty() ? TSpan{} : rowSpan(inner, y);
+                il = std::max(il, in.Left);
+                ir = std::min(ir, in.Right);
+            } else if (pen) {
+                il = std::max({il + 1, above.Left, below.Left});
+                ir = std::min({ir - 1, above.Right, below.Right});
+            }
+            il = std::clamp(il, l, r);
+            ir = std::clamp(ir, il, r);
+            uint32_t* line = surface_.Row(static_cast<int32_t>(y));
+            auto outline = [&](int64_t from, int64_t to) {
+                for (int64_t x = from; x < to; ++x)
+                    if (const TPaint* paint = edgePaint(x, y)) ApplyPixel(line + x, *paint);
+            };
+            if (pen) {
+                outline(l, il);
+                outline(ir, r);
+            }
+            if (solid)
+                FillSpan(y, il, ir, style.Brush);
+            else if (hatched)
+                for (int64_t x = il; x < ir; ++x)
+                    if (HatchPixel(style.BrushStyle, x, y)) ApplyPixel(line + x, style.Brush);
+        }
+        above = cur;
+        cur = below;
+    }
+}
+
+namespace {
+
+// The members of an ellipse's row: a run symmetric about the centre, its ends found by
+// bisection on the same membership test the pixel-by-pixel fill makes.
+TRasterizer::TSpan EllipseRow(const TRect& box, int64_t y)
+{
+    const TEllipseGeom e(box);
+    // 2 Cx is an integer: x and 2 Cx - x lie at the same distance from the centre.
+    const int64_t twice = int64_t{box.Left} + box.Right - 1;
+    const int64_t mid = twice >= 0 ? twice / 2 : -((-twice + 1) / 2);
+    if (!e.Contains(mid, y)) return {};
+    int64_t lo = int64_t{box.Left} - 1, hi = mid;  // lo outside, hi inside
+    while (hi - lo > 1) {
+        const int64_t m = lo + (hi - lo) / 2;
+        (e.Contains(m, y) ? hi : lo) = m;
+    }
+    return {hi, twice - hi + 1};
+}
+
+}  // namespace
+
 void TRasterizer::Ellipse(TRect r, const TShapeStyle& style)
 {
     const TOutlineDash pattern(style);
     const TEllipseGeom whole(NormalizedRect(r));
     const TEllipsePath path(whole);
-    FillRegion(
-        r,
-        style,
-        [](const TRect& box, int64_t x, int64_t y) { return TEllipseGeom(box).Contains(x, y); },
-        [&](int64_t x, int64_t y) {
-            return pattern.Dashed() ? pattern.At(path.At(double(x) - whole.Cx, double(y) - whole.Cy)) : &style.Pen;
-        });
+    FillRowSpans(r, style, EllipseRow, [&](int64_t x, int64_t y) {
+        return pattern.Dashed() ? pattern.At(path.At(double(x) - whole.Cx, double(y) - whole.Cy)) : &style.Pen;
+    });
 }
 
 void TRasterizer::RoundRect(TRect r, int32_t cornerWidth, int32_t cornerHeight, const TShapeStyle& style)

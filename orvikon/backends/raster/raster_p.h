@@ -84,12 +84,21 @@ public:
 
     const TRect& Clip() const { return clip_; }
 
+    // A run [Left, Right) of pixels in a row; empty when Left >= Right.
+    struct TSpan {
+        int64_t Left = 0;
+        int64_t Right = 0;
+    };
+
 private:
     void ApplyPixel(uint32_t* p, const TPaint& paint) const;
     // Fills the pixels of a region (member(box, x, y)) with the brush and outlines it with
     // the pen; edgePaint(x, y) gives the paint of each outline pixel (nullptr leaves it).
     template <typename Member, typename EdgePaint>
     void FillRegion(TRect box, const TShapeStyle& style, const Member& member, const EdgePaint& edgePaint);
+    // The same for a region whose members form one run per row: rowSpan(box, y).
+    template <typename RowSpan, typename EdgePaint>
+    void FillRowSpans(TRect box, const TShapeStyle& style, const RowSpan& rowSpan, const EdgePaint& edgePaint);
 
     TPixelSurface surface_;
     TRect clip_;

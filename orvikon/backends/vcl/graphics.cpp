@@ -69,11 +69,16 @@ void TBitmap::LoadFromFile(const std::string& fileName)
 
 void TBitmap::LoadFromJPEGFile(const std::string& fileName)
 {
-    raster::TDecodedImage image = raster::ReadJPEGFile(fileName);
+    LoadFromPictureFile(fileName, pkJPEG, raster::kMaxImagePixels);
+}
+
+void TBitmap::LoadFromPictureFile(const std::string& fileName, TPictureFileKind kind, int64_t MaxPixels)
+{
+    raster::TDecodedImage image = raster::ReadPictureFile(fileName, kind, MaxPixels);
     pixels_ = std::move(image.Pixels);
     width_ = image.Width;
     height_ = image.Height;
-    format_ = pf24bit;
+    format_ = kind == pkJPEG ? pf24bit : image.Format;
 }
 
 void TBitmap::SaveToFile(const std::string& fileName) const

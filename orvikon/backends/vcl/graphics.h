@@ -28,6 +28,8 @@ public:
     void SaveToFile(const std::string& fileName) const override;
     // A JPEG file, decoded to 24-bit pixels.
     void LoadFromJPEGFile(const std::string& fileName);
+    // A BMP or JPEG file of at most MaxPixels pixels (EPictureTooLarge before decoding).
+    void LoadFromPictureFile(const std::string& fileName, TPictureFileKind kind, int64_t MaxPixels);
 
     TPixelSurface Surface() const override;
 

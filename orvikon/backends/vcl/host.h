@@ -21,6 +21,8 @@ public:
     std::string_view Name() const override { return "VCL"; }
     TWidgetSetCapabilities Capabilities() const override;
     std::unique_ptr<orv::TBitmap> NewBitmap() const override;
+    std::unique_ptr<orv::TBitmap> LoadPictureFile(const std::string& FileName, TPictureFileKind Kind,
+                                                  int64_t MaxPixels) const override;
     orv::TClipboard& Clipboard() const override;
     orv::TPrinter* Printer() const override;
     std::unique_ptr<orv::TMetafileCanvas> NewMetafileCanvas(int32_t Width, int32_t Height) const override;

@@ -12,4 +12,7 @@ public:
     explicit TMolForm(TComponent* AOwner) : TEditionClass(AOwner) { SetDefaultColorBkg(clButton); }
 };
 
+// Puts TMolForm on the package's palette page.
+void RegisterQcform();
+
 }  // namespace orv::clx

@@ -12,4 +12,7 @@ public:
     using TEditionClass::TEditionClass;
 };
 
+// Puts TMolForm on the package's palette page.
+void RegisterCform();
+
 }  // namespace orv::vcl

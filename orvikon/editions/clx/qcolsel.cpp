@@ -1,0 +1,12 @@
+#include "orvikon/editions/clx/qcolsel.h"
+
+#include "orvikon/framework/registry.h"
+
+namespace orv::clx {
+
+void RegisterQcolsel()
+{
+    RegisterComponents(PackagePalettePage, {&TColSel::StaticClassInfo()});
+}
+
+}  // namespace orv::clx
