@@ -236,6 +236,7 @@ TEST_P(MolFormModel, AssignCopiesLookFormulaAndSearch)
     // Anything else is refused as the framework refuses it.
     TFont font;
     EXPECT_THROW(a->Assign(font), EConvertError);
+    EXPECT_THROW(font.Assign(*a), EConvertError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MolFormModel, testing::ValuesIn(Editions),
