@@ -305,6 +305,28 @@ bool TFormulaSearch::StepOdometer(int32_t Parts)
     return true;
 }
 
+namespace {
+
+// The counts of the last part that can hit, [From, To] within [Lowest, Highest]: a prefix
+// of mass Prefix plus c times Weight must lie within Tolerance of Mass. The bounds are
+// widened for rounding, so every count outside them misses and every count inside is still
+// tested exactly; From > To when none can hit.
+void ExactWindow(double Prefix, double Weight, double Mass, double Tolerance, int32_t Lowest, int32_t Highest,
+                 int32_t& From, int32_t& To)
+{
+    From = Lowest;
+    To = Highest;
+    if (!(Weight > 0.0)) return;
+    const double slack = 1.0 + (std::fabs(Mass) + std::fabs(Prefix) + std::fabs(Tolerance)) * 1e-9 / Weight;
+    const double lo = std::ceil((Mass - Tolerance - Prefix) / Weight - slack);
+    const double hi = std::floor((Mass + Tolerance - Prefix) / Weight + slack);
+    if (!std::isfinite(lo) || !std::isfinite(hi)) return;
+    From = static_cast<int32_t>(std::clamp<double>(lo, Lowest, Highest + 1.0));
+    To = static_cast<int32_t>(std::clamp<double>(hi, Lowest - 1.0, Highest));
+}
+
+}  // namespace
+
 bool TFormulaSearch::FindFormulaIntern(bool NominalMass, bool CheckPlausibility, TFormulaRec& Formula)
 {
     const int32_t n = SearchHigh.NumAtoms;
@@ -319,38 +341,54 @@ bool TFormulaSearch::FindFormulaIntern(bool NominalMass, bool CheckPlausibility,
     }
     const int64_t target = Round(static_cast<long double>(SearchMass));
 
+    // One pass of the loop is one run of the last (fastest) part from its current count
+    // down to its lowest, with the other counts fixed: only the counts that can hit are
+    // tested, in the odometer's order, each by the same sum a candidate-by-candidate walk
+    // would form, so the hits and the odometer after each call are that walk's.
     TFormulaRec candidate = SearchHigh;
-    bool found = false;
-    bool exhausted = false;
-    while (!found && !exhausted) {
-        bool hit;
-        if (NominalMass) {
-            int64_t m = 0;
-            for (int32_t k = 1; k <= n; ++k)
-                m += SearchCounts[k] * nominal[k];
-            hit = m == target;
-        } else {
-            double m = 0.0;
-            for (int32_t k = 1; k <= n; ++k)
-                m += SearchCounts[k] * exact[k];
-            hit = std::fabs(m - SearchMass) < SearchTolerance;
+    while (true) {
+        const int32_t current = SearchCounts[n];
+        const int32_t lowest = std::min<int32_t>(current, SearchLow.AtCnt[n]);
+        int64_t nominalPrefix = 0;
+        double exactPrefix = 0.0;
+        for (int32_t k = 1; k < n; ++k) {
+            nominalPrefix += SearchCounts[k] * nominal[k];
+            exactPrefix += SearchCounts[k] * exact[k];
         }
-        if (hit) {
+        int32_t from = lowest, to = current;
+        if (NominalMass) {
+            const int64_t rest = target - nominalPrefix;
+            if (nominal[n] != 0) {
+                const bool fits = rest % nominal[n] == 0 && rest / nominal[n] >= lowest && rest / nominal[n] <= current;
+                from = fits ? static_cast<int32_t>(rest / nominal[n]) : 1;
+                to = fits ? from : 0;
+            } else if (rest != 0) {
+                from = 1, to = 0;
+            }
+        } else {
+            ExactWindow(exactPrefix, exact[n], SearchMass, SearchTolerance, lowest, current, from, to);
+        }
+        for (int32_t c = to; c >= from; --c) {
+            const bool hit = NominalMass ? nominalPrefix + c * nominal[n] == target
+                                         : std::fabs(exactPrefix + c * exact[n] - SearchMass) < SearchTolerance;
+            if (!hit) continue;
+            SearchCounts[n] = c;
             for (int32_t k = 1; k <= n; ++k)
                 candidate.AtCnt[k] = static_cast<uint8_t>(SearchCounts[k] & 0xFF);
-            if (!CheckPlausibility || IsPlausibleFormula(candidate)) {
-                found = true;
-                Formula.NumAtoms = n;
-                for (int32_t k = 1; k <= n; ++k) {
-                    Formula.AtNum[k] = SearchHigh.AtNum[k];
-                    Formula.AtWgt[k] = SearchHigh.AtWgt[k];
-                    Formula.AtCnt[k] = candidate.AtCnt[k];
-                }
+            if (CheckPlausibility && !IsPlausibleFormula(candidate)) continue;
+            Formula.NumAtoms = n;
+            for (int32_t k = 1; k <= n; ++k) {
+                Formula.AtNum[k] = SearchHigh.AtNum[k];
+                Formula.AtWgt[k] = SearchHigh.AtWgt[k];
+                Formula.AtCnt[k] = candidate.AtCnt[k];
             }
+            (void)StepOdometer(n);  // a hit on the last candidate leaves the walk at its start
+            return true;
         }
-        exhausted = StepOdometer(n);
+        // None of this run hit: on past its lowest count, into the next run.
+        SearchCounts[n] = lowest;
+        if (StepOdometer(n)) return false;
     }
-    return found;
 }
 
 }  // namespace orv
