@@ -26,3 +26,4 @@ void ShowColourControls(const std::string& out);
 void ShowRChart(const std::string& out);
 void ShowMeter(const std::string& out);
 void ShowNumFields(const std::string& out);
+void ShowMolForm(const std::string& out);

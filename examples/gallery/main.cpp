@@ -37,5 +37,6 @@ int main(int argc, char** argv)
     ShowRChart(out);
     ShowMeter(out);
     ShowNumFields(out);
+    ShowMolForm(out);
     return 0;
 }

@@ -4,12 +4,14 @@
 #include "orvikon/editions/clx/qgeomap.h"
 #include "orvikon/editions/clx/qgradfl.h"
 #include "orvikon/editions/clx/qmeter.h"
+#include "orvikon/editions/clx/qmolform.h"
 #include "orvikon/editions/clx/qnumio.h"
 #include "orvikon/editions/clx/qnumlab.h"
 #include "orvikon/editions/vcl/colsel.h"
 #include "orvikon/editions/vcl/geomap.h"
 #include "orvikon/editions/vcl/gradfl.h"
 #include "orvikon/editions/vcl/meter.h"
+#include "orvikon/editions/vcl/molform.h"
 #include "orvikon/editions/vcl/numio.h"
 #include "orvikon/editions/vcl/numlab.h"
 #include "orvikon/foundation/dstruct.h"
@@ -40,6 +42,8 @@ void RegisterUnits()
     clx::RegisterQcolsel();
     vcl::RegisterGradfl();
     clx::RegisterQgradfl();
+    vcl::RegisterCform();
+    clx::RegisterQcform();
 }
 
 bool registered = false;

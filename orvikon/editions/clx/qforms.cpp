@@ -1,5 +1,6 @@
 #include "orvikon/editions/clx/qforms.h"
 
+#include "orvikon/editions/clx/qmolform.h"
 #include "orvikon/editions/clx/qrchart.h"
 #include "orvikon/framework/registry.h"
 
@@ -16,7 +17,8 @@ void EditionStartup()
                                 &TSpeedButton::StaticClassInfo(),
                                 &TImage::StaticClassInfo(),
                                 &TBevel::StaticClassInfo(),
-                                &TRChart::StaticClassInfo()})
+                                &TRChart::StaticClassInfo(),
+                                &TMolForm::StaticClassInfo()})
         RegisterClass(*c);
 }
 

@@ -1,5 +1,6 @@
 #include "orvikon/editions/vcl/forms.h"
 
+#include "orvikon/editions/vcl/molform.h"
 #include "orvikon/editions/vcl/rchart.h"
 #include "orvikon/framework/registry.h"
 
@@ -16,7 +17,8 @@ void EditionStartup()
                                 &TSpeedButton::StaticClassInfo(),
                                 &TImage::StaticClassInfo(),
                                 &TBevel::StaticClassInfo(),
-                                &TRChart::StaticClassInfo()})
+                                &TRChart::StaticClassInfo(),
+                                &TMolForm::StaticClassInfo()})
         RegisterClass(*c);
 }
 
