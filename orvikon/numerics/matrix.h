@@ -119,8 +119,11 @@ public:
     void CopyRowToVec(TVector* Vec, int32_t Row, int32_t FirstCol, int32_t LastCol) const;
     void CopyColToVec(TVector* Vec, int32_t Col, int32_t FirstRow, int32_t LastRow) const;
 
-    // Fires OnChange(this) when assigned.
-    void Changed();
+    // Fires OnChange(this) when assigned. Inline: SetVal calls it for every element.
+    void Changed()
+    {
+        if (OnChange) OnChange(this);
+    }
     // Fires OnSortExchange(this, ...) when assigned.
     void SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first, int32_t last);
 
@@ -262,7 +265,10 @@ public:
     // No event.
     void Fill(double X) noexcept;
     [[nodiscard]] bool Resize(int32_t NewCols, int32_t NewRows, int32_t NewPlanes);
-    void Changed();
+    void Changed()
+    {
+        if (OnChange) OnChange(this);
+    }
 
     void SaveAsXMLFile(const std::string& FileName, const std::string& ID) const;
     void WriteToOpenXMLFile(TextFile& F, bool Header, const std::string& ID) const;
@@ -386,7 +392,10 @@ public:
     void SortRows(int32_t KeyCol, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow);
     void SortCols(int32_t KeyRow, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow);
 
-    void Changed();
+    void Changed()
+    {
+        if (OnChange) OnChange(this);
+    }
     void SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first, int32_t last);
 
     // Files: the same forms as TMatrix with integers (the binary form with 32-bit values),
