@@ -1,6 +1,7 @@
 #include "orvikon/foundation/streams.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -20,17 +21,26 @@ namespace {
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the stream form of extended values needs the x87 80-bit format");
 
-// The input of the tag reader as windows of bytes: a file stream's or text file's buffer,
-// or for any other stream one byte at a time read through Read with a count of 1. The
-// readers consume at least one byte of every window they ask for, so no byte read from a
-// plain stream is left held when they return.
+// The input of the tag reader as windows of bytes: a file stream's buffer, a memory
+// stream's bytes behind its position, a text file's buffer, or for any other stream one byte
+// at a time read through Read with a count of 1. The readers consume at least one byte of
+// every window they ask for, so no byte read from a plain stream is left held when they return.
 class StreamBytes {
 public:
-    explicit StreamBytes(TStream& S) : stream_(S), file_(dynamic_cast<TFileStream*>(&S)) {}
-    bool Get(uint8_t& B) { return file_ ? file_->ReadByte(B) : stream_.Read(&B, 1) == 1; }
+    explicit StreamBytes(TStream& S)
+        : stream_(S), file_(dynamic_cast<TFileStream*>(&S)), memory_(file_ ? nullptr : dynamic_cast<TMemoryStream*>(&S))
+    {
+    }
+    bool Get(uint8_t& B)
+    {
+        if (file_) return file_->ReadByte(B);
+        if (memory_) return memory_->ReadByte(B);
+        return stream_.Read(&B, 1) == 1;
+    }
     std::span<const uint8_t> Window()
     {
         if (file_) return file_->ReadAhead();
+        if (memory_) return memory_->ReadAhead();
         if (!held_) held_ = stream_.Read(&byte_, 1) == 1;
         return held_ ? std::span<const uint8_t>(&byte_, 1) : std::span<const uint8_t>();
     }
@@ -38,6 +48,8 @@ public:
     {
         if (file_)
             file_->Consume(static_cast<int64_t>(N));
+        else if (memory_)
+            memory_->Consume(static_cast<int64_t>(N));
         else if (N > 0)
             held_ = false;
     }
@@ -45,6 +57,7 @@ public:
 private:
     TStream& stream_;
     TFileStream* file_;
+    TMemoryStream* memory_;
     uint8_t byte_ = 0;
     bool held_ = false;
 };
@@ -318,19 +331,52 @@ std::string ReadStreamUntilTagList(TStream& Stream, std::span<const std::string_
     lowered.reserve(TagList.size());
     for (auto tag : TagList)
         lowered.push_back(LowerCase(tag));
+    // A match ends on the byte just read (an earlier one would have stopped the reading),
+    // so only the end of the text is compared, and only after a byte that ends some tag:
+    // the bytes between those are taken as runs of the input's windows.
+    std::array<bool, 256> endsTag{};
+    int ends = 0;
+    uint8_t onlyEnd = 0;
+    for (const std::string& tag : lowered) {
+        if (tag.empty()) continue;
+        for (const char c : {tag.back(), UpperCaseChar(tag.back())}) {
+            const uint8_t b = static_cast<uint8_t>(c);
+            if (!endsTag[b]) ++ends;
+            endsTag[b] = true;
+            onlyEnd = b;
+        }
+    }
     StreamBytes in(Stream);
     std::string text;
-    uint8_t b = 0;
-    // A match ends on the byte just read (an earlier one would have stopped the reading),
-    // so only the end of the text is compared.
-    while (in.Get(b)) {
-        text.push_back(static_cast<char>(b));
-        for (size_t i = 0; i < lowered.size(); ++i) {
-            if (EndsWithLower(text, lowered[i])) {
-                Index = static_cast<int32_t>(i);
-                return text;
+    for (;;) {
+        const std::span<const uint8_t> w = in.Window();
+        if (w.empty()) break;
+        size_t i = 0;
+        while (i < w.size()) {
+            size_t j = i;
+            if (ends == 1) {
+                const void* hit = std::memchr(w.data() + i, onlyEnd, w.size() - i);
+                j = hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - w.data()) : w.size();
+            } else {
+                while (j < w.size() && !endsTag[w[j]])
+                    ++j;
+            }
+            if (j == w.size()) {
+                text.append(reinterpret_cast<const char*>(w.data()) + i, j - i);
+                i = j;
+                break;
+            }
+            text.append(reinterpret_cast<const char*>(w.data()) + i, j + 1 - i);
+            i = j + 1;
+            for (size_t k = 0; k < lowered.size(); ++k) {
+                if (EndsWithLower(text, lowered[k])) {
+                    in.Consume(i);
+                    Index = static_cast<int32_t>(k);
+                    return text;
+                }
             }
         }
+        in.Consume(i);
     }
     Index = -1;
     return text;
@@ -345,13 +391,14 @@ std::string ReadLnStream(TStream& Stream, bool& EndOfStream, int32_t Mode)
         return (Mode == 0 && b == '\n') || (Mode == 1 && b == '\r') || (Mode == 2 && (b == '\r' || b == '\n')) ||
                (Mode == 3 && b == '\r' && before == '\n') || (Mode == 4 && b == '\n' && before == '\r');
     };
-    if (auto* file = dynamic_cast<TFileStream*>(&Stream)) {
-        // The same rule over the file's buffer: runs of text bytes are taken at once.
+    // The same rule over a file's buffer or a memory stream's bytes: runs of text bytes are
+    // taken at once.
+    auto byWindows = [&](auto* file) {
         for (;;) {
             const std::span<const uint8_t> window = file->ReadAhead();
             if (window.empty()) {
                 EndOfStream = true;
-                return line;
+                return;
             }
             size_t i = 0;
             while (i < window.size()) {
@@ -367,12 +414,20 @@ std::string ReadLnStream(TStream& Stream, bool& EndOfStream, int32_t Mode)
                 const uint8_t b = window[i++];
                 if (endsLine(b, prev)) {
                     file->Consume(static_cast<int64_t>(i));
-                    return line;
+                    return;
                 }
                 prev = b;
             }
             file->Consume(static_cast<int64_t>(i));
         }
+    };
+    if (auto* file = dynamic_cast<TFileStream*>(&Stream)) {
+        byWindows(file);
+        return line;
+    }
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&Stream)) {
+        byWindows(memory);
+        return line;
     }
     uint8_t b = 0;
     for (;;) {
