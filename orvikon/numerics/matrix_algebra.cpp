@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "orvikon/numerics/matrix_p.h"
 #include "orvikon/numerics/vector.h"
 
@@ -87,6 +91,58 @@ void MultiplyBlocks(const E* A, const E* B, size_t n, size_t m, int32_t rows, St
             store(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), static_cast<E>(result[r * m + c]));
 }
 
+#if defined(__x86_64__)
+
+// The same sums of doubles four rows by eight columns at a time in AVX registers: a
+// multiply and then an add per term (AVX alone has no fused multiply-add, which would round
+// once instead of twice), so every element is the same as the plain loop's.
+__attribute__((target("avx"))) void MultiplyDoublesAvx(const double* A, const double* B, size_t n, size_t m,
+                                                       size_t nRows, double* result)
+{
+    constexpr size_t kRows = 4, kCols = 8;
+    std::vector<double> panel(n * kCols);
+    for (size_t c0 = 0; c0 < m; c0 += kCols) {
+        const size_t w = std::min(kCols, m - c0);
+        for (size_t k = 0; k < n; ++k)
+            for (size_t j = 0; j < kCols; ++j)
+                panel[k * kCols + j] = j < w ? B[k * m + c0 + j] : 0.0;
+        for (size_t r0 = 0; r0 < nRows; r0 += kRows) {
+            const size_t h = std::min(kRows, nRows - r0);
+            const double* a[kRows];
+            for (size_t i = 0; i < kRows; ++i)  // a short tile repeats its last row
+                a[i] = A + (r0 + std::min(i, h - 1)) * n;
+            __m256d t[kRows][2];
+            for (auto& row : t)
+                row[0] = row[1] = _mm256_setzero_pd();
+            for (size_t k = 0; k < n; ++k) {
+                const __m256d p0 = _mm256_loadu_pd(&panel[k * kCols]);
+                const __m256d p1 = _mm256_loadu_pd(&panel[k * kCols + 4]);
+                for (size_t i = 0; i < kRows; ++i) {
+                    const __m256d x = _mm256_broadcast_sd(a[i] + k);
+                    t[i][0] = _mm256_add_pd(t[i][0], _mm256_mul_pd(x, p0));
+                    t[i][1] = _mm256_add_pd(t[i][1], _mm256_mul_pd(x, p1));
+                }
+            }
+            double tile[kRows][kCols];
+            for (size_t i = 0; i < kRows; ++i) {
+                _mm256_storeu_pd(tile[i], t[i][0]);
+                _mm256_storeu_pd(tile[i] + 4, t[i][1]);
+            }
+            for (size_t i = 0; i < h; ++i)
+                for (size_t j = 0; j < w; ++j)
+                    result[(r0 + i) * m + c0 + j] = tile[i][j];
+        }
+    }
+}
+
+bool HaveAvx()
+{
+    static const bool have = __builtin_cpu_supports("avx");
+    return have;
+}
+
+#endif
+
 }  // namespace
 
 bool TMatrix::Multiply(const TMatrix* B, TMatrix* C)
@@ -95,8 +151,21 @@ bool TMatrix::Multiply(const TMatrix* B, TMatrix* C)
         return false;
     const auto n = static_cast<size_t>(nrCols_);
     const auto m = static_cast<size_t>(B->nrCols_);
-    MultiplyBlocks(
-        data_.get(), B->data_.get(), n, m, nrRows_, [C](int32_t c, int32_t r, double x) { C->SetVal(c, r, x); });
+    const auto store = [C](int32_t c, int32_t r, double x) { C->SetVal(c, r, x); };
+#if defined(__x86_64__)
+    if (HaveAvx()) {
+        // The whole product first, as MultiplyBlocks does, so C may be this matrix or B.
+        const auto rows = static_cast<size_t>(nrRows_);
+        std::vector<double> result(rows * m);
+        MultiplyDoublesAvx(data_.get(), B->data_.get(), n, m, rows, result.data());
+        for (size_t r = 0; r < rows; ++r)
+            for (size_t c = 0; c < m; ++c)
+                store(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), result[r * m + c]);
+        Changed();
+        return true;
+    }
+#endif
+    MultiplyBlocks(data_.get(), B->data_.get(), n, m, nrRows_, store);
     Changed();
     return true;
 }

@@ -216,10 +216,16 @@ TEST(Matrix, ElementwiseAndProducts)
 }
 
 // The product equals the plain loop bit for bit: one sum per element, k ascending, in a
-// double. Sizes that leave partial tiles on every side.
+// double. Sizes that leave partial tiles of four and of eight columns on every side.
 TEST(Matrix, MultiplyKeepsThePlainSummationOrder)
 {
-    for (auto [rows, inner, cols] : {std::array{5, 7, 6}, std::array{1, 1, 1}, std::array{9, 3, 13}}) {
+    for (auto [rows, inner, cols] : {std::array{5, 7, 6},
+                                     std::array{1, 1, 1},
+                                     std::array{9, 3, 13},
+                                     std::array{4, 40, 8},
+                                     std::array{11, 17, 23},
+                                     std::array{3, 64, 17},
+                                     std::array{8, 2, 1}}) {
         TMatrix a(inner, rows), b(cols, inner), c(cols, rows);
         uint32_t x = 77;
         auto next = [&x] {
