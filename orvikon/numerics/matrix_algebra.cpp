@@ -261,18 +261,48 @@ double TMatrix::Determinant() const
     // Gaussian elimination with partial pivoting on an 80-bit copy: the product of the
     // pivots with the sign of the row permutation. A decomposition without row exchanges
     // would give 0 for regular matrices that need one.
+    //
+    // The elimination is left-looking: each element receives the updates a -= f * u of the
+    // steps before it in their order, skipping a zero multiplier, exactly as row after row
+    // of the right-looking form would give them, but in a register instead of storing the
+    // 80-bit element after every step. The multipliers f stay in the lower part of the copy
+    // (and move with its rows); the finished rows of U are kept column by column in ut, so
+    // both factors of every sum lie one after another.
     const auto n = static_cast<size_t>(nrCols_);
-    std::vector<long double> a;
+    std::vector<long double> a, ut;
     try {
         a.assign(data_.get(), data_.get() + n * n);
+        ut.resize(n * (n + 1) / 2);
     } catch (const std::bad_alloc&) {
         return 0;
     }
+    const auto col = [&ut](size_t k) { return ut.data() + k * (k + 1) / 2; };  // u(0..k, k)
     long double det = 1;
     for (size_t j = 0; j < n; ++j) {
+        // Column j from row j down: the updates of the steps 0..j-1.
+        const long double* const uj = col(j);
+        size_t i = j;
+        for (; i + 1 < n; i += 2) {
+            const long double* const f0 = &a[i * n];
+            const long double* const f1 = &a[(i + 1) * n];
+            long double x0 = f0[j], x1 = f1[j];
+            for (size_t m = 0; m < j; ++m) {
+                if (f0[m] != 0) x0 -= f0[m] * uj[m];
+                if (f1[m] != 0) x1 -= f1[m] * uj[m];
+            }
+            a[i * n + j] = x0;
+            a[(i + 1) * n + j] = x1;
+        }
+        if (i < n) {
+            const long double* const f0 = &a[i * n];
+            long double x0 = f0[j];
+            for (size_t m = 0; m < j; ++m)
+                if (f0[m] != 0) x0 -= f0[m] * uj[m];
+            a[i * n + j] = x0;
+        }
         size_t p = j;
-        for (size_t i = j + 1; i < n; ++i)
-            if (std::fabs(a[i * n + j]) > std::fabs(a[p * n + j])) p = i;
+        for (size_t r = j + 1; r < n; ++r)
+            if (std::fabs(a[r * n + j]) > std::fabs(a[p * n + j])) p = r;
         if (a[p * n + j] == 0) return 0;
         if (p != j) {
             std::swap_ranges(a.begin() + static_cast<std::ptrdiff_t>(j * n),
@@ -282,12 +312,30 @@ double TMatrix::Determinant() const
         }
         const long double pivot = a[j * n + j];
         det *= pivot;
-        for (size_t i = j + 1; i < n; ++i) {
-            const long double f = a[i * n + j] / pivot;
-            if (f == 0) continue;
-            for (size_t k = j + 1; k < n; ++k)
-                a[i * n + k] -= f * a[j * n + k];
+        // Row j right of the diagonal: the updates of the steps 0..j-1, into U.
+        const long double* const fj = &a[j * n];
+        size_t k = j + 1;
+        for (; k + 1 < n; k += 2) {
+            long double* const u0 = col(k);
+            long double* const u1 = col(k + 1);
+            long double x0 = fj[k], x1 = fj[k + 1];
+            for (size_t m = 0; m < j; ++m) {
+                if (fj[m] == 0) continue;
+                x0 -= fj[m] * u0[m];
+                x1 -= fj[m] * u1[m];
+            }
+            u0[j] = x0;
+            u1[j] = x1;
         }
+        if (k < n) {
+            long double* const u0 = col(k);
+            long double x0 = fj[k];
+            for (size_t m = 0; m < j; ++m)
+                if (fj[m] != 0) x0 -= fj[m] * u0[m];
+            u0[j] = x0;
+        }
+        for (size_t r = j + 1; r < n; ++r)
+            a[r * n + j] /= pivot;
     }
     return static_cast<double>(det);
 }

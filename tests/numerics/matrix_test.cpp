@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -290,6 +291,67 @@ TEST(Matrix, Determinant)
     };
     for (const Case& c : cases)
         EXPECT_NEAR(FromRows(c.rows)->Determinant(), c.det, 1e-12);
+}
+
+// The determinant as it was computed before it became left-looking: right-looking
+// elimination with partial pivoting on an 80-bit copy, row after row.
+double RightLookingDeterminant(const TMatrix& m)
+{
+    const auto n = static_cast<size_t>(m.NrCols());
+    std::vector<long double> a(n * n);
+    for (size_t r = 0; r < n; ++r)
+        for (size_t c = 0; c < n; ++c)
+            a[r * n + c] = m.GetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1));
+    long double det = 1;
+    for (size_t j = 0; j < n; ++j) {
+        size_t p = j;
+        for (size_t i = j + 1; i < n; ++i)
+            if (std::fabs(a[i * n + j]) > std::fabs(a[p * n + j])) p = i;
+        if (a[p * n + j] == 0) return 0;
+        if (p != j) {
+            for (size_t k = 0; k < n; ++k)
+                std::swap(a[j * n + k], a[p * n + k]);
+            det = -det;
+        }
+        const long double pivot = a[j * n + j];
+        det *= pivot;
+        for (size_t i = j + 1; i < n; ++i) {
+            const long double f = a[i * n + j] / pivot;
+            if (f == 0) continue;
+            for (size_t k = j + 1; k < n; ++k)
+                a[i * n + k] -= f * a[j * n + k];
+        }
+    }
+    return static_cast<double>(det);
+}
+
+// Bit for bit the right-looking result on matrices of odd and even sizes with pivoting,
+// zero multipliers, repeated rows and values of very different magnitudes.
+TEST(Matrix, DeterminantKeepsTheEliminationOrder)
+{
+    uint32_t x = 2024;
+    auto next = [&x] {
+        x = x * 1664525u + 1013904223u;
+        return x;
+    };
+    for (const int n : {1, 2, 3, 4, 5, 8, 13, 31, 64}) {
+        for (int kind = 0; kind < 4; ++kind) {
+            TMatrix m(n, n);
+            for (int r = 1; r <= n; ++r)
+                for (int c = 1; c <= n; ++c) {
+                    const uint32_t v = next();
+                    double e = (v / 4294967296.0 - 0.5) * std::pow(10.0, static_cast<int>(v % 9) - 4);
+                    if (kind == 1 && v % 3 == 0) e = 0;             // many zero multipliers
+                    if (kind == 2) e = static_cast<double>(v % 5);  // small integers, exact ties
+                    m.SetVal(c, r, e);
+                }
+            if (kind == 3 && n > 2)  // a repeated row: singular
+                for (int c = 1; c <= n; ++c)
+                    m.SetVal(c, n, m.GetVal(c, 1));
+            const double ours = m.Determinant(), ref = RightLookingDeterminant(m);
+            EXPECT_EQ(std::memcmp(&ours, &ref, sizeof ours), 0) << n << " kind " << kind << ": " << ours << " " << ref;
+        }
+    }
 }
 
 TEST(Matrix, Invert)
