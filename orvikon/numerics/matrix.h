@@ -66,6 +66,8 @@ using ZeroBlock = std::unique_ptr<T[], FreeDelete>;
 using TLineSink = std::function<void(std::string_view Line)>;
 // The file and stream plumbing of the XML files that the matrix classes share.
 struct MatXmlFile;
+// The element storage of a matrix for the inner loops of the numerics units.
+struct MatrixElems;
 
 }  // namespace detail
 
@@ -224,6 +226,7 @@ private:
     void ReadXmlCell(const std::string& Attributes, const std::string& Content);
     std::array<int32_t, 2> XmlDims() const noexcept { return {nrCols_, nrRows_}; }
     friend struct detail::MatXmlFile;
+    friend struct detail::MatrixElems;
     static constexpr std::string_view kXmlLabel = "TMatrix";
     static constexpr int32_t kXmlDim = 2;
 
