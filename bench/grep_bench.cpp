@@ -120,7 +120,8 @@ void BM_SearchAndReplace(benchmark::State& state)
 }
 
 // A 16 MB text of mixed case replaced ignoring case and with case in each iteration: the
-// ratio of the two times (the one ignoring case lower-cases the text once more).
+// ratio of the two times. The expression has no letters, so both find the same matches and
+// the ratio is what ignoring case costs.
 void BM_ReplaceIgnoreCaseVsWithCase(benchmark::State& state)
 {
     orv::TMemoryStream in, out;
@@ -134,9 +135,9 @@ void BM_ReplaceIgnoreCaseVsWithCase(benchmark::State& state)
     double ours = 0, ref = 0;
     for (auto _ : state) {
         const auto t0 = orv::bench::Clock::now();
-        benchmark::DoNotOptimize(orv::SearchAndReplace(in, out, "a[0-9]+", "<@1>", true, 0, 0, ""));
+        benchmark::DoNotOptimize(orv::SearchAndReplace(in, out, "[0-9]+", "<@1>", true, 0, 0, ""));
         const auto t1 = orv::bench::Clock::now();
-        benchmark::DoNotOptimize(orv::SearchAndReplace(in, out, "a[0-9]+", "<@1>", false, 0, 0, ""));
+        benchmark::DoNotOptimize(orv::SearchAndReplace(in, out, "[0-9]+", "<@1>", false, 0, 0, ""));
         const auto t2 = orv::bench::Clock::now();
         ours += orv::bench::Milliseconds(t0, t1);
         ref += orv::bench::Milliseconds(t1, t2);
