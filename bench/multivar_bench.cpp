@@ -1,5 +1,6 @@
 // The multivariate routines against references on the same data in the same run:
-// CalcEigVec against LAPACK dsyev, SingValDecomp against dgesvd and MultiLinReg against
+// CalcEigVec against LAPACK dsyevd, SingValDecomp against dgesdd (the divide-and-conquer
+// drivers, the fastest a user would pick) and MultiLinReg against
 // dgels (n = 200 and 500), and AgglomClustering of 2000 objects (single link) against an
 // O(n^2) minimum-spanning-tree reference with the same merge distances. Each reports our
 // time, the reference's and their ratio (ours / reference; below 1 means faster). Without
@@ -22,10 +23,10 @@
 
 #if ORV_HAVE_LAPACK
 extern "C" {
-void dsyev_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* w, double* work,
-            const int* lwork, int* info);
-void dgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, double* a, const int* lda, double* s,
-             double* u, const int* ldu, double* vt, const int* ldvt, double* work, const int* lwork, int* info);
+void dsyevd_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* w, double* work,
+             const int* lwork, int* iwork, const int* liwork, int* info);
+void dgesdd_(const char* jobz, const int* m, const int* n, double* a, const int* lda, double* s, double* u,
+             const int* ldu, double* vt, const int* ldvt, double* work, const int* lwork, int* iwork, int* info);
 void dgels_(const char* trans, const int* m, const int* n, const int* nrhs, double* a, const int* lda, double* b,
             const int* ldb, double* work, const int* lwork, int* info);
 void openblas_set_num_threads(int n);
@@ -79,19 +80,21 @@ void SingleThreaded()
     openblas_set_num_threads(1);
 }
 
-void BM_CalcEigVecVsDsyev(benchmark::State& state)
+void BM_CalcEigVecVsDsyevd(benchmark::State& state)
 {
     SingleThreaded();
     const auto n = static_cast<int32_t>(state.range(0));
     const std::vector<double> v = SymmetricValues(n);
     orv::TMatrix a(n, n);
     std::vector<double> w(static_cast<size_t>(n));
-    int lwork = -1, info = 0;
+    int lwork = -1, liwork = -1, info = 0, iquery = 0;
     double query = 0;
     std::vector<double> lap = v;
-    dsyev_("V", "U", &n, lap.data(), &n, w.data(), &query, &lwork, &info);
+    dsyevd_("V", "U", &n, lap.data(), &n, w.data(), &query, &lwork, &iquery, &liwork, &info);
     lwork = static_cast<int>(query);
+    liwork = iquery;
     std::vector<double> work(static_cast<size_t>(lwork));
+    std::vector<int> iwork(static_cast<size_t>(liwork));
     double ours = 0, ref = 0;
     bool ok = true;
     for (auto _ : state) {
@@ -102,7 +105,7 @@ void BM_CalcEigVecVsDsyev(benchmark::State& state)
         const auto t0 = Clock::now();
         ok = orv::CalcEigVec(&a);
         const auto t1 = Clock::now();
-        dsyev_("V", "U", &n, lap.data(), &n, w.data(), work.data(), &lwork, &info);
+        dsyevd_("V", "U", &n, lap.data(), &n, w.data(), work.data(), &lwork, iwork.data(), &liwork, &info);
         const auto t2 = Clock::now();
         ours += Milliseconds(t0, t1);
         ref += Milliseconds(t1, t2);
@@ -112,14 +115,14 @@ void BM_CalcEigVecVsDsyev(benchmark::State& state)
         mine.push_back(orv::GetEigenResult(k, 0));
     std::sort(mine.begin(), mine.end());
     if (!ok || info != 0 || std::fabs(mine.front() - w.front()) > 1e-9 || std::fabs(mine.back() - w.back()) > 1e-9) {
-        state.SkipWithError("CalcEigVec differs from dsyev");
+        state.SkipWithError("CalcEigVec differs from dsyevd");
         return;
     }
     orv::RemoveEigenMatrix();
-    Report(state, ours, ref, "dsyev_ms");
+    Report(state, ours, ref, "dsyevd_ms");
 }
 
-void BM_SingValDecompVsDgesvd(benchmark::State& state)
+void BM_SingValDecompVsDgesdd(benchmark::State& state)
 {
     SingleThreaded();
     const auto n = static_cast<int32_t>(state.range(0));
@@ -130,7 +133,8 @@ void BM_SingValDecompVsDgesvd(benchmark::State& state)
     std::vector<double> lap = ColumnMajor(v, n, n);
     int lwork = -1, info = 0;
     double query = 0;
-    dgesvd_("A", "A", &n, &n, lap.data(), &n, s.data(), u.data(), &n, vt.data(), &n, &query, &lwork, &info);
+    std::vector<int> iwork(8 * static_cast<size_t>(n));
+    dgesdd_("A", &n, &n, lap.data(), &n, s.data(), u.data(), &n, vt.data(), &n, &query, &lwork, iwork.data(), &info);
     lwork = static_cast<int>(query);
     std::vector<double> work(static_cast<size_t>(lwork));
     double ours = 0, ref = 0;
@@ -143,7 +147,20 @@ void BM_SingValDecompVsDgesvd(benchmark::State& state)
         const auto t0 = Clock::now();
         ok = orv::SingValDecomp(&a, &vm, &w);
         const auto t1 = Clock::now();
-        dgesvd_("A", "A", &n, &n, lap.data(), &n, s.data(), u.data(), &n, vt.data(), &n, work.data(), &lwork, &info);
+        dgesdd_("A",
+                &n,
+                &n,
+                lap.data(),
+                &n,
+                s.data(),
+                u.data(),
+                &n,
+                vt.data(),
+                &n,
+                work.data(),
+                &lwork,
+                iwork.data(),
+                &info);
         const auto t2 = Clock::now();
         ours += Milliseconds(t0, t1);
         ref += Milliseconds(t1, t2);
@@ -152,10 +169,10 @@ void BM_SingValDecompVsDgesvd(benchmark::State& state)
     for (int32_t j = 1; j <= n; ++j)
         largest = std::max(largest, w.GetVal(j));
     if (!ok || info != 0 || std::fabs(largest - s[0]) > 1e-10 * s[0]) {
-        state.SkipWithError("SingValDecomp differs from dgesvd");
+        state.SkipWithError("SingValDecomp differs from dgesdd");
         return;
     }
-    Report(state, ours, ref, "dgesvd_ms");
+    Report(state, ours, ref, "dgesdd_ms");
 }
 
 void BM_MultiLinRegVsDgels(benchmark::State& state)
@@ -207,11 +224,11 @@ void SkipWithoutLapack(benchmark::State& state)
 {
     orv::bench::SkipAll(state, "LAPACK not found at build time: no reference (tools/install-deps --bench)");
 }
-void BM_CalcEigVecVsDsyev(benchmark::State& state)
+void BM_CalcEigVecVsDsyevd(benchmark::State& state)
 {
     SkipWithoutLapack(state);
 }
-void BM_SingValDecompVsDgesvd(benchmark::State& state)
+void BM_SingValDecompVsDgesdd(benchmark::State& state)
 {
     SkipWithoutLapack(state);
 }
@@ -285,7 +302,7 @@ void BM_AgglomClusteringVsMst(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_CalcEigVecVsDsyev)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SingValDecompVsDgesvd)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CalcEigVecVsDsyevd)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SingValDecompVsDgesdd)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultiLinRegVsDgels)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AgglomClusteringVsMst)->Unit(benchmark::kMillisecond)->Iterations(1);
