@@ -85,21 +85,39 @@ std::string Concat(std::initializer_list<std::string_view> Parts)
     return r;
 }
 
+// True when Text equals Lower, ASCII case ignored in Text (Lower already lower-case).
+bool EqualsLower(std::string_view Text, std::string_view Lower)
+{
+    if (Text.size() != Lower.size()) return false;
+    for (size_t i = 0; i < Lower.size(); ++i)
+        if (LowerCaseChar(Text[i]) != Lower[i]) return false;
+    return true;
+}
+
 // True when Text ends with Tail, ASCII case ignored (Tail already lower-case).
 bool EndsWithLower(std::string_view Text, std::string_view Tail)
 {
-    if (Tail.empty() || Text.size() < Tail.size()) return false;
-    const std::string_view end = Text.substr(Text.size() - Tail.size());
-    for (size_t i = 0; i < Tail.size(); ++i)
-        if (LowerCaseChar(end[i]) != Tail[i]) return false;
+    return !Tail.empty() && Text.size() >= Tail.size() && EqualsLower(Text.substr(Text.size() - Tail.size()), Tail);
+}
+
+// True when Text ends with the end tag "</Name>", ASCII case ignored in both.
+bool EndsWithEndTag(std::string_view Text, std::string_view Name)
+{
+    if (Text.size() < Name.size() + 3 || Text.back() != '>') return false;
+    const size_t at = Text.size() - Name.size() - 3;
+    if (Text[at] != '<' || Text[at + 1] != '/') return false;
+    for (size_t i = 0; i < Name.size(); ++i)
+        if (LowerCaseChar(Text[at + 2 + i]) != LowerCaseChar(Name[i])) return false;
     return true;
 }
 
 // ---- The tag reader ----
 
+// Views into the text of a tag: the name as written and the attributes without the blanks
+// around them.
 struct ParsedTag {
-    std::string name;  // lower-cased
-    std::string attributes;
+    std::string_view name;
+    std::string_view attributes;
     bool hasContent = false;
 };
 
@@ -148,34 +166,39 @@ ParsedTag ParseTag(std::string_view Tag)
     else if (!body.empty() && body.back() == '>')
         body.remove_suffix(1);
     const size_t blank = body.find(' ');
-    t.name = LowerCase(body.substr(0, blank));
-    if (blank != std::string_view::npos) t.attributes = StripLTBlanks(body.substr(blank + 1));
+    t.name = body.substr(0, blank);
+    if (blank != std::string_view::npos) {
+        const std::string_view rest = body.substr(blank + 1);
+        const size_t first = rest.find_first_not_of(' ');
+        if (first != std::string_view::npos) t.attributes = rest.substr(first, rest.find_last_not_of(' ') - first + 1);
+    }
     // End tags, declarations and comments have no end tag of their own to look for.
     t.hasContent = !empty && !t.name.empty() && t.name[0] != '/' && t.name[0] != '?' && t.name[0] != '!';
     return t;
 }
 
-// Reads the content up to the first end tag of Name; false when the input ended first.
-// Only the end of the text can newly match after each '>', so that is all that is compared.
+// Reads the content up to the first end tag of Name (ASCII case ignored); false when the
+// input ended first. Only the end of the text can newly match after each '>', so that is
+// all that is compared. The raw text is gathered in Content, whose buffer a caller reading
+// many elements keeps.
 template <class Source>
 bool ReadContent(Source& In, std::string_view Name, std::string& Content)
 {
-    const std::string endTag = Concat({"</", Name, ">"});
-    std::string raw;
+    Content.clear();
     bool found = false;
     while (!found) {
         const std::span<const uint8_t> w = In.Window();
         if (w.empty()) break;
         const void* gt = std::memchr(w.data(), '>', w.size());
         const size_t n = gt ? static_cast<size_t>(static_cast<const uint8_t*>(gt) - w.data()) + 1 : w.size();
-        raw.append(reinterpret_cast<const char*>(w.data()), n);
+        Content.append(reinterpret_cast<const char*>(w.data()), n);
         In.Consume(n);
-        if (gt && EndsWithLower(raw, endTag)) {
-            raw.resize(raw.size() - endTag.size());
+        if (gt && EndsWithEndTag(Content, Name)) {
+            Content.resize(Content.size() - Name.size() - 3);
             found = true;
         }
     }
-    Content = raw.find('&') == std::string::npos ? std::move(raw) : XMLUnescape(raw);
+    if (Content.find('&') != std::string::npos) Content = XMLUnescape(Content);
     return found;
 }
 
@@ -191,14 +214,25 @@ template <class Source>
 int32_t ReadNextTag(Source& In, std::span<const std::string_view> TagList, std::string& Attributes,
                     std::string& Content)
 {
-    Attributes.clear();
     Content.clear();
-    std::string tag;
-    if (!ReadTagText(In, tag)) return TagIndexInList("", TagList);
-    ParsedTag t = ParseTag(tag);
-    Attributes = std::move(t.attributes);
+    // The tag text is read into Attributes and cut down to the attributes at the end, so
+    // that a caller reading many elements allocates nothing per element.
+    std::string own;
+    std::string& tag = &Attributes == &Content ? own : Attributes;
+    if (!ReadTagText(In, tag)) {
+        Attributes.clear();
+        return TagIndexInList("", TagList);
+    }
+    const ParsedTag t = ParseTag(tag);
     const int32_t index = TagIndexInList(t.name, TagList);
+    const size_t from = t.attributes.empty() ? 0 : static_cast<size_t>(t.attributes.data() - tag.data());
+    const size_t count = t.attributes.size();
+    if (&tag == &own) Attributes.assign(t.attributes);
     if (t.hasContent) (void)ReadContent(In, t.name, Content);
+    if (&tag == &Attributes) {
+        Attributes.erase(from + count);
+        Attributes.erase(0, from);
+    }
     return index;
 }
 
@@ -713,9 +747,9 @@ int32_t ScanStreamForXMLTag(TStream& Stream, std::string_view Tag, std::string& 
     StreamBytes in(Stream);
     std::string tag;
     while (ReadTagText(in, tag)) {
-        ParsedTag t = ParseTag(tag);
-        if (t.name != wanted) continue;
-        Attributes = std::move(t.attributes);
+        const ParsedTag t = ParseTag(tag);
+        if (!EqualsLower(t.name, wanted)) continue;
+        Attributes.assign(t.attributes);
         if (!t.hasContent) return 0;
         return ReadContent(in, t.name, Content) ? 0 : -2;
     }

@@ -285,6 +285,11 @@ TagResult NextTag(orv::TStream& s, std::span<const std::string_view> tags = kMat
     return r;
 }
 
+int32_t NextTagInto(orv::TStream& s, std::string& both)
+{
+    return orv::ReadNextTagInStream(s, kMatrixTags, both, both);
+}
+
 TEST(Streams, TagReaderCases)
 {
     const std::string_view landmarkTags[] = {"landmark", "x", "dummy"};
@@ -310,6 +315,11 @@ TEST(Streams, TagReaderCases)
         {"<cell k=\"a>b\">v</cell>", false, 2, "k=\"a>b\"", "v", ""},
         {"<cell>never closed", false, 2, "", "never closed", ""},
         {"<!-- note --><numcols>1</numcols>", false, 4, "note --", "", "<numcols>1</numcols>"},
+        {"<CELL ix=\"1\">v</cell>", false, 2, "ix=\"1\"", "v", ""},
+        {"<cell>a</CeLL>rest", false, 2, "", "a", "rest"},
+        {"<cell   a=\"1\"   >x</cell>", false, 2, "a=\"1\"", "x", ""},
+        {"<cell>a</cel></cell>", false, 2, "", "a</cel>", ""},
+        {"<cell>a</ cell></cell>", false, 2, "", "a</ cell>", ""},
     };
     for (const auto& c : cases) {
         auto s = StreamOf(c.input);
@@ -528,6 +538,23 @@ TEST(Streams, ScanStreamForXMLTag)
     auto v = StreamOf("<p><e q=\"2\"/></p>");
     EXPECT_EQ(orv::ScanStreamForXMLTag(v, "e", attributes, content), 0);
     EXPECT_EQ(attributes, "q=\"2\"");
+    auto w = StreamOf("<Pq>1</pq><pQ  r=\"3\" >2</PQ>");
+    EXPECT_EQ(orv::ScanStreamForXMLTag(w, "pq", attributes, content), 0);
+    EXPECT_EQ(content, "1");
+    EXPECT_EQ(orv::ScanStreamForXMLTag(w, "PQ", attributes, content), 0);
+    EXPECT_EQ(attributes, "r=\"3\"");
+    EXPECT_EQ(content, "2");
+}
+
+// One string for both outputs ends with the content, as the attributes are written first.
+TEST(Streams, TagReaderWithOneStringForAttributesAndContent)
+{
+    std::string both;
+    auto s = StreamOf("<cell ix=\"2\">4.5</cell><cell iy=\"1\"/>");
+    EXPECT_EQ(NextTagInto(s, both), 2);
+    EXPECT_EQ(both, "4.5");
+    EXPECT_EQ(NextTagInto(s, both), 2);
+    EXPECT_EQ(both, "iy=\"1\"");
 }
 
 TEST(Streams, RootLines)
