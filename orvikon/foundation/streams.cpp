@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include "orvikon/foundation/stringl.h"
@@ -27,9 +28,13 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 // every window they ask for, so no byte read from a plain stream is left held when they return.
 class StreamBytes {
 public:
+    // A memory stream is told by its exact type first: the XML readers make one StreamBytes
+    // per element, and two failing casts per element showed in their profile.
     explicit StreamBytes(TStream& S)
-        : stream_(S), file_(dynamic_cast<TFileStream*>(&S)), memory_(file_ ? nullptr : dynamic_cast<TMemoryStream*>(&S))
+        : stream_(S), memory_(typeid(S) == typeid(TMemoryStream) ? static_cast<TMemoryStream*>(&S) : nullptr),
+          file_(memory_ ? nullptr : dynamic_cast<TFileStream*>(&S))
     {
+        if (!memory_ && !file_) memory_ = dynamic_cast<TMemoryStream*>(&S);
     }
     bool Get(uint8_t& B)
     {
@@ -56,8 +61,8 @@ public:
 
 private:
     TStream& stream_;
-    TFileStream* file_;
     TMemoryStream* memory_;
+    TFileStream* file_;
     uint8_t byte_ = 0;
     bool held_ = false;
 };
@@ -137,6 +142,7 @@ bool ReadTagText(Source& In, std::string& Tag)
         }
         In.Consume(w.size());
     }
+    // From '>' to '>': the quotes between them say whether it closes the tag.
     bool quoted = false;
     for (;;) {
         const std::span<const uint8_t> w = In.Window();
@@ -144,11 +150,11 @@ bool ReadTagText(Source& In, std::string& Tag)
         size_t i = 0;
         bool closed = false;
         while (i < w.size() && !closed) {
-            const uint8_t b = w[i++];
-            if (b == '"')
-                quoted = !quoted;
-            else if (b == '>' && !quoted)
-                closed = true;
+            const void* gt = std::memchr(w.data() + i, '>', w.size() - i);
+            const size_t end = gt ? static_cast<size_t>(static_cast<const uint8_t*>(gt) - w.data()) : w.size();
+            quoted ^= std::count(w.data() + i, w.data() + end, uint8_t{'"'}) % 2 != 0;
+            closed = gt && !quoted;
+            i = gt ? end + 1 : end;
         }
         Tag.append(reinterpret_cast<const char*>(w.data()), i);
         In.Consume(i);
