@@ -367,17 +367,33 @@ bool CroutDecompose(std::vector<double>& a, size_t n, std::vector<size_t>& index
                 s -= static_cast<long double>(a[i * n + k]) * col[k];
             col[i] = static_cast<double>(s);
         }
-        double big = 0;
-        size_t imax = j;
-        for (size_t i = j; i < n; ++i) {
+        // From row j on each sum needs only the finished part col[0 .. j) of the column:
+        // two rows at a time share its loads.
+        size_t i = j;
+        for (; i + 1 < n; i += 2) {
+            long double s0 = col[i], s1 = col[i + 1];
+            const double* const a0 = &a[i * n];
+            const double* const a1 = &a[(i + 1) * n];
+            for (size_t k = 0; k < j; ++k) {
+                s0 -= static_cast<long double>(a0[k]) * col[k];
+                s1 -= static_cast<long double>(a1[k]) * col[k];
+            }
+            col[i] = static_cast<double>(s0);
+            col[i + 1] = static_cast<double>(s1);
+        }
+        if (i < n) {
             long double s = col[i];
             for (size_t k = 0; k < j; ++k)
                 s -= static_cast<long double>(a[i * n + k]) * col[k];
             col[i] = static_cast<double>(s);
-            const double d = scale[i] * std::fabs(col[i]);
+        }
+        double big = 0;
+        size_t imax = j;
+        for (size_t r = j; r < n; ++r) {
+            const double d = scale[r] * std::fabs(col[r]);
             if (d >= big) {  // on ties the later row wins
                 big = d;
-                imax = i;
+                imax = r;
             }
         }
         for (size_t i = 0; i < n; ++i)
@@ -413,37 +429,61 @@ bool TMatrix::Invert()
         // The decomposition works on a copy, so that a failure leaves the matrix as it was.
         a.assign(data_.get(), data_.get() + n * n);
         result.resize(n * n);
-        work.resize(n);
+        work.resize(2 * n);
         index.resize(n);
     } catch (const std::bad_alloc&) {
         return false;
     }
     const bool ok = CroutDecompose(a, n, index);
     if (ok) {
-        for (size_t c = 0; c < n; ++c) {
+        // Columns c and c + 1 of the inverse side by side (an odd last column twice), so that
+        // their sums share the loads of a; each column's sums keep their own terms and order.
+        double* const w0 = work.data();
+        double* const w1 = work.data() + n;
+        for (size_t c = 0; c < n; c += 2) {
+            const size_t c1 = std::min(c + 1, n - 1);
             std::fill(work.begin(), work.end(), 0.0);
-            work[c] = 1;
-            size_t ii = 0;  // 1 + the first non-zero place, 0 while there is none
+            w0[c] = 1;
+            w1[c1] = 1;
+            size_t ii0 = 0, ii1 = 0;  // 1 + the first non-zero place, 0 while there is none
             for (size_t i = 0; i < n; ++i) {
                 const size_t p = index[i];
-                long double s = work[p];
-                work[p] = work[i];
-                if (ii != 0) {
-                    for (size_t k = ii - 1; k < i; ++k)
-                        s -= static_cast<long double>(a[i * n + k]) * work[k];
-                } else if (s != 0) {
-                    ii = i + 1;
+                long double s0 = w0[p], s1 = w1[p];
+                w0[p] = w0[i];
+                w1[p] = w1[i];
+                const double* const ai = &a[i * n];
+                const size_t b0 = ii0 != 0 ? ii0 - 1 : i, b1 = ii1 != 0 ? ii1 - 1 : i;
+                size_t k = std::min(b0, b1);
+                const size_t both = std::max(b0, b1);
+                for (; k < both; ++k) {
+                    if (b0 < b1)
+                        s0 -= static_cast<long double>(ai[k]) * w0[k];
+                    else
+                        s1 -= static_cast<long double>(ai[k]) * w1[k];
                 }
-                work[i] = static_cast<double>(s);
+                for (; k < i; ++k) {
+                    s0 -= static_cast<long double>(ai[k]) * w0[k];
+                    s1 -= static_cast<long double>(ai[k]) * w1[k];
+                }
+                if (ii0 == 0 && s0 != 0) ii0 = i + 1;
+                if (ii1 == 0 && s1 != 0) ii1 = i + 1;
+                w0[i] = static_cast<double>(s0);
+                w1[i] = static_cast<double>(s1);
             }
             for (size_t i = n; i-- > 0;) {
-                long double s = work[i];
-                for (size_t k = i + 1; k < n; ++k)
-                    s -= static_cast<long double>(a[i * n + k]) * work[k];
-                work[i] = static_cast<double>(s / a[i * n + i]);
+                long double s0 = w0[i], s1 = w1[i];
+                const double* const ai = &a[i * n];
+                for (size_t k = i + 1; k < n; ++k) {
+                    s0 -= static_cast<long double>(ai[k]) * w0[k];
+                    s1 -= static_cast<long double>(ai[k]) * w1[k];
+                }
+                w0[i] = static_cast<double>(s0 / ai[i]);
+                w1[i] = static_cast<double>(s1 / ai[i]);
             }
-            for (size_t r = 0; r < n; ++r)
-                result[r * n + c] = work[r];
+            for (size_t r = 0; r < n; ++r) {
+                result[r * n + c] = w0[r];
+                result[r * n + c1] = w1[r];
+            }
         }
         std::copy(result.begin(), result.end(), data_.get());
     }

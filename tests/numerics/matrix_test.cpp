@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -351,6 +352,53 @@ TEST(Matrix, DeterminantKeepsTheEliminationOrder)
             const double ours = m.Determinant(), ref = RightLookingDeterminant(m);
             EXPECT_EQ(std::memcmp(&ours, &ref, sizeof ours), 0) << n << " kind " << kind << ": " << ours << " " << ref;
         }
+    }
+}
+
+// FNV-1a over the bits of the elements: a fingerprint of results that must stay bit for bit.
+uint64_t Fingerprint(const TMatrix& m)
+{
+    uint64_t h = 14695981039346656037u;
+    for (int32_t r = 1; r <= m.NrRows(); ++r)
+        for (int32_t c = 1; c <= m.NrCols(); ++c) {
+            const double v = m.GetVal(c, r);
+            uint64_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            for (int i = 0; i < 8; ++i) {
+                h ^= (bits >> (8 * i)) & 0xFFu;
+                h *= 1099511628211u;
+            }
+        }
+    return h;
+}
+
+// Fingerprints of the inverses as Invert gave them when it solved one column at a time,
+// on odd and even sizes with row exchanges and zero elements.
+TEST(Matrix, InvertKeepsItsResultsBitForBit)
+{
+    struct Case {
+        int32_t n;
+        uint64_t fingerprint;
+    };
+    const Case cases[] = {
+        {1, 0x8BE788575E02C6BDu},
+        {2, 0x723E89103C7DC272u},
+        {3, 0x44528A15C9B446E8u},
+        {7, 0x30DE8B6F65CAC1B8u},
+        {16, 0xFD32CAEDACBC7613u},
+        {33, 0x72D70BF336549316u},
+    };
+    for (const Case& c : cases) {
+        TMatrix m(c.n, c.n);
+        uint32_t x = 404 + static_cast<uint32_t>(c.n);
+        for (int32_t r = 1; r <= c.n; ++r)
+            for (int32_t k = 1; k <= c.n; ++k) {
+                x = x * 1664525u + 1013904223u;
+                m.SetVal(
+                    k, r, x % 11 == 0 ? 0.0 : (x / 4294967296.0 - 0.5) * std::pow(10.0, static_cast<int>(x % 7) - 3));
+            }
+        ASSERT_TRUE(m.Invert()) << c.n;
+        EXPECT_EQ(Fingerprint(m), c.fingerprint) << c.n;
     }
 }
 
