@@ -72,6 +72,9 @@ std::unique_ptr<double[]> AllocTwiddles(int32_t N)
 
 // Samples per cache block; also the twiddle pairs of a chunk on the stack.
 constexpr size_t kBlock = 1024;
+// Samples per block of the second cache level, for the stages of a transform without a
+// table.
+constexpr size_t kCachedBlock = size_t{1} << 16;
 
 // The recurrence of one stage: wpr = -2 sin^2(theta/2), wpi = sin theta with theta =
 // Direction 2 pi / (2h), both held as doubles, as are wr and wi between steps.
@@ -373,10 +376,22 @@ void TwoStagesComputed(double* A, size_t N, size_t h, int32_t Direction)
 void ButterfliesComputed(double* A, size_t N, int32_t Direction)
 {
     double table[2 * kBlock];
-    const size_t block = std::min(N, kBlock);
+    // The stages inside blocks of kCachedBlock samples (1 MB) from a table of their twiddles,
+    // made by the same recurrences, block by block while a block is in cache; the stack
+    // table of kBlock serves when that table cannot be had.
+    std::unique_ptr<double[]> cached;
+    size_t block = std::min(N, kBlock);
+    if (N > kBlock) {
+        try {
+            cached = std::make_unique_for_overwrite<double[]>(2 * std::min(N, kCachedBlock));
+            block = std::min(N, kCachedBlock);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    double* const blockTable = cached ? cached.get() : table;
     for (size_t h = 1; h < block; h *= 2) {
         double wr = 1.0, wi = 0.0;
-        FillTwiddles(TTwiddleStep(Direction, h), wr, wi, table + 2 * (h - 1), h);
+        FillTwiddles(TTwiddleStep(Direction, h), wr, wi, blockTable + 2 * (h - 1), h);
     }
 #if ORV_FFT_AVX
     const bool avx = HasAvx();
@@ -384,11 +399,11 @@ void ButterfliesComputed(double* A, size_t N, int32_t Direction)
     for (size_t b = 0; b < N; b += block) {
 #if ORV_FFT_AVX
         if (avx) {
-            StagesFromTableAvx<false>(A + 2 * b, block, 1, block, table);
+            ButterfliesFromTableAvx<false>(A + 2 * b, block, blockTable);
             continue;
         }
 #endif
-        StagesFromTable<false>(A + 2 * b, block, 1, block, table);
+        ButterfliesFromTable<false>(A + 2 * b, block, blockTable);
     }
     size_t h = block;
     for (; 2 * h < N; h *= 4)
