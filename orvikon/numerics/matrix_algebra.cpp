@@ -255,6 +255,34 @@ bool TMatrix::LUdecomposition(TMatrix* L, TMatrix* U) const
     return true;
 }
 
+namespace {
+
+// x0 -= f0[m] * u[m] and x1 -= f1[m] * u[m] for m < Count in order, leaving out the terms
+// of a zero multiplier when Skip is set.
+template <bool Skip>
+inline void SubtractTermsOfTwoRows(const long double* f0, const long double* f1, const long double* u, size_t Count,
+                                   long double& x0, long double& x1)
+{
+    for (size_t m = 0; m < Count; ++m) {
+        if (!Skip || f0[m] != 0) x0 -= f0[m] * u[m];
+        if (!Skip || f1[m] != 0) x1 -= f1[m] * u[m];
+    }
+}
+
+// x0 -= f[m] * u0[m] and x1 -= f[m] * u1[m] for m < Count in order, the same way.
+template <bool Skip>
+inline void SubtractTermsOfTwoColumns(const long double* f, const long double* u0, const long double* u1, size_t Count,
+                                      long double& x0, long double& x1)
+{
+    for (size_t m = 0; m < Count; ++m) {
+        if (Skip && f[m] == 0) continue;
+        x0 -= f[m] * u0[m];
+        x1 -= f[m] * u1[m];
+    }
+}
+
+}  // namespace
+
 double TMatrix::Determinant() const
 {
     if (nrCols_ != nrRows_) return 0;
@@ -270,13 +298,17 @@ double TMatrix::Determinant() const
     // both factors of every sum lie one after another.
     const auto n = static_cast<size_t>(nrCols_);
     std::vector<long double> a, ut;
+    std::vector<uint32_t> zeros;  // zero multipliers of each row so far
     try {
         a.assign(data_.get(), data_.get() + n * n);
         ut.resize(n * (n + 1) / 2);
+        zeros.assign(n, 0);
     } catch (const std::bad_alloc&) {
         return 0;
     }
     const auto col = [&ut](size_t k) { return ut.data() + k * (k + 1) / 2; };  // u(0..k, k)
+    // A row without a zero multiplier so far needs no test per term: the tests only ever
+    // skip zero multipliers.
     long double det = 1;
     for (size_t j = 0; j < n; ++j) {
         // Column j from row j down: the updates of the steps 0..j-1.
@@ -286,10 +318,10 @@ double TMatrix::Determinant() const
             const long double* const f0 = &a[i * n];
             const long double* const f1 = &a[(i + 1) * n];
             long double x0 = f0[j], x1 = f1[j];
-            for (size_t m = 0; m < j; ++m) {
-                if (f0[m] != 0) x0 -= f0[m] * uj[m];
-                if (f1[m] != 0) x1 -= f1[m] * uj[m];
-            }
+            if (zeros[i] == 0 && zeros[i + 1] == 0)
+                SubtractTermsOfTwoRows<false>(f0, f1, uj, j, x0, x1);
+            else
+                SubtractTermsOfTwoRows<true>(f0, f1, uj, j, x0, x1);
             a[i * n + j] = x0;
             a[(i + 1) * n + j] = x1;
         }
@@ -308,6 +340,7 @@ double TMatrix::Determinant() const
             std::swap_ranges(a.begin() + static_cast<std::ptrdiff_t>(j * n),
                              a.begin() + static_cast<std::ptrdiff_t>(j * n + n),
                              a.begin() + static_cast<std::ptrdiff_t>(p * n));
+            std::swap(zeros[j], zeros[p]);
             det = -det;
         }
         const long double pivot = a[j * n + j];
@@ -319,11 +352,10 @@ double TMatrix::Determinant() const
             long double* const u0 = col(k);
             long double* const u1 = col(k + 1);
             long double x0 = fj[k], x1 = fj[k + 1];
-            for (size_t m = 0; m < j; ++m) {
-                if (fj[m] == 0) continue;
-                x0 -= fj[m] * u0[m];
-                x1 -= fj[m] * u1[m];
-            }
+            if (zeros[j] == 0)
+                SubtractTermsOfTwoColumns<false>(fj, u0, u1, j, x0, x1);
+            else
+                SubtractTermsOfTwoColumns<true>(fj, u0, u1, j, x0, x1);
             u0[j] = x0;
             u1[j] = x1;
         }
@@ -335,7 +367,7 @@ double TMatrix::Determinant() const
             u0[j] = x0;
         }
         for (size_t r = j + 1; r < n; ++r)
-            a[r * n + j] /= pivot;
+            if ((a[r * n + j] /= pivot) == 0) ++zeros[r];
     }
     return static_cast<double>(det);
 }
