@@ -322,4 +322,27 @@ TEST(FontInForms, TheHeightSurvivesAndASizeIsRead)
     EXPECT_EQ(dynamic_cast<orv::TControl&>(*back).Font()->Height(), -16);
 }
 
+// ShowHint is stored only while ParentShowHint is off, so both flags come back as they were.
+TEST(HintFlagsInForms, BothFlagsSurviveARoundTrip)
+{
+    orv::RegisterClass(orv::vcl::TDrawGrid::StaticClassInfo());
+    orv::TFormReadOptions options;
+    options.Edition = orv::edVcl;
+    struct {
+        bool ShowHint, ParentShowHint;
+    } rows[] = {{true, false}, {false, false}, {true, true}};
+    for (const auto& r : rows) {
+        orv::vcl::TDrawGrid grid(nullptr);
+        grid.SetName("G");
+        grid.SetShowHint(r.ShowHint);
+        grid.SetParentShowHint(r.ParentShowHint);
+        auto back = orv::ReadComponentText(orv::WriteComponentText(grid), options);
+        auto& g = dynamic_cast<orv::TControl&>(*back);
+        EXPECT_EQ(g.ParentShowHint(), r.ParentShowHint) << r.ShowHint << r.ParentShowHint;
+        if (!r.ParentShowHint) {
+            EXPECT_EQ(g.ShowHint(), r.ShowHint);
+        }
+    }
+}
+
 }  // namespace
