@@ -204,6 +204,10 @@ protected:
     // lets it go.
     void JoinCopyBuffer(std::weak_ptr<TVAzoreCopyBuffer>& EditionSlot);
 
+    // While the comment is being edited the corner cell says so.
+    bool CommentEditActive() const { return commentEditActive_; }
+    void SetCommentEditActive(bool Value) { commentEditActive_ = Value; }
+
     // The text of data cell (c, r) by its state: the number, "NAN" or nothing.
     std::string CellText(int32_t ACol, int32_t ARow) const;
 

@@ -28,6 +28,7 @@ public:
     using Edition::Edition;
     using Edition::Paint;
     using Edition::SetCanvasRedirect;
+    using Edition::SetCommentEditActive;
 };
 
 // A 3 x 3 table with one cell of each kind; data cells (1..2, 1..2) are selected.
@@ -146,6 +147,22 @@ TEST(VAzoReDrawCell, CornerShowsTheCurrentCellOnTheEditionsWindowColour)
         ASSERT_NE(attrib, nullptr);
         EXPECT_EQ(attrib->Text, "Attrib");
     }
+}
+
+TEST(VAzoReDrawCell, CornerInCommentModeIsTealWithWhiteText)
+{
+    TOpenTable<vcl::TVAzoRe> t(nullptr);
+    t.SetBounds(0, 0, 400, 200);
+    t.SetCommentEditActive(true);
+    orvtest::TRecordingCanvas rec(400, 200);
+    t.SetCanvasRedirect(&rec);
+    t.Paint();
+    t.SetCanvasRedirect(nullptr);
+    const orvtest::TCanvasCall* c = CallAt(rec.CallsNamed("TextRect"), GridCell(0, 0));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Text, "Comment:");
+    EXPECT_EQ(c->BrushColor, TColor(0x808000));
+    EXPECT_EQ(c->FontColor, TColor(0xFFFFFF));
 }
 
 TEST(VAzoReDrawCell, TheAttributeRowHasItsOwnHeaders)
