@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ struct TNotifyCase {
     double Cell11;    // GetElem(1, 1) afterwards
     int32_t Cols;     // NrOfColumns afterwards
 };
+
+void PrintTo(const TNotifyCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 // The same for the own matrix and a bound host matrix of the same size, unless Host says.
 const TNotifyCase kNotifyCases[] = {

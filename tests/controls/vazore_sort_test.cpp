@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct TSortCase {
     int32_t LoCol, LoRow, HiCol, HiRow;
     bool ExchgNames;
 };
+
+void PrintTo(const TSortCase& k, std::ostream* os)
+{
+    *os << (k.Rows ? "rows" : "columns") << " by " << k.Key << (k.Ascending ? " up" : " down") << " over (" << k.LoCol
+        << "," << k.LoRow << ")-(" << k.HiCol << "," << k.HiRow << ")" << (k.ExchgNames ? " with names" : "");
+}
 
 const TSortCase kCases[] = {
     {true, 1, true, 1, 1, 4, 6, true},
