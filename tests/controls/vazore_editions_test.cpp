@@ -178,6 +178,25 @@ TEST_P(VAzoReEditions, ANewTableStoresItsOwnValues)
         EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
 }
 
+// A stored dimension below 1 is refused by its setter; the reader names the property.
+TEST_P(VAzoReEditions, StoredZeroColumnsFailTheRead)
+{
+    orvtest::TPlaced<TCustomVAzoRe> p = Editions::Place(GetParam(), 300, 160);
+    p.Form->SetName("Form1");
+    p->SetName("Table1");
+    std::string text = WriteComponentText(*p.Form);
+    const size_t at = text.find("NrOfColumns = 3");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 15, "NrOfColumns = 0");
+    try {
+        (void)ReadIn(text, GetParam().Edition);
+        ADD_FAILURE() << "the form was read";
+    } catch (const EFormFileError& e) {
+        EXPECT_NE(e.Message().find("Error setting NrOfColumns: VAZORE: not enough memory on heap"), std::string::npos)
+            << e.Message();
+    }
+}
+
 TEST(VAzoReClxWidget, GrabEqualsThePicture)
 {
     orvtest::TPlaced<TCustomVAzoRe> p = Editions::Place(orvtest::ControlEditions()[1], 300, 130);
