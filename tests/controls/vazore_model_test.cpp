@@ -72,6 +72,11 @@ TEST(VAzoReModel, NewTableHasItsDefaults)
     EXPECT_FALSE(t.SuppressPaint());
     EXPECT_FALSE(t.DataIsForeign());
     EXPECT_EQ(t.HighCol(), 0);
+    EXPECT_EQ(t.GetElem(0, 1), 0.0);
+    EXPECT_EQ(t.GetColName(4), "");
+    EXPECT_EQ(t.GetRowAttrib(5), 0);
+    EXPECT_EQ(t.GetDecPlaces(0), 0);
+    EXPECT_EQ(t.GetColWidths(4), 0);
 }
 
 struct TNotifyCase {
