@@ -26,4 +26,5 @@ void ShowColourControls(const std::string& out);
 void ShowRChart(const std::string& out);
 void ShowMeter(const std::string& out);
 void ShowNumFields(const std::string& out);
+void ShowVAzoRe(const std::string& out);
 void ShowMolForm(const std::string& out);

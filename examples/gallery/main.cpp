@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     ShowRChart(out);
     ShowMeter(out);
     ShowNumFields(out);
+    ShowVAzoRe(out);
     ShowMolForm(out);
     return 0;
 }
