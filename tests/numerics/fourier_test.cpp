@@ -21,6 +21,8 @@
 #include "orvikon/framework/properties.h"
 #include "orvikon/framework/registry.h"
 
+#include "tests/fingerprint_testutil.h"
+
 namespace orv {
 namespace {
 
@@ -314,17 +316,12 @@ TEST(FastFourier, SizesAbove2To20TransformAndReturn)
 // FNV-1a over the bits of the samples: a fingerprint of results that must stay bit for bit.
 uint64_t SampleFingerprint(const TFastFourier& fft)
 {
-    uint64_t h = 14695981039346656037u;
-    for (int32_t j = 1; j <= fft.SpectrumSize(); ++j)
-        for (const double v : {fft.GetRealVal(j), fft.GetImagVal(j)}) {
-            uint64_t bits = 0;
-            std::memcpy(&bits, &v, sizeof bits);
-            for (int i = 0; i < 8; ++i) {
-                h ^= (bits >> (8 * i)) & 0xFFu;
-                h *= 1099511628211u;
-            }
-        }
-    return h;
+    orvtest::TBitFingerprint f;
+    for (int32_t j = 1; j <= fft.SpectrumSize(); ++j) {
+        f.Add(fft.GetRealVal(j));
+        f.Add(fft.GetImagVal(j));
+    }
+    return f.Value();
 }
 
 // Fingerprints of the spectra above 2^20 samples (an odd and an even number of stages

@@ -18,6 +18,7 @@
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 
+#include "tests/fingerprint_testutil.h"
 #include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
@@ -204,16 +205,7 @@ void ExpectEigenPairs(const std::vector<double>& values, const std::vector<std::
 // FNV-1a over the bits of the doubles: a fingerprint of results that must stay bit for bit.
 uint64_t Fingerprint(const std::vector<double>& values)
 {
-    uint64_t h = 14695981039346656037u;
-    for (const double v : values) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int i = 0; i < 8; ++i) {
-            h ^= (bits >> (8 * i)) & 0xFFu;
-            h *= 1099511628211u;
-        }
-    }
-    return h;
+    return orvtest::BitFingerprint(values);
 }
 
 // A symmetric n x n matrix of LCG values (with Extra rows of 7s below it), the eigenpairs

@@ -17,6 +17,7 @@
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 
+#include "tests/fingerprint_testutil.h"
 #include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
@@ -108,16 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 // FNV-1a over the bits of the doubles: a fingerprint of results that must stay bit for bit.
 uint64_t Fingerprint(const std::vector<double>& values)
 {
-    uint64_t h = 14695981039346656037u;
-    for (const double v : values) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int i = 0; i < 8; ++i) {
-            h ^= (bits >> (8 * i)) & 0xFFu;
-            h *= 1099511628211u;
-        }
-    }
-    return h;
+    return orvtest::BitFingerprint(values);
 }
 
 // U (in A), V and W of SingValDecomp on an m x n matrix of LCG values, in one list; the

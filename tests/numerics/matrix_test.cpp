@@ -12,6 +12,7 @@
 
 #include "orvikon/numerics/vector.h"
 
+#include "tests/fingerprint_testutil.h"
 #include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
@@ -375,18 +376,11 @@ TEST(Matrix, DeterminantKeepsTheEliminationOrder)
 // FNV-1a over the bits of the elements: a fingerprint of results that must stay bit for bit.
 uint64_t Fingerprint(const TMatrix& m)
 {
-    uint64_t h = 14695981039346656037u;
+    orvtest::TBitFingerprint f;
     for (int32_t r = 1; r <= m.NrRows(); ++r)
-        for (int32_t c = 1; c <= m.NrCols(); ++c) {
-            const double v = m.GetVal(c, r);
-            uint64_t bits = 0;
-            std::memcpy(&bits, &v, sizeof bits);
-            for (int i = 0; i < 8; ++i) {
-                h ^= (bits >> (8 * i)) & 0xFFu;
-                h *= 1099511628211u;
-            }
-        }
-    return h;
+        for (int32_t c = 1; c <= m.NrCols(); ++c)
+            f.Add(m.GetVal(c, r));
+    return f.Value();
 }
 
 // Fingerprints of the inverses as Invert gave them when it solved one column at a time,
