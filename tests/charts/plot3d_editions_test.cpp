@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,41 @@ namespace orv {
 namespace {
 
 using Editions = orvtest::TControlEditions<TCustomPlot3D, vcl::TPlot3D, clx::TPlot3D>;
+
+std::vector<char> FileBytes(const std::filesystem::path& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int32_t Int32At(const std::vector<char>& Bytes, size_t Offset)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<uint8_t>(Bytes[Offset + i]);
+    return static_cast<int32_t>(v);
+}
+
+// The mouse handler of the VCL plot, to be called on a control of no size.
+class TProbePlot : public vcl::TPlot3D {
+public:
+    using TCustomPlot3D::MouseMove;
+    using TPlot3D::TPlot3D;
+};
+
+// A control of no size has no drag step to measure: the angles stay finite and unchanged.
+TEST(Plot3DMouse, NoStepOnAControlOfNoSize)
+{
+    TProbePlot plot(nullptr);
+    plot.SetBounds(0, 0, 0, 0);
+    plot.MouseMove(TShiftState{}, 0, 0);
+    plot.MouseMove(TShiftState{ssLeft}, 0, 0);
+    EXPECT_EQ(plot.ViewAngleX(), 60);
+    EXPECT_EQ(plot.ViewAngleZ(), 15);
+    plot.SetMouseAction(TCustomPlot3D::maZoom);
+    plot.MouseMove(TShiftState{ssLeft}, 0, 0);
+    EXPECT_EQ(plot.Magnification(), 1);
+}
 
 class Plot3DEditions : public ::testing::TestWithParam<orvtest::TControlEdition> {
 protected:
@@ -289,6 +326,13 @@ TEST_P(Plot3DEditions, ExportsTheCompletePicture)
     const bool metafiles = p->WidgetSet().Has(wcMetafiles);
     EXPECT_EQ(p->CopyToWMF((dir / "surface").string()), metafiles);
     EXPECT_EQ(std::filesystem::exists(dir / "surface.wmf"), metafiles);
+    if (metafiles) {
+        // The frame in 0.01 mm at 96 pixels per inch: 649 x 2540 / 96 and 499 x 2540 / 96.
+        const std::vector<char> emf = FileBytes(dir / "surface.wmf");
+        ASSERT_GE(emf.size(), 40u);
+        EXPECT_EQ(Int32At(emf, 32), 17171);
+        EXPECT_EQ(Int32At(emf, 36), 13203);
+    }
     EXPECT_EQ(p->CopyToClipboardWMF(), metafiles);
     EXPECT_EQ(rendered, metafiles ? 4 : 2);
     std::filesystem::remove_all(dir);

@@ -304,6 +304,36 @@ TEST_P(Plot3DModel, ResetKeepsRangesAndColours)
     EXPECT_EQ(p->MouseAction(), TCustomPlot3D::maPan);
 }
 
+TEST_P(Plot3DModel, ClearZeroesTheGridAndRescans)
+{
+    Grid(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    EXPECT_EQ(p->GridMax(), 9);
+    const int before = paints;
+    p->Clear();
+    EXPECT_EQ(p->GridMat()->GetVal(3, 3), 0);
+    EXPECT_EQ(p->GridMax(), 0);
+    EXPECT_EQ(paints, before + 1);
+}
+
+// A nearly flat grid away from 0 after AutoScale stretches z by about 2e9 (model z 750 x 2e9):
+// the projected pixels stop at the canvas limit, and the depths saturate.
+TEST_P(Plot3DModel, ProjectionIsClamped)
+{
+    Grid(2, 2, {5, 5, 5, 5 + 1e-9});
+    p->AutoScale();
+    EXPECT_GT(p->ScaleFactZ(), 1e9);
+    bool limited = false;
+    for (int32_t c = 1; c <= 2; ++c)
+        for (int32_t r = 1; r <= 2; ++r) {
+            const int32_t y = p->ScrYMat().GetVal(c, r);
+            EXPECT_GE(y, -PixelCoordLimit);
+            EXPECT_LE(y, PixelCoordLimit);
+            limited = limited || y == -PixelCoordLimit || y == PixelCoordLimit;
+        }
+    EXPECT_TRUE(limited);
+    EXPECT_EQ(p->DepthMat().GetVal(2, 2), 2147483647);
+}
+
 TEST(Plot3DAxisDecimals, AutomaticFromTheSpan)
 {
     struct TRow {
