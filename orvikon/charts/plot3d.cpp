@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "orvikon/foundation/framepaint.h"
 #include "orvikon/foundation/math1.h"
@@ -627,7 +628,7 @@ void TCustomPlot3D::DrawSurface(TCanvas*& Canvas)
 
     struct TNode {
         TPoint P;
-        int32_t Depth;
+        int32_t Depth = 0;
     };
     auto node = [&](int32_t c, int32_t r) {
         const double w = c - halfC, u = r - halfR;
@@ -647,15 +648,20 @@ void TCustomPlot3D::DrawSurface(TCanvas*& Canvas)
         depthMat_->SetVal(c, r, n.Depth);
     };
 
+    // The nodes of the two rows a row of cells spans, each projected once per row.
+    std::vector<TNode> low(static_cast<size_t>(cols) + 1), high(static_cast<size_t>(cols) + 1);
     for (int32_t i = 1; i <= rows - 1; ++i) {
         const int32_t r = rowsForward ? i : rows - i;
+        for (int32_t c = 1; c <= cols; ++c) {
+            low[c] = node(c, r);
+            high[c] = node(c, r + 1);
+        }
         for (int32_t j = 1; j <= cols - 1; ++j) {
             const int32_t c = colsForward ? j : cols - j;
-            const TNode n[4] = {node(c, r), node(c + 1, r), node(c + 1, r + 1), node(c, r + 1)};
-            record(c, r, n[0]);
-            if (c + 1 == cols) record(c + 1, r, n[1]);
-            if (r + 1 == rows) record(c, r + 1, n[3]);
-            if (c + 1 == cols && r + 1 == rows) record(c + 1, r + 1, n[2]);
+            record(c, r, low[c]);
+            if (c + 1 == cols) record(c + 1, r, low[c + 1]);
+            if (r + 1 == rows) record(c, r + 1, high[c]);
+            if (c + 1 == cols && r + 1 == rows) record(c + 1, r + 1, high[c + 1]);
             const double v[4] = {gridMat_->GetVal(c, r),
                                  gridMat_->GetVal(c + 1, r),
                                  gridMat_->GetVal(c + 1, r + 1),
@@ -668,7 +674,7 @@ void TCustomPlot3D::DrawSurface(TCanvas*& Canvas)
                     if (v[k] > cell) cell = v[k];
             }
             TColor color = CalcColorCoding(cell);
-            const TQuad quad = {n[0].P, n[1].P, n[2].P, n[3].P};
+            const TQuad quad = {low[c].P, low[c + 1].P, high[c + 1].P, high[c].P};
             bool handled = false;
             if (OnBeforeRenderPolygon) OnBeforeRenderPolygon(this, Canvas, handled, c, r, quad, color);
             if (handled) continue;
