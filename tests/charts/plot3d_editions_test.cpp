@@ -323,6 +323,9 @@ TEST_P(Plot3DEditions, ExportsTheCompletePicture)
     EXPECT_EQ(back->Height(), 500);
     p->CopyToClipboard();
     EXPECT_EQ(rendered, 2);
+    std::unique_ptr<TBitmap> pasted = p->WidgetSet().NewBitmap();
+    ASSERT_TRUE(p->WidgetSet().Clipboard().GetBitmap(*pasted));
+    EXPECT_TRUE(orvtest::SamePictures(*pasted, *back));
     const bool metafiles = p->WidgetSet().Has(wcMetafiles);
     EXPECT_EQ(p->CopyToWMF((dir / "surface").string()), metafiles);
     EXPECT_EQ(std::filesystem::exists(dir / "surface.wmf"), metafiles);
@@ -334,6 +337,7 @@ TEST_P(Plot3DEditions, ExportsTheCompletePicture)
         EXPECT_EQ(Int32At(emf, 36), 13203);
     }
     EXPECT_EQ(p->CopyToClipboardWMF(), metafiles);
+    EXPECT_EQ(!p->WidgetSet().Clipboard().Metafile().empty(), metafiles);
     EXPECT_EQ(rendered, metafiles ? 4 : 2);
     std::filesystem::remove_all(dir);
 }
