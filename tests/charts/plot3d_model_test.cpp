@@ -12,6 +12,7 @@
 
 #include "orvikon/editions/clx/qplot3d.h"
 #include "orvikon/editions/vcl/plot3d.h"
+#include "orvikon/foundation/math1.h"
 #include "orvikon/numerics/matrix.h"
 
 #include "tests/control_editions_testutil.h"
@@ -390,6 +391,25 @@ TEST_P(Plot3DModel, AxisLabelTexts)
     p->SetRange(1, 0, -1, 1, -1, 1);
     EXPECT_EQ(texts, std::vector<std::string>(forward.rbegin(), forward.rend()));
     EXPECT_GE(forward.size(), 3u);
+}
+
+// Tick 14 of -0.7..0.3 by 0.05 lands at 1.1e-16, not 0: in the exponent form it is written
+// as 0, never with a tiny exponent.
+TEST_P(Plot3DModel, ANearZeroTickIsWrittenAsZero)
+{
+    std::vector<std::string> texts;
+    p->OnBeforeDrawScaleLabel = [&](TObject*, TCanvas*&, TP3ScaleKind Kind, std::string& Text, int32_t, int32_t) {
+        if (Kind == p3skX) texts.push_back(Text);
+    };
+    p->SetDecPlaceX(-1);
+    p->SetMinTickX(11);
+    texts.clear();
+    p->SetRange(-0.7, 0.3, -1, 1, -1, 1);
+    ASSERT_EQ(texts.size(), 21u);
+    EXPECT_NE(14 * 0.05 - 0.7, 0.0);
+    EXPECT_EQ(texts[14], strff(0, 1, -1));
+    for (const std::string& t : texts)
+        EXPECT_EQ(t.find("E-001"), std::string::npos) << t;
 }
 
 TEST_P(Plot3DModel, LongLabelsAreCutTo14Characters)
