@@ -143,18 +143,52 @@ TEST_P(Plot3DPaint, TickDirections)
         p->SetBoundBoxStyle(bbNone);
         p->ConstructDataBmp(canvas);
         const std::vector<orvtest::TCanvasCall> ticks = canvas.CallsNamed("LineTo");
+        const std::vector<orvtest::TCanvasCall> labels = canvas.CallsNamed("TextOut");
         ASSERT_FALSE(ticks.empty());
-        for (const orvtest::TCanvasCall& t : ticks) {
-            EXPECT_EQ(t.Args[0], t.PenPos.X) << r.ViewX;
-            EXPECT_EQ(t.Args[1] - t.PenPos.Y, r.Dy) << r.ViewX;
+        ASSERT_EQ(labels.size(), ticks.size());
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            EXPECT_EQ(ticks[i].Args[0], ticks[i].PenPos.X) << r.ViewX;
+            EXPECT_EQ(ticks[i].Args[1] - ticks[i].PenPos.Y, r.Dy) << r.ViewX;
+            // Below a downward tick's end, or above an upward one (the cell is 13 high).
+            EXPECT_EQ(labels[i].Args[1], ticks[i].Args[1] + (r.Dy > 0 ? 0 : -13)) << r.ViewX;
         }
     }
     p->SetVisibleXCoords(false);
     p->SetVisibleZCoords(true);
     canvas.Calls.clear();
     p->ConstructDataBmp(canvas);
-    for (const orvtest::TCanvasCall& t : canvas.CallsNamed("LineTo"))
-        EXPECT_EQ(t.Args[0] - t.PenPos.X, 8);
+    const std::vector<orvtest::TCanvasCall> ticks = canvas.CallsNamed("LineTo");
+    const std::vector<orvtest::TCanvasCall> labels = canvas.CallsNamed("TextOut");
+    ASSERT_EQ(labels.size(), ticks.size());
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_EQ(ticks[i].Args[0] - ticks[i].PenPos.X, 8);
+        // Right of the tick end, raised by half the cell: -13 div 2 = -6.
+        EXPECT_EQ(labels[i].Args[0], ticks[i].Args[0] + 3);
+        EXPECT_EQ(labels[i].Args[1], ticks[i].Args[1] - 6);
+    }
+}
+
+// x labels shift from the tick end by sin(azimuth) x half their width: to the left at 15
+// degrees (0.26), to the right at 100 (0.98 after the side switch past 90).
+TEST_P(Plot3DPaint, XLabelsShiftBySide)
+{
+    p->SetVisibleYCoords(false);
+    p->SetVisibleZCoords(false);
+    p->SetBoundBoxStyle(bbNone);
+    const std::pair<double, double> rows[] = {{15, -std::sin(15 * std::acos(-1.0) / 180)},
+                                              {100, std::sin(100 * std::acos(-1.0) / 180)}};
+    for (auto [vz, factor] : rows) {
+        p->SetViewAngleZ(vz);
+        canvas.Calls.clear();
+        p->ConstructDataBmp(canvas);
+        const std::vector<orvtest::TCanvasCall> ticks = canvas.CallsNamed("LineTo");
+        const std::vector<orvtest::TCanvasCall> labels = canvas.CallsNamed("TextOut");
+        ASSERT_EQ(labels.size(), ticks.size());
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            const int32_t hw = 6 * static_cast<int32_t>(labels[i].Text.size()) / 2;
+            EXPECT_EQ(labels[i].Args[0], ticks[i].Args[0] - hw + std::lround(factor * hw)) << vz << " " << i;
+        }
+    }
 }
 
 // In design mode only the background, the caption (white on a dark background) and the frame.
