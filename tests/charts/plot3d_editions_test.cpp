@@ -265,13 +265,13 @@ TEST_P(Plot3DEditions, MouseZoomsAndPans)
         Drag(300, 10, 300, 490);
     EXPECT_DOUBLE_EQ(p->Magnification(), 0.001);
     p->SetMouseAction(TCustomPlot3D::maPan);
-    p->SetCentX(600);
-    Drag(100, 100, 650, 120);
-    EXPECT_EQ(p->CentX(), 1150);
+    p->SetCentX(1200);
+    Drag(100, 100, 650, 120);  // past 2 x Width, which only the setter enforces
+    EXPECT_EQ(p->CentX(), 1750);
     EXPECT_EQ(p->CentY(), 270);
     p->SetMouseAction(TCustomPlot3D::maNone);
     Drag(100, 100, 300, 300);
-    EXPECT_EQ(p->CentX(), 1150);
+    EXPECT_EQ(p->CentX(), 1750);
 }
 
 TEST_P(Plot3DEditions, RightButtonZoomsInRotAndZoom)
