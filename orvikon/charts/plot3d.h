@@ -38,8 +38,8 @@ enum TP3ScaleKind : uint8_t { p3skX, p3skY, p3skZ };
 using TQuad = std::array<TPoint, 4>;
 
 // The surface plot's core, shared by both editions (vcl::TPlot3D, clx::TPlot3D). Setters
-// store and repaint at once; while a form file is read the range and colour-scale setters
-// only store, and Loaded puts each pair in order.
+// store and repaint at once; while a form file is read nothing paints, the range and
+// colour-scale setters only store, and Loaded puts each pair in order, then paints once.
 class TCustomPlot3D : public TGraphicControl {
 public:
     enum MouseActMode : uint8_t { maNone, maRotate, maZoom, maRotAndZoom, maPan, maRotXOnly, maRotZOnly };
