@@ -7,6 +7,7 @@
 #include "orvikon/editions/clx/qmolform.h"
 #include "orvikon/editions/clx/qnumio.h"
 #include "orvikon/editions/clx/qnumlab.h"
+#include "orvikon/editions/clx/qplot3d.h"
 #include "orvikon/editions/clx/qvazore.h"
 #include "orvikon/editions/vcl/colsel.h"
 #include "orvikon/editions/vcl/geomap.h"
@@ -15,6 +16,7 @@
 #include "orvikon/editions/vcl/molform.h"
 #include "orvikon/editions/vcl/numio.h"
 #include "orvikon/editions/vcl/numlab.h"
+#include "orvikon/editions/vcl/plot3d.h"
 #include "orvikon/editions/vcl/vazore.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/numerics/fourier.h"
@@ -32,6 +34,8 @@ void RegisterUnits()
     RegisterDstruct();
     RegisterFourier();
     RegisterKohonen();
+    vcl::RegisterPlot3d();
+    clx::RegisterQplot3d();
     vcl::RegisterGeomap();
     clx::RegisterQgeomap();
     vcl::RegisterVazore();
