@@ -394,6 +394,9 @@ protected:
     bool Designing() const { return ComponentState().Contains(csDesigning); }
     // The edition's initial system colours of the shadow, its background and the control.
     void InitSystemColors(TColor Shadow, TColor ShadowBak, TColor Wind);
+    // Draws the grid of GridStyle in GridColor (rchart_grid.cpp); the data area's top-left
+    // pixel lies at (OffsetX, OffsetY) of Canvas.
+    void DrawGrid(TCanvas& Canvas, int32_t OffsetX = 0, int32_t OffsetY = 0);
 
 private:
     // rchart.cpp
