@@ -1,0 +1,442 @@
+// The chart's scale painters on a recording canvas. Pixels are worked out by hand from the
+// default layout: 240 x 160 pixels, rims 50, 10, 16, 32, so the data area spans x 50..230
+// and y 16..128; the recording canvas measures every character as 6 x 13 pixels.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/charts/rchart_testutil.h"
+#include "tests/recording_testutil.h"
+
+namespace orv::test {
+namespace {
+
+class TScaleChart : public vcl::TRChart {
+public:
+    TScaleChart() : vcl::TRChart(nullptr) { SetAutoRedraw(false); }
+    using TCustomRChart::ClearTickPositions;
+    using TCustomRChart::DrawBottomXScale;
+    using TCustomRChart::DrawTopXScale;
+    using TCustomRChart::ShowYaxInternal;
+
+    // The left (or right) Y scale as the chart's composition passes it.
+    void DrawYScale(TCanvas*& Canvas, bool Left, int32_t TitleX = 0, int32_t TitleY = 0)
+    {
+        const int32_t axis = Left ? LRim() : Width() - RRim() - ShadowWidth();
+        ShowYaxInternal(Canvas,
+                        axis,
+                        RangeLoY(),
+                        RangeHiY(),
+                        MinTickY(),
+                        DecPlaceY(),
+                        YLabelType(),
+                        LogScaleY(),
+                        ScaleInscriptY(),
+                        UserTickTextY(),
+                        IdOrdinate(),
+                        true,
+                        Left,
+                        TitleX,
+                        TitleY);
+    }
+};
+
+// Every drawing call of the canvas, without the state.
+std::vector<std::string> Drawing(const orvtest::TRecordingCanvas& Canvas)
+{
+    std::vector<std::string> out;
+    for (const auto& c : Canvas.Calls)
+        if (c.Name != "TextExtent") out.push_back(c.Brief());
+    return out;
+}
+
+// The first N entries of the X (or Y) tick-position list through the accessor.
+std::vector<double> TickPositions(const TCustomRChart& Chart, bool X, int32_t N)
+{
+    std::vector<double> out;
+    for (int32_t i = 1; i <= N; ++i)
+        out.push_back(X ? Chart.GetTickPosX(i) : Chart.GetTickPosY(i));
+    return out;
+}
+
+class ChartScales : public ::testing::Test {
+protected:
+    ChartScales() { EXPECT_EQ(chart.Width(), 240); }
+    TScaleChart chart;
+    orvtest::TRecordingCanvas rec{240, 160};
+    TCanvas* canvas = &rec;
+    std::vector<std::string> events;
+
+    void LogEvents()
+    {
+        chart.OnScaleTickDrawn = [this](
+                                     TObject* Sender, TCanvas*& C, TScaleType Type, double Pos, int32_t X, int32_t Y) {
+            EXPECT_EQ(Sender, &chart);
+            EXPECT_EQ(C, canvas);
+            static const char* names[] = {"XB", "XT", "YL", "YR"};
+            std::ostringstream s;
+            s << names[Type] << ' ' << Pos << ' ' << X << ' ' << Y;
+            events.push_back(s.str());
+        };
+    }
+};
+
+TEST_F(ChartScales, BottomNumericScaleTicksLabelsAndEvents)
+{
+    // 0..10 with 3 ticks: step 2, one world unit is 18 pixels; the axis row is 128.
+    chart.SetRange(0, 0, 10, 1);
+    chart.SetShortTicksX(false);
+    chart.SetIdAbscissa("time");
+    LogEvents();
+    chart.DrawBottomXScale(canvas);
+    const std::vector<std::string> expected = {
+        "MoveTo 50 128",
+        "LineTo 50 135",
+        "TextOut 41 135 '0.0'",
+        "MoveTo 86 128",
+        "LineTo 86 135",
+        "TextOut 77 135 '2.0'",
+        "MoveTo 122 128",
+        "LineTo 122 135",
+        "TextOut 113 135 '4.0'",
+        "MoveTo 158 128",
+        "LineTo 158 135",
+        "TextOut 149 135 '6.0'",
+        "MoveTo 194 128",
+        "LineTo 194 135",
+        "TextOut 185 135 '8.0'",
+        // 230 + 12 reaches the right edge: the label ends at 240.
+        "MoveTo 230 128",
+        "LineTo 230 135",
+        "TextOut 216 135 '10.0'",
+        // Title: ((50 + 230 - 24) / 2, 160 - 32 + 7 + 13).
+        "TextOut 128 148 'time'",
+    };
+    EXPECT_EQ(Drawing(rec), expected);
+    const std::vector<std::string> fired = {
+        "XB 0 50 128", "XB 2 86 128", "XB 4 122 128", "XB 6 158 128", "XB 8 194 128", "XB 10 230 128"};
+    EXPECT_EQ(events, fired);
+    EXPECT_EQ(TickPositions(chart, true, 7), (std::vector<double>{0, 2, 4, 6, 8, 10, 0}));
+    EXPECT_EQ(chart.GetTickPosX(0), 0.0);
+}
+
+TEST_F(ChartScales, LeftNumericScaleTicksLabelsAndEvents)
+{
+    // 0..1 with 3 ticks: step 0.2; rows 128 - 112 v rounded: 128, 106, 83, 61, 38, 16.
+    LogEvents();
+    chart.SetIdOrdinate("volt");
+    chart.DrawYScale(canvas, true, 3, 4);
+    const std::vector<std::string> expected = {
+        "MoveTo 50 128",       "LineTo 44 128",        "TextOut 24 122 '0.0'", "MoveTo 50 106",
+        "LineTo 44 106",       "TextOut 24 100 '0.2'", "MoveTo 50 83",         "LineTo 44 83",
+        "TextOut 24 77 '0.4'", "MoveTo 50 61",         "LineTo 44 61",         "TextOut 24 55 '0.6'",
+        "MoveTo 50 38",        "LineTo 44 38",         "TextOut 24 32 '0.8'",  "MoveTo 50 16",
+        "LineTo 44 16",        "TextOut 24 10 '1.0'",  "TextOut 3 4 'volt'",
+    };
+    EXPECT_EQ(Drawing(rec), expected);
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[1], "YL 0.2 50 106");
+    const std::vector<double> ticks = TickPositions(chart, false, 7);
+    const double expected_ticks[] = {0, 0.2, 0.4, 0.6, 0.8, 1.0, 0};
+    for (size_t i = 0; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i], expected_ticks[i], 1e-12) << i;
+}
+
+TEST_F(ChartScales, RightAndTopScalesMirrorTheGeometry)
+{
+    chart.SetRange(0, 0, 10, 1);
+    chart.SetShortTicksX(false);
+    chart.SetMinTickY(2);  // step 0.5: rows 128, 72, 16
+    chart.DrawYScale(canvas, false);
+    const std::vector<std::string> right = {
+        "MoveTo 230 128",
+        "LineTo 236 128",
+        "TextOut 238 122 '0.0'",
+        "MoveTo 230 72",
+        "LineTo 236 72",
+        "TextOut 238 66 '0.5'",
+        "MoveTo 230 16",
+        "LineTo 236 16",
+        "TextOut 238 10 '1.0'",
+    };
+    EXPECT_EQ(Drawing(rec), right);
+    rec.Clear();
+    chart.SetMinTickX(2);  // step 5
+    chart.DrawTopXScale(canvas);
+    const std::vector<std::string> top = {
+        "MoveTo 50 16",
+        "LineTo 50 9",
+        "TextOut 41 -4 '0.0'",
+        "MoveTo 140 16",
+        "LineTo 140 9",
+        "TextOut 131 -4 '5.0'",
+        "MoveTo 230 16",
+        "LineTo 230 9",
+        "TextOut 216 -4 '10.0'",
+    };
+    EXPECT_EQ(Drawing(rec), top);
+}
+
+TEST_F(ChartScales, ShortTicksAreRecordedInsteadOfTheMajorTicks)
+{
+    // Step 2 with 4 intervals: short ticks every 0.5 from 0 to 10, 21 of them.
+    chart.SetRange(0, 0, 10, 1);
+    chart.DrawBottomXScale(canvas);
+    std::vector<double> expected;
+    for (int i = 0; i <= 20; ++i)
+        expected.push_back(i * 0.5);
+    expected.push_back(0);  // past the count
+    EXPECT_EQ(TickPositions(chart, true, 22), expected);
+    const auto calls = Drawing(rec);
+    // The first short tick, then the one at 0.5 (x 59), 4 pixels long.
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], "MoveTo 50 128");
+    EXPECT_EQ(calls[1], "LineTo 50 132");
+    EXPECT_EQ(calls[2], "MoveTo 59 128");
+    EXPECT_EQ(calls[3], "LineTo 59 132");
+}
+
+TEST_F(ChartScales, ReversedAxisDrawsBothEndsAndAnswersAscending)
+{
+    chart.SetRange(10, 0, 0, 1);
+    ASSERT_EQ(chart.RangeLoX(), 10);
+    chart.SetShortTicksX(false);
+    LogEvents();
+    chart.DrawBottomXScale(canvas);
+    const std::vector<std::string> fired = {
+        "XB 10 50 128", "XB 8 86 128", "XB 6 122 128", "XB 4 158 128", "XB 2 194 128", "XB 0 230 128"};
+    EXPECT_EQ(events, fired);
+    // Recorded 10, 8, ..., 0; read from the end on a reversed axis.
+    EXPECT_EQ(chart.GetTickPosX(1), 0.0);
+    EXPECT_EQ(chart.GetTickPosX(2), 2.0);
+    EXPECT_EQ(chart.GetTickPosX(6), 10.0);
+}
+
+TEST_F(ChartScales, CollapsedRangesDrawOneTick)
+{
+    for (FigType kind : {ftNum, ftTime, ftUserText, ftNoFigs}) {
+        for (bool log : {false, true}) {
+            rec.Clear();
+            chart.ClearTickPositions();
+            chart.ShowYaxInternal(canvas, 50, 5, 5, 3, 1, kind, log, "", "", "", true, true, 0, 0);
+            EXPECT_EQ(TickPositions(chart, false, 2), (std::vector<double>{5, 0})) << int(kind) << log;
+            EXPECT_EQ(rec.CallsNamed("LineTo").size(), 1u) << int(kind) << log;
+        }
+    }
+}
+
+TEST_F(ChartScales, RecordingStopsAtFiftyTicks)
+{
+    // 0..60 with one tick a unit: 61 ticks drawn, the first 50 recorded.
+    chart.ShowYaxInternal(canvas, 50, 1, 61, 60, 0, ftNoFigs, false, "", "", "", true, true, 0, 0);
+    EXPECT_EQ(rec.CallsNamed("LineTo").size(), 61u);
+    EXPECT_EQ(chart.GetTickPosY(50), 50.0);
+    EXPECT_EQ(chart.GetTickPosY(51), 0.0);
+}
+
+TEST_F(ChartScales, LabelKinds)
+{
+    struct TCase {
+        const char* Name;
+        FigType Kind;
+        bool Log;
+        long double Lo, Hi;
+        int32_t MinTicks, DecPlace;
+        const char* Inscription;
+        const char* UserText;
+        std::vector<std::string> Labels;
+    } cases[] = {
+        {"numbers -2", ftNum, false, 0, 10, 3, -2, "", "", {"0.0", "2.0", "4.0", "6.0", "8.0", "10.0"}},
+        {"inscription", ftNum, false, 0, 10, 2, 0, "ca. & m", "", {"ca. 0 m", "ca. 5 m", "ca. 10 m"}},
+        {"user texts", ftUserText, false, 0, 10, 2, 0, "", "low|mid|high", {"low", "mid", "high"}},
+        {"no figures", ftNoFigs, false, 0, 10, 2, 0, "", "", {}},
+        {"decades", ftNum, true, 1, 1e6, 3, -2, "", "", {"1", "10", "100", "1000", "10000", "100000", "1000000"}},
+        {"log below a decade", ftNum, true, 1, 5, 3, 0, "", "", {"1", "2", "3", "4", "5"}},
+        {"log code -3", ftNum, true, 1, 100, 3, -3, "", "", {"0", "1", "2"}},
+        {"hour in ten minutes",
+         ftTime,
+         false,
+         0,
+         3600,
+         4,
+         0,
+         "",
+         "",
+         {" 00:00:00", " 00:10:00", " 00:20:00", " 00:30:00", " 00:40:00", " 00:50:00", " 01:00:00"}},
+        {"time below 1 ms", ftTime, false, 0, 0.002, 3, 4, "", "", {"0.0000", "0.0005", "0.0010", "0.0015", "0.0020"}},
+    };
+    for (const TCase& c : cases) {
+        rec.Clear();
+        chart.ShowYaxInternal(canvas,
+                              50,
+                              c.Lo,
+                              c.Hi,
+                              c.MinTicks,
+                              c.DecPlace,
+                              c.Kind,
+                              c.Log,
+                              c.Inscription,
+                              c.UserText,
+                              "",
+                              true,
+                              true,
+                              0,
+                              0);
+        std::vector<std::string> labels;
+        for (const auto& t : rec.CallsNamed("TextOut"))
+            labels.push_back(t.Text);
+        EXPECT_EQ(labels, c.Labels) << c.Name;
+    }
+}
+
+TEST_F(ChartScales, LogYScaleShortTicks)
+{
+    struct TCase {
+        bool ShortTicks;
+        std::vector<double> Recorded;
+    } cases[] = {
+        {false, {1, 2, 5, 10, 20, 50, 100}},
+        {true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+    };
+    for (const TCase& c : cases) {
+        chart.ClearTickPositions();
+        chart.SetShortTicksY(c.ShortTicks);
+        chart.ShowYaxInternal(canvas, 50, 1, 100, 3, 0, ftNum, true, "", "", "", true, true, 0, 0);
+        std::vector<double> got;
+        for (int32_t i = 1; chart.GetTickPosY(i) != 0.0; ++i)
+            got.push_back(chart.GetTickPosY(i));
+        ASSERT_EQ(got.size(), c.Recorded.size()) << c.ShortTicks;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.Recorded[i], 1e-9 * c.Recorded[i]) << c.ShortTicks << " " << i;
+    }
+}
+
+TEST_F(ChartScales, TimeScaleShortTicksEveryTwoMinutes)
+{
+    chart.SetRange(0, 0, 3600, 1);
+    chart.SetXLabelType(ftTime);
+    chart.SetMinTickX(4);
+    chart.DrawBottomXScale(canvas);
+    // 31 short ticks, 120 s apart; the list keeps them.
+    EXPECT_EQ(rec.CallsNamed("LineTo").size(), 31u + 7u);
+    EXPECT_EQ(chart.GetTickPosX(2), 120.0);
+    EXPECT_EQ(chart.GetTickPosX(31), 3600.0);
+    EXPECT_EQ(chart.GetTickPosX(32), 0.0);
+}
+
+TEST_F(ChartScales, HandlerMayReplaceTheCanvas)
+{
+    orvtest::TRecordingCanvas other{240, 160};
+    int calls = 0;
+    chart.SetRange(0, 0, 10, 1);
+    chart.SetShortTicksX(false);
+    chart.SetIdAbscissa("t");
+    chart.OnScaleTickDrawn = [&](TObject*, TCanvas*& C, TScaleType, double, int32_t, int32_t) {
+        if (++calls == 1) {
+            EXPECT_EQ(C, &rec);
+            C = &other;
+        } else {
+            EXPECT_EQ(C, &other);
+        }
+    };
+    chart.DrawBottomXScale(canvas);
+    // The first tick and label went to rec, the rest and the title to the replacement, and
+    // the caller's canvas variable follows it.
+    EXPECT_EQ(rec.CallsNamed("LineTo").size(), 1u);
+    EXPECT_EQ(other.CallsNamed("LineTo").size(), 5u);
+    EXPECT_EQ(other.CallsNamed("TextOut").back().Text, "t");
+    EXPECT_EQ(canvas, &other);
+}
+
+TEST_F(ChartScales, HandlerSettingNoCanvasKeepsThePrevious)
+{
+    chart.SetRange(0, 0, 10, 1);
+    chart.SetShortTicksX(false);
+    chart.OnScaleTickDrawn = [&](TObject*, TCanvas*& C, TScaleType, double, int32_t, int32_t) { C = nullptr; };
+    chart.DrawBottomXScale(canvas);
+    EXPECT_EQ(rec.CallsNamed("LineTo").size(), 6u);
+    EXPECT_EQ(canvas, &rec);
+}
+
+TEST_F(ChartScales, EventOrderPerFamily)
+{
+    // Where the first event falls among the drawing calls: after the tick line on Y and on
+    // the bottom log scale, after the label on the bottom linear and the top log scale.
+    struct TCase {
+        const char* Name;
+        bool Log;
+        int Family;  // 0 left Y, 1 bottom, 2 top
+        size_t CallsBefore;
+    } cases[] = {
+        {"Y linear", false, 0, 2},
+        {"Y log", true, 0, 2},
+        {"bottom linear", false, 1, 3},
+        {"bottom log", true, 1, 2},
+        {"top linear", false, 2, 3},
+        {"top log", true, 2, 3},
+    };
+    for (const TCase& c : cases) {
+        rec.Clear();
+        chart.SetShortTicksX(false);
+        chart.SetMinTickX(2);
+        chart.SetMinTickY(2);
+        chart.SetLogScaleX(false);
+        chart.SetLogScaleY(false);
+        chart.SetRange(1, 1, 1000, 1000);
+        chart.SetLogScaleX(c.Log);
+        chart.SetLogScaleY(c.Log);
+        size_t before = 0;
+        bool seen = false;
+        chart.OnScaleTickDrawn = [&](TObject*, TCanvas*&, TScaleType, double, int32_t, int32_t) {
+            if (!seen) before = rec.Calls.size();
+            seen = true;
+        };
+        if (c.Family == 0)
+            chart.DrawYScale(canvas, true);
+        else if (c.Family == 1)
+            chart.DrawBottomXScale(canvas);
+        else
+            chart.DrawTopXScale(canvas);
+        EXPECT_EQ(before, c.CallsBefore) << c.Name;
+    }
+}
+
+TEST_F(ChartScales, DateTimeScaleDrawsDaysAndMessages)
+{
+    // 1..5 January 2000 (days 36526..36530) with 3 ticks: one day a tick (45 pixels),
+    // labels dd-Mmm-yyyy.
+    chart.SetRange(36526, 0, 36530, 1);
+    chart.SetXLabelType(ftDateTime);
+    chart.SetMinTickX(3);
+    LogEvents();
+    chart.DrawBottomXScale(canvas);
+    std::vector<std::string> labels;
+    for (const auto& t : rec.CallsNamed("TextOut"))
+        labels.push_back(t.Text);
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"01-Jan-2000", "02-Jan-2000", "03-Jan-2000", "04-Jan-2000", "05-Jan-2000"}));
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[1], "XB 36527 95 128");
+    // The first label, 66 wide, centred on 50; the last ends at the right edge.
+    EXPECT_EQ(rec.CallsNamed("TextOut").front().Args, (std::vector<int32_t>{17, 135}));
+    EXPECT_EQ(rec.CallsNamed("TextOut").back().Args, (std::vector<int32_t>{174, 135}));
+    EXPECT_EQ(chart.GetTickPosX(5), 36530.0);
+
+    // A collapsed Y range shows the short-range message, stacked left of the axis.
+    rec.Clear();
+    chart.ShowYaxInternal(canvas, 50, 2, 2, 3, 0, ftDateTime, false, "", "", "", true, true, 0, 0);
+    std::vector<std::string> lines;
+    for (const auto& t : rec.CallsNamed("TextOut"))
+        lines.push_back(t.Brief());
+    // Row of the value 2 on the 0..1 Y axis: 128 - 224 = -96; lines 13 apart from -109.
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"TextOut 0 -109 'DateTime'",
+                                        "TextOut 0 -96 'range is'",
+                                        "TextOut 6 -83 'below 1'",
+                                        "TextOut 12 -70 'second'"}));
+}
+
+}  // namespace
+}  // namespace orv::test
