@@ -6,24 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/charts/rchart_testutil.h"
+#include "tests/charts/rchart_scales_testutil.h"
 #include "tests/recording_testutil.h"
 
 namespace orv::test {
 namespace {
 
-class TGridChart : public vcl::TRChart {
-public:
-    TGridChart() : vcl::TRChart(nullptr) { SetAutoRedraw(false); }
-    using TCustomRChart::ClearTickPositions;
-    using TCustomRChart::DrawBottomXScale;
-    using TCustomRChart::DrawGrid;
-    using TCustomRChart::DrawTopXScale;
-};
-
 class ChartGrid : public ::testing::Test {
 protected:
-    TGridChart chart;
+    TScaleChart chart;
     orvtest::TRecordingCanvas rec{180, 112};
 
     // The data-area columns where the grid's vertical lines start.

@@ -6,63 +6,33 @@
 #include <string>
 
 #include "tests/backends/canvas_editions.h"
-#include "tests/charts/rchart_testutil.h"
+#include "tests/charts/rchart_scales_testutil.h"
 #include "tests/golden_testutil.h"
 
 namespace orv::test {
 namespace {
 
-class TPaintChart : public vcl::TRChart {
+class TPaintChart : public TScaleChart {
 public:
-    TPaintChart() : vcl::TRChart(nullptr)
+    TPaintChart()
     {
-        SetAutoRedraw(false);
         SetBounds(0, 0, 300, 200);
         SetLRim(70);
         SetRRim(70);
         SetTRim(40);
         SetBRim(40);
     }
-    using TCustomRChart::ClearTickPositions;
-    using TCustomRChart::DrawGrid;
 
     // The four scales and their titles, as the chart's picture arranges them.
     void DrawScales(TCanvas& Target)
     {
         TCanvas* c = &Target;
+        const std::string none;
         ClearTickPositions();
         DrawBottomXScale(c);
         DrawTopXScale(c);
-        ShowYaxInternal(c,
-                        LRim(),
-                        RangeLoY(),
-                        RangeHiY(),
-                        MinTickY(),
-                        DecPlaceY(),
-                        YLabelType(),
-                        LogScaleY(),
-                        ScaleInscriptY(),
-                        UserTickTextY(),
-                        IdOrdinate(),
-                        true,
-                        true,
-                        2,
-                        2);
-        ShowYaxInternal(c,
-                        Width() - RRim() - ShadowWidth(),
-                        RangeLoY(),
-                        RangeHiY(),
-                        MinTickY(),
-                        DecPlaceY(),
-                        YLabelType(),
-                        LogScaleY(),
-                        ScaleInscriptY(),
-                        UserTickTextY(),
-                        "",
-                        true,
-                        false,
-                        0,
-                        0);
+        DrawYScale(c, true, 2, 2);
+        DrawYScale(c, false, 0, 0, &none);
     }
 };
 

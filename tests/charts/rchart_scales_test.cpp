@@ -7,41 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/charts/rchart_testutil.h"
+#include "tests/charts/rchart_scales_testutil.h"
 #include "tests/recording_testutil.h"
 
 namespace orv::test {
 namespace {
-
-class TScaleChart : public vcl::TRChart {
-public:
-    TScaleChart() : vcl::TRChart(nullptr) { SetAutoRedraw(false); }
-    using TCustomRChart::ClearTickPositions;
-    using TCustomRChart::DrawBottomXScale;
-    using TCustomRChart::DrawTopXScale;
-    using TCustomRChart::ShowYaxInternal;
-
-    // The left (or right) Y scale as the chart's composition passes it.
-    void DrawYScale(TCanvas*& Canvas, bool Left, int32_t TitleX = 0, int32_t TitleY = 0)
-    {
-        const int32_t axis = Left ? LRim() : Width() - RRim() - ShadowWidth();
-        ShowYaxInternal(Canvas,
-                        axis,
-                        RangeLoY(),
-                        RangeHiY(),
-                        MinTickY(),
-                        DecPlaceY(),
-                        YLabelType(),
-                        LogScaleY(),
-                        ScaleInscriptY(),
-                        UserTickTextY(),
-                        IdOrdinate(),
-                        true,
-                        Left,
-                        TitleX,
-                        TitleY);
-    }
-};
 
 // Every drawing call of the canvas, without the state.
 std::vector<std::string> Drawing(const orvtest::TRecordingCanvas& Canvas)
