@@ -149,6 +149,66 @@ TEST_F(ChartScales, RightAndTopScalesMirrorTheGeometry)
     EXPECT_EQ(Drawing(rec), top);
 }
 
+TEST_F(ChartScales, BottomLogScaleByHand)
+{
+    // 1..1000 over 180 pixels: 60 pixels a decade; 3 decades against 2 ticks: decades only.
+    chart.SetRange(1, 0, 1000, 1);
+    chart.SetLogScaleX(true);
+    chart.SetMinTickX(2);
+    chart.SetDecPlaceX(-2);
+    LogEvents();
+    chart.DrawBottomXScale(canvas);
+    const std::vector<std::string> expected = {
+        "MoveTo 50 128",
+        "LineTo 50 135",
+        "TextOut 47 135 '1'",
+        "MoveTo 110 128",
+        "LineTo 110 135",
+        "TextOut 104 135 '10'",
+        "MoveTo 170 128",
+        "LineTo 170 135",
+        "TextOut 161 135 '100'",
+        "MoveTo 230 128",
+        "LineTo 230 135",
+        "TextOut 216 135 '1000'",
+    };
+    EXPECT_EQ(Drawing(rec), expected);
+    EXPECT_EQ(events, (std::vector<std::string>{"XB 1 50 128", "XB 10 110 128", "XB 100 170 128", "XB 1000 230 128"}));
+    EXPECT_EQ(TickPositions(chart, true, 5), (std::vector<double>{1, 10, 100, 1000, 0}));
+}
+
+TEST_F(ChartScales, LeftTimeScaleByHand)
+{
+    // 0..3600 s on rows 128..16 with 2 ticks: a step of 1800 s; the label, 54 wide, ends
+    // 8 pixels left of the axis and the event follows it.
+    chart.SetRange(0, 0, 10, 3600);
+    chart.SetYLabelType(ftTime);
+    chart.SetMinTickY(2);
+    LogEvents();
+    chart.OnScaleTickDrawn = [this, log = chart.OnScaleTickDrawn](
+                                 TObject* S, TCanvas*& C, TScaleType T, double P, int32_t X, int32_t Y) {
+        events.push_back("after " + rec.Calls.back().Name);
+        log(S, C, T, P, X, Y);
+    };
+    chart.DrawYScale(canvas, true);
+    const std::vector<std::string> expected = {
+        "MoveTo 50 128",
+        "LineTo 44 128",
+        "TextOut -12 122 ' 00:00:00'",
+        "MoveTo 50 72",
+        "LineTo 44 72",
+        "TextOut -12 66 ' 00:30:00'",
+        "MoveTo 50 16",
+        "LineTo 44 16",
+        "TextOut -12 10 ' 01:00:00'",
+    };
+    EXPECT_EQ(Drawing(rec), expected);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{
+                  "after TextOut", "YL 0 50 128", "after TextOut", "YL 1800 50 72", "after TextOut", "YL 3600 50 16"}));
+    EXPECT_EQ(TickPositions(chart, false, 4), (std::vector<double>{0, 1800, 3600, 0}));
+}
+
 TEST_F(ChartScales, ShortTicksAreRecordedInsteadOfTheMajorTicks)
 {
     // Step 2 with 4 intervals: short ticks every 0.5 from 0 to 10, 21 of them.
