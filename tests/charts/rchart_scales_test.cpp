@@ -468,5 +468,68 @@ TEST_F(ChartScales, DateTimeScaleDrawsDaysAndMessages)
                                         "TextOut 12 -70 'second'"}));
 }
 
+TEST_F(ChartScales, HourScalesWithDateLinesByHand)
+{
+    // 1 January 2000 09:30 to 2 January 02:00 (16.5 hours) with 2 ticks: a step of 8 hours,
+    // ticks at 16:00 and 00:00, 6.5 and 14.5 hours in: columns 50 + 180 x 6.5 / 16.5 = 121
+    // and 208, rows 128 - 112 x 6.5 / 16.5 = 84 and 30.
+    const long double lo = 36526 + 9.5L / 24, hi = 36527 + 2.0L / 24;
+    chart.SetRange(lo, lo, hi, hi);
+    chart.SetXLabelType(ftDateTime);
+    chart.SetYLabelType(ftDateTime);
+    chart.SetMinTickX(2);
+    chart.SetMinTickY(2);
+    chart.DTYFormat()->SetDateForTime(dtOnePerChart);
+    chart.OnScaleTickDrawn = [this](TObject*, TCanvas*&, TScaleType, double, int32_t, int32_t) {
+        events.push_back("event");
+    };
+    chart.DrawBottomXScale(canvas);
+    // One date line a day, under the label; the second ends at the right edge.
+    const std::vector<std::string> bottom = {
+        "MoveTo 121 128",
+        "LineTo 121 135",
+        "TextOut 106 135 '16:00'",
+        "TextOut 88 148 '01-Jan-2000'",
+        "MoveTo 208 128",
+        "LineTo 208 135",
+        "TextOut 193 135 '00:00'",
+        "TextOut 174 148 '02-Jan-2000'",
+    };
+    EXPECT_EQ(Drawing(rec), bottom);
+    rec.Clear();
+    chart.DrawTopXScale(canvas);
+    const std::vector<std::string> top = {
+        "MoveTo 121 16",
+        "LineTo 121 9",
+        "TextOut 106 -4 '16:00'",
+        "TextOut 88 -17 '01-Jan-2000'",
+        "MoveTo 208 16",
+        "LineTo 208 9",
+        "TextOut 193 -4 '00:00'",
+        "TextOut 174 -17 '02-Jan-2000'",
+    };
+    EXPECT_EQ(Drawing(rec), top);
+    rec.Clear();
+    events.clear();
+    chart.OnScaleTickDrawn = [this](TObject*, TCanvas*&, TScaleType, double, int32_t, int32_t) {
+        events.push_back("event after " + rec.Calls.back().Brief());
+    };
+    chart.DrawYScale(canvas, false);
+    // One date line a scale, above the lowest tick's label.
+    const std::vector<std::string> right = {
+        "MoveTo 230 84",
+        "LineTo 236 84",
+        "TextOut 238 78 '16:00'",
+        "TextOut 238 66 '01-Jan-2000'",
+        "MoveTo 230 30",
+        "LineTo 236 30",
+        "TextOut 238 24 '00:00'",
+    };
+    EXPECT_EQ(Drawing(rec), right);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"event after TextOut 238 78 '16:00'", "event after TextOut 238 24 '00:00'"}));
+    EXPECT_NEAR(chart.GetTickPosY(2), 36527.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace orv::test
