@@ -9,6 +9,7 @@
 
 #include "orvikon/charts/rchart_axis.h"
 #include "orvikon/charts/rchart_datescale.h"
+#include "orvikon/framework/screen.h"
 
 namespace orv {
 
@@ -19,6 +20,17 @@ enum TScaleFamily : uint8_t { sfY, sfBottom, sfTop };
 constexpr long double kNear = 0.999999999L;
 // A walk ends here even when its step no longer advances the value.
 constexpr int32_t kMaxScaleTicks = 10000;
+
+// On a printer's canvas the font takes the chart's size at screen resolution and then the
+// printer's resolution with that height, so that the printing mapping keeps its proportions.
+void SizePrinterFont(TCanvas& Canvas, const TFont& ChartFont)
+{
+    if (Canvas.DeviceKind() != dkPrinter) return;
+    TFont& font = Canvas.Font();
+    font.SetPixelsPerInch(Screen().PixelsPerInch());
+    font.SetSize(ChartFont.Size());
+    font.SetPixelsPerInch(Canvas.GetDeviceCaps(LOGPIXELSY));
+}
 
 }  // namespace
 
@@ -367,6 +379,7 @@ void TCustomRChart::ShowYaxInternal(TCanvas*& Canvas, int32_t AxisX, long double
                                     int32_t TitleY)
 {
     if (LabelType == ftNoScales || Canvas == nullptr) return;
+    SizePrinterFont(*Canvas, *Font());
     TScalePainter painter(*this, Canvas, sfY, LeftSide ? sctYL : sctYR);
     painter.AxisX = AxisX;
     painter.Low = Low;
@@ -387,6 +400,7 @@ void TCustomRChart::ShowYaxInternal(TCanvas*& Canvas, int32_t AxisX, long double
 void TCustomRChart::TScalePainter::DrawX(TCustomRChart& Chart, TCanvas*& Canvas, bool Bottom)
 {
     if (Chart.xLabelType_ == ftNoScales || Canvas == nullptr) return;
+    SizePrinterFont(*Canvas, *Chart.Font());
     TScalePainter painter(Chart, Canvas, Bottom ? sfBottom : sfTop, Bottom ? sctXB : sctXT);
     painter.Low = Chart.rangeLoX_;
     painter.High = Chart.rangeHiX_;

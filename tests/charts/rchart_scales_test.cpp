@@ -531,5 +531,23 @@ TEST_F(ChartScales, HourScalesWithDateLinesByHand)
     EXPECT_NEAR(chart.GetTickPosY(2), 36527.0, 1e-9);
 }
 
+TEST_F(ChartScales, PrinterTextKeepsTheScreenHeight)
+{
+    // Size 8 at the screen's 96 pixels per inch is 11 pixels high, also at 600 dpi.
+    chart.Font()->SetSize(8);
+    rec.SimulateDevice(dkPrinter, {600, 600});
+    rec.Font().SetHeight(-50);
+    chart.DrawBottomXScale(canvas);
+    ASSERT_FALSE(rec.CallsNamed("TextOut").empty());
+    EXPECT_EQ(rec.CallsNamed("TextOut").front().FontHeight, -11);
+    EXPECT_EQ(rec.Font().PixelsPerInch(), 600);
+
+    orvtest::TRecordingCanvas screen{240, 160};
+    screen.Font().SetHeight(-50);
+    TCanvas* on_screen = &screen;
+    chart.DrawBottomXScale(on_screen);
+    EXPECT_EQ(screen.CallsNamed("TextOut").front().FontHeight, -50);
+}
+
 }  // namespace
 }  // namespace orv::test
