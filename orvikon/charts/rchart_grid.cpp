@@ -110,10 +110,11 @@ void TCustomRChart::DrawGrid(TCanvas& Canvas, int32_t OffsetX, int32_t OffsetY)
         Py += OffsetY - tRim_;
     };
     int32_t n = 0;
-    // Walks one axis from its first value while below its upper bound and the cap.
+    // Walks one axis from its first value while below its upper bound and the cap; a walk
+    // of columns without points also ends after the cap's number of values.
     auto walk = [&n](const TGridPainter& Axis, auto&& Mark) {
         double v = Axis.First();
-        for (int32_t index = 2; v < Axis.High() && n < kMaxGridMarks; ++index) {
+        for (int32_t index = 2; v < Axis.High() && n < kMaxGridMarks && index <= kMaxGridMarks + 1; ++index) {
             Mark(v);
             v = Axis.Next(index, v);
         }

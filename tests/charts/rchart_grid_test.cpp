@@ -189,5 +189,19 @@ TEST_F(ChartGrid, OffsetsMoveTheGrid)
     EXPECT_EQ(rec.CallsNamed("LineTo").back().Brief(), "LineTo 140 16");
 }
 
+TEST_F(ChartGrid, PointsWithoutRowsEnd)
+{
+    // A log Y axis from 2 to 9 has no power of ten: every column is empty, and a spacing
+    // of 1e-12 would give 1e12 columns.
+    chart.SetRange(0, 2, 1, 9);
+    chart.SetLogScaleY(true);
+    chart.SetGridDx(1e-12);
+    chart.SetGridDy(-1);
+    chart.SetGridStyle(gsPoints);
+    chart.DrawGrid(rec);
+    EXPECT_TRUE(rec.CallsNamed("SetPixel").empty());
+    chart.SetLogScaleY(false);
+}
+
 }  // namespace
 }  // namespace orv::test
