@@ -549,5 +549,46 @@ TEST_F(ChartScales, PrinterTextKeepsTheScreenHeight)
     EXPECT_EQ(screen.CallsNamed("TextOut").front().FontHeight, -50);
 }
 
+TEST_F(ChartScales, DateTimeMessagesOnEverySide)
+{
+    struct TCase {
+        const char* Name;
+        long double Lo, Hi;  // the X range; the Y scales get the same bounds
+        int Side;            // 0 bottom, 1 top, 2 right
+        std::vector<std::string> Lines;
+    } cases[] = {
+        // The middle column is 140; 22 characters are 132 wide.
+        {"bottom, reversed", 36530, 36526, 0, {"TextOut 74 135 'invalid DateTime scale'"}},
+        // 2.9 s over 3 ticks is below a second; 32 characters, 192 wide, above the top edge.
+        {"top, 2.9 s", 0, 2.9L / 86400, 1, {"TextOut 44 -4 'DateTime range is below 1 second'"}},
+        // Before 1 January 0001; the Y scale stacks the words from the middle row 72 up one
+        // line, 2 pixels right of the axis.
+        {"right, too early",
+         -693594,
+         -693500,
+         2,
+         {"TextOut 232 59 'invalid'", "TextOut 232 72 'DateTime'", "TextOut 232 85 'scale'"}},
+    };
+    for (const TCase& c : cases) {
+        TScaleChart fresh;
+        fresh.SetRange(c.Lo, c.Lo, c.Hi, c.Hi);
+        fresh.SetXLabelType(ftDateTime);
+        fresh.SetYLabelType(ftDateTime);
+        rec.Clear();
+        bool fired = false;
+        fresh.OnScaleTickDrawn = [&](TObject*, TCanvas*&, TScaleType, double, int32_t, int32_t) { fired = true; };
+        if (c.Side == 0)
+            fresh.DrawBottomXScale(canvas);
+        else if (c.Side == 1)
+            fresh.DrawTopXScale(canvas);
+        else
+            fresh.ShowYaxInternal(canvas, 230, c.Lo, c.Hi, 3, 0, ftDateTime, false, "", "", "", true, false, 0, 0);
+        EXPECT_EQ(Drawing(rec), c.Lines) << c.Name;
+        EXPECT_FALSE(fired) << c.Name;
+        EXPECT_EQ(fresh.GetTickPosX(1), 0.0) << c.Name;
+        EXPECT_EQ(fresh.GetTickPosY(1), 0.0) << c.Name;
+    }
+}
+
 }  // namespace
 }  // namespace orv::test
