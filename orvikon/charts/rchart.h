@@ -253,6 +253,11 @@ public:
     void SetGridDx(double Value);
     double GridDy() const { return gridDy_; }
     void SetGridDy(double Value);
+    // The tick values the scales recorded in the last paint (at most kMaxTickPositions per
+    // axis), from index 1; a reversed axis answers from the list's end; 0 outside the list.
+    static constexpr int32_t kMaxTickPositions = 50;
+    double GetTickPosX(int32_t Index) const;
+    double GetTickPosY(int32_t Index) const;
 
     // --- Ranges and mapping (rchart_range.cpp) ---------------------------------------
     long double RangeLoX() const { return rangeLoX_; }
@@ -394,6 +399,23 @@ protected:
     bool Designing() const { return ComponentState().Contains(csDesigning); }
     // The edition's initial system colours of the shadow, its background and the control.
     void InitSystemColors(TColor Shadow, TColor ShadowBak, TColor Wind);
+    // Draws the grid of GridStyle in GridColor (rchart_grid.cpp); the data area's top-left
+    // pixel lies at (OffsetX, OffsetY) of Canvas.
+    void DrawGrid(TCanvas& Canvas, int32_t OffsetX = 0, int32_t OffsetY = 0);
+
+    // Scale painters (rchart_scales.cpp), for the composition of the chart's picture: each
+    // draws one scale and its axis title on Canvas with its pen and font, records the ticks
+    // and raises OnScaleTickDrawn per tick; a handler may replace Canvas. One Y scale, its
+    // axis line at column AxisX, its title's top-left corner at (TitleX, TitleY):
+    void ShowYaxInternal(TCanvas*& Canvas, int32_t AxisX, long double Low, long double High, int32_t MinTicks,
+                         int32_t DecPlace, FigType LabelType, bool LogScale, const std::string& Inscription,
+                         const std::string& UserText, const std::string& Title, bool RecordTicks, bool LeftSide,
+                         int32_t TitleX, int32_t TitleY);
+    // The X scales on the bottom and top edge of the data area, from the chart's X settings.
+    void DrawBottomXScale(TCanvas*& Canvas);
+    void DrawTopXScale(TCanvas*& Canvas);
+    // Empties both tick-position lists (at the start of every composition).
+    void ClearTickPositions();
 
 private:
     // rchart.cpp
@@ -438,6 +460,15 @@ private:
     void DropUser(TCustomRChart* User);
     void LeaveGroup();
 
+    // rchart_scales.cpp, rchart_grid.cpp
+    struct TTickPositions {
+        std::array<double, kMaxTickPositions> Values{};
+        int32_t Count = 0;
+    };
+    class TScalePainter;
+    class TGridPainter;
+    static double TickPosition(const TTickPositions& List, int32_t Index, long double Low, long double High);
+
     bool autoRedraw_ = true;
     int32_t lRim_ = 50;
     int32_t rRim_ = 10;
@@ -481,6 +512,8 @@ private:
     TColor gridColor_ = clBlack;
     double gridDx_ = 0;
     double gridDy_ = 0;
+    TTickPositions tickPosX_;
+    TTickPositions tickPosY_;
 
     long double rangeLoX_ = 0;
     long double rangeHiX_ = 1;
