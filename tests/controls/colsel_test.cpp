@@ -95,15 +95,23 @@ TEST_P(ColSel, ACodeMadeControlHoldsTheTableButListsNothingYet)
 TEST_P(ColSel, PalettesTakeTheirRangesOfTheTable)
 {
     struct {
-        void (TCustomColSel::*Load)();
+        void (*Load)(TCustomColSel&);
         int32_t Count;
         TColor FirstVcl, FirstClx;
         std::string FirstName;
         TColor LastVcl, LastClx;
         std::string LastName, LastNameClx;
     } rows[] = {
-        {&TCustomColSel::LoadBasicVGAPalette, 16, clBlack, clBlack, "clBlack", clWhite, clWhite, "clWhite", "clWhite"},
-        {&TCustomColSel::LoadExtendedPalette,
+        {[](TCustomColSel& c) { c.LoadBasicVGAPalette(); },
+         16,
+         clBlack,
+         clBlack,
+         "clBlack",
+         clWhite,
+         clWhite,
+         "clWhite",
+         "clWhite"},
+        {[](TCustomColSel& c) { c.LoadExtendedPalette(); },
          20,
          clBlack,
          clBlack,
@@ -113,7 +121,7 @@ TEST_P(ColSel, PalettesTakeTheirRangesOfTheTable)
          "clMedGray",
          "clMedGray"},
         // CLX's clWindowText is clInfoText's value, slot 38.
-        {&TCustomColSel::LoadStandardPalette,
+        {[](TCustomColSel& c) { c.LoadStandardPalette(); },
          47,
          clBlack,
          clBlack,
@@ -122,7 +130,7 @@ TEST_P(ColSel, PalettesTakeTheirRangesOfTheTable)
          TColor(-7),
          "clWindowText",
          "clInfoText"},
-        {&TCustomColSel::LoadWindowsSystemPalette,
+        {[](TCustomColSel& c) { c.LoadWindowsSystemPalette(); },
          27,
          TColor(0x8000000A),
          TColor(-109),
@@ -135,7 +143,7 @@ TEST_P(ColSel, PalettesTakeTheirRangesOfTheTable)
     for (const auto& r : rows) {
         sel->SetNumColors(3);
         sel->SetSelColor(clLime);  // into slot 1
-        (sel.Control->*r.Load)();
+        r.Load(*sel);
         EXPECT_EQ(sel->NumColors(), r.Count);
         EXPECT_EQ(sel->Items().Count(), r.Count);
         EXPECT_EQ(sel->SelectedSlot(), 1);

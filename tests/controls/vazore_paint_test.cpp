@@ -103,6 +103,8 @@ std::vector<orvtest::TCanvasCall> RecordSample(bool AttribRow = false)
     return rec.CallsNamed("TextRect");
 }
 
+// Not for a temporary list: the answer points into it.
+const orvtest::TCanvasCall* CallAt(std::vector<orvtest::TCanvasCall>&& calls, const TRect& cell) = delete;
 const orvtest::TCanvasCall* CallAt(const std::vector<orvtest::TCanvasCall>& calls, const TRect& cell)
 {
     for (const orvtest::TCanvasCall& c : calls)
@@ -158,7 +160,8 @@ TEST(VAzoReDrawCell, CornerInCommentModeIsTealWithWhiteText)
     t.SetCanvasRedirect(&rec);
     t.Paint();
     t.SetCanvasRedirect(nullptr);
-    const orvtest::TCanvasCall* c = CallAt(rec.CallsNamed("TextRect"), GridCell(0, 0));
+    const std::vector<orvtest::TCanvasCall> texts = rec.CallsNamed("TextRect");
+    const orvtest::TCanvasCall* c = CallAt(texts, GridCell(0, 0));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Text, "Comment:");
     EXPECT_EQ(c->BrushColor, TColor(0x808000));
