@@ -7,6 +7,7 @@
 #include "orvikon/editions/clx/qmolform.h"
 #include "orvikon/editions/clx/qnumio.h"
 #include "orvikon/editions/clx/qnumlab.h"
+#include "orvikon/editions/clx/qpolchart.h"
 #include "orvikon/editions/vcl/colsel.h"
 #include "orvikon/editions/vcl/geomap.h"
 #include "orvikon/editions/vcl/gradfl.h"
@@ -14,6 +15,7 @@
 #include "orvikon/editions/vcl/molform.h"
 #include "orvikon/editions/vcl/numio.h"
 #include "orvikon/editions/vcl/numlab.h"
+#include "orvikon/editions/vcl/polchart.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/numerics/fourier.h"
 #include "orvikon/numerics/kohonen.h"
@@ -42,6 +44,8 @@ void RegisterUnits()
     clx::RegisterQcolsel();
     vcl::RegisterGradfl();
     clx::RegisterQgradfl();
+    vcl::RegisterPolchart();
+    clx::RegisterQpolchart();
     vcl::RegisterCform();
     clx::RegisterQcform();
 }
