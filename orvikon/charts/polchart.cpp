@@ -137,6 +137,13 @@ void TCustomPolChart::RepaintIfDue()
     if (autoRedraw_ || Designing()) Paint();
 }
 
+template <class T>
+void TCustomPolChart::StoreAndRepaint(T& Field, T Value)
+{
+    Field = Value;
+    RepaintIfDue();
+}
+
 void TCustomPolChart::StyleChanged(TObject*)
 {
     RepaintIfDue();
@@ -226,28 +233,66 @@ void TCustomPolChart::SetDecPlacePhi(int32_t Value)
     RepaintIfDue();
 }
 
-#define ORV_POLCHART_REPAINTING_SETTER(Name, Type, Field) \
-    void TCustomPolChart::Name(Type Value)                \
-    {                                                     \
-        Field = Value;                                    \
-        RepaintIfDue();                                   \
-    }
-ORV_POLCHART_REPAINTING_SETTER(SetGridColor, TColor, gridColor_)
-ORV_POLCHART_REPAINTING_SETTER(SetGridStyleAngular, TpcGridStyleAng, gridStyleAng_)
-ORV_POLCHART_REPAINTING_SETTER(SetGridStyleRadial, TpcGridStyleRad, gridStyleRad_)
-ORV_POLCHART_REPAINTING_SETTER(SetScaleColor, TColor, scaleColor_)
-ORV_POLCHART_REPAINTING_SETTER(SetChartColor, TColor, chartColor_)
-ORV_POLCHART_REPAINTING_SETTER(SetWindColor, TColor, windColor_)
-ORV_POLCHART_REPAINTING_SETTER(SetLabelModeAngular, TpcAngLabelMode, labelModeAng_)
-ORV_POLCHART_REPAINTING_SETTER(SetLabelModeRadial, TpcRadLabelMode, labelModeRad_)
-ORV_POLCHART_REPAINTING_SETTER(SetShadowStyle, TpcShadowStyle, shadowStyle_)
-ORV_POLCHART_REPAINTING_SETTER(SetShadowColor, TColor, shadowColor_)
-ORV_POLCHART_REPAINTING_SETTER(SetShadowBakColor, TColor, shadowBakColor_)
-ORV_POLCHART_REPAINTING_SETTER(SetTextFontStyle, TFontStyles, textFontStyle_)
-ORV_POLCHART_REPAINTING_SETTER(SetTextBkStyle, TpcTextBkg, textBkStyle_)
-ORV_POLCHART_REPAINTING_SETTER(SetTextBkColor, TColor, textBkColor_)
-ORV_POLCHART_REPAINTING_SETTER(SetTextAlignment, TAlignment, textAlignment_)
-#undef ORV_POLCHART_REPAINTING_SETTER
+void TCustomPolChart::SetGridColor(TColor Value)
+{
+    StoreAndRepaint(gridColor_, Value);
+}
+void TCustomPolChart::SetGridStyleAngular(TpcGridStyleAng Value)
+{
+    StoreAndRepaint(gridStyleAng_, Value);
+}
+void TCustomPolChart::SetGridStyleRadial(TpcGridStyleRad Value)
+{
+    StoreAndRepaint(gridStyleRad_, Value);
+}
+void TCustomPolChart::SetScaleColor(TColor Value)
+{
+    StoreAndRepaint(scaleColor_, Value);
+}
+void TCustomPolChart::SetChartColor(TColor Value)
+{
+    StoreAndRepaint(chartColor_, Value);
+}
+void TCustomPolChart::SetWindColor(TColor Value)
+{
+    StoreAndRepaint(windColor_, Value);
+}
+void TCustomPolChart::SetLabelModeAngular(TpcAngLabelMode Value)
+{
+    StoreAndRepaint(labelModeAng_, Value);
+}
+void TCustomPolChart::SetLabelModeRadial(TpcRadLabelMode Value)
+{
+    StoreAndRepaint(labelModeRad_, Value);
+}
+void TCustomPolChart::SetShadowStyle(TpcShadowStyle Value)
+{
+    StoreAndRepaint(shadowStyle_, Value);
+}
+void TCustomPolChart::SetShadowColor(TColor Value)
+{
+    StoreAndRepaint(shadowColor_, Value);
+}
+void TCustomPolChart::SetShadowBakColor(TColor Value)
+{
+    StoreAndRepaint(shadowBakColor_, Value);
+}
+void TCustomPolChart::SetTextFontStyle(TFontStyles Value)
+{
+    StoreAndRepaint(textFontStyle_, Value);
+}
+void TCustomPolChart::SetTextBkStyle(TpcTextBkg Value)
+{
+    StoreAndRepaint(textBkStyle_, Value);
+}
+void TCustomPolChart::SetTextBkColor(TColor Value)
+{
+    StoreAndRepaint(textBkColor_, Value);
+}
+void TCustomPolChart::SetTextAlignment(TAlignment Value)
+{
+    StoreAndRepaint(textAlignment_, Value);
+}
 
 void TCustomPolChart::SetRotationDir(TpcRotationDir Value)
 {

@@ -496,6 +496,8 @@ protected:
     void InitSystemColors(TColor Shadow, TColor ShadowBak, TColor Wind);
 
 private:
+    template <class T>
+    void StoreAndRepaint(T& Field, T Value);
     TpcDrawCan& NewItem(TpcItem Kind, double Rad, double Phi);
     TpcDrawCan& NewItem(TpcItem Kind, double Rad1, double Phi1, double Rad2, double Phi2);
     void SizeDataBitmap();
