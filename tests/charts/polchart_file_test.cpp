@@ -171,6 +171,11 @@ TEST_F(PolChartFile, RecordsOfNoItemKindAreLeftOut)
             // Kept bytes save back unchanged.
             ASSERT_TRUE(f.Chart->SaveLinkedList(Path("back.bin")));
             EXPECT_EQ(FileBytes(Path("back.bin")), bytes) << int(t.Kind);
+            // The dump names only the item kinds.
+            ASSERT_TRUE(f.Chart->SaveLinkedListASC(Path("back.txt")));
+            const std::string dump = FileBytes(Path("back.txt"));
+            const bool named = dump.find("next: 00000003\r\n elemtype: ") != std::string::npos;
+            EXPECT_EQ(named, t.Kind != C::tkNotMoveTo) << int(t.Kind);
         }
     }
 }
