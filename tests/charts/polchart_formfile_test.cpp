@@ -178,6 +178,84 @@ TEST_P(PolChartFormFile, EveryPropertyRoundTrips)
     EXPECT_EQ(back->CrossHair(1)->Mode(), C::chOff);
 }
 
+// The published properties and events beyond the graphic control's, in their order; the
+// VCL edition adds its two resize events.
+std::vector<std::string> OwnPublished(const TClassInfo& Info)
+{
+    std::vector<std::string> names;
+    for (const TPropInfo* p : Info.Properties())
+        if (TGraphicControl::StaticClassInfo().FindProperty(p->Name) == nullptr) names.push_back(p->Name);
+    return names;
+}
+
+TEST_P(PolChartFormFile, PublishedSetInOrder)
+{
+    std::vector<std::string> expected = {
+        "Font",
+        "Align",
+        "Visible",
+        "ShowHint",
+        "PopupMenu",
+        "Anchors",
+        "Constraints",
+        "AutoRedraw",
+        "AngleOffset",
+        "CenterX",
+        "CenterY",
+        "ClassDefault",
+        "DecPlaceRad",
+        "DecPlacePhi",
+        "GridColor",
+        "GridStyleAngular",
+        "GridStyleRadial",
+        "DataColor",
+        "PenStyle",
+        "ScaleColor",
+        "FillColor",
+        "ChartColor",
+        "LineWidth",
+        "LabelModeAngular",
+        "LabelModeRadial",
+        "CrossHair1",
+        "CrossHair2",
+        "CrossHair3",
+        "CrossHair4",
+        "RangeLow",
+        "RangeHigh",
+        "AngleBtwRays",
+        "MagFactor",
+        "MouseAction",
+        "RotationDir",
+        "ShadowWidth",
+        "ShadowStyle",
+        "ShadowColor",
+        "ShadowBakColor",
+        "TextFontStyle",
+        "TextBkStyle",
+        "TextBkColor",
+        "TextAlignment",
+        "UseDegrees",
+        "OnClick",
+        "OnDblClick",
+        "OnMouseMove",
+        "OnMouseDown",
+        "OnMouseUp",
+        "OnMouseMoveInChart",
+        "OnZoomPan",
+        "OnBeforeDrawScaleLabel",
+        "OnDataRendered",
+        "OnCrossHairMove",
+        "OnTextLabelMove",
+    };
+    if (Vcl()) {
+        expected.push_back("OnCanResize");
+        expected.push_back("OnResize");
+    }
+    const TClassInfo& info = Vcl() ? vcl::TPolChart::StaticClassInfo() : clx::TPolChart::StaticClassInfo();
+    EXPECT_EQ(info.Name(), "TPolChart");
+    EXPECT_EQ(OwnPublished(info), expected);
+}
+
 TEST_P(PolChartFormFile, DeclaredDefaultsAreNotWritten)
 {
     std::unique_ptr<TComponent> form = NewForm();
