@@ -18,10 +18,12 @@ namespace {
 
 constexpr long double kDegree = std::numbers::pi_v<long double> / 180;
 
-// The data picture is the chart area plus one pixel each way, never negative.
+// The data picture is the chart area plus one pixel each way, never negative; its sides
+// are limited so that no size of the control asks for a huge picture.
+constexpr int64_t kMaxBitmapSide = 32767;
 int32_t DataSide(int32_t Size, int32_t Shadow)
 {
-    return std::max<int32_t>(0, Size - Shadow + 1);
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{Size} - Shadow + 1, 0, kMaxBitmapSide));
 }
 
 }  // namespace

@@ -385,6 +385,20 @@ TEST_P(PolChartProps, ShowGrafMovesTheMarkOnlyWhenVisible)
     EXPECT_EQ(paints, 1);
 }
 
+TEST_P(PolChartProps, DataPictureFollowsSizeAndShadow)
+{
+    EXPECT_EQ(c.DataBitmap().Width(), 241);
+    EXPECT_EQ(c.DataBitmap().Height(), 161);
+    c.SetShadowWidth(12);
+    EXPECT_EQ(c.DataBitmap().Width(), 229);
+    EXPECT_EQ(c.DataBitmap().Height(), 149);
+    // Smaller than the shadow: no picture; far wider: the picture's side limit.
+    c.SetBounds(0, 0, 5, 40000);
+    c.ShowGraf();
+    EXPECT_EQ(c.DataBitmap().Width(), 0);
+    EXPECT_EQ(c.DataBitmap().Height(), 32767);
+}
+
 TEST(PolChartText, SpecialNumberTexts)
 {
     const struct {
