@@ -36,6 +36,9 @@ TEST_F(PolChartList, ANewListIsTheEndMarker)
     c.RemoveFirstItem();
     c.RemoveLastItem();
     EXPECT_EQ(c.GetItemCount(C::tkNone), 1);
+    // Values beyond the kinds count nothing.
+    EXPECT_EQ(c.GetItemCount(static_cast<C::TpcItem>(13)), 0);
+    EXPECT_EQ(c.GetItemCount(static_cast<C::TpcItem>(255)), 0);
 }
 
 TEST_F(PolChartList, AddersRecordTheCurrentStyle)

@@ -11,7 +11,7 @@ import struct
 COLOR, PEN, WIDTH, CLASS, TAG, FILL = 0x00112233, 1, 2, 7, 0x01020304, 0x00C0FFEE
 
 
-def record(n, count, kind, rad, phi, width=WIDTH, fields=()):
+def record(n, kind, rad, phi, width=WIDTH, fields=()):
     r = bytearray(80)
     struct.pack_into("<II", r, 0, n + 1, n - 1)  # the last item's successor is the end marker
     struct.pack_into("<ddiB", r, 8, rad, phi, COLOR, PEN)
@@ -35,7 +35,7 @@ items = [
                   (72, "ii", (0x808080, 0xFFFFFF))]),                      # RectFrame
     (8, 0.25, 0, WIDTH, [(44, "iB", (FILL, 1))]),                          # PoleCircle
 ]
-data = b"".join(record(n, len(items), kind, rad, phi, width, fields)
+data = b"".join(record(n, kind, rad, phi, width, fields)
                 for n, (kind, rad, phi, width, fields) in enumerate(items, start=1))
 assert len(data) == 80 * len(items)
 pathlib.Path(__file__).with_name("every_kind.bin").write_bytes(data)
