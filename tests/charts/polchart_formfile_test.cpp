@@ -268,6 +268,13 @@ TEST_P(PolChartFormFile, DeclaredDefaultsAreNotWritten)
     EXPECT_NE(written.find("    RangeHigh = 1\n"), std::string::npos) << written;
     EXPECT_NE(written.find("    AngleBtwRays = 30\n"), std::string::npos) << written;
     EXPECT_NE(written.find("    UseDegrees = True\n"), std::string::npos) << written;
+    // The edition's system colours are written by name and read back.
+    const char* shadow = Vcl() ? "    ShadowColor = clGrayText\n" : "    ShadowColor = clLight\n";
+    EXPECT_NE(written.find(shadow), std::string::npos) << written;
+    TFormReadOptions options;
+    options.Edition = Edition();
+    std::unique_ptr<TComponent> read = ReadComponentText(written, options);
+    EXPECT_EQ(WriteComponentText(*read, Edition()), written);
 }
 
 TEST_P(PolChartFormFile, LoadingScalesAndPaintsOnce)
