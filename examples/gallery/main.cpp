@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     ShowControls(out);
     ShowColourControls(out);
     ShowRChart(out);
+    ShowPolChart(out);
     ShowMeter(out);
     ShowPlot3D(out);
     ShowNumFields(out);

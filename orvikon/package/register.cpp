@@ -8,6 +8,7 @@
 #include "orvikon/editions/clx/qnumio.h"
 #include "orvikon/editions/clx/qnumlab.h"
 #include "orvikon/editions/clx/qplot3d.h"
+#include "orvikon/editions/clx/qpolchart.h"
 #include "orvikon/editions/clx/qvazore.h"
 #include "orvikon/editions/vcl/colsel.h"
 #include "orvikon/editions/vcl/geomap.h"
@@ -17,6 +18,7 @@
 #include "orvikon/editions/vcl/numio.h"
 #include "orvikon/editions/vcl/numlab.h"
 #include "orvikon/editions/vcl/plot3d.h"
+#include "orvikon/editions/vcl/polchart.h"
 #include "orvikon/editions/vcl/vazore.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/numerics/fourier.h"
@@ -50,6 +52,8 @@ void RegisterUnits()
     clx::RegisterQcolsel();
     vcl::RegisterGradfl();
     clx::RegisterQgradfl();
+    vcl::RegisterPolchart();
+    clx::RegisterQpolchart();
     vcl::RegisterCform();
     clx::RegisterQcform();
 }

@@ -1,6 +1,7 @@
 #include "orvikon/editions/clx/qforms.h"
 
 #include "orvikon/editions/clx/qmolform.h"
+#include "orvikon/editions/clx/qpolchart.h"
 #include "orvikon/editions/clx/qrchart.h"
 #include "orvikon/framework/registry.h"
 
@@ -18,7 +19,8 @@ void EditionStartup()
                                 &TImage::StaticClassInfo(),
                                 &TBevel::StaticClassInfo(),
                                 &TRChart::StaticClassInfo(),
-                                &TMolForm::StaticClassInfo()})
+                                &TMolForm::StaticClassInfo(),
+                                &TPolChart::StaticClassInfo()})
         RegisterClass(*c);
 }
 

@@ -1,6 +1,7 @@
 #include "orvikon/editions/vcl/forms.h"
 
 #include "orvikon/editions/vcl/molform.h"
+#include "orvikon/editions/vcl/polchart.h"
 #include "orvikon/editions/vcl/rchart.h"
 #include "orvikon/framework/registry.h"
 
@@ -18,7 +19,8 @@ void EditionStartup()
                                 &TImage::StaticClassInfo(),
                                 &TBevel::StaticClassInfo(),
                                 &TRChart::StaticClassInfo(),
-                                &TMolForm::StaticClassInfo()})
+                                &TMolForm::StaticClassInfo(),
+                                &TPolChart::StaticClassInfo()})
         RegisterClass(*c);
 }
 
