@@ -24,6 +24,7 @@ void ShowCanvas(const std::string& out);
 void ShowControls(const std::string& out);
 void ShowColourControls(const std::string& out);
 void ShowRChart(const std::string& out);
+void ShowRChartData(const std::string& out);
 void ShowMeter(const std::string& out);
 void ShowNumFields(const std::string& out);
 void ShowMolForm(const std::string& out);

@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     ShowControls(out);
     ShowColourControls(out);
     ShowRChart(out);
+    ShowRChartData(out);
     ShowMeter(out);
     ShowNumFields(out);
     ShowMolForm(out);
