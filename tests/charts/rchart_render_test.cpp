@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,22 @@ TEST_F(ChartRender, RelativeMovesStartAtTheEndOfTheRun)
                   "Polyline (35,67)(40,60)",
                   "MoveTo 40 60",
               }));
+}
+
+TEST_F(ChartRender, RelativeOffsetsSaturateAtTheDrawableRange)
+{
+    chart.MoveTo(0, 0);  // (0, 100)
+    chart.MoveToRelPix(2147483647, -2147483647 - 1);
+    chart.DrawToRelPix(5, 5);
+    // An offset that is not a number (as a file may hold) moves nothing.
+    C::TDrawCan* item = chart.GetLastItemLL();
+    C::TDrawCan params = chart.GetItemParams(item);
+    params.X1 = std::numeric_limits<double>::quiet_NaN();
+    chart.SetItemParams(item, params);
+    EXPECT_EQ(
+        Briefs(Render()),
+        (std::vector<std::string>{
+            "MoveTo 0 0", "MoveTo 0 100", "MoveTo 30000 -30000", "LineTo 30000 -29995", "SetPixel 30000 -29995 0"}));
 }
 
 TEST_F(ChartRender, ANewOnlyPassDrawsNoGridAndStartsAtTheCorner)
