@@ -354,6 +354,79 @@ TEST_F(ChartRender, CharacterMarksTakeTheItemColourAndAClearBrush)
     EXPECT_EQ(texts[0].BrushStyle, bsClear);
 }
 
+TEST_F(ChartRender, TheStateCacheNeverLeavesAStaleAttribute)
+{
+    // Each row adds one item after the frame below; its first drawing call must show the
+    // pen colour, brush colour and font colour the item asks for, whatever came before.
+    struct TRow {
+        const char* Name;
+        std::function<void(C&)> Add;
+        const char* Call;
+        TColor Pen, Brush, Font;
+    } rows[] = {
+        // the frame leaves the highlight colour white on the pen and silver on the brush
+        {"line in the frame's face colour",
+         [](C& c) {
+             c.SetDataColor(clSilver);
+             c.Line(1, 1, 9, 9);
+         },
+         "LineTo",
+         clSilver,
+         clSilver,
+         clWhite},
+        {"line in the frame's highlight",
+         [](C& c) {
+             c.SetDataColor(clWhite);
+             c.Line(1, 1, 9, 9);
+         },
+         "LineTo",
+         clWhite,
+         clSilver,
+         clWhite},
+        {"rectangle in the chart colour",
+         [](C& c) {
+             c.SetDataColor(clWhite);
+             c.SetFillColor(clWhite);
+             c.Rectangle(1, 1, 9, 9);
+         },
+         "Rectangle",
+         clWhite,
+         clWhite,
+         clWhite},
+        {"text in the chart colour",
+         [](C& c) {
+             c.SetDataColor(clWhite);
+             c.Text(5, 5, 8, "t");
+         },
+         "TextOut",
+         clWhite,
+         clWhite,
+         clWhite},
+        {"character mark in red",
+         [](C& c) {
+             c.SetDataColor(clRed);
+             c.MarkAt(5, 5, 'm');
+         },
+         "TextOut",
+         clRed,
+         clSilver,
+         clRed},
+    };
+    for (const TRow& r : rows) {
+        SCOPED_TRACE(r.Name);
+        ClearList(chart);
+        chart.SetTextBkColor(clWhite);
+        chart.SetFillColor(clSilver);
+        chart.RectFrame(10, 10, 30, 40, rbLowered, clGray, clWhite);
+        r.Add(chart);
+        const std::vector<TCanvasCall> calls = Named(Render(), r.Call);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().PenColor, r.Pen);
+        EXPECT_EQ(calls.back().BrushColor, r.Brush);
+        EXPECT_EQ(calls.back().FontColor, r.Font);
+    }
+}
+
 TEST_F(ChartRender, OnPaperTextKeepsItsScreenHeightInTheVclEdition)
 {
     // A screen of 120 dpi makes a 10-point text 17 pixels high (10 x 120 / 72 = 16.7);
