@@ -1,8 +1,8 @@
-// The data area's drawing on a recording canvas: polyline batches, what cuts a run, the
-// path point, the geometry of each item kind, the text labels, OnDataRendered and the
-// frame. The chart is 120 x 120 with rims of 10 and the range 0..100 on both axes, so the
-// world point (x, y) is the canvas point (x, 100 - y) at offsets 0 (worked out by hand
-// from the mapping: control pixel 10 + x, 110 - y, less the rims).
+// The data area's drawing on a recording canvas, in both editions: polyline batches, what
+// cuts a run, the path point, the geometry of each item kind, the text labels,
+// OnDataRendered and the frame. The chart is 120 x 120 with rims of 10 and the range 0..100
+// on both axes, so the world point (x, y) is the canvas point (x, 100 - y) at offsets 0
+// (worked out by hand from the mapping: control pixel 10 + x, 110 - y, less the rims).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,7 +39,7 @@ void ClearList(C& Chart)
         Chart.RemoveLastItem();
 }
 
-class ChartRender : public ::testing::Test {
+class ChartRender : public ::testing::TestWithParam<TChartEdition> {
 protected:
     void SetUp() override { SetUpSmallChart(chart); }
     // Draws the whole list and returns the calls up to the frame (its last five calls).
@@ -66,11 +66,12 @@ protected:
             if (c.Name == Name) out.push_back(c);
         return out;
     }
-    TVclChart chart{nullptr};
+    TChartHolder holder = MakeChart(GetParam());
+    C& chart = *holder.Chart;
     TRecordingCanvas canvas{200, 200};
 };
 
-TEST_F(ChartRender, FourHundredFiftyDrawTosGiveThreeBatchesSharingTheirEnds)
+TEST_P(ChartRender, FourHundredFiftyDrawTosGiveThreeBatchesSharingTheirEnds)
 {
     chart.MoveTo(0, 0);
     std::vector<TPoint> expected{{0, 100}};
@@ -96,7 +97,7 @@ struct TRunCase {
     std::vector<size_t> Sizes;
 };
 
-TEST_F(ChartRender, WhatCutsARun)
+TEST_P(ChartRender, WhatCutsARun)
 {
     const TRunCase cases[] = {
         {"nothing", [](C&) {}, {7}},
@@ -153,7 +154,7 @@ TEST_F(ChartRender, WhatCutsARun)
     }
 }
 
-TEST_F(ChartRender, ARunWithoutMoveToStartsAtTheDataAreaCorner)
+TEST_P(ChartRender, ARunWithoutMoveToStartsAtTheDataAreaCorner)
 {
     chart.DrawTo(20, 30);
     chart.DrawTo(40, 50);
@@ -162,7 +163,7 @@ TEST_F(ChartRender, ARunWithoutMoveToStartsAtTheDataAreaCorner)
     EXPECT_EQ(polylines[0].Points, (std::vector<TPoint>{{7, 9}, {27, 79}, {47, 59}}));
 }
 
-TEST_F(ChartRender, RelativeMovesStartAtTheEndOfTheRun)
+TEST_P(ChartRender, RelativeMovesStartAtTheEndOfTheRun)
 {
     chart.MoveTo(10, 10);
     chart.DrawTo(20, 20);
@@ -185,7 +186,7 @@ TEST_F(ChartRender, RelativeMovesStartAtTheEndOfTheRun)
               }));
 }
 
-TEST_F(ChartRender, RelativeOffsetsSaturateAtTheDrawableRange)
+TEST_P(ChartRender, RelativeOffsetsSaturateAtTheDrawableRange)
 {
     chart.MoveTo(0, 0);  // (0, 100)
     chart.MoveToRelPix(2147483647, -2147483647 - 1);
@@ -201,7 +202,7 @@ TEST_F(ChartRender, RelativeOffsetsSaturateAtTheDrawableRange)
             "MoveTo 0 0", "MoveTo 0 100", "MoveTo 30000 -30000", "LineTo 30000 -29995", "SetPixel 30000 -29995 0"}));
 }
 
-TEST_F(ChartRender, ANewOnlyPassDrawsNoGridAndStartsAtTheCorner)
+TEST_P(ChartRender, ANewOnlyPassDrawsNoGridAndStartsAtTheCorner)
 {
     chart.MoveTo(10, 10);
     chart.DrawTo(20, 20);
@@ -220,7 +221,7 @@ struct TKindCase {
     std::vector<std::string> Calls;
 };
 
-TEST_F(ChartRender, GeometryOfEachKind)
+TEST_P(ChartRender, GeometryOfEachKind)
 {
     const TKindCase cases[] = {
         {"rectangle covers both corners", [](C& c) { c.Rectangle(1, 99, 3, 97); }, {"Rectangle 1 1 4 4"}},
@@ -283,7 +284,7 @@ TEST_F(ChartRender, GeometryOfEachKind)
     }
 }
 
-TEST_F(ChartRender, FrameEdgesTakeTheirColoursInOrder)
+TEST_P(ChartRender, FrameEdgesTakeTheirColoursInOrder)
 {
     struct TRow {
         TRFrameStyle Style;
@@ -302,7 +303,7 @@ TEST_F(ChartRender, FrameEdgesTakeTheirColoursInOrder)
     }
 }
 
-TEST_F(ChartRender, BlackAndWhiteKeepsFrameEdgesAndTextBackground)
+TEST_P(ChartRender, BlackAndWhiteKeepsFrameEdgesAndTextBackground)
 {
     chart.SetDataColor(clRed);
     chart.SetFillColor(clYellow);
@@ -329,7 +330,7 @@ TEST_F(ChartRender, BlackAndWhiteKeepsFrameEdgesAndTextBackground)
     EXPECT_EQ(lines.back().PenColor, clBlack);
 }
 
-TEST_F(ChartRender, ARectangleAfterATextTakesItsOwnFill)
+TEST_P(ChartRender, ARectangleAfterATextTakesItsOwnFill)
 {
     chart.SetTextBkStyle(tbSolid);
     chart.SetTextBkColor(clAqua);
@@ -341,7 +342,7 @@ TEST_F(ChartRender, ARectangleAfterATextTakesItsOwnFill)
     EXPECT_EQ(rect.BrushStyle, bsSolid);
 }
 
-TEST_F(ChartRender, CharacterMarksTakeTheItemColourAndAClearBrush)
+TEST_P(ChartRender, CharacterMarksTakeTheItemColourAndAClearBrush)
 {
     chart.SetDataColor(clRed);
     chart.MarkAt(50, 50, 'A');
@@ -354,7 +355,7 @@ TEST_F(ChartRender, CharacterMarksTakeTheItemColourAndAClearBrush)
     EXPECT_EQ(texts[0].BrushStyle, bsClear);
 }
 
-TEST_F(ChartRender, TheStateCacheNeverLeavesAStaleAttribute)
+TEST_P(ChartRender, TheStateCacheNeverLeavesAStaleAttribute)
 {
     // Each row adds one item after the frame below; its first drawing call must show the
     // pen colour, brush colour and font colour the item asks for, whatever came before.
@@ -427,32 +428,23 @@ TEST_F(ChartRender, TheStateCacheNeverLeavesAStaleAttribute)
     }
 }
 
-TEST_F(ChartRender, OnPaperTextKeepsItsScreenHeightInTheVclEdition)
+TEST_P(ChartRender, OnPaperTextKeepsItsScreenHeightInTheVclEdition)
 {
     // A screen of 120 dpi makes a 10-point text 17 pixels high (10 x 120 / 72 = 16.7);
-    // the canvas's own 96 dpi would give 13.
-    EnsureApplication();
-    TClxChart clxChart{nullptr};
-    SetUpSmallChart(clxChart);
-    clxChart.Text(50, 50, 10, "t");
+    // the canvas's own 96 dpi gives 13, and so does paper in the CLX edition.
+    chart.Text(50, 50, 10, "t");
     const int32_t screenPpi = Screen().PixelsPerInch();
     Screen().SetPixelsPerInch(120);
-    chart.Text(50, 50, 10, "t");
     canvas.SimulateDevice(dkPrinter, TDeviceCaps{600, 600});
     const int32_t paper = Named(Render(), "TextOut")[0].FontHeight;
     canvas.SimulateDevice(dkBitmap);
     const int32_t bitmap = Named(Render(), "TextOut")[0].FontHeight;
-    canvas.SimulateDevice(dkPrinter, TDeviceCaps{600, 600});
-    canvas.Clear();
-    clxChart.ConstructDataBmp(canvas, 0, 0, false, clxChart.GetFirstItemLL());
-    const int32_t clxPaper = canvas.CallsNamed("TextOut")[0].FontHeight;
     Screen().SetPixelsPerInch(screenPpi);
-    EXPECT_EQ(paper, -17);
+    EXPECT_EQ(paper, GetParam() == ceVcl ? -17 : -13);
     EXPECT_EQ(bitmap, -13);
-    EXPECT_EQ(clxPaper, -13);
 }
 
-TEST_F(ChartRender, OnDataRenderedSeesTheCanvasOriginAndMayReplaceTheCanvas)
+TEST_P(ChartRender, OnDataRenderedSeesTheCanvasOriginAndMayReplaceTheCanvas)
 {
     int32_t top = 0, left = 0;
     TRecordingCanvas other;
@@ -494,7 +486,7 @@ protected:
     }
 };
 
-TEST_F(ChartLabels, ModesAndLines)
+TEST_P(ChartLabels, ModesAndLines)
 {
     // Anchor: control pixel (100, 50), canvas (90, 40). Cells are 6 x 13.
     struct TRow {
@@ -552,7 +544,7 @@ TEST_F(ChartLabels, ModesAndLines)
     }
 }
 
-TEST_F(ChartLabels, ColoursOfTheBoxes)
+TEST_P(ChartLabels, ColoursOfTheBoxes)
 {
     TTextLabel& l = Label(1, "ab", tlShadow, taLeftJustify);
     l.SetColorBkg(clYellow);
@@ -572,7 +564,7 @@ TEST_F(ChartLabels, ColoursOfTheBoxes)
     EXPECT_EQ(text.BrushStyle, bsSolid);
 }
 
-TEST_F(ChartLabels, LabelOneIsDrawnLastAndFarLabelsAreSkipped)
+TEST_P(ChartLabels, LabelOneIsDrawnLastAndFarLabelsAreSkipped)
 {
     Label(1, "one", tlsimple, taLeftJustify).SetTransparent(true);
     Label(2, "two", tlsimple, taLeftJustify).SetTransparent(true);
@@ -585,7 +577,7 @@ TEST_F(ChartLabels, LabelOneIsDrawnLastAndFarLabelsAreSkipped)
     EXPECT_EQ(texts, (std::vector<std::string>{"two", "one"}));
 }
 
-TEST_F(ChartLabels, AWorldAnchorMovesWithTheRange)
+TEST_P(ChartLabels, AWorldAnchorMovesWithTheRange)
 {
     TTextLabel& l = Label(1, "ab", tlsimple, taLeftJustify);
     l.SetTransparent(true);
@@ -596,7 +588,7 @@ TEST_F(ChartLabels, AWorldAnchorMovesWithTheRange)
     EXPECT_EQ(Briefs(Render()), (std::vector<std::string>{"MoveTo 0 0", "TextOut 20 57 'ab'"}));
 }
 
-TEST_F(ChartLabels, AddTextLabelTakesTheFirstFreeOne)
+TEST_P(ChartLabels, AddTextLabelTakesTheFirstFreeOne)
 {
     chart.SetChartColor(clYellow);
     chart.SetScaleColor(clNavy);
@@ -617,7 +609,7 @@ TEST_F(ChartLabels, AddTextLabelTakesTheFirstFreeOne)
     EXPECT_EQ(chart.AddTextLabel(1, 2, clRed, "y", 0), 4);
 }
 
-TEST_F(ChartLabels, AddTextLabelCopiesTheTemplatesStyleOnly)
+TEST_P(ChartLabels, AddTextLabelCopiesTheTemplatesStyleOnly)
 {
     TTextLabel& t = *chart.TextLabels(5);
     t.SetAttachToData(false);
@@ -648,7 +640,7 @@ TEST_F(ChartLabels, AddTextLabelCopiesTheTemplatesStyleOnly)
     EXPECT_EQ(chart.TextLabels(2)->Mode(), tlsimple);
 }
 
-TEST_F(ChartLabels, AddTextLabelOnAFullSetReturnsZero)
+TEST_P(ChartLabels, AddTextLabelOnAFullSetReturnsZero)
 {
     for (int32_t i = 1; i <= 20; ++i)
         ASSERT_EQ(chart.AddTextLabel(0, 0, clBlack, "n", 0), i);
@@ -657,7 +649,7 @@ TEST_F(ChartLabels, AddTextLabelOnAFullSetReturnsZero)
     EXPECT_EQ(chart.TextLabels(21), nullptr);
 }
 
-TEST_F(ChartLabels, SettersNotifyTheChartAndAssignCopiesWithoutNotifying)
+TEST_P(ChartLabels, SettersNotifyTheChartAndAssignCopiesWithoutNotifying)
 {
     TTextLabel& l = *chart.TextLabels(1);
     int changes = 0;
@@ -682,7 +674,7 @@ TEST_F(ChartLabels, SettersNotifyTheChartAndAssignCopiesWithoutNotifying)
     ASSERT_TRUE(l.OnChange);
 }
 
-TEST_F(ChartLabels, CrossHairsStartOffAndCopyTheirSixValues)
+TEST_P(ChartLabels, CrossHairsStartOffAndCopyTheirSixValues)
 {
     TCrossHair& c = *chart.CrossHair(1);
     EXPECT_EQ(c.Mode(), chOff);
@@ -703,6 +695,9 @@ TEST_F(ChartLabels, CrossHairsStartOffAndCopyTheirSixValues)
     EXPECT_EQ(c.LineType(), psDot);
     EXPECT_EQ(c.LineWid(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, ChartRender, ::testing::Values(ceVcl, ceClx), ChartEditionName);
+INSTANTIATE_TEST_SUITE_P(Editions, ChartLabels, ::testing::Values(ceVcl, ceClx), ChartEditionName);
 
 }  // namespace
 }  // namespace orv::test
