@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orvikon/framework/properties.h"
 #include "orvikon/rtl/system.h"
 
 namespace orv {
@@ -64,9 +65,9 @@ void TTextLabel::SetAlignment(TAlignment Value)
     Store(alignment_, Value);
 }
 
-void TTextLabel::SetFont(const TFont& Value)
+void TTextLabel::SetFont(const TFont* Value)
 {
-    font_.Assign(Value);
+    if (Value != nullptr) font_->Assign(*Value);
     Changed();
 }
 
@@ -79,6 +80,29 @@ void TTextLabel::SetCaption(const std::string& Value)
 {
     caption_ = Value;
     Changed();
+}
+
+const TClassInfo& TTextLabel::StaticClassInfo()
+{
+    using L = TTextLabel;
+    // clang-format off
+    static const TClassInfo info(TClassBuilder<L>("TTextLabel", TPersistent::StaticClassInfo())
+        .Property("PosX", &L::PosX, &L::SetPosX)
+        .Property("PosY", &L::PosY, &L::SetPosY)
+        .Property("AttachToData", &L::AttachToData, &L::SetAttachToData)
+        .Color("ColorBkg", &L::ColorBkg, &L::SetColorBkg)
+        .Color("ColorBorder", &L::ColorBorder, &L::SetColorBorder)
+        .Color("ColorShadow", &L::ColorShadow, &L::SetColorShadow)
+        .Property("ShadowDx", &L::ShadowDx, &L::SetShadowDx)
+        .Property("ShadowDy", &L::ShadowDy, &L::SetShadowDy)
+        .Property("Transparent", &L::Transparent, &L::SetTransparent)
+        .Property("Alignment", &L::Alignment, &L::SetAlignment, TAlignmentNames)
+        .Property("Font", &L::Font, nullptr)
+        .Property("Mode", &L::Mode, &L::SetMode, TTxtLblModeNames)
+        .Property("Caption", &L::Caption, &L::SetCaption)
+        .Event("OnChange", InheritedEvent<L>(&TChartPart::OnChange)));
+    // clang-format on
+    return info;
 }
 
 void TTextLabel::Assign(const TPersistent& Source)
@@ -95,7 +119,7 @@ void TTextLabel::Assign(const TPersistent& Source)
     colorBkg_ = l->colorBkg_;
     colorBorder_ = l->colorBorder_;
     transparent_ = l->transparent_;
-    font_.Assign(l->font_);
+    font_->Assign(*l->font_);
     caption_ = l->caption_;
     mode_ = l->mode_;
 }
@@ -132,6 +156,22 @@ void TCrossHair::SetLineWid(int32_t Value)
     Store(lineWid_, Value);
 }
 
+const TClassInfo& TCrossHair::StaticClassInfo()
+{
+    using H = TCrossHair;
+    // clang-format off
+    static const TClassInfo info(TClassBuilder<H>("TCrossHair", TPersistent::StaticClassInfo())
+        .Property("PosX", &H::PosX, &H::SetPosX)
+        .Property("PosY", &H::PosY, &H::SetPosY)
+        .Color("Color", &H::Color, &H::SetColor)
+        .Property("Mode", &H::Mode, &H::SetMode, TCrossHModeNames)
+        .Property("LineType", &H::LineType, &H::SetLineType, TPenStyleNames)
+        .Property("LineWid", &H::LineWid, &H::SetLineWid)
+        .Event("OnChange", InheritedEvent<H>(&TChartPart::OnChange)));
+    // clang-format on
+    return info;
+}
+
 void TCrossHair::Assign(const TPersistent& Source)
 {
     const auto* c = dynamic_cast<const TCrossHair*>(&Source);
@@ -156,7 +196,7 @@ void TCustomRChart::CreateLabelsAndCrossHairs()
     // The labels copy the chart's font as it is now, before a form or a parent changes it.
     for (auto& l : textLabels_) {
         l = std::make_unique<TTextLabel>();
-        l->Font().Assign(*Font());
+        l->Font()->Assign(*Font());
         l->OnChange = changed;
     }
 }
@@ -204,7 +244,7 @@ int32_t TCustomRChart::AddTextLabel(double PosX, double PosY, TColor Color, cons
     l.SetColorBorder(templ ? templ->ColorBorder() : ScaleColor());
     l.SetTransparent(templ ? templ->Transparent() : false);
     l.SetCaption(Text);
-    l.Font().SetColor(Color);
+    l.Font()->SetColor(Color);
     l.SetMode(templ && templ->Mode() != tlOff ? templ->Mode() : tlsimple);
     l.OnChange = std::move(onChange);
     return static_cast<int32_t>(free - textLabels_.begin()) + 1;
@@ -253,7 +293,7 @@ void TCustomRChart::DrawTextLabels(TCanvas& Canvas, int32_t OffsetX, int32_t Off
         x += int64_t{OffsetX} - lRim_;
         y += int64_t{OffsetY} - tRim_;
 
-        Canvas.SetFont(l.Font());
+        Canvas.SetFont(*l.Font());
         Canvas.Pen().SetColor(l.ColorBorder());
         Canvas.Pen().SetStyle(psSolid);
         Canvas.Brush().SetColor(l.ColorBkg());

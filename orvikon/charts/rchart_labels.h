@@ -3,8 +3,11 @@
 // sets to its repaint hook. The chart draws the labels on top of its data area.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "orvikon/framework/graphics.h"
 #include "orvikon/framework/persistent.h"
@@ -13,8 +16,13 @@
 
 namespace orv {
 
+class TClassInfo;
+
 enum TTxtLblMode : uint8_t { tlOff, tlsimple, tlBox, tlUnderline, tlShadow };
+inline constexpr std::array<std::string_view, 5> TTxtLblModeNames = {
+    "tlOff", "tlsimple", "tlBox", "tlUnderline", "tlShadow"};
 enum TCrossHMode : uint8_t { chOff, chHoriz, chVert, chBoth };
+inline constexpr std::array<std::string_view, 4> TCrossHModeNames = {"chOff", "chHoriz", "chVert", "chBoth"};
 
 // What the labels and crosshairs share: every setter stores its value unchecked and then
 // fires OnChange with the object as sender.
@@ -40,6 +48,9 @@ protected:
 class TTextLabel : public TChartPart {
 public:
     TTextLabel();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    // Published for designers; no property declares a default.
+    static const TClassInfo& StaticClassInfo();
 
     double PosX() const { return posX_; }
     void SetPosX(double Value);
@@ -63,9 +74,8 @@ public:
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment Value);
     // The label's own font; setting one copies its attributes.
-    TFont& Font() { return font_; }
-    const TFont& Font() const { return font_; }
-    void SetFont(const TFont& Value);
+    TFont* Font() const { return font_.get(); }
+    void SetFont(const TFont* Value);
     TTxtLblMode Mode() const { return mode_; }
     void SetMode(TTxtLblMode Value);
     const std::string& Caption() const { return caption_; }
@@ -86,7 +96,7 @@ private:
     TColor colorBkg_ = clWhite;
     TColor colorBorder_ = clBlack;
     bool transparent_ = false;
-    TFont font_;
+    std::unique_ptr<TFont> font_ = std::make_unique<TFont>();
     std::string caption_;
     TTxtLblMode mode_ = tlOff;
 };
@@ -94,6 +104,9 @@ private:
 // A horizontal and/or vertical line through a world point, drawn over the data area.
 class TCrossHair : public TChartPart {
 public:
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    // Published for form files; no property declares a default, so every value is stored.
+    static const TClassInfo& StaticClassInfo();
     double PosX() const { return posX_; }
     void SetPosX(double Value);
     double PosY() const { return posY_; }

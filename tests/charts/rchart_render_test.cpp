@@ -550,7 +550,7 @@ TEST_P(ChartLabels, ColoursOfTheBoxes)
     l.SetColorBkg(clYellow);
     l.SetColorBorder(clBlue);
     l.SetColorShadow(clGray);
-    l.Font().SetColor(clRed);
+    l.Font()->SetColor(clRed);
     const std::vector<TCanvasCall> calls = Render();
     const std::vector<TCanvasCall> boxes = Named(calls, "Rectangle");
     ASSERT_EQ(boxes.size(), 2u);
@@ -599,7 +599,7 @@ TEST_P(ChartLabels, AddTextLabelTakesTheFirstFreeOne)
     EXPECT_EQ(l.PosX(), 1);
     EXPECT_EQ(l.PosY(), 2);
     EXPECT_EQ(l.Caption(), "x");
-    EXPECT_EQ(l.Font().Color(), clRed);
+    EXPECT_EQ(l.Font()->Color(), clRed);
     EXPECT_EQ(l.Mode(), tlsimple);
     EXPECT_TRUE(l.AttachToData());
     EXPECT_EQ(l.Alignment(), taCenter);
@@ -619,8 +619,8 @@ TEST_P(ChartLabels, AddTextLabelCopiesTheTemplatesStyleOnly)
     t.SetTransparent(true);
     t.SetMode(tlShadow);
     t.SetShadowDx(9);
-    t.Font().SetSize(30);
-    const int32_t ownSize = chart.TextLabels(1)->Font().Size();
+    t.Font()->SetSize(30);
+    const int32_t ownSize = chart.TextLabels(1)->Font()->Size();
     int changes = 0;
     chart.TextLabels(1)->OnChange = [&](TObject*) { ++changes; };
     ASSERT_EQ(chart.AddTextLabel(7, 8, clBlue, "z", 5), 1);
@@ -632,8 +632,8 @@ TEST_P(ChartLabels, AddTextLabelCopiesTheTemplatesStyleOnly)
     EXPECT_TRUE(l.Transparent());
     EXPECT_EQ(l.Mode(), tlShadow);
     EXPECT_EQ(l.ShadowDx(), 3);
-    EXPECT_EQ(l.Font().Size(), ownSize);
-    EXPECT_EQ(l.Font().Color(), clBlue);
+    EXPECT_EQ(l.Font()->Size(), ownSize);
+    EXPECT_EQ(l.Font()->Color(), clBlue);
     EXPECT_EQ(changes, 0);
     // A template in mode tlOff gives tlsimple.
     EXPECT_EQ(chart.AddTextLabel(0, 0, clBlue, "w", 6), 2);
@@ -664,13 +664,13 @@ TEST_P(ChartLabels, SettersNotifyTheChartAndAssignCopiesWithoutNotifying)
     {
         TFont font;
         font.SetSize(22);
-        source.SetFont(font);
+        source.SetFont(&font);
     }
     l.Assign(source);
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(l.Caption(), "copied");
     EXPECT_EQ(l.ShadowDy(), 7);
-    EXPECT_EQ(l.Font().Size(), 22);
+    EXPECT_EQ(l.Font()->Size(), 22);
     ASSERT_TRUE(l.OnChange);
 }
 
