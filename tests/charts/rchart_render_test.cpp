@@ -431,17 +431,25 @@ TEST_P(ChartRender, TheStateCacheNeverLeavesAStaleAttribute)
 TEST_P(ChartRender, OnPaperTextKeepsItsScreenHeightInTheVclEdition)
 {
     // A screen of 120 dpi makes a 10-point text 17 pixels high (10 x 120 / 72 = 16.7);
-    // the canvas's own 96 dpi gives 13, and so does paper in the CLX edition.
+    // the canvas's own 96 dpi gives 13, and so does paper in the CLX edition. A character
+    // mark takes the chart font's 12 points: 20 on paper, 16 on the bitmap.
+    chart.Font()->SetSize(12);
     chart.Text(50, 50, 10, "t");
+    chart.MarkAt(50, 50, 'm');
     const int32_t screenPpi = Screen().PixelsPerInch();
     Screen().SetPixelsPerInch(120);
     canvas.SimulateDevice(dkPrinter, TDeviceCaps{600, 600});
-    const int32_t paper = Named(Render(), "TextOut")[0].FontHeight;
+    const std::vector<TCanvasCall> paper = Named(Render(), "TextOut");
     canvas.SimulateDevice(dkBitmap);
-    const int32_t bitmap = Named(Render(), "TextOut")[0].FontHeight;
+    const std::vector<TCanvasCall> bitmap = Named(Render(), "TextOut");
     Screen().SetPixelsPerInch(screenPpi);
-    EXPECT_EQ(paper, GetParam() == ceVcl ? -17 : -13);
-    EXPECT_EQ(bitmap, -13);
+    ASSERT_EQ(paper.size(), 2u);
+    ASSERT_EQ(bitmap.size(), 2u);
+    const bool vcl = GetParam() == ceVcl;
+    EXPECT_EQ(paper[0].FontHeight, vcl ? -17 : -13);
+    EXPECT_EQ(paper[1].FontHeight, vcl ? -20 : -16);
+    EXPECT_EQ(bitmap[0].FontHeight, -13);
+    EXPECT_EQ(bitmap[1].FontHeight, -16);
 }
 
 TEST_P(ChartRender, OnDataRenderedSeesTheCanvasOriginAndMayReplaceTheCanvas)
