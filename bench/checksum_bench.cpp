@@ -1,4 +1,5 @@
-// CRC32ofBuffer against zlib's crc32 on the same 256 MB buffer.
+// CRC32ofBuffer against zlib's crc32 on the same 256 MB buffer, and the speed of
+// CRC16ofBuffer on it (bytes per second; there is no common library reference).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,6 +40,14 @@ void BM_CRC32ofBuffer(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
+void BM_CRC16ofBuffer(benchmark::State& state)
+{
+    const auto& buf = Buffer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orv::CRC16ofBuffer(buf.data(), static_cast<int32_t>(buf.size()), orv::crcCCITT));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
 // Both on the same buffer in each iteration: our time, zlib's time and their ratio
 // (ours / zlib; below 1 means faster).
 void BM_CRC32VsZlib(benchmark::State& state)
@@ -73,3 +82,4 @@ void BM_CRC32VsZlib(benchmark::State& state)
 
 BENCHMARK(BM_CRC32ofBuffer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CRC32VsZlib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CRC16ofBuffer)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,5 @@
-// TFastFourier's forward transform against FFTW's estimate-mode plan of the same size and
-// direction (in place, complex double), in the same run. Each iteration transforms a fresh
+// TFastFourier's forward transform against FFTW's plans of the same size and direction (in
+// place, complex double) in estimate mode and in measure mode, in the same run. Each iteration transforms a fresh
 // copy of the same signal; the copy is outside the timed parts.
 #include <benchmark/benchmark.h>
 
@@ -55,7 +55,9 @@ BENCHMARK(BM_FastFourierTransform)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Un
 
 // Both transforms of one iteration timed apart; counters give the mean times and their
 // ratio (ours / FFTW; below 1 means faster). The results are checked against each other
-// first: FFTW's backward transform has our forward transform's sign.
+// first: FFTW's backward transform has our forward transform's sign. Planner is
+// FFTW_ESTIMATE or FFTW_MEASURE.
+template <unsigned Planner>
 void BM_FastFourierVsFFTW(benchmark::State& state)
 {
 #if ORV_HAVE_FFTW
@@ -65,7 +67,7 @@ void BM_FastFourierVsFFTW(benchmark::State& state)
     orv::TFastFourier fft(nullptr);
     fft.SetSpectrumSize(n);
     auto* buf = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * static_cast<size_t>(n)));
-    fftw_plan plan = fftw_plan_dft_1d(n, buf, buf, FFTW_BACKWARD, FFTW_ESTIMATE);
+    fftw_plan plan = fftw_plan_dft_1d(n, buf, buf, FFTW_BACKWARD, Planner);
     auto loadFftw = [&] {
         for (int32_t j = 0; j < n; ++j)
             buf[j][0] = s[2 * j], buf[j][1] = s[2 * j + 1];
@@ -94,7 +96,7 @@ void BM_FastFourierVsFFTW(benchmark::State& state)
             ours += orv::bench::Milliseconds(t0, t1);
             ref += orv::bench::Milliseconds(t1, t2);
         }
-        orv::bench::Report(state, ours, ref, "fftw_ms");
+        orv::bench::Report(state, ours, ref, Planner == FFTW_MEASURE ? "fftw_measure_ms" : "fftw_estimate_ms");
     }
     fftw_destroy_plan(plan);
     fftw_free(buf);
@@ -104,6 +106,22 @@ void BM_FastFourierVsFFTW(benchmark::State& state)
         "(tools/install-deps --bench installs libfftw3-dev)");
 #endif
 }
-BENCHMARK(BM_FastFourierVsFFTW)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+#if ORV_HAVE_FFTW
+constexpr unsigned kEstimate = FFTW_ESTIMATE, kMeasure = FFTW_MEASURE;
+#else
+constexpr unsigned kEstimate = 0, kMeasure = 1;
+#endif
+BENCHMARK_TEMPLATE(BM_FastFourierVsFFTW, kEstimate)
+    ->Arg(1 << 10)
+    ->Arg(1 << 16)
+    ->Arg(1 << 20)
+    ->Arg(1 << 23)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_FastFourierVsFFTW, kMeasure)
+    ->Arg(1 << 10)
+    ->Arg(1 << 16)
+    ->Arg(1 << 20)
+    ->Arg(1 << 23)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,4 +1,6 @@
-// TGrep and SearchAndReplace on a 10 MB text against std::regex on equivalent patterns.
+// TGrep and SearchAndReplace on a 10 MB text against std::regex on equivalent patterns, the
+// literal search against RE2 as well, and the replacement ignoring case against the same
+// replacement with case.
 #include <benchmark/benchmark.h>
 
 #include <regex>
@@ -7,6 +9,13 @@
 #include "orvikon/foundation/streams.h"
 #include "orvikon/foundation/stringl.h"
 #include "orvikon/rtl/stream.h"
+#include "orvikon/rtl/stringlist.h"
+
+#include "bench/bench_util.h"
+
+#if ORV_HAVE_RE2
+#include <re2/re2.h>
+#endif
 
 namespace {
 
@@ -43,6 +52,32 @@ void BM_StdRegexLiteral(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(std::regex_search(Text(), re));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Text().size()));
+}
+
+// Both searches on the same text in each iteration: our time, RE2's and their ratio.
+void BM_GrepLiteralVsRE2(benchmark::State& state)
+{
+#if ORV_HAVE_RE2
+    orv::TGrep g;
+    g.SetRegExp("needle");
+    const RE2 re("needle");
+    int32_t pos = 0;
+    double ours = 0, ref = 0;
+    for (auto _ : state) {
+        const auto t0 = orv::bench::Clock::now();
+        benchmark::DoNotOptimize(g.MatchString(Text(), pos));
+        const auto t1 = orv::bench::Clock::now();
+        benchmark::DoNotOptimize(RE2::PartialMatch(Text(), re));
+        const auto t2 = orv::bench::Clock::now();
+        ours += orv::bench::Milliseconds(t0, t1);
+        ref += orv::bench::Milliseconds(t1, t2);
+    }
+    orv::bench::Report(state, ours, ref, "re2_ms");
+#else
+    orv::bench::SkipAll(state,
+                        "RE2 was not found when configuring: reference skipped "
+                        "(tools/install-deps --bench installs libre2-dev)");
+#endif
 }
 
 void BM_GrepSetRun(benchmark::State& state)
@@ -84,6 +119,32 @@ void BM_SearchAndReplace(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Text().size()));
 }
 
+// A 16 MB text of mixed case replaced ignoring case and with case in each iteration: the
+// ratio of the two times. The expression has no letters, so both find the same matches and
+// the ratio is what ignoring case costs.
+void BM_ReplaceIgnoreCaseVsWithCase(benchmark::State& state)
+{
+    orv::TMemoryStream in, out;
+    std::string text;
+    while (text.size() < (16u << 20))
+        text += Text();
+    text.resize(16u << 20);
+    for (size_t i = 0; i < text.size(); i += 3)
+        text[i] = orv::UpperCaseChar(text[i]);
+    in.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    double ours = 0, ref = 0;
+    for (auto _ : state) {
+        const auto t0 = orv::bench::Clock::now();
+        benchmark::DoNotOptimize(orv::SearchAndReplace(in, out, "[0-9]+", "<@1>", true, 0, 0, ""));
+        const auto t1 = orv::bench::Clock::now();
+        benchmark::DoNotOptimize(orv::SearchAndReplace(in, out, "[0-9]+", "<@1>", false, 0, 0, ""));
+        const auto t2 = orv::bench::Clock::now();
+        ours += orv::bench::Milliseconds(t0, t1);
+        ref += orv::bench::Milliseconds(t1, t2);
+    }
+    orv::bench::Report(state, ours, ref, "with_case_ms");
+}
+
 void BM_StdRegexReplace(benchmark::State& state)
 {
     const std::regex re("[0-9]+");
@@ -96,6 +157,7 @@ void BM_StdRegexReplace(benchmark::State& state)
 
 BENCHMARK(BM_GrepLiteral)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdRegexLiteral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrepLiteralVsRE2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrepSetRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdRegexSetRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrepPathological)
@@ -105,3 +167,4 @@ BENCHMARK(BM_GrepPathological)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAndReplace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdRegexReplace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceIgnoreCaseVsWithCase)->Unit(benchmark::kMillisecond);

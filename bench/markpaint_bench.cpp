@@ -65,6 +65,8 @@ const std::array<std::vector<QPoint>, 26>& GlyphPoints()
 void EnsureGuiApplication()
 {
     if (QCoreApplication::instance()) return;
+    // Headless machines have no display; the offscreen platform paints the same pictures.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "markpaint-bench";
     static char* argv[] = {name, nullptr};

@@ -1,9 +1,10 @@
 // TMatrix against references on the same data in the same run: Multiply against BLAS dgemm,
-// Invert against LAPACK dgetrf + dgetri, Determinant against dgetrf (200 and 1000), SortRows
-// of 10^6 rows against std::sort of the rows, and reading a 1000 x 1000 XML file against a
-// bare from_chars scan of the same text; filling and reading a sparse 10^5 x 10^5 integer
-// matrix with 10^6 entries against std::unordered_map and a compressed-column store. Each reports our time, the
-// reference's and their ratio (ours / reference; below 1 means faster). Without BLAS/LAPACK at build time the
+// Invert against LAPACK dgetrf + dgetri, Determinant against dgetrf (200 and 1000), the
+// three also against Eigen, SortRows of 10^6 rows against std::sort of the rows, and reading
+// a 1000 x 1000 XML file against a bare from_chars scan of the same text; filling and
+// reading a sparse 10^5 x 10^5 integer matrix with 10^6 entries against std::unordered_map
+// and a compressed-column store. Each reports our time, the reference's and their ratio
+// (ours / reference; below 1 means faster). Without BLAS/LAPACK or Eigen at build time the
 // benchmarks that need them skip with a message. OpenBLAS runs on one thread.
 #include "orvikon/numerics/matrix.h"
 
@@ -22,6 +23,10 @@
 #include "orvikon/rtl/stream.h"
 
 #include "bench/bench_util.h"
+
+#if ORV_HAVE_EIGEN
+#include <Eigen/Dense>
+#endif
 
 #if ORV_HAVE_LAPACK
 extern "C" {
@@ -186,6 +191,122 @@ void BM_InvertVsDgetri(benchmark::State& state)
 void BM_DeterminantVsDgetrf(benchmark::State& state)
 {
     SkipWithoutLapack(state);
+}
+
+#endif
+
+// The same products, inverses and determinants against Eigen (one thread, as built here),
+// the choice of a user who wants no Fortran libraries.
+#if ORV_HAVE_EIGEN
+
+using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+
+RowMajor EigenOf(const std::vector<double>& v, int32_t n)
+{
+    return Eigen::Map<const RowMajor>(v.data(), n, n);
+}
+
+void BM_MultiplyVsEigen(benchmark::State& state)
+{
+    const auto n = static_cast<int32_t>(state.range(0));
+    const std::vector<double> a = TestValues(n, false), b = TestValues(n, true);
+    orv::TMatrix A(n, n), B(n, n), C(n, n);
+    Load(A, a);
+    Load(B, b);
+    const RowMajor ea = EigenOf(a, n), eb = EigenOf(b, n);
+    RowMajor ec(n, n);
+    double ours = 0, ref = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        (void)A.Multiply(&B, &C);
+        const auto t1 = Clock::now();
+        ec.noalias() = ea * eb;
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(ec.data());
+        ours += Milliseconds(t0, t1);
+        ref += Milliseconds(t1, t2);
+    }
+    if (std::fabs(C.GetVal(n, n) - ec(n - 1, n - 1)) > 1e-9 * n) {
+        state.SkipWithError("Multiply differs from Eigen");
+        return;
+    }
+    Report(state, ours, ref, "eigen_ms");
+}
+
+void BM_InvertVsEigen(benchmark::State& state)
+{
+    const auto n = static_cast<int32_t>(state.range(0));
+    const std::vector<double> a = TestValues(n, true);
+    orv::TMatrix A(n, n);
+    const RowMajor ea = EigenOf(a, n);
+    RowMajor inv(n, n);
+    double ours = 0, ref = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Load(A, a);
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        const bool ok = A.Invert();
+        const auto t1 = Clock::now();
+        inv = ea.partialPivLu().inverse();
+        const auto t2 = Clock::now();
+        if (!ok) {
+            state.SkipWithError("inversion failed");
+            return;
+        }
+        ours += Milliseconds(t0, t1);
+        ref += Milliseconds(t1, t2);
+    }
+    if (std::fabs(A.GetVal(1, 1) - inv(0, 0)) > 1e-12) {
+        state.SkipWithError("Invert differs from Eigen");
+        return;
+    }
+    Report(state, ours, ref, "eigen_ms");
+}
+
+void BM_DeterminantVsEigen(benchmark::State& state)
+{
+    const auto n = static_cast<int32_t>(state.range(0));
+    const std::vector<double> a = TestValues(n, true);
+    orv::TMatrix A(n, n);
+    Load(A, a);
+    const RowMajor ea = EigenOf(a, n);
+    double ours = 0, ref = 0, det = 0, refLogDet = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        det = A.Determinant();
+        const auto t1 = Clock::now();
+        const Eigen::PartialPivLU<RowMajor> lu(ea);
+        refLogDet = lu.matrixLU().diagonal().array().abs().log().sum();
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(det);
+        ours += Milliseconds(t0, t1);
+        ref += Milliseconds(t1, t2);
+    }
+    if (std::isfinite(det) && std::fabs(std::log(std::fabs(det)) - refLogDet) > 1e-9 * n) {
+        state.SkipWithError("Determinant differs from Eigen");
+        return;
+    }
+    Report(state, ours, ref, "eigen_ms");
+}
+
+#else
+
+void SkipWithoutEigen(benchmark::State& state)
+{
+    orv::bench::SkipAll(state, "Eigen not found at build time: no reference (tools/install-deps --bench)");
+}
+void BM_MultiplyVsEigen(benchmark::State& state)
+{
+    SkipWithoutEigen(state);
+}
+void BM_InvertVsEigen(benchmark::State& state)
+{
+    SkipWithoutEigen(state);
+}
+void BM_DeterminantVsEigen(benchmark::State& state)
+{
+    SkipWithoutEigen(state);
 }
 
 #endif
@@ -371,6 +492,9 @@ void BM_SparseFillAndRead(benchmark::State& state)
 BENCHMARK(BM_MultiplyVsDgemm)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InvertVsDgetri)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeterminantVsDgetrf)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiplyVsEigen)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InvertVsEigen)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeterminantVsEigen)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortRowsVsStdSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadXmlVsFromChars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SparseFillAndRead)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "orvikon/chemistry/cstruct.h"
@@ -31,9 +32,19 @@ constexpr int kRecords = 10000;
 
 // Records of 8 to 40 heavy atoms (C, N, O, S): a random tree with a few ring closures,
 // random 2D coordinates, "M  END", a CAS item and a property item.
+// The generated file, removed when the program ends so that no run leaves it behind.
+struct TTempFile {
+    std::string Path;
+    ~TTempFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove(Path, ec);
+    }
+};
+
 const std::string& SDFile()
 {
-    static const std::string path = [] {
+    static const TTempFile file{[] {
         const std::string p =
             (std::filesystem::temp_directory_path() / ("orv_sdfile_bench_" + std::to_string(::getpid()) + ".sdf"))
                 .string();
@@ -84,8 +95,8 @@ const std::string& SDFile()
             out << "M  END\n> <CAS_RN>\n50-00-0\n\n> <MELTP>\n" << r % 300 << ".5\n\n$$$$\n";
         }
         return p;
-    }();
-    return path;
+    }()};
+    return file.Path;
 }
 
 int64_t OurRead(int64_t& Atoms)

@@ -27,4 +27,5 @@ void ShowRChart(const std::string& out);
 void ShowRChartData(const std::string& out);
 void ShowMeter(const std::string& out);
 void ShowNumFields(const std::string& out);
+void ShowVAzoRe(const std::string& out);
 void ShowMolForm(const std::string& out);

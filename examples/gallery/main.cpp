@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     ShowRChartData(out);
     ShowMeter(out);
     ShowNumFields(out);
+    ShowVAzoRe(out);
     ShowMolForm(out);
     return 0;
 }

@@ -32,6 +32,22 @@ constexpr std::array<uint16_t, 256> MakeCRC16Table()
 
 constexpr auto kCRC16Table = MakeCRC16Table();
 
+// Slicing-by-8 tables of CRC-16: row k holds the CRC of byte i followed by k zero bytes, so
+// that eight bytes cost eight independent look-ups instead of a chain of eight.
+using CRC16Tables = std::array<std::array<uint16_t, 256>, 8>;
+
+constexpr CRC16Tables MakeCRC16Tables()
+{
+    CRC16Tables t{};
+    t[0] = kCRC16Table;
+    for (int s = 1; s < 8; ++s)
+        for (unsigned i = 0; i < 256; ++i)
+            t[s][i] = static_cast<uint16_t>(kCRC16Table[t[s - 1][i] >> 8] ^ (t[s - 1][i] << 8));
+    return t;
+}
+
+constexpr CRC16Tables kCRC16Tables = MakeCRC16Tables();
+
 // Slicing-by-8 tables of the reflected polynomial $EDB88320; row 0 is the standard table.
 using CRC32Tables = std::array<std::array<uint32_t, 256>, 8>;
 
@@ -163,8 +179,15 @@ uint16_t CRC16ofBuffer(const void* Buf, int32_t N, TCRC16Mode Mode)
     uint16_t crc = Mode == crcCCITT ? 0xFFFF : 0;
     if (N <= 0 || Buf == nullptr) return crc;
     const auto* p = static_cast<const uint8_t*>(Buf);
-    for (int32_t i = 0; i < N; ++i)
-        crc = CalcNextCRC16(p[i], crc);
+    size_t len = static_cast<size_t>(N);
+    const CRC16Tables& t = kCRC16Tables;
+    for (; len >= 8; p += 8, len -= 8) {
+        const unsigned b0 = p[0] ^ (crc >> 8u), b1 = p[1] ^ (crc & 0xFFu);
+        crc = static_cast<uint16_t>(t[7][b0] ^ t[6][b1] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^
+                                    t[1][p[6]] ^ t[0][p[7]]);
+    }
+    for (; len > 0; ++p, --len)
+        crc = CalcNextCRC16(*p, crc);
     return crc;
 }
 

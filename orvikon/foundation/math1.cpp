@@ -254,6 +254,11 @@ double ScanFPNum(std::string_view S, bool AllowExp, int32_t DecPMode, int32_t& P
         // The blanks skipped at the start carry no value and are not kept.
         if (exponent <= kMaxExponentText && next != 1) number.Append(static_cast<char>(c));
         state = next;
+        // A digit keeps the integer and the fraction states and is taken as it is: the rest
+        // of a run of them needs no table.
+        if (state == 3 || state == 5)
+            for (; p <= n && S[static_cast<size_t>(p - 1)] >= '0' && S[static_cast<size_t>(p - 1)] <= '9'; ++p)
+                number.Append(S[static_cast<size_t>(p - 1)]);
     }
     Pos = static_cast<int32_t>(p - 1);
     if (state == kErr) return 0;

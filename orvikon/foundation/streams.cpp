@@ -1,9 +1,11 @@
 #include "orvikon/foundation/streams.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include "orvikon/foundation/stringl.h"
@@ -20,17 +22,30 @@ namespace {
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the stream form of extended values needs the x87 80-bit format");
 
-// The input of the tag reader as windows of bytes: a file stream's or text file's buffer,
-// or for any other stream one byte at a time read through Read with a count of 1. The
-// readers consume at least one byte of every window they ask for, so no byte read from a
-// plain stream is left held when they return.
+// The input of the tag reader as windows of bytes: a file stream's buffer, a memory
+// stream's bytes behind its position, a text file's buffer, or for any other stream one byte
+// at a time read through Read with a count of 1. The readers consume at least one byte of
+// every window they ask for, so no byte read from a plain stream is left held when they return.
 class StreamBytes {
 public:
-    explicit StreamBytes(TStream& S) : stream_(S), file_(dynamic_cast<TFileStream*>(&S)) {}
-    bool Get(uint8_t& B) { return file_ ? file_->ReadByte(B) : stream_.Read(&B, 1) == 1; }
+    // A memory stream is told by its exact type first: the XML readers make one StreamBytes
+    // per element, and two failing casts per element showed in their profile.
+    explicit StreamBytes(TStream& S)
+        : stream_(S), memory_(typeid(S) == typeid(TMemoryStream) ? static_cast<TMemoryStream*>(&S) : nullptr),
+          file_(memory_ ? nullptr : dynamic_cast<TFileStream*>(&S))
+    {
+        if (!memory_ && !file_) memory_ = dynamic_cast<TMemoryStream*>(&S);
+    }
+    bool Get(uint8_t& B)
+    {
+        if (file_) return file_->ReadByte(B);
+        if (memory_) return memory_->ReadByte(B);
+        return stream_.Read(&B, 1) == 1;
+    }
     std::span<const uint8_t> Window()
     {
         if (file_) return file_->ReadAhead();
+        if (memory_) return memory_->ReadAhead();
         if (!held_) held_ = stream_.Read(&byte_, 1) == 1;
         return held_ ? std::span<const uint8_t>(&byte_, 1) : std::span<const uint8_t>();
     }
@@ -38,12 +53,15 @@ public:
     {
         if (file_)
             file_->Consume(static_cast<int64_t>(N));
+        else if (memory_)
+            memory_->Consume(static_cast<int64_t>(N));
         else if (N > 0)
             held_ = false;
     }
 
 private:
     TStream& stream_;
+    TMemoryStream* memory_;
     TFileStream* file_;
     uint8_t byte_ = 0;
     bool held_ = false;
@@ -72,21 +90,39 @@ std::string Concat(std::initializer_list<std::string_view> Parts)
     return r;
 }
 
+// True when Text equals Lower, ASCII case ignored in Text (Lower already lower-case).
+bool EqualsLower(std::string_view Text, std::string_view Lower)
+{
+    if (Text.size() != Lower.size()) return false;
+    for (size_t i = 0; i < Lower.size(); ++i)
+        if (LowerCaseChar(Text[i]) != Lower[i]) return false;
+    return true;
+}
+
 // True when Text ends with Tail, ASCII case ignored (Tail already lower-case).
 bool EndsWithLower(std::string_view Text, std::string_view Tail)
 {
-    if (Tail.empty() || Text.size() < Tail.size()) return false;
-    const std::string_view end = Text.substr(Text.size() - Tail.size());
-    for (size_t i = 0; i < Tail.size(); ++i)
-        if (LowerCaseChar(end[i]) != Tail[i]) return false;
+    return !Tail.empty() && Text.size() >= Tail.size() && EqualsLower(Text.substr(Text.size() - Tail.size()), Tail);
+}
+
+// True when Text ends with the end tag "</Name>", ASCII case ignored in both.
+bool EndsWithEndTag(std::string_view Text, std::string_view Name)
+{
+    if (Text.size() < Name.size() + 3 || Text.back() != '>') return false;
+    const size_t at = Text.size() - Name.size() - 3;
+    if (Text[at] != '<' || Text[at + 1] != '/') return false;
+    for (size_t i = 0; i < Name.size(); ++i)
+        if (LowerCaseChar(Text[at + 2 + i]) != LowerCaseChar(Name[i])) return false;
     return true;
 }
 
 // ---- The tag reader ----
 
+// Views into the text of a tag: the name as written and the attributes without the blanks
+// around them.
 struct ParsedTag {
-    std::string name;  // lower-cased
-    std::string attributes;
+    std::string_view name;
+    std::string_view attributes;
     bool hasContent = false;
 };
 
@@ -106,6 +142,7 @@ bool ReadTagText(Source& In, std::string& Tag)
         }
         In.Consume(w.size());
     }
+    // From '>' to '>': the quotes between them say whether it closes the tag.
     bool quoted = false;
     for (;;) {
         const std::span<const uint8_t> w = In.Window();
@@ -113,11 +150,11 @@ bool ReadTagText(Source& In, std::string& Tag)
         size_t i = 0;
         bool closed = false;
         while (i < w.size() && !closed) {
-            const uint8_t b = w[i++];
-            if (b == '"')
-                quoted = !quoted;
-            else if (b == '>' && !quoted)
-                closed = true;
+            const void* gt = std::memchr(w.data() + i, '>', w.size() - i);
+            const size_t end = gt ? static_cast<size_t>(static_cast<const uint8_t*>(gt) - w.data()) : w.size();
+            quoted ^= std::count(w.data() + i, w.data() + end, uint8_t{'"'}) % 2 != 0;
+            closed = gt && !quoted;
+            i = gt ? end + 1 : end;
         }
         Tag.append(reinterpret_cast<const char*>(w.data()), i);
         In.Consume(i);
@@ -135,34 +172,39 @@ ParsedTag ParseTag(std::string_view Tag)
     else if (!body.empty() && body.back() == '>')
         body.remove_suffix(1);
     const size_t blank = body.find(' ');
-    t.name = LowerCase(body.substr(0, blank));
-    if (blank != std::string_view::npos) t.attributes = StripLTBlanks(body.substr(blank + 1));
+    t.name = body.substr(0, blank);
+    if (blank != std::string_view::npos) {
+        const std::string_view rest = body.substr(blank + 1);
+        const size_t first = rest.find_first_not_of(' ');
+        if (first != std::string_view::npos) t.attributes = rest.substr(first, rest.find_last_not_of(' ') - first + 1);
+    }
     // End tags, declarations and comments have no end tag of their own to look for.
     t.hasContent = !empty && !t.name.empty() && t.name[0] != '/' && t.name[0] != '?' && t.name[0] != '!';
     return t;
 }
 
-// Reads the content up to the first end tag of Name; false when the input ended first.
-// Only the end of the text can newly match after each '>', so that is all that is compared.
+// Reads the content up to the first end tag of Name (ASCII case ignored); false when the
+// input ended first. Only the end of the text can newly match after each '>', so that is
+// all that is compared. The raw text is gathered in Content, whose buffer a caller reading
+// many elements keeps.
 template <class Source>
 bool ReadContent(Source& In, std::string_view Name, std::string& Content)
 {
-    const std::string endTag = Concat({"</", Name, ">"});
-    std::string raw;
+    Content.clear();
     bool found = false;
     while (!found) {
         const std::span<const uint8_t> w = In.Window();
         if (w.empty()) break;
         const void* gt = std::memchr(w.data(), '>', w.size());
         const size_t n = gt ? static_cast<size_t>(static_cast<const uint8_t*>(gt) - w.data()) + 1 : w.size();
-        raw.append(reinterpret_cast<const char*>(w.data()), n);
+        Content.append(reinterpret_cast<const char*>(w.data()), n);
         In.Consume(n);
-        if (gt && EndsWithLower(raw, endTag)) {
-            raw.resize(raw.size() - endTag.size());
+        if (gt && EndsWithEndTag(Content, Name)) {
+            Content.resize(Content.size() - Name.size() - 3);
             found = true;
         }
     }
-    Content = raw.find('&') == std::string::npos ? std::move(raw) : XMLUnescape(raw);
+    if (Content.find('&') != std::string::npos) Content = XMLUnescape(Content);
     return found;
 }
 
@@ -178,14 +220,25 @@ template <class Source>
 int32_t ReadNextTag(Source& In, std::span<const std::string_view> TagList, std::string& Attributes,
                     std::string& Content)
 {
-    Attributes.clear();
     Content.clear();
-    std::string tag;
-    if (!ReadTagText(In, tag)) return TagIndexInList("", TagList);
-    ParsedTag t = ParseTag(tag);
-    Attributes = std::move(t.attributes);
+    // The tag text is read into Attributes and cut down to the attributes at the end, so
+    // that a caller reading many elements allocates nothing per element.
+    std::string own;
+    std::string& tag = &Attributes == &Content ? own : Attributes;
+    if (!ReadTagText(In, tag)) {
+        Attributes.clear();
+        return TagIndexInList("", TagList);
+    }
+    const ParsedTag t = ParseTag(tag);
     const int32_t index = TagIndexInList(t.name, TagList);
+    const size_t from = t.attributes.empty() ? 0 : static_cast<size_t>(t.attributes.data() - tag.data());
+    const size_t count = t.attributes.size();
+    if (&tag == &own) Attributes.assign(t.attributes);
     if (t.hasContent) (void)ReadContent(In, t.name, Content);
+    if (&tag == &Attributes) {
+        Attributes.erase(from + count);
+        Attributes.erase(0, from);
+    }
     return index;
 }
 
@@ -318,19 +371,52 @@ std::string ReadStreamUntilTagList(TStream& Stream, std::span<const std::string_
     lowered.reserve(TagList.size());
     for (auto tag : TagList)
         lowered.push_back(LowerCase(tag));
+    // A match ends on the byte just read (an earlier one would have stopped the reading),
+    // so only the end of the text is compared, and only after a byte that ends some tag:
+    // the bytes between those are taken as runs of the input's windows.
+    std::array<bool, 256> endsTag{};
+    int ends = 0;
+    uint8_t onlyEnd = 0;
+    for (const std::string& tag : lowered) {
+        if (tag.empty()) continue;
+        for (const char c : {tag.back(), UpperCaseChar(tag.back())}) {
+            const uint8_t b = static_cast<uint8_t>(c);
+            if (!endsTag[b]) ++ends;
+            endsTag[b] = true;
+            onlyEnd = b;
+        }
+    }
     StreamBytes in(Stream);
     std::string text;
-    uint8_t b = 0;
-    // A match ends on the byte just read (an earlier one would have stopped the reading),
-    // so only the end of the text is compared.
-    while (in.Get(b)) {
-        text.push_back(static_cast<char>(b));
-        for (size_t i = 0; i < lowered.size(); ++i) {
-            if (EndsWithLower(text, lowered[i])) {
-                Index = static_cast<int32_t>(i);
-                return text;
+    for (;;) {
+        const std::span<const uint8_t> w = in.Window();
+        if (w.empty()) break;
+        size_t i = 0;
+        while (i < w.size()) {
+            size_t j = i;
+            if (ends == 1) {
+                const void* hit = std::memchr(w.data() + i, onlyEnd, w.size() - i);
+                j = hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - w.data()) : w.size();
+            } else {
+                while (j < w.size() && !endsTag[w[j]])
+                    ++j;
+            }
+            if (j == w.size()) {
+                text.append(reinterpret_cast<const char*>(w.data()) + i, j - i);
+                i = j;
+                break;
+            }
+            text.append(reinterpret_cast<const char*>(w.data()) + i, j + 1 - i);
+            i = j + 1;
+            for (size_t k = 0; k < lowered.size(); ++k) {
+                if (EndsWithLower(text, lowered[k])) {
+                    in.Consume(i);
+                    Index = static_cast<int32_t>(k);
+                    return text;
+                }
             }
         }
+        in.Consume(i);
     }
     Index = -1;
     return text;
@@ -345,13 +431,14 @@ std::string ReadLnStream(TStream& Stream, bool& EndOfStream, int32_t Mode)
         return (Mode == 0 && b == '\n') || (Mode == 1 && b == '\r') || (Mode == 2 && (b == '\r' || b == '\n')) ||
                (Mode == 3 && b == '\r' && before == '\n') || (Mode == 4 && b == '\n' && before == '\r');
     };
-    if (auto* file = dynamic_cast<TFileStream*>(&Stream)) {
-        // The same rule over the file's buffer: runs of text bytes are taken at once.
+    // The same rule over a file's buffer or a memory stream's bytes: runs of text bytes are
+    // taken at once.
+    auto byWindows = [&](auto* file) {
         for (;;) {
             const std::span<const uint8_t> window = file->ReadAhead();
             if (window.empty()) {
                 EndOfStream = true;
-                return line;
+                return;
             }
             size_t i = 0;
             while (i < window.size()) {
@@ -367,12 +454,20 @@ std::string ReadLnStream(TStream& Stream, bool& EndOfStream, int32_t Mode)
                 const uint8_t b = window[i++];
                 if (endsLine(b, prev)) {
                     file->Consume(static_cast<int64_t>(i));
-                    return line;
+                    return;
                 }
                 prev = b;
             }
             file->Consume(static_cast<int64_t>(i));
         }
+    };
+    if (auto* file = dynamic_cast<TFileStream*>(&Stream)) {
+        byWindows(file);
+        return line;
+    }
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&Stream)) {
+        byWindows(memory);
+        return line;
     }
     uint8_t b = 0;
     for (;;) {
@@ -658,9 +753,9 @@ int32_t ScanStreamForXMLTag(TStream& Stream, std::string_view Tag, std::string& 
     StreamBytes in(Stream);
     std::string tag;
     while (ReadTagText(in, tag)) {
-        ParsedTag t = ParseTag(tag);
-        if (t.name != wanted) continue;
-        Attributes = std::move(t.attributes);
+        const ParsedTag t = ParseTag(tag);
+        if (!EqualsLower(t.name, wanted)) continue;
+        Attributes.assign(t.attributes);
         if (!t.hasContent) return 0;
         return ReadContent(in, t.name, Content) ? 0 : -2;
     }

@@ -130,12 +130,17 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream, const s
                       const std::string& CondText, const TReplaceCallback& Callback)
 {
     if (RegExp.empty()) return false;
+    // Ignoring case, the text is lower-cased once here and matched case-sensitively by the
+    // lower-cased expression: the matcher would lower the whole text on every call, once per
+    // match. Letters have no syntax in an expression, so both compile alike, and lowering
+    // keeps every byte's position, so the tokens are still cut from the original text.
     TGrep g;
-    g.SetRegExp(RegExp);
-    g.SetIgnoreCase(IgnoreCase);
+    g.SetRegExp(IgnoreCase ? LowerCase(RegExp) : RegExp);
     const std::string condText = IgnoreCase ? LowerCase(CondText) : CondText;
 
     const std::string text(reinterpret_cast<const char*>(InStream.Memory()), static_cast<size_t>(InStream.Size()));
+    const std::string lowered = IgnoreCase ? LowerCase(text) : std::string();
+    const std::string_view matched = IgnoreCase ? std::string_view(lowered) : std::string_view(text);
     const int32_t len = static_cast<int32_t>(text.size());
     OutStream.Clear();
     int32_t start = 1;
@@ -143,7 +148,7 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream, const s
     int32_t matchPos = 0;
     for (;;) {
         g.StartPos = start;
-        if (start > len + 1 || !g.MatchString(text, matchPos)) break;
+        if (start > len + 1 || !g.MatchString(matched, matchPos)) break;
         found = true;
         const int32_t from = std::max(matchPos, start);  // ".*" reports position 1 whatever the start
         WriteText(OutStream,

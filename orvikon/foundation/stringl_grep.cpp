@@ -443,6 +443,21 @@ private:
     std::vector<std::vector<uint64_t>> failed_;
 };
 
+namespace {
+
+// The first position at or after p (1-based) where the literal of t stands, or 0.
+int32_t NextLiteralAt(std::string_view text, const TGrepToken& t, int32_t p)
+{
+    const size_t from = static_cast<size_t>(p - 1), n = static_cast<size_t>(t.CharCount);
+    if (from >= text.size() || text.size() - from < n) return 0;
+    const char* const base = text.data();
+    const void* hit = n == 1 ? std::memchr(base + from, t.Chars[1], text.size() - from)
+                             : ::memmem(base + from, text.size() - from, t.Chars.data() + 1, n);
+    return hit ? static_cast<int32_t>(static_cast<const char*>(hit) - base) + 1 : 0;
+}
+
+}  // namespace
+
 std::string GrepErrorMessage(int32_t Code)
 {
     return Code >= 0 && Code < static_cast<int32_t>(std::size(kGrepMessages)) ? kGrepMessages[Code] : "";
@@ -501,7 +516,16 @@ bool TGrep::MatchString(std::string_view Text, int32_t& MatchPos)
     const int32_t start = StartPos < 1 ? 1 : StartPos;  // positions begin at 1
     if (start > len + 1) return false;                  // no part of a match could lie in the text
     Matcher m(*this, Text, start);
+    // A match that begins with a literal can only start where the literal stands: those
+    // places are found with memchr/memmem, and the others, which would fail at once without
+    // touching a token, are skipped.
+    const TGrepToken& first = tokens_[1];
+    const bool literalFirst = first.Action == taNormal && first.CharCount > 0;
     for (int32_t p = start;; ++p) {
+        if (literalFirst) {
+            p = NextLiteralAt(Text, first, p);
+            if (p == 0) return false;
+        }
         if (m.Match(1, p)) {
             MatchPos = this->MatchPos = tokens_[1].MatchedPos;
             return true;

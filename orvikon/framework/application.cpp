@@ -78,21 +78,102 @@ void TApplication::PostClick(TWinControl& Root, int32_t X, int32_t Y, TMouseButt
     PostInput(Root, e);
 }
 
+namespace {
+
+// The key a US keyboard sends for a typed character, and whether Shift is held for it; 0
+// for characters no key sends (the key press alone carries them).
+std::pair<uint16_t, bool> KeyOfCharacter(unsigned char c)
+{
+    constexpr uint16_t kOemSemicolon = 0xBA, kOemPlus = 0xBB, kOemComma = 0xBC, kOemMinus = 0xBD, kOemPeriod = 0xBE,
+                       kOemSlash = 0xBF, kOemTilde = 0xC0, kOemOpen = 0xDB, kOemBackslash = 0xDC, kOemClose = 0xDD,
+                       kOemQuote = 0xDE;
+    if (c >= 'a' && c <= 'z') return {static_cast<uint16_t>(c - 'a' + 'A'), false};
+    if (c >= 'A' && c <= 'Z') return {c, true};
+    if (c >= '0' && c <= '9') return {c, false};
+    constexpr std::string_view shiftedDigits = ")!@#$%^&*(";
+    if (const size_t d = shiftedDigits.find(static_cast<char>(c)); d != std::string_view::npos)
+        return {static_cast<uint16_t>('0' + d), true};
+    switch (c) {
+    case ' ':
+        return {VK_SPACE, false};
+    case '\r':
+        return {VK_RETURN, false};
+    case '\t':
+        return {VK_TAB, false};
+    case '\b':
+        return {VK_BACK, false};
+    case 27:
+        return {VK_ESCAPE, false};
+    case ';':
+        return {kOemSemicolon, false};
+    case ':':
+        return {kOemSemicolon, true};
+    case '=':
+        return {kOemPlus, false};
+    case '+':
+        return {kOemPlus, true};
+    case ',':
+        return {kOemComma, false};
+    case '<':
+        return {kOemComma, true};
+    case '-':
+        return {kOemMinus, false};
+    case '_':
+        return {kOemMinus, true};
+    case '.':
+        return {kOemPeriod, false};
+    case '>':
+        return {kOemPeriod, true};
+    case '/':
+        return {kOemSlash, false};
+    case '?':
+        return {kOemSlash, true};
+    case '`':
+        return {kOemTilde, false};
+    case '~':
+        return {kOemTilde, true};
+    case '[':
+        return {kOemOpen, false};
+    case '{':
+        return {kOemOpen, true};
+    case '\\':
+        return {kOemBackslash, false};
+    case '|':
+        return {kOemBackslash, true};
+    case ']':
+        return {kOemClose, false};
+    case '}':
+        return {kOemClose, true};
+    case '\'':
+        return {kOemQuote, false};
+    case '"':
+        return {kOemQuote, true};
+    default:
+        return {0, false};
+    }
+}
+
+}  // namespace
+
 void TApplication::PostText(TWinControl& Root, const std::string& Text)
 {
     for (char ch : Text) {
-        auto u = static_cast<unsigned char>(ch);
+        const auto [key, shift] = KeyOfCharacter(static_cast<unsigned char>(ch));
         TInputEvent e;
-        // Letters and digits carry their upper-case key code; other characters only the
-        // key press matters for.
-        e.Key = static_cast<uint16_t>((u >= 'a' && u <= 'z') ? u - 'a' + 'A' : u);
-        e.Kind = ikKeyDown;
-        PostInput(Root, e);
+        e.Key = key;
+        if (shift) e.Shift = TShiftState{ssShift};
+        // A character no key sends arrives as its key press alone.
+        if (key != 0) {
+            e.Kind = ikKeyDown;
+            PostInput(Root, e);
+        }
         e.Kind = ikKeyPress;
         e.Char = ch;
         PostInput(Root, e);
-        e.Kind = ikKeyUp;
-        PostInput(Root, e);
+        if (key != 0) {
+            e.Kind = ikKeyUp;
+            PostInput(Root, e);
+        }
     }
 }
 

@@ -46,7 +46,9 @@ public:
     // Posts one input event for the top-level control Root.
     void PostInput(TWinControl& Root, const TInputEvent& Event);
     // Posts a left click (down and up) at (X, Y) of Root, and typed text: each character
-    // as key down, key press and key up.
+    // as key down, key press and key up, the key and Shift as a US keyboard sends them
+    // ('.' is the period key 0xBE, '$' Shift and '4'); a character no key sends arrives as
+    // its key press alone.
     void PostClick(TWinControl& Root, int32_t X, int32_t Y, TMouseButton Button = mbLeft);
     void PostText(TWinControl& Root, const std::string& Text);
     // Destroys AComponent (which must have an owner) once the current message is handled.

@@ -527,6 +527,15 @@ void PublishDragAndHelp(TClassBuilder<C>& B)
     // clang-format on
 }
 
+// The storage rule of ShowHint: only while ParentShowHint is off. Setting ShowHint turns
+// ParentShowHint off, so a ShowHint stored beside an inherited hint flag would lose it.
+//   .Property("ShowHint", &C::ShowHint, &C::SetShowHint).Stored(ShowHintStored<C>)
+template <class C>
+bool ShowHintStored(const C& Control)
+{
+    return !Control.ParentShowHint();
+}
+
 // The properties and events only the VCL edition has: the 3-D look and docking. Used as the
 // Extras of the VCL edition classes (framework/edition.h).
 struct TVclOnlyProperties {

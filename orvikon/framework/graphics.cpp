@@ -166,7 +166,9 @@ const TClassInfo& TFont::StaticClassInfo()
         .Property("Height", &TFont::Height, &TFont::SetHeight)
         .Property("Name", &TFont::Name, &TFont::SetName)
         .Property("Pitch", &TFont::Pitch, &TFont::SetPitch, TFontPitchNames).Default(fpDefault)
-        .Property("Size", &TFont::Size, &TFont::SetSize)
+        // Height says it all: a stored Size would round a height that is no whole point
+        // size when it is read after it. Size is still read from older files.
+        .Property("Size", &TFont::Size, &TFont::SetSize).Stored([](const TFont&) { return false; })
         .Property("Style", &TFont::Style, &TFont::SetStyle, TFontStyleNames));
     // clang-format on
     return info;

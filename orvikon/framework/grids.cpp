@@ -438,9 +438,10 @@ int32_t TCustomGrid::ColLeft(int32_t ACol) const
     if (ACol < leftCol_) return -1;
     for (int32_t c = 0; c < fixedCols_; ++c)
         x += ColWidths(c) + lw;
-    for (int32_t c = leftCol_; c < ACol && x < AreaWidth(); ++c)
+    const int32_t area = AreaWidth();
+    for (int32_t c = leftCol_; c < ACol && x < area; ++c)
         x += ColWidths(c) + lw;
-    return x < AreaWidth() ? x : -1;
+    return x < area ? x : -1;
 }
 
 int32_t TCustomGrid::RowTop(int32_t ARow) const
@@ -456,9 +457,10 @@ int32_t TCustomGrid::RowTop(int32_t ARow) const
     if (ARow < topRow_) return -1;
     for (int32_t r = 0; r < fixedRows_; ++r)
         y += RowHeights(r) + lw;
-    for (int32_t r = topRow_; r < ARow && y < AreaHeight(); ++r)
+    const int32_t area = AreaHeight();
+    for (int32_t r = topRow_; r < ARow && y < area; ++r)
         y += RowHeights(r) + lw;
-    return y < AreaHeight() ? y : -1;
+    return y < area ? y : -1;
 }
 
 TRect TCustomGrid::CellRect(int32_t ACol, int32_t ARow) const
@@ -1009,7 +1011,7 @@ const TClassInfo& TDrawGrid::StaticClassInfo()
         .Property("PopupMenu", &G::PopupMenu, &G::SetPopupMenu)
         .Property("RowCount", &G::RowCount, &G::SetRowCount).Default(5)
         .Property("ScrollBars", &G::ScrollBars, &G::SetScrollBars, TScrollStyleNames).Default(ssBoth)
-        .Property("ShowHint", &G::ShowHint, &G::SetShowHint)
+        .Property("ShowHint", &G::ShowHint, &G::SetShowHint).Stored(ShowHintStored<G>)
         .Property("TabOrder", &G::TabOrder, &G::SetTabOrder).Default(-1)
         .Property("TabStop", &G::TabStop, &G::SetTabStop).Default(true)
         .Property("Visible", &G::Visible, &G::SetVisible).Default(true)

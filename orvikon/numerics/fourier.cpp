@@ -72,6 +72,9 @@ std::unique_ptr<double[]> AllocTwiddles(int32_t N)
 
 // Samples per cache block; also the twiddle pairs of a chunk on the stack.
 constexpr size_t kBlock = 1024;
+// Samples per block of the second cache level, for the stages of a transform without a
+// table.
+constexpr size_t kCachedBlock = size_t{1} << 16;
 
 // The recurrence of one stage: wpr = -2 sin^2(theta/2), wpi = sin theta with theta =
 // Direction 2 pi / (2h), both held as doubles, as are wr and wi between steps.
@@ -184,28 +187,33 @@ inline void OneStage(double* P, double* Q, const double* Tw, size_t Count)
     }
 }
 
+// Stages h and 2h on Count positions t of one group of 4h samples, whose quarters begin at
+// Q[0..3]: T1 holds stage h's twiddles of those t, T2 stage 2h's of t and T2h of t + h.
+template <bool Conj>
+inline void TwoStagesOfGroup(double* const Q[4], size_t Count, const double* T1, const double* T2, const double* T2h)
+{
+    for (size_t t = 0; t < Count; ++t) {
+        TCplx x0 = LoadC(Q[0] + 2 * t), x1, x2 = LoadC(Q[2] + 2 * t), x3;
+        Butterfly(x0, x1, Twiddled<Conj>(T1 + 2 * t, LoadC(Q[1] + 2 * t)));
+        Butterfly(x2, x3, Twiddled<Conj>(T1 + 2 * t, LoadC(Q[3] + 2 * t)));
+        TCplx y2, y3;
+        Butterfly(x0, y2, Twiddled<Conj>(T2 + 2 * t, x2));
+        Butterfly(x1, y3, Twiddled<Conj>(T2h + 2 * t, x3));
+        StoreC(Q[0] + 2 * t, x0);
+        StoreC(Q[1] + 2 * t, x1);
+        StoreC(Q[2] + 2 * t, y2);
+        StoreC(Q[3] + 2 * t, y3);
+    }
+}
+
 // Stages h and 2h on the groups of 4h samples in A[0 .. Count): T1 holds the twiddles of
 // stage h, T2 those of stage 2h.
 template <bool Conj>
 void TwoStages(double* A, size_t Count, size_t h, const double* T1, const double* T2)
 {
     for (size_t s = 0; s < Count; s += 4 * h) {
-        double* q0 = A + 2 * s;
-        double* q1 = q0 + 2 * h;
-        double* q2 = q1 + 2 * h;
-        double* q3 = q2 + 2 * h;
-        for (size_t t = 0; t < h; ++t) {
-            TCplx x0 = LoadC(q0 + 2 * t), x1, x2 = LoadC(q2 + 2 * t), x3;
-            Butterfly(x0, x1, Twiddled<Conj>(T1 + 2 * t, LoadC(q1 + 2 * t)));
-            Butterfly(x2, x3, Twiddled<Conj>(T1 + 2 * t, LoadC(q3 + 2 * t)));
-            TCplx y2, y3;
-            Butterfly(x0, y2, Twiddled<Conj>(T2 + 2 * t, x2));
-            Butterfly(x1, y3, Twiddled<Conj>(T2 + 2 * (t + h), x3));
-            StoreC(q0 + 2 * t, x0);
-            StoreC(q1 + 2 * t, x1);
-            StoreC(q2 + 2 * t, y2);
-            StoreC(q3 + 2 * t, y3);
-        }
+        double* const q[4] = {A + 2 * s, A + 2 * (s + h), A + 2 * (s + 2 * h), A + 2 * (s + 3 * h)};
+        TwoStagesOfGroup<Conj>(q, h, T1, T2, T2 + 2 * h);
     }
 }
 
@@ -267,26 +275,31 @@ template <bool Conj>
     }
 }
 
+// TwoStagesOfGroup for an even Count.
+template <bool Conj>
+[[gnu::target("avx")]] inline void TwoStagesOfGroupAvx(double* const Q[4], size_t Count, const double* T1,
+                                                       const double* T2, const double* T2h)
+{
+    for (size_t t = 0; t < Count; t += 2) {
+        __m256d x0 = _mm256_loadu_pd(Q[0] + 2 * t), x1, x2 = _mm256_loadu_pd(Q[2] + 2 * t), x3;
+        Butterfly2(x0, x1, Twiddled2<Conj>(T1 + 2 * t, _mm256_loadu_pd(Q[1] + 2 * t)));
+        Butterfly2(x2, x3, Twiddled2<Conj>(T1 + 2 * t, _mm256_loadu_pd(Q[3] + 2 * t)));
+        __m256d y2, y3;
+        Butterfly2(x0, y2, Twiddled2<Conj>(T2 + 2 * t, x2));
+        Butterfly2(x1, y3, Twiddled2<Conj>(T2h + 2 * t, x3));
+        _mm256_storeu_pd(Q[0] + 2 * t, x0);
+        _mm256_storeu_pd(Q[1] + 2 * t, x1);
+        _mm256_storeu_pd(Q[2] + 2 * t, y2);
+        _mm256_storeu_pd(Q[3] + 2 * t, y3);
+    }
+}
+
 template <bool Conj>
 [[gnu::target("avx")]] void TwoStagesAvx(double* A, size_t Count, size_t h, const double* T1, const double* T2)
 {
     for (size_t s = 0; s < Count; s += 4 * h) {
-        double* q0 = A + 2 * s;
-        double* q1 = q0 + 2 * h;
-        double* q2 = q1 + 2 * h;
-        double* q3 = q2 + 2 * h;
-        for (size_t t = 0; t < h; t += 2) {
-            __m256d x0 = _mm256_loadu_pd(q0 + 2 * t), x1, x2 = _mm256_loadu_pd(q2 + 2 * t), x3;
-            Butterfly2(x0, x1, Twiddled2<Conj>(T1 + 2 * t, _mm256_loadu_pd(q1 + 2 * t)));
-            Butterfly2(x2, x3, Twiddled2<Conj>(T1 + 2 * t, _mm256_loadu_pd(q3 + 2 * t)));
-            __m256d y2, y3;
-            Butterfly2(x0, y2, Twiddled2<Conj>(T2 + 2 * t, x2));
-            Butterfly2(x1, y3, Twiddled2<Conj>(T2 + 2 * (t + h), x3));
-            _mm256_storeu_pd(q0 + 2 * t, x0);
-            _mm256_storeu_pd(q1 + 2 * t, x1);
-            _mm256_storeu_pd(q2 + 2 * t, y2);
-            _mm256_storeu_pd(q3 + 2 * t, y3);
-        }
+        double* const q[4] = {A + 2 * s, A + 2 * (s + h), A + 2 * (s + 2 * h), A + 2 * (s + 3 * h)};
+        TwoStagesOfGroupAvx<Conj>(q, h, T1, T2, T2 + 2 * h);
     }
 }
 
@@ -326,25 +339,89 @@ bool HasAvx()
 }
 #endif
 
+// Stages h and 2h (h a multiple of kBlock) over all groups of 4h samples in one pass, the
+// twiddles computed kBlock at a time by each stage's recurrence: stage h's from t = 0,
+// stage 2h's from t = 0 and from t = h, the second cursor brought there by running the
+// same recurrence over the first h twiddles once.
+void TwoStagesComputed(double* A, size_t N, size_t h, int32_t Direction)
+{
+    const TTwiddleStep step1(Direction, h), step2(Direction, 2 * h);
+    double t1[2 * kBlock], t2[2 * kBlock], t2h[2 * kBlock];
+    double w1r = 1.0, w1i = 0.0, w2r = 1.0, w2i = 0.0, w3r = 1.0, w3i = 0.0;
+    for (size_t t0 = 0; t0 < h; t0 += kBlock)
+        FillTwiddles(step2, w3r, w3i, t2h, kBlock);
+#if ORV_FFT_AVX
+    const bool avx = HasAvx();
+#endif
+    for (size_t t0 = 0; t0 < h; t0 += kBlock) {
+        FillTwiddles(step1, w1r, w1i, t1, kBlock);
+        FillTwiddles(step2, w2r, w2i, t2, kBlock);
+        FillTwiddles(step2, w3r, w3i, t2h, kBlock);
+        for (size_t s = 0; s < N; s += 4 * h) {
+            double* const q[4] = {
+                A + 2 * (s + t0), A + 2 * (s + h + t0), A + 2 * (s + 2 * h + t0), A + 2 * (s + 3 * h + t0)};
+#if ORV_FFT_AVX
+            if (avx) {
+                TwoStagesOfGroupAvx<false>(q, kBlock, t1, t2, t2h);
+                continue;
+            }
+#endif
+            TwoStagesOfGroup<false>(q, kBlock, t1, t2, t2h);
+        }
+    }
+}
+
 // Without a table: the small stages from a table of kBlock - 1 twiddles on the stack, the
-// large ones with a chunk of kBlock twiddles at a time, over every group of the stage.
+// large ones two at a time with chunks of kBlock twiddles, over every group of the stages.
 void ButterfliesComputed(double* A, size_t N, int32_t Direction)
 {
     double table[2 * kBlock];
-    const size_t block = std::min(N, kBlock);
+    // The stages inside blocks of kCachedBlock samples (1 MB) from a table of their twiddles,
+    // made by the same recurrences, block by block while a block is in cache; the stack
+    // table of kBlock serves when that table cannot be had.
+    std::unique_ptr<double[]> cached;
+    size_t block = std::min(N, kBlock);
+    if (N > kBlock) {
+        try {
+            cached = std::make_unique_for_overwrite<double[]>(2 * std::min(N, kCachedBlock));
+            block = std::min(N, kCachedBlock);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    double* const blockTable = cached ? cached.get() : table;
     for (size_t h = 1; h < block; h *= 2) {
         double wr = 1.0, wi = 0.0;
-        FillTwiddles(TTwiddleStep(Direction, h), wr, wi, table + 2 * (h - 1), h);
+        FillTwiddles(TTwiddleStep(Direction, h), wr, wi, blockTable + 2 * (h - 1), h);
     }
-    for (size_t b = 0; b < N; b += block)
-        StagesFromTable<false>(A + 2 * b, block, 1, block, table);
-    for (size_t h = block; h < N; h *= 2) {
+#if ORV_FFT_AVX
+    const bool avx = HasAvx();
+#endif
+    for (size_t b = 0; b < N; b += block) {
+#if ORV_FFT_AVX
+        if (avx) {
+            ButterfliesFromTableAvx<false>(A + 2 * b, block, blockTable);
+            continue;
+        }
+#endif
+        ButterfliesFromTable<false>(A + 2 * b, block, blockTable);
+    }
+    size_t h = block;
+    for (; 2 * h < N; h *= 4)
+        TwoStagesComputed(A, N, h, Direction);
+    for (; h < N; h *= 2) {
         const TTwiddleStep step(Direction, h);
         double wr = 1.0, wi = 0.0;
         for (size_t t0 = 0; t0 < h; t0 += kBlock) {
             FillTwiddles(step, wr, wi, table, kBlock);
-            for (size_t s = 0; s < N; s += 2 * h)
+            for (size_t s = 0; s < N; s += 2 * h) {
+#if ORV_FFT_AVX
+                if (avx) {
+                    OneStageAvx<false>(A + 2 * (s + t0), A + 2 * (s + h + t0), table, kBlock);
+                    continue;
+                }
+#endif
                 OneStage<false>(A + 2 * (s + t0), A + 2 * (s + h + t0), table, kBlock);
+            }
         }
     }
 }

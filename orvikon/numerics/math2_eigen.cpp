@@ -10,6 +10,7 @@
 #include "orvikon/foundation/math1.h"
 #include "orvikon/numerics/math2_p.h"
 #include "orvikon/numerics/matrix.h"
+#include "orvikon/numerics/matrix_p.h"
 #include "orvikon/numerics/vector.h"
 
 namespace orv {
@@ -21,15 +22,17 @@ constexpr int32_t kMaxSweeps = 100;
 
 // The result of the last CalcEigVec; one per process.
 struct EigenStore {
-    std::vector<double> vectors;  // (r - 1) * n + (k - 1): component r of eigenvector k
+    std::vector<double> vectors;  // (k - 1) * n + (r - 1): component r of eigenvector k
     std::vector<double> values;   // k - 1: eigenvalue k
     bool valid = false;
     int32_t n = 0;
 
     double& Vec(int32_t r, int32_t k)
     {
-        return vectors[static_cast<size_t>(r - 1) * static_cast<size_t>(n) + static_cast<size_t>(k - 1)];
+        return vectors[static_cast<size_t>(k - 1) * static_cast<size_t>(n) + static_cast<size_t>(r - 1)];
     }
+    // Eigenvector k, its components one after another.
+    double* Column(int32_t k) { return &vectors[static_cast<size_t>(k - 1) * static_cast<size_t>(n)]; }
     void Release()
     {
         std::vector<double>().swap(vectors);
@@ -75,15 +78,52 @@ inline void Rotate(long double s, long double tau, long double& g, long double& 
     h = h0 + s * (g0 - h0 * tau);
 }
 
-// Rotates the pair of matrix elements (c1, r1), (c2, r2).
-void RotateElems(TMatrix& a, long double s, long double tau, int32_t c1, int32_t r1, int32_t c2, int32_t r2)
+// Rotates the pair of elements g, h in place.
+inline void RotatePair(long double s, long double tau, double& g, double& h)
 {
-    long double g = a.GetVal(c1, r1);
-    long double h = a.GetVal(c2, r2);
-    Rotate(s, tau, g, h);
-    a.SetVal(c1, r1, static_cast<double>(g));
-    a.SetVal(c2, r2, static_cast<double>(h));
+    long double gl = g, hl = h;
+    Rotate(s, tau, gl, hl);
+    g = static_cast<double>(gl);
+    h = static_cast<double>(hl);
 }
+
+// The elements of the solver's matrix straight from its storage: for a matrix without an
+// OnChange handler and with at least as many rows as columns, where GetVal and SetVal
+// would only check the bounds and the handler at every element.
+class StoredElems {
+public:
+    explicit StoredElems(TMatrix& M) : data_(detail::MatrixElems::Of(M)), n_(static_cast<size_t>(M.NrCols())) {}
+    double& At(int32_t c, int32_t r) { return data_[static_cast<size_t>(r - 1) * n_ + static_cast<size_t>(c - 1)]; }
+    void Set(int32_t c, int32_t r, double x) { At(c, r) = x; }
+    // Rotates the pair (c1, r1), (c2, r2).
+    void RotateElems(long double s, long double tau, int32_t c1, int32_t r1, int32_t c2, int32_t r2)
+    {
+        RotatePair(s, tau, At(c1, r1), At(c2, r2));
+    }
+
+private:
+    double* data_;
+    size_t n_;
+};
+
+// The same through GetVal and SetVal: every store fires the matrix's OnChange.
+class CheckedElems {
+public:
+    explicit CheckedElems(TMatrix& M) : m_(M) {}
+    double At(int32_t c, int32_t r) const { return m_.GetVal(c, r); }
+    void Set(int32_t c, int32_t r, double x) { m_.SetVal(c, r, x); }
+    void RotateElems(long double s, long double tau, int32_t c1, int32_t r1, int32_t c2, int32_t r2)
+    {
+        long double g = m_.GetVal(c1, r1);
+        long double h = m_.GetVal(c2, r2);
+        Rotate(s, tau, g, h);
+        m_.SetVal(c1, r1, static_cast<double>(g));
+        m_.SetVal(c2, r2, static_cast<double>(h));
+    }
+
+private:
+    TMatrix& m_;
+};
 
 }  // namespace
 
@@ -96,6 +136,93 @@ void AdvanceMath2Progress()
 }
 
 }  // namespace detail
+
+namespace {
+
+// The cyclic Jacobi sweeps over the symmetric matrix a (its part above the diagonal,
+// a(p, q) with p < q being the element (q, p)) into gEigen, whose vectors start as the unit
+// matrix. The same operations in the same order for either kind of element access.
+template <class Elems>
+bool JacobiSweeps(Elems a, int32_t n)
+{
+    std::vector<long double> d(static_cast<size_t>(n) + 1);
+    std::vector<long double> b(static_cast<size_t>(n) + 1);
+    std::vector<long double> z(static_cast<size_t>(n) + 1, 0.0L);
+    for (int32_t k = 1; k <= n; ++k) {
+        gEigen.Vec(k, k) = 1.0;
+        d[static_cast<size_t>(k)] = b[static_cast<size_t>(k)] = a.At(k, k);
+    }
+    const auto storeValues = [&] {
+        for (int32_t k = 1; k <= n; ++k)
+            gEigen.values[static_cast<size_t>(k - 1)] = static_cast<double>(d[static_cast<size_t>(k)]);
+    };
+
+    bool converged = false;
+    for (int32_t sweep = 1; sweep <= kMaxSweeps && !AbortMathProc; ++sweep) {
+        detail::AdvanceMath2Progress();
+        long double sm = 0;
+        for (int32_t p = 1; p < n; ++p)
+            for (int32_t q = p + 1; q <= n; ++q)
+                sm += std::fabs(static_cast<long double>(a.At(q, p)));
+        if (sm == 0) {
+            converged = true;
+            break;
+        }
+        const long double t0 = sweep < 4 ? 0.2L * sm / (static_cast<long double>(n) * n) : 0.0L;
+        for (int32_t p = 1; p < n && !AbortMathProc; ++p) {
+            for (int32_t q = p + 1; q <= n && !AbortMathProc; ++q) {
+                detail::AdvanceMath2Progress();
+                const long double apq = a.At(q, p);
+                const long double g = 200.0L * std::fabs(apq);
+                long double& dp = d[static_cast<size_t>(p)];
+                long double& dq = d[static_cast<size_t>(q)];
+                if (sweep > 4 && std::fabs(dp) + g == std::fabs(dp) && std::fabs(dq) + g == std::fabs(dq)) {
+                    a.Set(q, p, 0.0);
+                    continue;
+                }
+                if (std::fabs(apq) <= t0) continue;
+                long double h = dq - dp;
+                long double t = 0;
+                if (std::fabs(h) + g == std::fabs(h)) {
+                    t = apq / h;
+                } else {
+                    const long double theta = h / apq / 2;
+                    t = 1 / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+                    if (theta < 0) t = -t;
+                }
+                const long double c = 1 / std::sqrt(t * t + 1);
+                const long double s = t * c;
+                const long double tau = s / (1 + c);
+                h = t * apq;
+                z[static_cast<size_t>(p)] -= h;
+                z[static_cast<size_t>(q)] += h;
+                dp -= h;
+                dq += h;
+                a.Set(q, p, 0.0);
+                for (int32_t j = 1; j < p; ++j)
+                    a.RotateElems(s, tau, p, j, q, j);
+                for (int32_t j = p + 1; j < q; ++j)
+                    a.RotateElems(s, tau, j, p, q, j);
+                for (int32_t j = q + 1; j <= n; ++j)
+                    a.RotateElems(s, tau, j, p, j, q);
+                double* const vp = gEigen.Column(p);
+                double* const vq = gEigen.Column(q);
+                for (int32_t j = 0; j < n; ++j)
+                    RotatePair(s, tau, vp[j], vq[j]);
+            }
+        }
+        for (int32_t k = 1; k <= n; ++k) {
+            const auto uk = static_cast<size_t>(k);
+            b[uk] += z[uk];
+            d[uk] = b[uk];
+            z[uk] = 0;
+        }
+    }
+    storeValues();
+    return converged && !AbortMathProc;
+}
+
+}  // namespace
 
 bool CalcCovar(const TMatrix* DataMat, TMatrix* CovarMat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
                int32_t Mode)
@@ -183,86 +310,8 @@ bool CalcEigVec(TMatrix* Mat)
     gEigen.valid = true;
     AbortMathProc = false;
 
-    // a(p, q), p < q, is the element (q, p): above the diagonal.
-    TMatrix& a = *Mat;
-    std::vector<long double> d(static_cast<size_t>(n) + 1);
-    std::vector<long double> b(static_cast<size_t>(n) + 1);
-    std::vector<long double> z(static_cast<size_t>(n) + 1, 0.0L);
-    for (int32_t k = 1; k <= n; ++k) {
-        gEigen.Vec(k, k) = 1.0;
-        d[static_cast<size_t>(k)] = b[static_cast<size_t>(k)] = a.GetVal(k, k);
-    }
-    const auto storeValues = [&] {
-        for (int32_t k = 1; k <= n; ++k)
-            gEigen.values[static_cast<size_t>(k - 1)] = static_cast<double>(d[static_cast<size_t>(k)]);
-    };
-
-    bool converged = false;
-    for (int32_t sweep = 1; sweep <= kMaxSweeps && !AbortMathProc; ++sweep) {
-        detail::AdvanceMath2Progress();
-        long double sm = 0;
-        for (int32_t p = 1; p < n; ++p)
-            for (int32_t q = p + 1; q <= n; ++q)
-                sm += std::fabs(static_cast<long double>(a.GetVal(q, p)));
-        if (sm == 0) {
-            converged = true;
-            break;
-        }
-        const long double t0 = sweep < 4 ? 0.2L * sm / (static_cast<long double>(n) * n) : 0.0L;
-        for (int32_t p = 1; p < n && !AbortMathProc; ++p) {
-            for (int32_t q = p + 1; q <= n && !AbortMathProc; ++q) {
-                detail::AdvanceMath2Progress();
-                const long double apq = a.GetVal(q, p);
-                const long double g = 200.0L * std::fabs(apq);
-                long double& dp = d[static_cast<size_t>(p)];
-                long double& dq = d[static_cast<size_t>(q)];
-                if (sweep > 4 && std::fabs(dp) + g == std::fabs(dp) && std::fabs(dq) + g == std::fabs(dq)) {
-                    a.SetVal(q, p, 0.0);
-                    continue;
-                }
-                if (std::fabs(apq) <= t0) continue;
-                long double h = dq - dp;
-                long double t = 0;
-                if (std::fabs(h) + g == std::fabs(h)) {
-                    t = apq / h;
-                } else {
-                    const long double theta = h / apq / 2;
-                    t = 1 / (std::fabs(theta) + std::sqrt(theta * theta + 1));
-                    if (theta < 0) t = -t;
-                }
-                const long double c = 1 / std::sqrt(t * t + 1);
-                const long double s = t * c;
-                const long double tau = s / (1 + c);
-                h = t * apq;
-                z[static_cast<size_t>(p)] -= h;
-                z[static_cast<size_t>(q)] += h;
-                dp -= h;
-                dq += h;
-                a.SetVal(q, p, 0.0);
-                for (int32_t j = 1; j < p; ++j)
-                    RotateElems(a, s, tau, p, j, q, j);
-                for (int32_t j = p + 1; j < q; ++j)
-                    RotateElems(a, s, tau, j, p, q, j);
-                for (int32_t j = q + 1; j <= n; ++j)
-                    RotateElems(a, s, tau, j, p, j, q);
-                for (int32_t j = 1; j <= n; ++j) {
-                    long double gv = gEigen.Vec(j, p);
-                    long double hv = gEigen.Vec(j, q);
-                    Rotate(s, tau, gv, hv);
-                    gEigen.Vec(j, p) = static_cast<double>(gv);
-                    gEigen.Vec(j, q) = static_cast<double>(hv);
-                }
-            }
-        }
-        for (int32_t k = 1; k <= n; ++k) {
-            const auto uk = static_cast<size_t>(k);
-            b[uk] += z[uk];
-            d[uk] = b[uk];
-            z[uk] = 0;
-        }
-    }
-    storeValues();
-    return converged && !AbortMathProc;
+    return Mat->OnChange || Mat->NrRows() < n ? JacobiSweeps(CheckedElems(*Mat), n)
+                                              : JacobiSweeps(StoredElems(*Mat), n);
 }
 
 double GetEigenResult(int32_t EigNum, int32_t Comp)

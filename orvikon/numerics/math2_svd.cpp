@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
+#include <vector>
 
 #include "orvikon/foundation/math1.h"
 #include "orvikon/numerics/matrix.h"
+#include "orvikon/numerics/matrix_p.h"
 #include "orvikon/numerics/vector.h"
 
 namespace orv {
@@ -47,17 +50,44 @@ struct RowCol {
     void set(int32_t i, int32_t j, Real x) { m.SetVal(j, i, static_cast<double>(x)); }
 };
 
-}  // namespace
+// The same elements copied column after column, so that the column loops and the rotations
+// of column pairs walk memory in order; CopyTo writes them back. Made for a matrix whose
+// every element the decomposition reaches lies inside it and that has no OnChange handler
+// to see the stores one by one.
+class ColumnCopy {
+public:
+    explicit ColumnCopy(const TMatrix& M)
+        : rows_(static_cast<size_t>(M.NrRows())), cols_(static_cast<size_t>(M.NrCols())), data_(rows_ * cols_)
+    {
+        const double* const src = detail::MatrixElems::Of(M);
+        for (size_t r = 0; r < rows_; ++r)
+            for (size_t c = 0; c < cols_; ++c)
+                data_[c * rows_ + r] = src[r * cols_ + c];
+    }
+    void CopyTo(TMatrix& M) const
+    {
+        double* const dst = detail::MatrixElems::Of(M);
+        for (size_t r = 0; r < rows_; ++r)
+            for (size_t c = 0; c < cols_; ++c)
+                dst[r * cols_ + c] = data_[c * rows_ + r];
+    }
+    Real operator()(int32_t i, int32_t j) const { return data_[At(i, j)]; }
+    void set(int32_t i, int32_t j, Real x) { data_[At(i, j)] = static_cast<double>(x); }
 
-bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W)
+private:
+    size_t At(int32_t i, int32_t j) const { return static_cast<size_t>(j - 1) * rows_ + static_cast<size_t>(i - 1); }
+
+    size_t rows_, cols_;
+    std::vector<double> data_;
+};
+
+// Golub-Reinsch on the m x n matrix a into a, V and W, through either kind of element access.
+template <class Mat>
+bool SingValDecompOf(Mat& a, Mat& v, int32_t m, int32_t n, TVector* W)
 {
-    if (!A || !V || !W) return false;
-    const int32_t m = A->NrRows();
-    const int32_t n = A->NrCols();
+    constexpr bool kColumnCopies = std::is_same_v<Mat, ColumnCopy>;
     TVector rv1Vec(n);
     TVector& rv1 = rv1Vec;
-    RowCol a{*A};
-    RowCol v{*V};
     const auto w = [&](int32_t i) -> Real { return W->GetVal(i); };
     const auto setW = [&](int32_t i, Real x) { W->SetVal(i, static_cast<double>(x)); };
     const auto rv = [&](int32_t i) -> Real { return rv1.GetVal(i); };
@@ -118,7 +148,22 @@ bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W)
                 a.set(i, l, f - g);
                 for (int32_t k = l; k <= n; ++k)
                     setRv(k, a(i, k) / h);
-                if (i != m) {
+                if (i != m && kColumnCopies) {
+                    // The same sums, each over k in order, taken for all rows j at once so
+                    // that the copies are walked down their columns; row i, read by every
+                    // sum, is not changed by the updates.
+                    std::vector<Real> sums(static_cast<size_t>(m - l + 1), 0.0L);
+                    for (int32_t k = l; k <= n; ++k) {
+                        const Real aik = a(i, k);
+                        for (int32_t j = l; j <= m; ++j)
+                            sums[static_cast<size_t>(j - l)] += a(j, k) * aik;
+                    }
+                    for (int32_t k = l; k <= n; ++k) {
+                        const Real rk = rv(k);
+                        for (int32_t j = l; j <= m; ++j)
+                            a.set(j, k, a(j, k) + sums[static_cast<size_t>(j - l)] * rk);
+                    }
+                } else if (i != m) {
                     for (int32_t j = l; j <= m; ++j) {
                         s = 0;
                         for (int32_t k = l; k <= n; ++k)
@@ -284,6 +329,26 @@ bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W)
         }
     }
     return converged;
+}
+
+}  // namespace
+
+bool SingValDecomp(TMatrix* A, TMatrix* V, TVector* W)
+{
+    if (!A || !V || !W) return false;
+    const int32_t m = A->NrRows();
+    const int32_t n = A->NrCols();
+    // With at least as many rows as columns and an n x n V every element reached lies
+    // inside the matrices; without handlers no store is seen before the end.
+    if (m >= n && V->NrCols() == n && V->NrRows() == n && !A->OnChange && !V->OnChange) {
+        ColumnCopy a(*A), v(*V);
+        const bool converged = SingValDecompOf(a, v, m, n, W);
+        a.CopyTo(*A);
+        v.CopyTo(*V);
+        return converged;
+    }
+    RowCol a{*A}, v{*V};
+    return SingValDecompOf(a, v, m, n, W);
 }
 
 bool SingValEquSolve(const TMatrix* U, const TMatrix* V, const TVector* W, const TVector* B, TVector* X, TVector* DX)

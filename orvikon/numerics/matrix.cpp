@@ -163,11 +163,6 @@ void TMatrix::CopyColToVec(TVector* Vec, int32_t Col, int32_t FirstRow, int32_t 
     detail::CopyLineToVec(*Vec, FirstRow, LastRow, [&](int32_t r) { return GetVal(Col, r); });
 }
 
-void TMatrix::Changed()
-{
-    if (OnChange) OnChange(this);
-}
-
 void TMatrix::SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first, int32_t last)
 {
     if (OnSortExchange) OnSortExchange(this, ExchgWhat, index1, index2, first, last);

@@ -68,6 +68,8 @@ using TLineSink = std::function<void(std::string_view Line)>;
 struct MatXmlFile;
 // One "cell" element of an XML file, read.
 struct MatXmlCell;
+// The element storage of a matrix for the inner loops of the numerics units.
+struct MatrixElems;
 
 }  // namespace detail
 
@@ -121,8 +123,11 @@ public:
     void CopyRowToVec(TVector* Vec, int32_t Row, int32_t FirstCol, int32_t LastCol) const;
     void CopyColToVec(TVector* Vec, int32_t Col, int32_t FirstRow, int32_t LastRow) const;
 
-    // Fires OnChange(this) when assigned.
-    void Changed();
+    // Fires OnChange(this) when assigned. Inline: SetVal calls it for every element.
+    void Changed()
+    {
+        if (OnChange) OnChange(this);
+    }
     // Fires OnSortExchange(this, ...) when assigned.
     void SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first, int32_t last);
 
@@ -224,6 +229,7 @@ private:
     void StoreXmlCell(const detail::MatXmlCell& Cell);
     std::array<int32_t, 2> XmlDims() const noexcept { return {nrCols_, nrRows_}; }
     friend struct detail::MatXmlFile;
+    friend struct detail::MatrixElems;
     static constexpr std::string_view kXmlLabel = "TMatrix";
     static constexpr int32_t kXmlDim = 2;
 
@@ -265,7 +271,10 @@ public:
     // No event.
     void Fill(double X) noexcept;
     [[nodiscard]] bool Resize(int32_t NewCols, int32_t NewRows, int32_t NewPlanes);
-    void Changed();
+    void Changed()
+    {
+        if (OnChange) OnChange(this);
+    }
 
     void SaveAsXMLFile(const std::string& FileName, const std::string& ID) const;
     void WriteToOpenXMLFile(TextFile& F, bool Header, const std::string& ID) const;
@@ -390,7 +399,10 @@ public:
     void SortRows(int32_t KeyCol, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow);
     void SortCols(int32_t KeyRow, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow);
 
-    void Changed();
+    void Changed()
+    {
+        if (OnChange) OnChange(this);
+    }
     void SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first, int32_t last);
 
     // Files: the same forms as TMatrix with integers (the binary form with 32-bit values),

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "orvikon/numerics/matrix_p.h"
 #include "orvikon/numerics/vector.h"
 
@@ -87,6 +91,58 @@ void MultiplyBlocks(const E* A, const E* B, size_t n, size_t m, int32_t rows, St
             store(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), static_cast<E>(result[r * m + c]));
 }
 
+#if defined(__x86_64__)
+
+// The same sums of doubles four rows by eight columns at a time in AVX registers: a
+// multiply and then an add per term (AVX alone has no fused multiply-add, which would round
+// once instead of twice), so every element is the same as the plain loop's.
+__attribute__((target("avx"))) void MultiplyDoublesAvx(const double* A, const double* B, size_t n, size_t m,
+                                                       size_t nRows, double* result)
+{
+    constexpr size_t kRows = 4, kCols = 8;
+    std::vector<double> panel(n * kCols);
+    for (size_t c0 = 0; c0 < m; c0 += kCols) {
+        const size_t w = std::min(kCols, m - c0);
+        for (size_t k = 0; k < n; ++k)
+            for (size_t j = 0; j < kCols; ++j)
+                panel[k * kCols + j] = j < w ? B[k * m + c0 + j] : 0.0;
+        for (size_t r0 = 0; r0 < nRows; r0 += kRows) {
+            const size_t h = std::min(kRows, nRows - r0);
+            const double* a[kRows];
+            for (size_t i = 0; i < kRows; ++i)  // a short tile repeats its last row
+                a[i] = A + (r0 + std::min(i, h - 1)) * n;
+            __m256d t[kRows][2];
+            for (auto& row : t)
+                row[0] = row[1] = _mm256_setzero_pd();
+            for (size_t k = 0; k < n; ++k) {
+                const __m256d p0 = _mm256_loadu_pd(&panel[k * kCols]);
+                const __m256d p1 = _mm256_loadu_pd(&panel[k * kCols + 4]);
+                for (size_t i = 0; i < kRows; ++i) {
+                    const __m256d x = _mm256_broadcast_sd(a[i] + k);
+                    t[i][0] = _mm256_add_pd(t[i][0], _mm256_mul_pd(x, p0));
+                    t[i][1] = _mm256_add_pd(t[i][1], _mm256_mul_pd(x, p1));
+                }
+            }
+            double tile[kRows][kCols];
+            for (size_t i = 0; i < kRows; ++i) {
+                _mm256_storeu_pd(tile[i], t[i][0]);
+                _mm256_storeu_pd(tile[i] + 4, t[i][1]);
+            }
+            for (size_t i = 0; i < h; ++i)
+                for (size_t j = 0; j < w; ++j)
+                    result[(r0 + i) * m + c0 + j] = tile[i][j];
+        }
+    }
+}
+
+bool HaveAvx()
+{
+    static const bool have = __builtin_cpu_supports("avx");
+    return have;
+}
+
+#endif
+
 }  // namespace
 
 bool TMatrix::Multiply(const TMatrix* B, TMatrix* C)
@@ -95,8 +151,21 @@ bool TMatrix::Multiply(const TMatrix* B, TMatrix* C)
         return false;
     const auto n = static_cast<size_t>(nrCols_);
     const auto m = static_cast<size_t>(B->nrCols_);
-    MultiplyBlocks(
-        data_.get(), B->data_.get(), n, m, nrRows_, [C](int32_t c, int32_t r, double x) { C->SetVal(c, r, x); });
+    const auto store = [C](int32_t c, int32_t r, double x) { C->SetVal(c, r, x); };
+#if defined(__x86_64__)
+    if (HaveAvx()) {
+        // The whole product first, as MultiplyBlocks does, so C may be this matrix or B.
+        const auto rows = static_cast<size_t>(nrRows_);
+        std::vector<double> result(rows * m);
+        MultiplyDoublesAvx(data_.get(), B->data_.get(), n, m, rows, result.data());
+        for (size_t r = 0; r < rows; ++r)
+            for (size_t c = 0; c < m; ++c)
+                store(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1), result[r * m + c]);
+        Changed();
+        return true;
+    }
+#endif
+    MultiplyBlocks(data_.get(), B->data_.get(), n, m, nrRows_, store);
     Changed();
     return true;
 }
@@ -186,39 +255,119 @@ bool TMatrix::LUdecomposition(TMatrix* L, TMatrix* U) const
     return true;
 }
 
+namespace {
+
+// x0 -= f0[m] * u[m] and x1 -= f1[m] * u[m] for m < Count in order, leaving out the terms
+// of a zero multiplier when Skip is set.
+template <bool Skip>
+inline void SubtractTermsOfTwoRows(const long double* f0, const long double* f1, const long double* u, size_t Count,
+                                   long double& x0, long double& x1)
+{
+    for (size_t m = 0; m < Count; ++m) {
+        if (!Skip || f0[m] != 0) x0 -= f0[m] * u[m];
+        if (!Skip || f1[m] != 0) x1 -= f1[m] * u[m];
+    }
+}
+
+// x0 -= f[m] * u0[m] and x1 -= f[m] * u1[m] for m < Count in order, the same way.
+template <bool Skip>
+inline void SubtractTermsOfTwoColumns(const long double* f, const long double* u0, const long double* u1, size_t Count,
+                                      long double& x0, long double& x1)
+{
+    for (size_t m = 0; m < Count; ++m) {
+        if (Skip && f[m] == 0) continue;
+        x0 -= f[m] * u0[m];
+        x1 -= f[m] * u1[m];
+    }
+}
+
+}  // namespace
+
 double TMatrix::Determinant() const
 {
     if (nrCols_ != nrRows_) return 0;
     // Gaussian elimination with partial pivoting on an 80-bit copy: the product of the
     // pivots with the sign of the row permutation. A decomposition without row exchanges
     // would give 0 for regular matrices that need one.
+    //
+    // The elimination is left-looking: each element receives the updates a -= f * u of the
+    // steps before it in their order, skipping a zero multiplier, exactly as row after row
+    // of the right-looking form would give them, but in a register instead of storing the
+    // 80-bit element after every step. The multipliers f stay in the lower part of the copy
+    // (and move with its rows); the finished rows of U are kept column by column in ut, so
+    // both factors of every sum lie one after another.
     const auto n = static_cast<size_t>(nrCols_);
-    std::vector<long double> a;
+    std::vector<long double> a, ut;
+    std::vector<uint32_t> zeros;  // zero multipliers of each row so far
     try {
         a.assign(data_.get(), data_.get() + n * n);
+        ut.resize(n * (n + 1) / 2);
+        zeros.assign(n, 0);
     } catch (const std::bad_alloc&) {
         return 0;
     }
+    const auto col = [&ut](size_t k) { return ut.data() + k * (k + 1) / 2; };  // u(0..k, k)
+    // A row without a zero multiplier so far needs no test per term: the tests only ever
+    // skip zero multipliers.
     long double det = 1;
     for (size_t j = 0; j < n; ++j) {
+        // Column j from row j down: the updates of the steps 0..j-1.
+        const long double* const uj = col(j);
+        size_t i = j;
+        for (; i + 1 < n; i += 2) {
+            const long double* const f0 = &a[i * n];
+            const long double* const f1 = &a[(i + 1) * n];
+            long double x0 = f0[j], x1 = f1[j];
+            if (zeros[i] == 0 && zeros[i + 1] == 0)
+                SubtractTermsOfTwoRows<false>(f0, f1, uj, j, x0, x1);
+            else
+                SubtractTermsOfTwoRows<true>(f0, f1, uj, j, x0, x1);
+            a[i * n + j] = x0;
+            a[(i + 1) * n + j] = x1;
+        }
+        if (i < n) {
+            const long double* const f0 = &a[i * n];
+            long double x0 = f0[j];
+            for (size_t m = 0; m < j; ++m)
+                if (f0[m] != 0) x0 -= f0[m] * uj[m];
+            a[i * n + j] = x0;
+        }
         size_t p = j;
-        for (size_t i = j + 1; i < n; ++i)
-            if (std::fabs(a[i * n + j]) > std::fabs(a[p * n + j])) p = i;
+        for (size_t r = j + 1; r < n; ++r)
+            if (std::fabs(a[r * n + j]) > std::fabs(a[p * n + j])) p = r;
         if (a[p * n + j] == 0) return 0;
         if (p != j) {
             std::swap_ranges(a.begin() + static_cast<std::ptrdiff_t>(j * n),
                              a.begin() + static_cast<std::ptrdiff_t>(j * n + n),
                              a.begin() + static_cast<std::ptrdiff_t>(p * n));
+            std::swap(zeros[j], zeros[p]);
             det = -det;
         }
         const long double pivot = a[j * n + j];
         det *= pivot;
-        for (size_t i = j + 1; i < n; ++i) {
-            const long double f = a[i * n + j] / pivot;
-            if (f == 0) continue;
-            for (size_t k = j + 1; k < n; ++k)
-                a[i * n + k] -= f * a[j * n + k];
+        // Row j right of the diagonal: the updates of the steps 0..j-1, into U.
+        const long double* const fj = &a[j * n];
+        size_t k = j + 1;
+        for (; k + 1 < n; k += 2) {
+            long double* const u0 = col(k);
+            long double* const u1 = col(k + 1);
+            long double x0 = fj[k], x1 = fj[k + 1];
+            if (zeros[j] == 0)
+                SubtractTermsOfTwoColumns<false>(fj, u0, u1, j, x0, x1);
+            else
+                SubtractTermsOfTwoColumns<true>(fj, u0, u1, j, x0, x1);
+            u0[j] = x0;
+            u1[j] = x1;
         }
+        if (k < n) {
+            long double* const u0 = col(k);
+            long double x0 = fj[k];
+            for (size_t m = 0; m < j; ++m)
+                if (fj[m] != 0) x0 -= fj[m] * u0[m];
+            u0[j] = x0;
+        }
+        for (size_t r = j + 1; r < n; ++r)
+            if ((a[r * n + j] /= pivot) == 0) ++zeros[r];
     }
     return static_cast<double>(det);
 }
@@ -250,17 +399,33 @@ bool CroutDecompose(std::vector<double>& a, size_t n, std::vector<size_t>& index
                 s -= static_cast<long double>(a[i * n + k]) * col[k];
             col[i] = static_cast<double>(s);
         }
-        double big = 0;
-        size_t imax = j;
-        for (size_t i = j; i < n; ++i) {
+        // From row j on each sum needs only the finished part col[0 .. j) of the column:
+        // two rows at a time share its loads.
+        size_t i = j;
+        for (; i + 1 < n; i += 2) {
+            long double s0 = col[i], s1 = col[i + 1];
+            const double* const a0 = &a[i * n];
+            const double* const a1 = &a[(i + 1) * n];
+            for (size_t k = 0; k < j; ++k) {
+                s0 -= static_cast<long double>(a0[k]) * col[k];
+                s1 -= static_cast<long double>(a1[k]) * col[k];
+            }
+            col[i] = static_cast<double>(s0);
+            col[i + 1] = static_cast<double>(s1);
+        }
+        if (i < n) {
             long double s = col[i];
             for (size_t k = 0; k < j; ++k)
                 s -= static_cast<long double>(a[i * n + k]) * col[k];
             col[i] = static_cast<double>(s);
-            const double d = scale[i] * std::fabs(col[i]);
+        }
+        double big = 0;
+        size_t imax = j;
+        for (size_t r = j; r < n; ++r) {
+            const double d = scale[r] * std::fabs(col[r]);
             if (d >= big) {  // on ties the later row wins
                 big = d;
-                imax = i;
+                imax = r;
             }
         }
         for (size_t i = 0; i < n; ++i)
@@ -298,37 +463,61 @@ bool TMatrix::Invert()
         // The decomposition works on a copy, so that a failure leaves the matrix as it was.
         a.assign(data_.get(), data_.get() + n * n);
         result.resize(n * n);
-        work.resize(n);
+        work.resize(2 * n);
         index.resize(n);
     } catch (const std::bad_alloc&) {
         return false;
     }
     const bool ok = CroutDecompose(a, n, index);
     if (ok) {
-        for (size_t c = 0; c < n; ++c) {
+        // Columns c and c + 1 of the inverse side by side (an odd last column twice), so that
+        // their sums share the loads of a; each column's sums keep their own terms and order.
+        double* const w0 = work.data();
+        double* const w1 = work.data() + n;
+        for (size_t c = 0; c < n; c += 2) {
+            const size_t c1 = std::min(c + 1, n - 1);
             std::fill(work.begin(), work.end(), 0.0);
-            work[c] = 1;
-            size_t ii = 0;  // 1 + the first non-zero place, 0 while there is none
+            w0[c] = 1;
+            w1[c1] = 1;
+            size_t ii0 = 0, ii1 = 0;  // 1 + the first non-zero place, 0 while there is none
             for (size_t i = 0; i < n; ++i) {
                 const size_t p = index[i];
-                long double s = work[p];
-                work[p] = work[i];
-                if (ii != 0) {
-                    for (size_t k = ii - 1; k < i; ++k)
-                        s -= static_cast<long double>(a[i * n + k]) * work[k];
-                } else if (s != 0) {
-                    ii = i + 1;
+                long double s0 = w0[p], s1 = w1[p];
+                w0[p] = w0[i];
+                w1[p] = w1[i];
+                const double* const ai = &a[i * n];
+                const size_t b0 = ii0 != 0 ? ii0 - 1 : i, b1 = ii1 != 0 ? ii1 - 1 : i;
+                size_t k = std::min(b0, b1);
+                const size_t both = std::max(b0, b1);
+                for (; k < both; ++k) {
+                    if (b0 < b1)
+                        s0 -= static_cast<long double>(ai[k]) * w0[k];
+                    else
+                        s1 -= static_cast<long double>(ai[k]) * w1[k];
                 }
-                work[i] = static_cast<double>(s);
+                for (; k < i; ++k) {
+                    s0 -= static_cast<long double>(ai[k]) * w0[k];
+                    s1 -= static_cast<long double>(ai[k]) * w1[k];
+                }
+                if (ii0 == 0 && s0 != 0) ii0 = i + 1;
+                if (ii1 == 0 && s1 != 0) ii1 = i + 1;
+                w0[i] = static_cast<double>(s0);
+                w1[i] = static_cast<double>(s1);
             }
             for (size_t i = n; i-- > 0;) {
-                long double s = work[i];
-                for (size_t k = i + 1; k < n; ++k)
-                    s -= static_cast<long double>(a[i * n + k]) * work[k];
-                work[i] = static_cast<double>(s / a[i * n + i]);
+                long double s0 = w0[i], s1 = w1[i];
+                const double* const ai = &a[i * n];
+                for (size_t k = i + 1; k < n; ++k) {
+                    s0 -= static_cast<long double>(ai[k]) * w0[k];
+                    s1 -= static_cast<long double>(ai[k]) * w1[k];
+                }
+                w0[i] = static_cast<double>(s0 / ai[i]);
+                w1[i] = static_cast<double>(s1 / ai[i]);
             }
-            for (size_t r = 0; r < n; ++r)
-                result[r * n + c] = work[r];
+            for (size_t r = 0; r < n; ++r) {
+                result[r * n + c] = w0[r];
+                result[r * n + c1] = w1[r];
+            }
         }
         std::copy(result.begin(), result.end(), data_.get());
     }

@@ -129,9 +129,20 @@ int32_t ParseMatXmlCount(std::string_view Content) noexcept
 
 int32_t MatXmlIndex(std::string_view Attributes, std::string_view Name)
 {
-    const std::string lower = LowerCase(Attributes);
-    const size_t at = lower.find(std::string(Name) + "=");
-    if (at == std::string::npos) return 0;
+    // The first place where Name and '=' follow, the attributes' ASCII case ignored; found
+    // in place, as it is asked for every cell.
+    const auto matchesAt = [&](size_t i) {
+        for (size_t k = 0; k < Name.size(); ++k)
+            if (LowerCaseChar(Attributes[i + k]) != Name[k]) return false;
+        return Attributes[i + Name.size()] == '=';
+    };
+    size_t at = std::string_view::npos;
+    for (size_t i = 0; i + Name.size() < Attributes.size(); ++i)
+        if (matchesAt(i)) {
+            at = i;
+            break;
+        }
+    if (at == std::string_view::npos) return 0;
     // 1-based position just behind the opening quote.
     int32_t pos = static_cast<int32_t>(at + Name.size()) + 3;
     return ScanDecimal(Attributes, pos);

@@ -576,11 +576,6 @@ void TIntMatrix::SMult(int32_t Factor)
     Changed();
 }
 
-void TIntMatrix::Changed()
-{
-    if (OnChange) OnChange(this);
-}
-
 void TIntMatrix::SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first, int32_t last)
 {
     if (OnSortExchange) OnSortExchange(this, ExchgWhat, index1, index2, first, last);

@@ -54,9 +54,4 @@ bool TMat3D::Resize(int32_t NewCols, int32_t NewRows, int32_t NewPlanes)
     return ok;
 }
 
-void TMat3D::Changed()
-{
-    if (OnChange) OnChange(this);
-}
-
 }  // namespace orv

@@ -25,6 +25,13 @@ ZeroBlock<T> AllocZeroBlock(int64_t Count) noexcept
     return ZeroBlock<T>(static_cast<T*>(std::calloc(static_cast<size_t>(Count), sizeof(T))));
 }
 
+// The elements of a matrix, (c, r) at (r - 1) * NrCols + (c - 1), for loops that must not
+// pay a bounds check and an event check per element.
+struct MatrixElems {
+    static double* Of(TMatrix& M) noexcept { return M.data_.get(); }
+    static const double* Of(const TMatrix& M) noexcept { return M.data_.get(); }
+};
+
 // Transposes a Cols x Rows block stored row after row into a new block and exchanges the
 // dimensions; false (nothing changed) when the new block cannot be had.
 template <class T>

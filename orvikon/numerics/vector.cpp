@@ -165,21 +165,6 @@ bool TVectorOf<E>::Resize(int32_t N)
 }
 
 template <class E>
-E TVectorOf<E>::GetVal(int32_t Ix) const noexcept
-{
-    if (Ix < 1 || Ix > NrElem()) return E{};
-    return data_[static_cast<size_t>(Ix - 1)];
-}
-
-template <class E>
-void TVectorOf<E>::SetVal(int32_t Ix, E X)
-{
-    if (Ix < 1 || Ix > NrElem()) return;
-    data_[static_cast<size_t>(Ix - 1)] = X;
-    Changed();
-}
-
-template <class E>
 void TVectorOf<E>::Fill(E X)
 {
     for (E& e : data_)
@@ -444,12 +429,6 @@ double TVectorOf<E>::Percentile(double Prob, int32_t First, int32_t Last) const
     if (k < 1) return static_cast<double>(at(1) - (at(2) - at(1)) * (1 - f));
     if (k < n) return static_cast<double>(at(k) + (at(k + 1) - at(k)) * f);
     return static_cast<double>(at(n));
-}
-
-template <class E>
-void TVectorOf<E>::Changed()
-{
-    if (OnChange) OnChange(this);
 }
 
 template <class E>

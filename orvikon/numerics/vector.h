@@ -35,8 +35,18 @@ public:
 
     // False and no change for N < 1 or when memory runs out; OnChange when the length changed.
     [[nodiscard]] bool Resize(int32_t N);
-    E GetVal(int32_t Ix) const noexcept;
-    void SetVal(int32_t Ix, E X);
+    // Inline: the element paths are the inner loops of callers.
+    E GetVal(int32_t Ix) const noexcept
+    {
+        if (Ix < 1 || Ix > NrElem()) return E{};
+        return data_[static_cast<size_t>(Ix - 1)];
+    }
+    void SetVal(int32_t Ix, E X)
+    {
+        if (Ix < 1 || Ix > NrElem()) return;
+        data_[static_cast<size_t>(Ix - 1)] = X;
+        Changed();
+    }
     void Fill(E X);
     void Clear();
     // Takes Source's length and elements; nothing for a null Source.
@@ -68,7 +78,10 @@ public:
     double Percentile(double Prob, int32_t First, int32_t Last) const;
 
     // Fires OnChange(this) when assigned.
-    void Changed();
+    void Changed()
+    {
+        if (OnChange) OnChange(this);
+    }
     // Fires OnSortExchange(this, ...) when assigned.
     void SortExchange(uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first, int32_t last);
 

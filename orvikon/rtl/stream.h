@@ -90,6 +90,29 @@ public:
     uint8_t* Memory() { return data_.data(); }
     const uint8_t* Memory() const { return data_.data(); }
 
+    // The same byte access as TFileStream's, so that readers take a memory stream's bytes
+    // without a virtual call per byte.
+    bool ReadByte(uint8_t& B)
+    {
+        if (pos_ >= Size()) return false;
+        B = data_[static_cast<size_t>(pos_++)];
+        return true;
+    }
+    bool PeekByte(uint8_t& B)
+    {
+        if (pos_ >= Size()) return false;
+        B = data_[static_cast<size_t>(pos_)];
+        return true;
+    }
+    // The bytes behind the position; empty at or behind the end. Consume(N) moves the
+    // position over N of them.
+    std::span<const uint8_t> ReadAhead()
+    {
+        if (pos_ >= Size()) return {};
+        return {data_.data() + pos_, static_cast<size_t>(Size() - pos_)};
+    }
+    void Consume(int64_t N) { pos_ += N; }
+
     // Replace the content with all of Source (from its start) or with the file's bytes;
     // the position is 0 afterwards. A missing file raises EFOpenError.
     void LoadFromStream(TStream& Source);

@@ -19,33 +19,10 @@ namespace {
 using namespace orv;
 using Editions = orvtest::TControlEditions<TCustomNumIO, vcl::TNumIO, clx::TNumIO>;
 
-// Types Text as a user's keyboard sends it: key down with the key's own code (punctuation
-// on its OEM key, '$', '%' and '&' on the shifted digit keys), key press, key up.
-// (TApplication::PostText sends a character's own code as the key down, so '.' would
-// arrive as the Delete key.)
+// Types Text as a user's keyboard sends it (key down, key press, key up per character).
 void TypeKeys(TWinControl& Root, const std::string& Text)
 {
-    for (char ch : Text) {
-        TInputEvent e;
-        uint16_t key = 0;
-        if (ch >= 'a' && ch <= 'z')
-            key = static_cast<uint16_t>(ch - 'a' + 'A');
-        else if ((ch >= '0' && ch <= '9') || ch == ' ' || ch == '\b')
-            key = static_cast<uint16_t>(ch);
-        else if (ch == '.' || ch == ',' || ch == '-' || ch == '+')
-            key = ch == '.' ? 190 : ch == ',' ? 188 : ch == '-' ? 189 : 187;
-        else if (ch == '$' || ch == '%' || ch == '&')
-            key = ch == '$' ? '4' : ch == '%' ? '5' : '7';
-        if (ch == '$' || ch == '%' || ch == '&' || ch == '+') e.Shift = TShiftState{ssShift};
-        e.Key = key;
-        e.Kind = ikKeyDown;
-        Application().PostInput(Root, e);
-        e.Kind = ikKeyPress;
-        e.Char = ch;
-        Application().PostInput(Root, e);
-        e.Kind = ikKeyUp;
-        Application().PostInput(Root, e);
-    }
+    Application().PostText(Root, Text);
     Application().ProcessMessages();
 }
 

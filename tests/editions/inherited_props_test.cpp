@@ -37,7 +37,7 @@ std::string FontLines(bool Vcl, const std::string& Indent)
 {
     // The CLX edition has no name for the VCL system colour of the default font.
     std::string text = Indent + "Font.Color = " + (Vcl ? "clWindowText" : "$80000008") + "\n";
-    for (const char* line : {"Font.Height = -11", "Font.Name = 'MS Sans Serif'", "Font.Size = 8", "Font.Style = []"})
+    for (const char* line : {"Font.Height = -11", "Font.Name = 'MS Sans Serif'", "Font.Style = []"})
         text += Indent + line + "\n";
     return text;
 }
@@ -296,6 +296,53 @@ TEST(InheritedPropsClassInfo, EachEditionPublishesItsOwnSet)
     // The framework's own classes carry the neutral set.
     EXPECT_EQ(orv::TEdit::StaticClassInfo().FindProperty("Ctl3D"), nullptr);
     EXPECT_NE(orv::TEdit::StaticClassInfo().FindProperty("DragKind"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A font's height is stored alone, so a height of no whole point size survives a round
+// trip; a stored Size (older files) is still read.
+TEST(FontInForms, TheHeightSurvivesAndASizeIsRead)
+{
+    orv::RegisterClass(orv::vcl::TForm::StaticClassInfo());
+    orv::vcl::TForm form(nullptr);
+    form.SetName("F");
+    form.Font()->SetHeight(-14);  // 10.5 points at 96 pixels per inch
+    const std::string text = orv::WriteComponentText(form);
+    EXPECT_EQ(text.find("Font.Size"), std::string::npos) << text;
+    orv::TFormReadOptions options;
+    options.Edition = orv::edVcl;
+    auto back = orv::ReadComponentText(text, options);
+    EXPECT_EQ(dynamic_cast<orv::TControl&>(*back).Font()->Height(), -14);
+    std::string sized = text;
+    sized.replace(sized.find("Font.Height = -14"), 17, "Font.Size = 12");
+    back = orv::ReadComponentText(sized, options);
+    EXPECT_EQ(dynamic_cast<orv::TControl&>(*back).Font()->Height(), -16);
+}
+
+// ShowHint is stored only while ParentShowHint is off, so both flags come back as they were.
+TEST(HintFlagsInForms, BothFlagsSurviveARoundTrip)
+{
+    orv::RegisterClass(orv::vcl::TDrawGrid::StaticClassInfo());
+    orv::TFormReadOptions options;
+    options.Edition = orv::edVcl;
+    struct {
+        bool ShowHint, ParentShowHint;
+    } rows[] = {{true, false}, {false, false}, {true, true}};
+    for (const auto& r : rows) {
+        orv::vcl::TDrawGrid grid(nullptr);
+        grid.SetName("G");
+        grid.SetShowHint(r.ShowHint);
+        grid.SetParentShowHint(r.ParentShowHint);
+        auto back = orv::ReadComponentText(orv::WriteComponentText(grid), options);
+        auto& g = dynamic_cast<orv::TControl&>(*back);
+        EXPECT_EQ(g.ParentShowHint(), r.ParentShowHint) << r.ShowHint << r.ParentShowHint;
+        if (!r.ParentShowHint) {
+            EXPECT_EQ(g.ShowHint(), r.ShowHint);
+        }
+    }
 }
 
 }  // namespace

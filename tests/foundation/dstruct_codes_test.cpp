@@ -77,14 +77,16 @@ TEST(CRC, BufferAgreesWithSingleSteps)
     for (size_t offset = 0; offset < 8; ++offset) {
         for (size_t n = 1; n + offset <= d.size(); n += (n < 200 ? 1 : 37)) {
             uint32_t crc32 = 0xFFFFFFFFu;
-            uint16_t crc16 = 0xFFFF;
+            uint16_t crc16 = 0xFFFF, xmodem = 0;
             for (size_t i = 0; i < n; ++i) {
                 crc32 = orv::CalcNextCRC32(d[offset + i], crc32);
                 crc16 = orv::CalcNextCRC16(d[offset + i], crc16);
+                xmodem = orv::CalcNextCRC16(d[offset + i], xmodem);
             }
             const auto len = static_cast<int32_t>(n);
             ASSERT_EQ(orv::CRC32ofBuffer(d.data() + offset, len), ~crc32) << n << "+" << offset;
             ASSERT_EQ(orv::CRC16ofBuffer(d.data() + offset, len, orv::crcCCITT), crc16);
+            ASSERT_EQ(orv::CRC16ofBuffer(d.data() + offset, len, orv::crcZModem), xmodem);
         }
     }
 }

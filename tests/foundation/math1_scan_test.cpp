@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
+#include <string_view>
+
+#include "orvikon/foundation/univconst.h"
+#include "orvikon/rtl/stringlist.h"
+#include "orvikon/rtl/system.h"
 
 namespace {
 
@@ -121,6 +128,82 @@ TEST(Math1Scan, FPNumStateMachine)
         int32_t pos = c.pos;
         EXPECT_EQ(orv::ScanFPNum(c.text, c.allowExp, c.decPMode, pos), c.value) << c.text;
         EXPECT_EQ(pos, c.posAfter) << c.text;
+    }
+}
+
+// The scanner as it was before runs of digits left the table: one table step per character.
+double TableScan(std::string_view S, bool AllowExp, int32_t DecPMode, int32_t& Pos)
+{
+    constexpr int kErr = 0, kEnd = 9, kExp = 10;
+    constexpr int table[9][6] = {
+        {},
+        {4, 3, 2, 1, kErr, kErr},
+        {4, 3, kErr, kErr, kErr, kErr},
+        {4, 3, kEnd, kEnd, kExp, kEnd},
+        {kErr, 5, kEnd, kEnd, kExp, kEnd},
+        {kErr, 5, kEnd, kEnd, kExp, kEnd},
+        {kErr, 8, 7, kErr, kErr, kErr},
+        {kErr, 8, kErr, kErr, kErr, kErr},
+        {kEnd, 8, kEnd, kEnd, kEnd, kEnd},
+    };
+    const auto classOf = [DecPMode](int c) {
+        const bool point =
+            (DecPMode == 1 && c == '.') || (DecPMode == 2 && c == ',') || (DecPMode == 3 && (c == '.' || c == ','));
+        if (point) return 0;
+        if (c >= '0' && c <= '9') return 1;
+        if (c == '+' || c == '-') return 2;
+        if (c == ' ') return 3;
+        return c == 'E' ? 4 : 5;
+    };
+    const auto n = static_cast<int64_t>(S.size());
+    int64_t p = Pos, exponent = 0;
+    int state = 1;
+    std::string number;
+    for (;;) {
+        int c = p >= 1 && p <= n ? orv::UpperCaseChar(S[static_cast<size_t>(p - 1)]) : -1;
+        ++p;
+        int next = table[state][classOf(c)];
+        if (next == kExp) next = AllowExp ? 6 : kEnd;
+        if (next == kErr || next == kEnd) {
+            state = next;
+            break;
+        }
+        if (c == ',') c = '.';
+        if (next == 8) exponent = state == 8 ? std::min<int64_t>(exponent * 10 + (c - '0'), 4201) : c - '0';
+        if (exponent <= 4200 && next != 1) number += static_cast<char>(c);
+        state = next;
+    }
+    Pos = static_cast<int32_t>(p - 1);
+    if (state == kErr) return 0;
+    if (!number.empty() && number.back() == '.') number += '0';
+    long double value = 0;
+    if (!orv::TextToExtended(number, value)) return 0;
+    return static_cast<double>(
+        std::clamp(value, -static_cast<long double>(orv::MaxDouble), static_cast<long double>(orv::MaxDouble)));
+}
+
+// Texts of digits, points, commas, signs, blanks and exponent letters in random order and
+// lengths, read from every start position in every mode.
+TEST(Math1Scan, FPNumMatchesTheTableScanner)
+{
+    const char alphabet[] = "0123456789000111..,,+-  eEx";
+    uint32_t x = 31;
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int len = 1 + round % 40;
+        for (int i = 0; i < len; ++i) {
+            x = x * 1664525u + 1013904223u;
+            text += alphabet[(x >> 24) % (sizeof alphabet - 1)];
+        }
+        for (int32_t start = 0; start <= len + 1; ++start)
+            for (int32_t mode = 0; mode <= 3; ++mode)
+                for (const bool allowExp : {false, true}) {
+                    int32_t pos = start, refPos = start;
+                    const double value = orv::ScanFPNum(text, allowExp, mode, pos);
+                    const double ref = TableScan(text, allowExp, mode, refPos);
+                    ASSERT_EQ(std::memcmp(&value, &ref, sizeof value), 0) << text << " from " << start;
+                    ASSERT_EQ(pos, refPos) << text << " from " << start;
+                }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "orvikon/foundation/stringl.h"
@@ -79,6 +80,72 @@ TEST(SearchAndReplace, CallbackGetsNameAndText)
         });
     EXPECT_EQ(seen, "twice:12");
     EXPECT_EQ(r.out, "v=1212");
+}
+
+// The replacement loop as it was before the text was lower-cased once per call: a TGrep that
+// ignores case itself, fed the original text at every match. Template "[@1|@2]".
+std::string ReplaceByTokensIgnoringCase(const std::string& text, const std::string& expr)
+{
+    orv::TGrep g;
+    g.SetRegExp(expr);
+    g.SetIgnoreCase(true);
+    auto token = [&](int32_t k) {
+        if (k > g.NumTokens) return std::string();
+        const int32_t from = g.GetRegExpToken(k).MatchedPos;
+        const int32_t to = k < g.NumTokens ? g.GetRegExpToken(k + 1).MatchedPos : g.MatchEnd + 1;
+        if (from < 1 || to <= from) return std::string();
+        return text.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from));
+    };
+    const int32_t len = static_cast<int32_t>(text.size());
+    std::string out;
+    int32_t start = 1, matchPos = 0;
+    for (;;) {
+        g.StartPos = start;
+        if (start > len + 1 || !g.MatchString(text, matchPos)) break;
+        const int32_t from = std::max(matchPos, start);
+        out += text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(from - start));
+        out += "[" + token(1) + "|" + token(2) + "]";
+        if (g.MatchEnd >= from) {
+            start = g.MatchEnd + 1;
+        } else {
+            if (from <= len) out += text[static_cast<size_t>(from - 1)];
+            start = from + 1;
+        }
+    }
+    if (start <= len) out += text.substr(static_cast<size_t>(start - 1));
+    return out;
+}
+
+// Mixed-case texts of a few letters, digits and separators, so that most expressions match
+// often and in both cases.
+TEST(SearchAndReplace, IgnoreCaseMatchesThePerMatchLowering)
+{
+    const char* const exprs[] = {
+        "ab",
+        "A[b-c]+",
+        "(aB)+c?",
+        "x*",
+        "[^a-c]",
+        "b.A",
+        "^aB",
+        "c$",
+        "(ABC)*d",
+        "\\#41b",
+        "[A-Z][0-9]+",
+    };
+    const char alphabet[] = "aAbBcCdD01;x X";
+    uint32_t x = 12345;
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        const int n = 1 + round * 7 % 97;
+        for (int i = 0; i < n; ++i) {
+            x = x * 1664525u + 1013904223u;
+            text += alphabet[(x >> 24) % (sizeof alphabet - 1)];
+        }
+        for (const char* e : exprs)
+            EXPECT_EQ(Replace(text, e, "[@1|@2]", true).out, ReplaceByTokensIgnoringCase(text, e))
+                << "text \"" << text << "\", expression " << e;
+    }
 }
 
 TEST(SearchAndReplace, MalformedExpressionRaises)

@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -283,6 +285,11 @@ TagResult NextTag(orv::TStream& s, std::span<const std::string_view> tags = kMat
     return r;
 }
 
+int32_t NextTagInto(orv::TStream& s, std::string& both)
+{
+    return orv::ReadNextTagInStream(s, kMatrixTags, both, both);
+}
+
 TEST(Streams, TagReaderCases)
 {
     const std::string_view landmarkTags[] = {"landmark", "x", "dummy"};
@@ -308,6 +315,11 @@ TEST(Streams, TagReaderCases)
         {"<cell k=\"a>b\">v</cell>", false, 2, "k=\"a>b\"", "v", ""},
         {"<cell>never closed", false, 2, "", "never closed", ""},
         {"<!-- note --><numcols>1</numcols>", false, 4, "note --", "", "<numcols>1</numcols>"},
+        {"<CELL ix=\"1\">v</cell>", false, 2, "ix=\"1\"", "v", ""},
+        {"<cell>a</CeLL>rest", false, 2, "", "a", "rest"},
+        {"<cell   a=\"1\"   >x</cell>", false, 2, "a=\"1\"", "x", ""},
+        {"<cell>a</cel></cell>", false, 2, "", "a</cel>", ""},
+        {"<cell>a</ cell></cell>", false, 2, "", "a</ cell>", ""},
     };
     for (const auto& c : cases) {
         auto s = StreamOf(c.input);
@@ -347,6 +359,106 @@ TEST(Streams, TagReaderOnAFileStreamMatchesAMemoryStream)
     }
     EXPECT_GT(tags, 100);
     std::filesystem::remove(path);
+}
+
+// A stream of neither the memory nor the file kind: the readers take its bytes one Read
+// call at a time, the way they took a memory stream's before it had a read-ahead window.
+class TByteByByteStream : public orv::TStream {
+public:
+    explicit TByteByByteStream(std::string_view Bytes) : bytes_(Bytes) {}
+    int64_t Read(void* Buffer, int64_t Count) override
+    {
+        const int64_t n = std::min<int64_t>(Count, static_cast<int64_t>(bytes_.size()) - pos_);
+        if (n <= 0) return 0;
+        std::memcpy(Buffer, bytes_.data() + pos_, static_cast<size_t>(n));
+        pos_ += n;
+        return n;
+    }
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t Offset, orv::TSeekOrigin Origin) override
+    {
+        pos_ = Offset + (Origin == orv::soCurrent ? pos_
+                         : Origin == orv::soEnd   ? static_cast<int64_t>(bytes_.size())
+                                                  : 0);
+        return pos_;
+    }
+
+private:
+    std::string bytes_;
+    int64_t pos_ = 0;
+};
+
+// Texts of tag-like pieces, line ends and a few letters in both cases, so that every
+// reader stops often, at the ends of windows and in the middle of them.
+std::string MixedText(uint32_t Seed, size_t Pieces)
+{
+    const char* const parts[] = {"<cell ix=\"1\">",
+                                 "</CELL>",
+                                 "</cell>",
+                                 "2.5",
+                                 "\r\n",
+                                 "\n",
+                                 "\r",
+                                 "\n\r",
+                                 "Ab",
+                                 "ab",
+                                 "-17 ",
+                                 "  +8x",
+                                 "</ma",
+                                 "trix>",
+                                 "&amp;",
+                                 "<!-- c -->",
+                                 "\t"};
+    std::string t;
+    uint32_t x = Seed;
+    for (size_t i = 0; i < Pieces; ++i) {
+        x = x * 1664525u + 1013904223u;
+        t += parts[(x >> 24) % std::size(parts)];
+    }
+    return t;
+}
+
+TEST(Streams, MemoryStreamReadersMatchTheByteByByteReaders)
+{
+    const std::string_view tagLists[][3] = {{"</cell>", "", ""}, {"AB", "ix=", "\r\n"}, {"</matrix>", "5", "-"}};
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        const std::string text = MixedText(seed, 3 + seed * 11);
+        for (const auto& tags : tagLists) {
+            auto m = StreamOf(text);
+            TByteByByteStream b(text);
+            for (int call = 0; call < 200; ++call) {
+                int32_t im = 0, ib = 0;
+                const std::string rm = orv::ReadStreamUntilTagList(m, tags, im);
+                const std::string rb = orv::ReadStreamUntilTagList(b, tags, ib);
+                ASSERT_EQ(rm, rb) << text;
+                ASSERT_EQ(im, ib) << text;
+                ASSERT_EQ(m.Position(), b.Position()) << text;
+                if (im < 0) break;
+            }
+        }
+        for (int32_t mode = 0; mode <= 5; ++mode) {
+            auto m = StreamOf(text);
+            TByteByByteStream b(text);
+            for (bool endM = false, endB = false; !endM;) {
+                const std::string lm = orv::ReadLnStream(m, endM, mode), lb = orv::ReadLnStream(b, endB, mode);
+                ASSERT_EQ(lm, lb) << text << " mode " << mode;
+                ASSERT_EQ(endM, endB) << text << " mode " << mode;
+                ASSERT_EQ(m.Position(), b.Position()) << text << " mode " << mode;
+            }
+        }
+        auto m = StreamOf(text);
+        TByteByByteStream b(text);
+        for (int i = 0; i < 300; ++i) {
+            const TagResult a = NextTag(m), c = NextTag(b);
+            ASSERT_EQ(a.index, c.index) << text;
+            ASSERT_EQ(a.attributes, c.attributes) << text;
+            ASSERT_EQ(a.content, c.content) << text;
+            ASSERT_EQ(m.Position(), b.Position()) << text;
+            ASSERT_EQ(orv::ScanStreamDecimal(m), orv::ScanStreamDecimal(b)) << text;
+            ASSERT_EQ(m.Position(), b.Position()) << text;
+            if (a.index == 4) break;
+        }
+    }
 }
 
 TEST(Streams, TagReaderOnGarbageAlwaysAdvancesAndEnds)
@@ -426,6 +538,23 @@ TEST(Streams, ScanStreamForXMLTag)
     auto v = StreamOf("<p><e q=\"2\"/></p>");
     EXPECT_EQ(orv::ScanStreamForXMLTag(v, "e", attributes, content), 0);
     EXPECT_EQ(attributes, "q=\"2\"");
+    auto w = StreamOf("<Pq>1</pq><pQ  r=\"3\" >2</PQ>");
+    EXPECT_EQ(orv::ScanStreamForXMLTag(w, "pq", attributes, content), 0);
+    EXPECT_EQ(content, "1");
+    EXPECT_EQ(orv::ScanStreamForXMLTag(w, "PQ", attributes, content), 0);
+    EXPECT_EQ(attributes, "r=\"3\"");
+    EXPECT_EQ(content, "2");
+}
+
+// One string for both outputs ends with the content, as the attributes are written first.
+TEST(Streams, TagReaderWithOneStringForAttributesAndContent)
+{
+    std::string both;
+    auto s = StreamOf("<cell ix=\"2\">4.5</cell><cell iy=\"1\"/>");
+    EXPECT_EQ(NextTagInto(s, both), 2);
+    EXPECT_EQ(both, "4.5");
+    EXPECT_EQ(NextTagInto(s, both), 2);
+    EXPECT_EQ(both, "iy=\"1\"");
 }
 
 TEST(Streams, RootLines)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "orvikon/rtl/stringlist.h"
+
 namespace {
 
 struct MatchCase {
@@ -321,6 +323,58 @@ TEST(Grep, PathologicalPatternOnLongRunFinishes)
     EXPECT_TRUE(g.MatchString(text + "b", pos));
     EXPECT_EQ(pos, 1);
     EXPECT_EQ(g.MatchEnd, 20001);
+}
+
+// An empty group in front keeps the first token from being a literal, so "()E" is searched
+// position by position while E starting with a literal is searched by jumping to the places
+// of the literal; both must find the same match with the same token positions.
+TEST(Grep, LiteralStartFindsWhatEveryPositionFinds)
+{
+    const char* const exprs[] = {
+        "a",
+        "ab",
+        "ba*",
+        "abc?",
+        "a[bc]+",
+        "b.a",
+        "ab(ab)*",
+        "aa$",
+        "c[^a]",
+        "a-b",
+        "bb*c",
+    };
+    const char alphabet[] = "aabbc-";
+    uint32_t x = 99;
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        const int n = round * 5 % 83;
+        for (int i = 0; i < n; ++i) {
+            x = x * 1664525u + 1013904223u;
+            text += alphabet[(x >> 24) % (sizeof alphabet - 1)];
+        }
+        for (const char* e : exprs) {
+            for (const bool ignoreCase : {false, true}) {
+                orv::TGrep fast, slow;
+                fast.SetRegExp(e);
+                slow.SetRegExp(std::string("()") + e);
+                fast.SetIgnoreCase(ignoreCase);
+                slow.SetIgnoreCase(ignoreCase);
+                ASSERT_EQ(fast.NumTokens + 1, slow.NumTokens) << e;
+                const std::string t = ignoreCase && round % 2 ? orv::UpperCase(text) : text;
+                for (int32_t start = 1; start <= n + 2; start += 1 + round % 4) {
+                    fast.StartPos = slow.StartPos = start;
+                    int32_t pf = -7, ps = -7;
+                    const bool ff = fast.MatchString(t, pf), fs = slow.MatchString(t, ps);
+                    const auto where = "text \"" + t + "\", expression " + e + ", start " + std::to_string(start);
+                    ASSERT_EQ(ff, fs) << where;
+                    EXPECT_EQ(pf, ps) << where;
+                    EXPECT_EQ(fast.MatchEnd, slow.MatchEnd) << where;
+                    for (int32_t k = 1; k <= fast.NumTokens; ++k)
+                        EXPECT_EQ(fast.GetRegExpToken(k).MatchedPos, slow.GetRegExpToken(k + 1).MatchedPos) << where;
+                }
+            }
+        }
+    }
 }
 
 TEST(Grep, ListingFile)

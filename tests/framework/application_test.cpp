@@ -125,6 +125,30 @@ TEST_F(TQueue, InjectedInputDrivesControls)
     EXPECT_EQ(typed, "Hi!");
 }
 
+// Typed text arrives with the keys a keyboard sends: punctuation on its own keys, never as
+// the navigation keys that share its character code ('.' is 46, VK_DELETE).
+TEST_F(TQueue, TypedTextSendsTheKeysOfAKeyboard)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 50, 50);
+    auto& c = MakeOwned<TCustomControl>(form);
+    c.SetParent(&form);
+    form.Show();
+    c.SetFocus();
+    std::vector<std::pair<uint16_t, bool>> downs;
+    c.OnKeyDown = [&](TObject*, uint16_t& k, TShiftState s) { downs.push_back({k, s.Contains(ssShift)}); };
+    Application().PostText(form, "a.B$ -\r\xE9");
+    Application().ProcessMessages();
+    EXPECT_EQ(downs,
+              (std::vector<std::pair<uint16_t, bool>>{{'A', false},
+                                                      {0xBE, false},
+                                                      {'B', true},
+                                                      {'4', true},
+                                                      {VK_SPACE, false},
+                                                      {0xBD, false},
+                                                      {VK_RETURN, false}}));
+}
+
 TEST(Dialogs, ReplacedHandlerSeesEveryBox)
 {
     std::vector<TMessageBoxRequest> seen;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <numbers>
@@ -19,6 +20,8 @@
 
 #include "orvikon/framework/properties.h"
 #include "orvikon/framework/registry.h"
+
+#include "tests/fingerprint_testutil.h"
 
 namespace orv {
 namespace {
@@ -308,6 +311,48 @@ TEST(FastFourier, SizesAbove2To20TransformAndReturn)
     EXPECT_NEAR(fft.GetRealVal(2), 1.0, 1e-12);
     EXPECT_NEAR(fft.GetRealVal(1), 0.0, 1e-12);
     EXPECT_NEAR(fft.GetImagVal(n), 0.0, 1e-12);
+}
+
+// FNV-1a over the bits of the samples: a fingerprint of results that must stay bit for bit.
+uint64_t SampleFingerprint(const TFastFourier& fft)
+{
+    orvtest::TBitFingerprint f;
+    for (int32_t j = 1; j <= fft.SpectrumSize(); ++j) {
+        f.Add(fft.GetRealVal(j));
+        f.Add(fft.GetImagVal(j));
+    }
+    return f.Value();
+}
+
+// Fingerprints of the spectra above 2^20 samples (an odd and an even number of stages
+// beyond the cache blocks) and of their inverse transforms, as the transform gave them
+// when it made one pass over the samples per stage.
+TEST(FastFourier, SizesAbove2To20KeepTheirResultsBitForBit)
+{
+    struct Case {
+        int32_t n;
+        uint64_t forward, inverse;
+    };
+    const Case cases[] = {
+        {1 << 21, 0x7B169E34918048A8u, 0x2C71602278D242A9u},
+        {1 << 22, 0xD80F751F84D70BA5u, 0x2E6C251778E5FED1u},
+    };
+    for (const Case& c : cases) {
+        TFastFourier fft(nullptr);
+        fft.SetSpectrumSize(c.n);
+        uint32_t x = 5;
+        for (int32_t j = 1; j <= c.n; ++j) {
+            x = x * 1664525u + 1013904223u;
+            fft.SetRealVal(j, x / 4294967296.0 - 0.5);
+            fft.SetImagVal(j, (x >> 7) % 1000 / 1000.0);
+        }
+        fft.Transform();
+        const uint64_t forward = SampleFingerprint(fft);
+        fft.InverseTransform();
+        const uint64_t inverse = SampleFingerprint(fft);
+        EXPECT_EQ(forward, c.forward) << c.n;
+        EXPECT_EQ(inverse, c.inverse) << c.n;
+    }
 }
 
 TEST(FastFourier, UnitImpulseGivesAFlatSpectrum)

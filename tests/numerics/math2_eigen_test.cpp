@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -16,6 +18,7 @@
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 
+#include "tests/fingerprint_testutil.h"
 #include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
@@ -196,6 +199,67 @@ void ExpectEigenPairs(const std::vector<double>& values, const std::vector<std::
         for (int32_t r = 1; r <= n; ++r)
             EXPECT_NEAR(GetEigenResult(k, r), sign * ref[static_cast<size_t>(r - 1)], tol)
                 << "vector " << k << " component " << r;
+    }
+}
+
+// FNV-1a over the bits of the doubles: a fingerprint of results that must stay bit for bit.
+uint64_t Fingerprint(const std::vector<double>& values)
+{
+    return orvtest::BitFingerprint(values);
+}
+
+// A symmetric n x n matrix of LCG values (with Extra rows of 7s below it), the eigenpairs
+// of CalcEigVec on it and the matrix it leaves behind, in one list.
+std::vector<double> EigenRun(int32_t n, uint32_t seed, int32_t extraRows, bool withHandler, int* changes = nullptr)
+{
+    TMatrix a(n, n + extraRows);
+    a.Fill(7);
+    uint32_t x = seed;
+    for (int32_t r = 1; r <= n; ++r)
+        for (int32_t c = r; c <= n; ++c) {
+            x = x * 1664525u + 1013904223u;
+            const double v = (x / 4294967296.0 - 0.5) * (c == r ? 10 : 1);
+            a.SetVal(c, r, v);
+            a.SetVal(r, c, v);
+        }
+    if (withHandler) a.OnChange = [changes](TObject*) { ++*changes; };
+    EXPECT_TRUE(CalcEigVec(&a));
+    a.OnChange = nullptr;
+    std::vector<double> out;
+    for (int32_t k = 1; k <= n; ++k)
+        for (int32_t r = 0; r <= n; ++r)
+            out.push_back(GetEigenResult(k, r));
+    for (int32_t r = 1; r <= a.NrRows(); ++r)
+        for (int32_t c = 1; c <= n; ++c)
+            out.push_back(a.GetVal(c, r));
+    return out;
+}
+
+// Fingerprints of the results as the solver gave them when it worked through GetVal and
+// SetVal alone; with and without an OnChange handler the results stay those, and the
+// handler still sees every store.
+TEST(CalcEigVec, ResultsStayBitForBit)
+{
+    struct Case {
+        int32_t n;
+        uint32_t seed;
+        int32_t extraRows;
+        uint64_t fingerprint;
+        int changes;
+    };
+    const Case cases[] = {
+        {2, 1, 0, 0x855836DF91123EA8u, 1},
+        {7, 2, 0, 0x06AD81539919A4C8u, 1034},
+        {16, 3, 2, 0x1ECDEF9C36DB9C8Du, 18660},
+        {33, 4, 0, 0x3BB49720BC79A890u, 192791},
+    };
+    for (const Case& c : cases) {
+        int changes = 0;
+        const std::vector<double> plain = EigenRun(c.n, c.seed, c.extraRows, false);
+        const std::vector<double> watched = EigenRun(c.n, c.seed, c.extraRows, true, &changes);
+        EXPECT_EQ(Fingerprint(plain), c.fingerprint) << c.n;
+        EXPECT_EQ(Fingerprint(watched), c.fingerprint) << c.n;
+        EXPECT_EQ(changes, c.changes) << c.n;
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <ostream>
@@ -15,6 +17,7 @@
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/numerics/vector.h"
 
+#include "tests/fingerprint_testutil.h"
 #include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
@@ -102,6 +105,66 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     SvdCase{"Zero", {{0, 0}, {0, 0}}, {0, 0}}),
     [](const testing::TestParamInfo<SvdCase>& info) { return info.param.name; });
+
+// FNV-1a over the bits of the doubles: a fingerprint of results that must stay bit for bit.
+uint64_t Fingerprint(const std::vector<double>& values)
+{
+    return orvtest::BitFingerprint(values);
+}
+
+// U (in A), V and W of SingValDecomp on an m x n matrix of LCG values, in one list; the
+// handlers count the stores into A and V when asked for.
+std::vector<double> SvdRun(int32_t m, int32_t n, uint32_t seed, int* changes)
+{
+    TMatrix a(n, m), v(n, n);
+    TVector w(n);
+    uint32_t x = seed;
+    for (int32_t r = 1; r <= m; ++r)
+        for (int32_t c = 1; c <= n; ++c) {
+            x = x * 1664525u + 1013904223u;
+            a.SetVal(c, r, (x / 4294967296.0 - 0.5) * std::pow(10.0, static_cast<int>(x % 5) - 2));
+        }
+    if (changes) a.OnChange = v.OnChange = [changes](TObject*) { ++*changes; };
+    EXPECT_TRUE(SingValDecomp(&a, &v, &w));
+    std::vector<double> out;
+    for (int32_t r = 1; r <= m; ++r)
+        for (int32_t c = 1; c <= n; ++c)
+            out.push_back(a.GetVal(c, r));
+    for (int32_t r = 1; r <= n; ++r)
+        for (int32_t c = 1; c <= n; ++c)
+            out.push_back(v.GetVal(c, r));
+    for (int32_t j = 1; j <= n; ++j)
+        out.push_back(w.GetVal(j));
+    return out;
+}
+
+// Fingerprints of the results as the decomposition gave them when it worked through GetVal
+// and SetVal alone, with and without handlers on the matrices; the handlers still see
+// every store.
+TEST(SingValDecomp, ResultsStayBitForBit)
+{
+    struct Case {
+        int32_t m, n;
+        uint32_t seed;
+        uint64_t fingerprint;
+        int changes;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 0x74458E0645FA4A35u, 6},
+        {6, 6, 2, 0xD6920A14430EFBE7u, 1146},
+        {17, 9, 3, 0x1A0444ECE8B84DBBu, 7086},
+        {40, 20, 4, 0xF7775D23F232FCECu, 79689},
+        {31, 30, 5, 0xEFF876B185C82C43u, 142387},
+    };
+    for (const Case& c : cases) {
+        int changes = 0;
+        const uint64_t plain = Fingerprint(SvdRun(c.m, c.n, c.seed, nullptr));
+        const uint64_t watched = Fingerprint(SvdRun(c.m, c.n, c.seed, &changes));
+        EXPECT_EQ(plain, c.fingerprint) << c.m << "x" << c.n;
+        EXPECT_EQ(watched, c.fingerprint) << c.m << "x" << c.n;
+        EXPECT_EQ(changes, c.changes) << c.m << "x" << c.n;
+    }
+}
 
 TEST(SingValEquSolve, LeavesOutZeroDirections)
 {

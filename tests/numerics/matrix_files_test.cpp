@@ -38,6 +38,30 @@ void Counting(TMatrix& M, int& Count)
     M.OnChange = [&Count](TObject*) { ++Count; };
 }
 
+// The index attribute of a cell: the first "name=" in the attributes, their case ignored
+// (the name is given in lower case), the number behind the quote; 0 when there is none.
+TEST(MatXmlIndex, FindsTheFirstNameWithEquals)
+{
+    struct Case {
+        const char* attributes;
+        const char* name;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {"ix=\"3\" iy=\"1\"", "iy", 1},
+        {"IX=\"3\" iy=\"1\"", "ix", 3},
+        {"iy=\"4\" ix=\"17\"", "ix", 17},
+        {"xix=\"5\"", "ix", 5},  // inside a longer name, as a plain search finds it
+        {"ix =\"2\"", "ix", 0},
+        {"", "ix", 0},
+        {"ix", "ix", 0},
+        {"ix=\"-8\"", "ix", -8},
+        {"ix=\"9\"", "IX", 0},  // the name is compared as given
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(detail::MatXmlIndex(c.attributes, c.name), c.index) << c.attributes << " " << c.name;
+}
+
 TEST_F(MatrixFiles, XmlGoldenBytes)
 {
     TMatrix m(2, 2);

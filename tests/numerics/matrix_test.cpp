@@ -4,12 +4,15 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
 
 #include "orvikon/numerics/vector.h"
 
+#include "tests/fingerprint_testutil.h"
 #include "tests/numerics/matrix_testutil.h"
 
 namespace orv {
@@ -217,10 +220,16 @@ TEST(Matrix, ElementwiseAndProducts)
 }
 
 // The product equals the plain loop bit for bit: one sum per element, k ascending, in a
-// double. Sizes that leave partial tiles on every side.
+// double. Sizes that leave partial tiles of four and of eight columns on every side.
 TEST(Matrix, MultiplyKeepsThePlainSummationOrder)
 {
-    for (auto [rows, inner, cols] : {std::array{5, 7, 6}, std::array{1, 1, 1}, std::array{9, 3, 13}}) {
+    for (auto [rows, inner, cols] : {std::array{5, 7, 6},
+                                     std::array{1, 1, 1},
+                                     std::array{9, 3, 13},
+                                     std::array{4, 40, 8},
+                                     std::array{11, 17, 23},
+                                     std::array{3, 64, 17},
+                                     std::array{8, 2, 1}}) {
         TMatrix a(inner, rows), b(cols, inner), c(cols, rows);
         uint32_t x = 77;
         auto next = [&x] {
@@ -300,6 +309,107 @@ TEST(Matrix, InvertRefusesNonFiniteElements)
                 EXPECT_EQ(std::isnan(m->GetVal(c, r)) ? 0.5 : m->GetVal(c, r),
                           std::isnan(before->GetVal(c, r)) ? 0.5 : before->GetVal(c, r))
                     << c << "," << r;
+    }
+}
+
+// The determinant as it was computed before it became left-looking: right-looking
+// elimination with partial pivoting on an 80-bit copy, row after row.
+double RightLookingDeterminant(const TMatrix& m)
+{
+    const auto n = static_cast<size_t>(m.NrCols());
+    std::vector<long double> a(n * n);
+    for (size_t r = 0; r < n; ++r)
+        for (size_t c = 0; c < n; ++c)
+            a[r * n + c] = m.GetVal(static_cast<int32_t>(c + 1), static_cast<int32_t>(r + 1));
+    long double det = 1;
+    for (size_t j = 0; j < n; ++j) {
+        size_t p = j;
+        for (size_t i = j + 1; i < n; ++i)
+            if (std::fabs(a[i * n + j]) > std::fabs(a[p * n + j])) p = i;
+        if (a[p * n + j] == 0) return 0;
+        if (p != j) {
+            for (size_t k = 0; k < n; ++k)
+                std::swap(a[j * n + k], a[p * n + k]);
+            det = -det;
+        }
+        const long double pivot = a[j * n + j];
+        det *= pivot;
+        for (size_t i = j + 1; i < n; ++i) {
+            const long double f = a[i * n + j] / pivot;
+            if (f == 0) continue;
+            for (size_t k = j + 1; k < n; ++k)
+                a[i * n + k] -= f * a[j * n + k];
+        }
+    }
+    return static_cast<double>(det);
+}
+
+// Bit for bit the right-looking result on matrices of odd and even sizes with pivoting,
+// zero multipliers, repeated rows and values of very different magnitudes.
+TEST(Matrix, DeterminantKeepsTheEliminationOrder)
+{
+    uint32_t x = 2024;
+    auto next = [&x] {
+        x = x * 1664525u + 1013904223u;
+        return x;
+    };
+    for (const int n : {1, 2, 3, 4, 5, 8, 13, 31, 64}) {
+        for (int kind = 0; kind < 4; ++kind) {
+            TMatrix m(n, n);
+            for (int r = 1; r <= n; ++r)
+                for (int c = 1; c <= n; ++c) {
+                    const uint32_t v = next();
+                    double e = (v / 4294967296.0 - 0.5) * std::pow(10.0, static_cast<int>(v % 9) - 4);
+                    if (kind == 1 && v % 3 == 0) e = 0;             // many zero multipliers
+                    if (kind == 2) e = static_cast<double>(v % 5);  // small integers, exact ties
+                    m.SetVal(c, r, e);
+                }
+            if (kind == 3 && n > 2)  // a repeated row: singular
+                for (int c = 1; c <= n; ++c)
+                    m.SetVal(c, n, m.GetVal(c, 1));
+            const double ours = m.Determinant(), ref = RightLookingDeterminant(m);
+            EXPECT_EQ(std::memcmp(&ours, &ref, sizeof ours), 0) << n << " kind " << kind << ": " << ours << " " << ref;
+        }
+    }
+}
+
+// FNV-1a over the bits of the elements: a fingerprint of results that must stay bit for bit.
+uint64_t Fingerprint(const TMatrix& m)
+{
+    orvtest::TBitFingerprint f;
+    for (int32_t r = 1; r <= m.NrRows(); ++r)
+        for (int32_t c = 1; c <= m.NrCols(); ++c)
+            f.Add(m.GetVal(c, r));
+    return f.Value();
+}
+
+// Fingerprints of the inverses as Invert gave them when it solved one column at a time,
+// on odd and even sizes with row exchanges and zero elements.
+TEST(Matrix, InvertKeepsItsResultsBitForBit)
+{
+    struct Case {
+        int32_t n;
+        uint64_t fingerprint;
+    };
+    const Case cases[] = {
+        {1, 0x8BE788575E02C6BDu},
+        {2, 0x723E89103C7DC272u},
+        {3, 0x44528A15C9B446E8u},
+        {7, 0x30DE8B6F65CAC1B8u},
+        {16, 0xFD32CAEDACBC7613u},
+        {33, 0x72D70BF336549316u},
+    };
+    for (const Case& c : cases) {
+        TMatrix m(c.n, c.n);
+        uint32_t x = 404 + static_cast<uint32_t>(c.n);
+        for (int32_t r = 1; r <= c.n; ++r)
+            for (int32_t k = 1; k <= c.n; ++k) {
+                x = x * 1664525u + 1013904223u;
+                m.SetVal(
+                    k, r, x % 11 == 0 ? 0.0 : (x / 4294967296.0 - 0.5) * std::pow(10.0, static_cast<int>(x % 7) - 3));
+            }
+        ASSERT_TRUE(m.Invert()) << c.n;
+        EXPECT_EQ(Fingerprint(m), c.fingerprint) << c.n;
     }
 }
 
