@@ -202,7 +202,7 @@ TEST_P(ChartRender, RelativeOffsetsSaturateAtTheDrawableRange)
             "MoveTo 0 0", "MoveTo 0 100", "MoveTo 30000 -30000", "LineTo 30000 -29995", "SetPixel 30000 -29995 0"}));
 }
 
-TEST_P(ChartRender, ANewOnlyPassDrawsNoGridAndStartsAtTheCorner)
+TEST_P(ChartRender, ANewOnlyPassStartsItsRunAtTheCorner)
 {
     chart.MoveTo(10, 10);
     chart.DrawTo(20, 20);
