@@ -25,6 +25,7 @@ void ShowControls(const std::string& out);
 void ShowColourControls(const std::string& out);
 void ShowRChart(const std::string& out);
 void ShowPolChart(const std::string& out);
+void ShowRChartData(const std::string& out);
 void ShowMeter(const std::string& out);
 void ShowPlot3D(const std::string& out);
 void ShowNumFields(const std::string& out);

@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     ShowColourControls(out);
     ShowRChart(out);
     ShowPolChart(out);
+    ShowRChartData(out);
     ShowMeter(out);
     ShowPlot3D(out);
     ShowNumFields(out);

@@ -43,6 +43,7 @@ TCustomRChart::TCustomRChart(TComponent* AOwner, const orv::TWidgetSet* WidgetSe
     classVisible_.fill(true);
     dtXFormat_ = NewDateTimeFormat();
     dtYFormat_ = NewDateTimeFormat();
+    CreateLabelsAndCrossHairs();
     ClearZoomHistory();
     dataBmp_ = this->WidgetSet().NewBitmap();
     SizeDataBitmap();

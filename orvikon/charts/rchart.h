@@ -26,6 +26,7 @@
 
 #include "orvikon/charts/displaylist.h"
 #include "orvikon/charts/dtlabel.h"
+#include "orvikon/charts/rchart_labels.h"
 #include "orvikon/foundation/orvbase.h"
 #include "orvikon/framework/controls.h"
 #include "orvikon/framework/stdctrls.h"
@@ -63,9 +64,6 @@ enum TRFrameStyle : uint8_t { rbLowered, rbRaised, rbEmbossed, rbEngraved };
 
 // The start value of the chart's minimum searches.
 inline constexpr double RcMaxDouble = 1.7e308;
-
-class TCrossHair;
-class TTextLabel;
 
 class TCustomRChart : public TGraphicControl {
 public:
@@ -379,6 +377,27 @@ public:
     // Brings every chart of the group up to date after a change of the list.
     void AdjustCanInfoOfSharedCharts();
 
+    // --- Data area (rchart_render.cpp) -----------------------------------------------
+    // Draws the grid (when StartItem is the first item), the items from StartItem on, the
+    // text labels, the host's OnDataRendered drawing and the frame of the data area onto
+    // Canvas, whose point (OffsetX, OffsetY) is the data area's top-left pixel. BlackWhite
+    // draws outlines black and fills silver. Clears nothing.
+    void ConstructDataBmp(TCanvas& Canvas, int32_t OffsetX, int32_t OffsetY, bool BlackWhite,
+                          const TDrawCan* StartItem);
+
+    // --- Text labels and crosshairs (rchart_labels.cpp) ------------------------------
+    static constexpr int32_t kTextLabels = 20;
+    static constexpr int32_t kCrossHairs = 4;
+    // Label 1..20 and crosshair 1..4: the chart's own objects; nullptr outside the range.
+    TTextLabel* TextLabels(int32_t Index) const;
+    // Copies Value into label Index (ignored outside 1..20 or for nullptr), then repaints.
+    void SetTextLabels(int32_t Index, const TTextLabel* Value);
+    TCrossHair* CrossHair(int32_t Index) const;
+    void SetCrossHair(int32_t Index, const TCrossHair* Value);
+    // Fills the lowest label in mode tlOff, styled after label CopyFrom when that is 1..20;
+    // returns its number, or 0 when every label is in use. Draws nothing.
+    int32_t AddTextLabel(double PosX, double PosY, TColor Color, const std::string& Text, int32_t CopyFrom);
+
     // --- Events ----------------------------------------------------------------------
     TMouseMoveInChartEvent OnMouseMoveInChart;
     TZoomPanEvent OnZoomPan;
@@ -469,6 +488,17 @@ private:
     class TGridPainter;
     static double TickPosition(const TTickPositions& List, int32_t Index, long double Low, long double High);
 
+    // rchart_render.cpp
+    struct TRenderState;
+    void DrawItem(TRenderState& S, const TDrawCan& Item);
+    void FlushPolyline(TRenderState& S);
+    void AddPolylinePoint(TRenderState& S, TPoint P);
+
+    // rchart_labels.cpp
+    void CreateLabelsAndCrossHairs();
+    // Label i = 20 down to 1 onto Canvas, whose (OffsetX, OffsetY) is the data area's corner.
+    void DrawTextLabels(TCanvas& Canvas, int32_t OffsetX, int32_t OffsetY);
+
     bool autoRedraw_ = true;
     int32_t lRim_ = 50;
     int32_t rRim_ = 10;
@@ -548,6 +578,12 @@ private:
     int32_t userCount_ = 0;
 
     std::unique_ptr<TBitmap> dataBmp_;
+
+    std::array<std::unique_ptr<TCrossHair>, kCrossHairs> crossHairs_;
+    std::array<std::unique_ptr<TTextLabel>, kTextLabels> textLabels_;
+    // The polyline batch of ConstructDataBmp; the count is 0 whenever no call runs.
+    std::array<TPoint, 200> polyBuffer_{};
+    int32_t polyCount_ = 0;
 };
 
 // Initial bounds: the high ones are taken in design mode, the low ones are exported only.
