@@ -7,6 +7,7 @@
 #include "orvikon/editions/clx/qmolform.h"
 #include "orvikon/editions/clx/qnumio.h"
 #include "orvikon/editions/clx/qnumlab.h"
+#include "orvikon/editions/clx/qreplist.h"
 #include "orvikon/editions/vcl/colsel.h"
 #include "orvikon/editions/vcl/geomap.h"
 #include "orvikon/editions/vcl/gradfl.h"
@@ -14,6 +15,7 @@
 #include "orvikon/editions/vcl/molform.h"
 #include "orvikon/editions/vcl/numio.h"
 #include "orvikon/editions/vcl/numlab.h"
+#include "orvikon/editions/vcl/replist.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/numerics/fourier.h"
 #include "orvikon/numerics/kohonen.h"
@@ -32,6 +34,8 @@ void RegisterUnits()
     RegisterKohonen();
     vcl::RegisterGeomap();
     clx::RegisterQgeomap();
+    vcl::RegisterReplist();
+    clx::RegisterQreplist();
     vcl::RegisterMeter();
     clx::RegisterQmeter();
     vcl::RegisterNumlab();
