@@ -25,5 +25,6 @@ void ShowControls(const std::string& out);
 void ShowColourControls(const std::string& out);
 void ShowRChart(const std::string& out);
 void ShowMeter(const std::string& out);
+void ShowReplist(const std::string& out);
 void ShowNumFields(const std::string& out);
 void ShowMolForm(const std::string& out);

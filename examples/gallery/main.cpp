@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     ShowColourControls(out);
     ShowRChart(out);
     ShowMeter(out);
+    ShowReplist(out);
     ShowNumFields(out);
     ShowMolForm(out);
     return 0;
