@@ -129,6 +129,7 @@ TEST_F(ReportListXml, HostileTextsRoundTrip)
     vcl::TReportListView back(nullptr);
     ASSERT_TRUE(back.ReadFromXMLStream(s, "x"));
     EXPECT_EQ(back.GetElem(1, 1), texts[0]);
+    EXPECT_EQ(back.GetElem(2, 1), texts[1]);
     EXPECT_EQ(back.GetElem(1, 2), texts[2]);
     EXPECT_EQ(back.GetElem(2, 2), texts[3]);
     EXPECT_EQ(back.GetColName(1), "a&b<c>");
