@@ -301,6 +301,10 @@ TEST_F(ReportListModel, AssignCopiesShownPositionsOfASortedSource)
     // Assigning a list to itself changes nothing.
     list.Assign(list);
     EXPECT_EQ(list.GetElem(1, 1), "a");
+    // A plain draw grid cannot take a list, and a list takes no other component.
+    TDrawGrid grid(nullptr);
+    EXPECT_THROW(grid.Assign(list), Exception);
+    EXPECT_THROW(list.Assign(grid), Exception);
 }
 
 }  // namespace
