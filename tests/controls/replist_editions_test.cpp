@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
 #include <string>
 #include <vector>
 
+#include "orvikon/backends/clx/host.h"
 #include "orvikon/editions/clx/qreplist.h"
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/graphics.h"
@@ -337,6 +340,30 @@ TEST(ReportListEditions, PublishedSets)
         EXPECT_EQ(vcl::TReportListView::StaticClassInfo().FindProperty(r.Name) != nullptr, r.InVcl) << r.Name;
         EXPECT_EQ(clx::TReportListView::StaticClassInfo().FindProperty(r.Name) != nullptr, r.InClx) << r.Name;
     }
+}
+
+// The CLX list inside a shown Qt form: a grab of the form's widget shows the list's
+// picture pixel for pixel.
+TEST(ReportListEditions, QtGrabShowsThePicture)
+{
+    std::vector<orvtest::TControlEdition> editions = orvtest::ControlEditions();
+    orvtest::TPlaced<TCustomReportListView> l = Editions::Place(editions[1], 200, 120);
+    l->Font()->SetName(kTestFontName);
+    l->Font()->SetHeight(-10);
+    l->SetNrCols(2);
+    l->SetCheckedCol(2, true);
+    l->SetElem(1, 1, "one");
+    l->SetElemChecked(2, 1, true);
+    l->SetRowSelect(2, true);
+    l->Sort(1, true);
+    Application().ProcessMessages();
+    const QImage picture = orvtest::ToImage(*orvtest::Snapshot(*l));
+    const QImage shot = clx::WidgetOf(*l.Form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFF) != (picture.pixel(x, y) & 0xFFFFFF)) ++differing;
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
