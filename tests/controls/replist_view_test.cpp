@@ -202,6 +202,41 @@ TEST_F(ReportListView, CellColourPrecedence)
     }
 }
 
+TEST_F(ReportListView, OverlongTextsAreCutWithDots)
+{
+    // Texts start with a blank so that the cut shows: each character a box of its 6-pixel
+    // advance (the blank none); n = round(length * (width - 6) / textwidth - 3).
+    struct Case {
+        const char* What;
+        int32_t Row;  // 0: the header
+        int32_t Width;
+        const char* Text;
+        int32_t Position;  // probed character
+        bool Box;
+    } cases[] = {
+        // (39 - 6) / 6 - 3 = 2.5 rounds to 2: " a..." has a dot at position 2.
+        {"tie rounds to even", 1, 39, " a a a a", 2, true},
+        // 40 characters of 6 pixels in 100: round(40 * 94 / 240 - 3) = 13, dots at 13..15.
+        {"long text", 1, 100, " a a a a a a a a a a a a a a a a a a a a", 14, true},
+        {"fitting text unchanged", 1, 100, " a a a", 4, false},
+        // Header: round(10 * 58 / 60 - 3) = 7, dots at 7..9 where a blank stood at 8.
+        {"header cut", 0, 64, " a a a a a", 8, true},
+        {"header fits", 0, 64, " a a a a", 6, false},
+    };
+    for (const Case& c : cases) {
+        p->SetColWidths(1, c.Width);
+        if (c.Row == 0)
+            p->SetColName(1, c.Text);
+        else
+            p->SetElem(1, c.Row, c.Text);
+        const int32_t y = c.Row == 0 ? 6 : c.Row * 25 + 4;
+        const TColor ink = At(3 + 6 + 3, y);  // position 1 is always a box
+        EXPECT_EQ(At(3 + 6 * c.Position + 3, y) == ink, c.Box) << c.What;
+        p->SetColName(1, "C-1");
+        p->SetElem(1, 1, "");
+    }
+}
+
 TEST_F(ReportListView, PasswordCellsShowSixStarsAlsoWhenEmpty)
 {
     p->SetColumnIsPwd(1, true);
