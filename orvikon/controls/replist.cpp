@@ -264,8 +264,9 @@ void TCustomReportListView::RemoveRow(int32_t Row)
     }
     {
         TPaintPause pause(*this);
+        // An empty literal, not {}: the table copies from the view's pointer.
         for (int32_t c = 0; c <= nrCols_; ++c)
-            cells_->SetString(c, Row, {});
+            cells_->SetString(c, Row, "");
         // The emptied row is not shown: a selection left on it would count in an empty list.
         SetBit(true, Row, false);
     }
