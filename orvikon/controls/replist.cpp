@@ -3,17 +3,10 @@
 #include <algorithm>
 #include <new>
 
-#include "orvikon/foundation/math1.h"
-#include "orvikon/foundation/streams.h"
 #include "orvikon/foundation/stringl.h"
-#include "orvikon/framework/canvas.h"
-#include "orvikon/framework/clipboard.h"
 #include "orvikon/framework/guards.h"
-#include "orvikon/framework/screen.h"
-#include "orvikon/framework/widgetset.h"
 #include "orvikon/rtl/stringlist.h"
 #include "orvikon/rtl/system.h"
-#include "orvikon/rtl/textfile.h"
 
 namespace orv {
 

@@ -2,7 +2,6 @@
 #include "orvikon/controls/replist.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "orvikon/framework/canvas.h"
 #include "orvikon/framework/guards.h"
