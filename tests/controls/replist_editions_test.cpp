@@ -325,6 +325,27 @@ TEST(ReportListGolden, CellsOfEveryKind)
 
 TEST(ReportListEditions, PublishedSets)
 {
+    // The grids' colour defaults: the VCL system colours, the CLX window and button colours.
+    struct Default {
+        const TClassInfo& Class;
+        const char* Name;
+        int64_t Expected;
+    } defaults[] = {
+        {vcl::TReportListView::StaticClassInfo(), "Color", static_cast<int64_t>(0x80000005)},
+        {vcl::TReportListView::StaticClassInfo(), "FixedColor", static_cast<int64_t>(0x8000000F)},
+        {clx::TReportListView::StaticClassInfo(), "Color", -10},
+        {clx::TReportListView::StaticClassInfo(), "FixedColor", -2},
+    };
+    for (const Default& d : defaults) {
+        const TPropInfo* prop = d.Class.FindProperty(d.Name);
+        ASSERT_NE(prop, nullptr) << d.Name;
+        ASSERT_TRUE(prop->OrdDefault.has_value()) << d.Name;
+        EXPECT_EQ(static_cast<TColor>(*prop->OrdDefault), static_cast<TColor>(d.Expected))
+            << d.Class.Edition() << d.Name;
+    }
+    clx::TReportListView clxList(nullptr);
+    EXPECT_EQ(clxList.Color(), -10);
+    EXPECT_EQ(clxList.FixedColor(), -2);
     struct Row {
         const char* Name;
         bool InVcl, InClx;

@@ -8,11 +8,26 @@
 
 namespace orv::clx {
 
-class TReportListView : public TEditionClass<TReportListView, TCustomReportListView, WidgetSet, edClx> {
+// The CLX grid's own colour defaults: its window and button colours.
+struct TReportListClxProperties {
+    template <class C>
+    static void Publish(TClassBuilder<C>& B)
+    {
+        // clang-format off
+        B.Color("Color", &C::Color, &C::SetColor).Default(clWindow)
+            .Color("FixedColor", &C::FixedColor, &C::SetFixedColor).Default(clBtnFace);
+        // clang-format on
+    }
+};
+
+class TReportListView
+    : public TEditionClass<TReportListView, TCustomReportListView, WidgetSet, edClx, TReportListClxProperties> {
 public:
     explicit TReportListView(TComponent* AOwner) : TEditionClass(AOwner)
     {
         InitEditionColors(clInactiveCaption, clBtnShadow);
+        SetColor(clWindow);
+        SetFixedColor(clBtnFace);
     }
 
 protected:
