@@ -9,6 +9,7 @@
 #include "orvikon/editions/clx/qnumlab.h"
 #include "orvikon/editions/clx/qplot3d.h"
 #include "orvikon/editions/clx/qpolchart.h"
+#include "orvikon/editions/clx/qreplist.h"
 #include "orvikon/editions/clx/qvazore.h"
 #include "orvikon/editions/vcl/colsel.h"
 #include "orvikon/editions/vcl/geomap.h"
@@ -19,6 +20,7 @@
 #include "orvikon/editions/vcl/numlab.h"
 #include "orvikon/editions/vcl/plot3d.h"
 #include "orvikon/editions/vcl/polchart.h"
+#include "orvikon/editions/vcl/replist.h"
 #include "orvikon/editions/vcl/vazore.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/numerics/fourier.h"
@@ -42,6 +44,8 @@ void RegisterUnits()
     clx::RegisterQgeomap();
     vcl::RegisterVazore();
     clx::RegisterQvazore();
+    vcl::RegisterReplist();
+    clx::RegisterQreplist();
     vcl::RegisterMeter();
     clx::RegisterQmeter();
     vcl::RegisterNumlab();
