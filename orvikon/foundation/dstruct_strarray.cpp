@@ -120,7 +120,7 @@ uint32_t TStringArray::StoreText(std::string_view S)
     const int32_t offset = blockFill_[k];
     uint8_t* p = blocks_[k].get() + offset - 1;
     p[0] = static_cast<uint8_t>(len);
-    std::memcpy(p + 1, S.data(), S.size());
+    if (!S.empty()) std::memcpy(p + 1, S.data(), S.size());
     blockFill_[k] += len + 1;
     return (static_cast<uint32_t>(k + 1) << 16) | static_cast<uint32_t>(offset);
 }
@@ -140,7 +140,8 @@ void TStringArray::SetString(int32_t Col, int32_t Row, std::string_view S)
         // Overwritten in place; the length byte shrinks and the tail becomes dead space.
         uint8_t* p = blocks_[(h >> 16) - 1].get() + (h & 0xFFFF) - 1;
         p[0] = static_cast<uint8_t>(S.size());
-        std::memcpy(p + 1, S.data(), S.size());
+        // An empty view may have no data pointer at all.
+        if (!S.empty()) std::memcpy(p + 1, S.data(), S.size());
     } else {
         h = StoreText(S);
     }

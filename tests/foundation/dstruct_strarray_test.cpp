@@ -363,3 +363,19 @@ TEST_F(StringArrayFile, HostileAndMissingInput)
 }
 
 }  // namespace
+
+namespace {
+
+// An empty view without a data pointer stores the empty text (UBSan reports a copy from a
+// null pointer otherwise).
+TEST(StringArrayEmptyView, StoresTheEmptyTextFromANullView)
+{
+    orv::TStringArray a(2, 2, 4);
+    a.SetString(1, 1, "abc");
+    a.SetString(1, 1, std::string_view());
+    a.SetString(2, 2, std::string_view());
+    EXPECT_EQ(a.GetString(1, 1), "");
+    EXPECT_EQ(a.GetString(2, 2), "");
+}
+
+}  // namespace
