@@ -1,5 +1,6 @@
 #include "orvikon/package/register.h"
 
+#include "orvikon/editions/clx/qchemgrph.h"
 #include "orvikon/editions/clx/qcolsel.h"
 #include "orvikon/editions/clx/qgeomap.h"
 #include "orvikon/editions/clx/qgradfl.h"
@@ -7,6 +8,7 @@
 #include "orvikon/editions/clx/qmolform.h"
 #include "orvikon/editions/clx/qnumio.h"
 #include "orvikon/editions/clx/qnumlab.h"
+#include "orvikon/editions/vcl/chemgrph.h"
 #include "orvikon/editions/vcl/colsel.h"
 #include "orvikon/editions/vcl/geomap.h"
 #include "orvikon/editions/vcl/gradfl.h"
@@ -44,6 +46,8 @@ void RegisterUnits()
     clx::RegisterQgradfl();
     vcl::RegisterCform();
     clx::RegisterQcform();
+    vcl::RegisterChemgrph();
+    clx::RegisterQchemgrph();
 }
 
 bool registered = false;

@@ -1,5 +1,6 @@
 #include "orvikon/editions/clx/qforms.h"
 
+#include "orvikon/editions/clx/qchemgrph.h"
 #include "orvikon/editions/clx/qmolform.h"
 #include "orvikon/editions/clx/qrchart.h"
 #include "orvikon/framework/registry.h"
@@ -18,7 +19,8 @@ void EditionStartup()
                                 &TImage::StaticClassInfo(),
                                 &TBevel::StaticClassInfo(),
                                 &TRChart::StaticClassInfo(),
-                                &TMolForm::StaticClassInfo()})
+                                &TMolForm::StaticClassInfo(),
+                                &TChemGraph::StaticClassInfo()})
         RegisterClass(*c);
 }
 

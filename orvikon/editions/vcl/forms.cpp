@@ -1,5 +1,6 @@
 #include "orvikon/editions/vcl/forms.h"
 
+#include "orvikon/editions/vcl/chemgrph.h"
 #include "orvikon/editions/vcl/molform.h"
 #include "orvikon/editions/vcl/rchart.h"
 #include "orvikon/framework/registry.h"
@@ -18,7 +19,8 @@ void EditionStartup()
                                 &TImage::StaticClassInfo(),
                                 &TBevel::StaticClassInfo(),
                                 &TRChart::StaticClassInfo(),
-                                &TMolForm::StaticClassInfo()})
+                                &TMolForm::StaticClassInfo(),
+                                &TChemGraph::StaticClassInfo()})
         RegisterClass(*c);
 }
 

@@ -1,0 +1,248 @@
+// The structure display on pixels, in both editions: the empty-table message and the frame
+// with the tests' fixed-cell font, a horizontal double bond, the fitting's scale and
+// offsets worked out by hand, and golden pictures of real molecules read from molfiles.
+#include "orvikon/editions/vcl/chemgrph.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "orvikon/editions/clx/qchemgrph.h"
+#include "orvikon/rtl/stream.h"
+
+#include "tests/control_editions_testutil.h"
+
+namespace orv {
+namespace {
+
+using Editions = orvtest::TControlEditions<TCustomChemGraph, vcl::TChemGraph, clx::TChemGraph>;
+
+class ChemGraphPaint : public testing::TestWithParam<orvtest::TControlEdition> {
+protected:
+    bool Vcl() const { return GetParam().Edition == edVcl; }
+    orvtest::TPlaced<TCustomChemGraph> Place(int32_t W, int32_t H)
+    {
+        orvtest::TPlaced<TCustomChemGraph> g = Editions::Place(GetParam(), W, H);
+        g->Font()->SetName(kTestFontName);
+        g->Font()->SetSize(15);
+        g->SetColorBkg(clWhite);
+        g->SetColorStructure(clBlack);
+        return g;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, ChemGraphPaint, testing::ValuesIn(orvtest::ControlEditions()), orvtest::ControlEditionName);
+
+TEST_P(ChemGraphPaint, EmptyTableShowsTheMessageRightOfCentre)
+{
+    orvtest::TPlaced<TCustomChemGraph> g = Place(300, 200);
+    g->SetFrameStyle(fsNone);
+    const auto shot = orvtest::Snapshot(*g);
+    TCanvas& c = shot->Canvas();
+    // 19 cells of 12 x 20 (15 points): x = (300 - 228) div 2 + 2 = 38, y = (200 - 20) div 2
+    // = 90; each cell's box covers its columns 2..9 and rows 2..15.
+    EXPECT_EQ(c.Pixel(40, 92), clBlack);
+    EXPECT_EQ(c.Pixel(47, 105), clBlack);
+    EXPECT_EQ(c.Pixel(39, 92), clWhite);
+    EXPECT_EQ(c.Pixel(40, 91), clWhite);
+    EXPECT_EQ(c.Pixel(48, 92), clWhite);
+    EXPECT_EQ(c.Pixel(38 + 18 * 12 + 9, 105), clBlack);  // the last cell, 'd'
+    EXPECT_EQ(c.Pixel(38 + 18 * 12 + 10, 105), clWhite);
+    EXPECT_EQ(c.Pixel(0, 0), clWhite);
+}
+
+struct TFrameRow {
+    TFrameStyle Style;
+    TColor TopLeft, Inner, BottomRight, RightTop;  // (0,0), (1,1), (W-1,H-1), (W-1,0)
+};
+
+// Raised: the outline in grey, the upper-left line in white, the lower-right in black;
+// the lower-right line stops short of (W-1, 0).
+const TFrameRow FrameRows[] = {
+    {fsNone, clYellow, clYellow, clYellow, clYellow},
+    {fsSimple, TColor(0x808080), clYellow, TColor(0x808080), TColor(0x808080)},
+    {fsRaised, TColor(0x808080), clWhite, clBlack, clYellow},
+    {fsLowered, TColor(0x808080), clBlack, clWhite, clYellow},
+};
+
+TEST_P(ChemGraphPaint, FramesInTheSchemeColours)
+{
+    for (const TFrameRow& row : FrameRows) {
+        orvtest::TPlaced<TCustomChemGraph> g = Place(60, 40);
+        g->SetColorBkg(clYellow);
+        g->SetFrameStyle(row.Style);
+        const auto shot = orvtest::Snapshot(*g);
+        TCanvas& c = shot->Canvas();
+        EXPECT_EQ(c.Pixel(0, 0), row.TopLeft) << int(row.Style);
+        EXPECT_EQ(c.Pixel(1, 1), row.Inner) << int(row.Style);
+        EXPECT_EQ(c.Pixel(59, 39), row.BottomRight) << int(row.Style);
+        EXPECT_EQ(c.Pixel(59, 0), row.RightTop) << int(row.Style);
+    }
+}
+
+TEST_P(ChemGraphPaint, HorizontalDoubleBondTwoPixelsOffItsAxis)
+{
+    orvtest::TPlaced<TCustomChemGraph> g = Place(200, 120);
+    g->SetFrameStyle(fsNone);
+    g->SetDrawAsIs(true);
+    TCTab& t = g->Structure();
+    CTElem e;
+    e.AtNum = 6;
+    e.Coords[1] = 50;
+    e.Coords[2] = 60;
+    ASSERT_TRUE(t.AddAtom(e));
+    e.Coords[1] = 150;
+    ASSERT_TRUE(t.AddAtom(e));
+    ASSERT_TRUE(t.MakeConnection(1, 2, 2));
+    const auto shot = orvtest::Snapshot(*g);
+    TCanvas& c = shot->Canvas();
+    for (int32_t y : {58, 62}) {
+        EXPECT_EQ(c.Pixel(50, y), clBlack) << y;
+        EXPECT_EQ(c.Pixel(100, y), clBlack) << y;
+        EXPECT_EQ(c.Pixel(149, y), clBlack) << y;
+        EXPECT_EQ(c.Pixel(150, y), clWhite) << y;  // the end point is left out
+        EXPECT_EQ(c.Pixel(49, y), clWhite) << y;
+    }
+    for (int32_t y : {57, 59, 60, 61, 63})
+        EXPECT_EQ(c.Pixel(100, y), clWhite) << y;
+    EXPECT_EQ(g->DrawScale(), 1.0);
+}
+
+struct TFitRow {
+    const char* What;
+    int32_t W, H, MaxBond;
+    std::vector<std::array<float, 2>> Atoms;
+    double Scale, OffsetX, OffsetY;
+};
+
+// Extents 0..100 x 0..0, one bond of 100: the x scale (W - 16) / 100, the y scale H - 16.
+const TFitRow FitRows[] = {
+    {"capped", 300, 200, 30, {{0, 0}, {100, 0}}, 0.3, 150 - 0.3 * 50, 100},
+    {"uncapped", 300, 200, 0, {{0, 0}, {100, 0}}, 2.84, 150 - 2.84 * 50, 100},
+    {"vertical", 300, 200, -1, {{40, 0}, {40, 92}}, 2.0, 150 - 2.0 * 40, 100 - 2.0 * 46},
+    // One atom: the fixed extents 1..10000 x 1..7000 and no bond, so T = 30 is no cap.
+    {"one atom", 300, 200, 30, {{5, 5}}, 184.0 / 6999, 150 - 184.0 / 6999 * 5000.5, 100 - 184.0 / 6999 * 3500.5},
+    {"sixteen wide", 16, 100, 30, {{0, 0}, {100, 0}}, 0.0, 8, 50},
+};
+
+TEST_P(ChemGraphPaint, FittingScalesAndCentres)
+{
+    for (const TFitRow& row : FitRows) {
+        orvtest::TPlaced<TCustomChemGraph> g = Place(row.W, row.H);
+        g->SetMaxBondLeng(row.MaxBond);
+        g->SetSuppressPaint(true);
+        for (const auto& a : row.Atoms) {
+            CTElem e;
+            e.AtNum = 6;
+            e.Coords[1] = a[0];
+            e.Coords[2] = a[1];
+            ASSERT_TRUE(g->Structure().AddAtom(e));
+        }
+        if (row.Atoms.size() == 2) {
+            ASSERT_TRUE(g->Structure().MakeConnection(1, 2, 1));
+        }
+        g->SetSuppressPaint(false);
+        EXPECT_NEAR(g->DrawScale(), row.Scale, 1e-12) << row.What;
+        EXPECT_NEAR(g->DrawOffsetX(), row.OffsetX, 1e-9) << row.What;
+        EXPECT_NEAR(g->DrawOffsetY(), row.OffsetY, 1e-9) << row.What;
+    }
+}
+
+TEST_P(ChemGraphPaint, ShowMoleculeInABoxFitsTheBox)
+{
+    orvtest::TPlaced<TCustomChemGraph> g = Place(300, 200);
+    g->SetSuppressPaint(true);
+    CTElem e;
+    e.AtNum = 6;
+    ASSERT_TRUE(g->Structure().AddAtom(e));
+    e.Coords[1] = 10;
+    e.Coords[2] = 5;
+    ASSERT_TRUE(g->Structure().AddAtom(e));
+    ASSERT_TRUE(g->Structure().MakeConnection(1, 2, 1));
+    // Box 20..120 x 40..60: x scale 100 / 10, y scale 20 / 5 = 4; bond length sqrt(125)
+    // = 11.18 with a cap of 50 gives 4.47, no cap. Centre (70, 50) - 4 x (5, 2.5).
+    g->ShowMoleculeInABox(dmAllAtoms, 20, 40, 120, 60, 50);
+    EXPECT_DOUBLE_EQ(g->DrawScale(), 4.0);
+    EXPECT_DOUBLE_EQ(g->DrawOffsetX(), 50.0);
+    EXPECT_DOUBLE_EQ(g->DrawOffsetY(), 40.0);
+    EXPECT_EQ(g->Canvas().Font().Name(), "Courier New");
+    EXPECT_EQ(g->Canvas().Font().Size(), 13);  // round(11.18 / 5 x 4) + 4
+}
+
+// Drawings with horizontal and vertical bonds only agree pixel for pixel.
+TEST(ChemGraphEditions, TestFontPicturesAgree)
+{
+    EXPECT_TRUE(Editions::SameInBothEditions(160, 120, [](TCustomChemGraph& g) {
+        g.SetColorBkg(clWhite);
+        g.Font()->SetName(kTestFontName);
+        g.Font()->SetSize(10);
+        g.SetDisplayMode(dmAllAtoms);
+        // A mean bond of 55 pixels gives labels of round(55 / 5) + 4 = 15 points, whole
+        // pixels (20) in both editions.
+        g.SetMaxBondLeng(55);
+        g.SetSuppressPaint(true);
+        TCTab& t = g.Structure();
+        const float xy[4][2] = {{0, 0}, {40, 0}, {40, 30}, {0, 30}};
+        const uint8_t z[4] = {6, 7, 8, 6};
+        for (int i = 0; i < 4; ++i) {
+            CTElem e;
+            e.AtNum = z[i];
+            e.Coords[1] = xy[i][0];
+            e.Coords[2] = xy[i][1];
+            (void)t.AddAtom(e);
+        }
+        (void)t.MakeConnection(1, 2, 1);
+        (void)t.MakeConnection(2, 3, 2);
+        (void)t.MakeConnection(3, 4, 1);
+        (void)t.MakeConnection(4, 1, 3);
+        g.SetVisAttrib(3, 2);
+        g.SetSuppressPaint(false);
+    }));
+}
+
+std::string ReadFixture(const std::string& Name)
+{
+    std::ifstream in(std::string(ORV_TEST_DATA_DIR) + "/chemgrph/" + Name + ".mol", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TGoldenRow {
+    const char* Molecule;
+    TCGDispMode Mode;
+};
+
+const TGoldenRow GoldenRows[] = {
+    {"aspirin", dmHeteroOnly},
+    {"caffeine", dmHeteroOnly},
+    {"cholesterol", dmSkeleton},
+    {"porphine", dmHeteroOnly},
+    {"glycine_zwitterion", dmSkeleton},
+    {"ethanol_13c_d", dmAllAtoms},
+};
+
+// Real fonts, by edition: molfiles written by RDKit, each read into the table and drawn.
+TEST_P(ChemGraphPaint, GoldenPictures)
+{
+    const std::string edition = Vcl() ? "vcl" : "clx";
+    for (const TGoldenRow& row : GoldenRows) {
+        orvtest::TPlaced<TCustomChemGraph> g = Editions::Place(GetParam(), 300, 200);
+        g->SetColorBkg(clWhite);
+        g->Font()->SetName("Liberation Sans");
+        g->SetDisplayMode(row.Mode);
+        const std::string text = ReadFixture(row.Molecule);
+        ASSERT_FALSE(text.empty()) << row.Molecule;
+        TMemoryStream s;
+        s.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+        s.SetPosition(0);
+        ASSERT_TRUE(g->Structure().ReadFromMDLMolStream(s)) << row.Molecule;
+        EXPECT_TRUE(
+            orvtest::MatchesGolden(*orvtest::Snapshot(*g), "chemgrph/" + std::string(row.Molecule) + "_" + edition));
+    }
+}
+
+}  // namespace
+}  // namespace orv
