@@ -276,7 +276,8 @@ void TCustomChemGraph::Paint()
 void TCustomChemGraph::ShowMoleculeInABox(TCGDispMode DispMode, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
                                           int32_t MaxBond)
 {
-    const TFit fit = FitStructure(*structure_, static_cast<double>(X2) - X1, static_cast<double>(Y2) - Y1, (X1 + X2) / 2, (Y1 + Y2) / 2, MaxBond);
+    const TFit fit = FitStructure(
+        *structure_, static_cast<double>(X2) - X1, static_cast<double>(Y2) - Y1, (X1 + X2) / 2, (Y1 + Y2) / 2, MaxBond);
     TCanvas& canvas = Canvas();
     canvas.Font().SetName("Courier New");
     canvas.Font().SetSize(LabelFontSize(fit.MeanBond, fit.Scale));
