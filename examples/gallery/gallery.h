@@ -27,3 +27,4 @@ void ShowRChart(const std::string& out);
 void ShowMeter(const std::string& out);
 void ShowNumFields(const std::string& out);
 void ShowMolForm(const std::string& out);
+void ShowChemGraph(const std::string& out);

@@ -38,5 +38,6 @@ int main(int argc, char** argv)
     ShowMeter(out);
     ShowNumFields(out);
     ShowMolForm(out);
+    ShowChemGraph(out);
     return 0;
 }
