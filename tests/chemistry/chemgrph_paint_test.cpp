@@ -171,6 +171,42 @@ TEST_P(ChemGraphPaint, ShowMoleculeInABoxFitsTheBox)
     EXPECT_EQ(g->Canvas().Font().Size(), 13);  // round(11.18 / 5 x 4) + 4
 }
 
+struct TLabelSizeRow {
+    const char* What;
+    std::vector<std::array<float, 2>> Atoms;
+    int32_t X2, Y2, MaxBond;
+    int32_t Size;
+};
+
+// The label size round(B / 5 x S) + 4 within 8..20, for a box from (0, 0).
+const TLabelSizeRow LabelSizeRows[] = {
+    {"large", {{0, 0}, {10, 0}}, 100, 100, 0, 20},            // S 10: 24, lowered to 20
+    {"capped small", {{0, 0}, {10, 0}}, 100, 100, 5, 8},      // S 0.5: 5, raised to 8
+    {"capped", {{0, 0}, {10, 0}}, 100, 100, 30, 10},          // S 3: 6 + 4
+    {"one atom", {{4, 4}}, 100, 100, 30, 8},                  // B 0: 4, raised to 8
+    {"half to even", {{0, 0}, {3, 4}}, 100, 26, 0, 10},       // S = 26 / 4: 5 / 5 x 6.5 = 6.5 -> 6
+    {"half to even, odd", {{0, 0}, {3, 4}}, 100, 30, 0, 12},  // S = 30 / 4: 7.5 -> 8
+};
+
+TEST(ChemGraphBox, LabelSizeFollowsTheMeanBond)
+{
+    for (const TLabelSizeRow& row : LabelSizeRows) {
+        vcl::TChemGraph g(nullptr);
+        for (const auto& a : row.Atoms) {
+            CTElem e;
+            e.AtNum = 6;
+            e.Coords[1] = a[0];
+            e.Coords[2] = a[1];
+            ASSERT_TRUE(g.Structure().AddAtom(e));
+        }
+        if (row.Atoms.size() == 2) {
+            ASSERT_TRUE(g.Structure().MakeConnection(1, 2, 1));
+        }
+        g.ShowMoleculeInABox(dmSkeleton, 0, 0, row.X2, row.Y2, row.MaxBond);
+        EXPECT_EQ(g.Canvas().Font().Size(), row.Size) << row.What;
+    }
+}
+
 // Drawings with horizontal and vertical bonds only agree pixel for pixel.
 TEST(ChemGraphEditions, TestFontPicturesAgree)
 {

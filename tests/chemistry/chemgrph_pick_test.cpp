@@ -229,6 +229,35 @@ TEST_P(ChemGraphPointer, MovesReportTheNearestAtomInTheVclEditionOnly)
     EXPECT_LE(reports[2].Dist, 0.75 / s);
 }
 
+// A display 16 pixels wide fits with the scale 0: the pointer then has no structure
+// coordinate, and the report is atom 0 at MaxDouble at the origin.
+TEST_P(ChemGraphPointer, ScaleZeroReportsNoAtom)
+{
+    orvtest::TPlaced<TCustomChemGraph> g = Editions::Place(GetParam(), 16, 60);
+    std::vector<TReport> reports;
+    g->OnMoveOverStruct = [&](TObject*, int32_t Atom, double Dist, TShiftState, double X, double Y) {
+        reports.push_back({Atom, Dist, X, Y});
+    };
+    Build(g->Structure(), {{6, 0, 0}, {6, 10, 0}}, {{1, 2}});
+    g->Repaint();
+    ASSERT_EQ(g->DrawScale(), 0.0);
+    TInputEvent e;
+    e.Kind = ikMouseMove;
+    e.X = 8;
+    e.Y = 30;
+    Application().PostInput(*g.Form, e);
+    Application().ProcessMessages();
+    if (GetParam().Edition == edClx) {
+        EXPECT_TRUE(reports.empty());
+        return;
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Atom, 0);
+    EXPECT_EQ(reports[0].Dist, static_cast<double>(MaxDouble));
+    EXPECT_EQ(reports[0].X, 0.0);
+    EXPECT_EQ(reports[0].Y, 0.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(, ChemGraphPointer, testing::ValuesIn(orvtest::ControlEditions()),
                          orvtest::ControlEditionName);
 
