@@ -484,10 +484,10 @@ int32_t TCustomChemGraph::ConstructElemSymb(int32_t Atom, std::string& Text) con
     const bool nitrogenLike = z == 7 || z == 15, oxygenLike = z == 8 || z == 16;
     if (nitrogenLike || oxygenLike) {
         if (const TSuffixRow* r = SuffixRow(key)) suffix = nitrogenLike ? r->NitrogenLike : r->OxygenLike;
-    } else if (charge == -1) {
-        suffix = "-";
-    } else if (charge == 1) {
-        suffix = "+";
+    } else if (charge != 0) {
+        // Real charges: "+", "-", then "2+", "3-" and so on.
+        if (charge < -1 || charge > 1) suffix = std::to_string(std::abs(charge));
+        suffix += charge > 0 ? "+" : "-";
     }
     Text = (z >= 1 && z <= 103 ? CElemSymb(z) : std::string()) + suffix;
     return static_cast<int32_t>(Text.size());

@@ -99,6 +99,8 @@ public:
     void DispElemSymb(int32_t Atom, TCGDispMode DispMode, double Scale, double OffsetX, double OffsetY, bool Clip,
                       TCanvas& Canvas);
     // Text := the atom's symbol with its implicit hydrogens and charge sign; its length.
+    // N, P, O and S take hydrogens and sign from their bonds and charge together; every
+    // other element shows its charge alone ("+", "2+", "-", ...).
     int32_t ConstructElemSymb(int32_t Atom, std::string& Text) const;
 
     // Fires OnMoveOverStruct when it is assigned.

@@ -222,7 +222,9 @@ const TLabelRow LabelRows[] = {
     {"thiol", 16, 0, {1}, "SH"},
     {"carbocation", 6, 1, {1}, "C+"},
     {"carbanion", 6, -1, {}, "C-"},
-    {"doubly charged carbon", 6, 2, {}, "C"},
+    {"doubly charged carbon", 6, 2, {}, "C2+"},
+    {"titanium(IV)", 22, 4, {}, "Ti4+"},
+    {"sulfide", 16, -2, {}, "S"},  // key -20: no suffix in the table of N, P, O and S
     {"chloride", 17, -1, {}, "Cl-"},
     {"chlorine", 17, 0, {1}, "Cl"},
 };
