@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "orvikon/chemistry/cdata.h"
 #include "orvikon/foundation/framepaint.h"
 #include "orvikon/foundation/math1.h"
 #include "orvikon/foundation/univconst.h"
-#include "orvikon/framework/guards.h"
 #include "orvikon/rtl/random.h"
 #include "orvikon/rtl/system.h"
 
@@ -82,6 +80,36 @@ TFit FitStructure(const TCTab& Tab, double Width, double Height, int32_t CentreX
     }
     return {s, CentreX - s * cx, CentreY - s * cy, b};
 }
+
+// Puts back the five canvas settings a drawing pass changes: pen colour and mode, brush
+// colour and style, font colour. Pen width and style and the font's style are left as the
+// pass leaves them.
+class TPassSettingsGuard {
+public:
+    explicit TPassSettingsGuard(TCanvas& Canvas)
+        : canvas_(Canvas), penColor_(Canvas.Pen().Color()), penMode_(Canvas.Pen().Mode()),
+          brushColor_(Canvas.Brush().Color()), brushStyle_(Canvas.Brush().Style()), fontColor_(Canvas.Font().Color())
+    {
+    }
+    TPassSettingsGuard(const TPassSettingsGuard&) = delete;
+    TPassSettingsGuard& operator=(const TPassSettingsGuard&) = delete;
+    ~TPassSettingsGuard()
+    {
+        canvas_.Pen().SetColor(penColor_);
+        canvas_.Pen().SetMode(penMode_);
+        canvas_.Brush().SetColor(brushColor_);
+        canvas_.Brush().SetStyle(brushStyle_);
+        canvas_.Font().SetColor(fontColor_);
+    }
+
+private:
+    TCanvas& canvas_;
+    TColor penColor_;
+    TPenMode penMode_;
+    TColor brushColor_;
+    TBrushStyle brushStyle_;
+    TColor fontColor_;
+};
 
 int32_t Toward(int32_t From, int32_t To)
 {
@@ -298,11 +326,7 @@ void TCustomChemGraph::DrawMolRaw(TCGDispMode DispMode, double Scale, double Off
     drawScale_ = Scale;
     drawOffsetX_ = OffsetX;
     drawOffsetY_ = OffsetY;
-    const TColor penColor = Canvas.Pen().Color();
-    const TPenMode penMode = Canvas.Pen().Mode();
-    const TColor brushColor = Canvas.Brush().Color();
-    const TBrushStyle brushStyle = Canvas.Brush().Style();
-    const TColor fontColor = Canvas.Font().Color();
+    const TPassSettingsGuard keep(Canvas);
     Canvas.Pen().SetColor(colorStructure_);
     Canvas.Pen().SetMode(pmCopy);
     Canvas.Brush().SetStyle(bsClear);
@@ -331,12 +355,6 @@ void TCustomChemGraph::DrawMolRaw(TCGDispMode DispMode, double Scale, double Off
         if (labelled)
             DispElemSymb(i, DispMode == dmNumbers ? dmNumbers : dmAllAtoms, Scale, OffsetX, OffsetY, Clip, Canvas);
     }
-
-    Canvas.Pen().SetColor(penColor);
-    Canvas.Pen().SetMode(penMode);
-    Canvas.Brush().SetColor(brushColor);
-    Canvas.Brush().SetStyle(brushStyle);
-    Canvas.Font().SetColor(fontColor);
 }
 
 int32_t TCustomChemGraph::LabelLength(int32_t Atom, TCGDispMode DispMode) const
