@@ -169,6 +169,26 @@ TEST(ChemGraphPicking, RingOfASingleRingAndOfNothing)
     EXPECT_EQ(ring.Size, 0);
 }
 
+// K(6,6): 75 four-rings through each atom and 225 in all, so the collection of the six
+// nearest atoms' rings stops at 100; the answer is still one of its four-rings.
+TEST(ChemGraphPicking, RingCollectionStopsAtItsCapacity)
+{
+    vcl::TChemGraph g(nullptr);
+    std::vector<TAtomAt> atoms;
+    std::vector<TBondOf> bonds;
+    for (int32_t i = 0; i < 12; ++i)
+        atoms.push_back({6, i < 6 ? 0.0f : 50.0f, 10.0f * static_cast<float>(i % 6)});
+    for (int32_t a = 1; a <= 6; ++a)
+        for (int32_t b = 7; b <= 12; ++b)
+            bonds.push_back({a, b});
+    Build(g.Structure(), atoms, bonds);
+    RingType ring;
+    g.FindRingNextToCursor(1, 0, ring);
+    ASSERT_EQ(ring.Size, 4);
+    for (int32_t k = 1; k <= 4; ++k)
+        EXPECT_NE(g.Structure().CheckConnect(ring.Atoms[k], ring.Atoms[k % 4 + 1]), 0) << k;
+}
+
 // ---- The pointer --------------------------------------------------------------------------
 
 using Editions = orvtest::TControlEditions<TCustomChemGraph, vcl::TChemGraph, clx::TChemGraph>;
