@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "orvikon/backends/clx/host.h"
 #include "orvikon/editions/clx/qchemgrph.h"
+#include "orvikon/framework/application.h"
 #include "orvikon/rtl/stream.h"
 
 #include "tests/control_editions_testutil.h"
@@ -278,6 +284,47 @@ TEST_P(ChemGraphPaint, GoldenPictures)
         EXPECT_TRUE(
             orvtest::MatchesGolden(*orvtest::Snapshot(*g), "chemgrph/" + std::string(row.Molecule) + "_" + edition));
     }
+}
+
+TEST(ChemGraphWidget, QtWidgetShowsTheDisplaysPicture)
+{
+    orvtest::TPlaced<TCustomChemGraph> g = Editions::Place(orvtest::ControlEditions()[1], 200, 120);
+    g->SetColorBkg(clWhite);
+    const std::string text = ReadFixture("caffeine");
+    TMemoryStream s;
+    s.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    s.SetPosition(0);
+    ASSERT_TRUE(g->Structure().ReadFromMDLMolStream(s));
+    Application().ProcessMessages();
+    const auto shot = orvtest::Snapshot(*g);
+    QWidget* w = clx::WidgetOf(*g);
+    ASSERT_NE(w, nullptr);
+    const QImage grab = w->grab().toImage();
+    ASSERT_EQ(grab.width(), g->Width());
+    ASSERT_EQ(grab.height(), g->Height());
+    const QImage expected = orvtest::ToImage(*shot);
+    int differ = 0;
+    for (int y = 0; y < grab.height(); ++y)
+        for (int x = 0; x < grab.width(); ++x)
+            differ += (grab.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu);
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_P(ChemGraphPaint, ClicksReachTheFrameworkEvents)
+{
+    orvtest::TPlaced<TCustomChemGraph> g = Place(100, 60);
+    std::vector<std::string> log;
+    g->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int32_t X, int32_t Y) {
+        log.push_back("down " + std::to_string(X) + " " + std::to_string(Y));
+    };
+    g->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) { log.push_back("up"); };
+    g->OnClick = [&](TObject*) { log.push_back("click"); };
+    Application().PostClick(*g.Form, 30, 10);
+    Application().ProcessMessages();
+    EXPECT_EQ(log, (std::vector<std::string>{"down 30 10", "click", "up"}));
+    Application().PostClick(*g.Form, 110, 10);  // beside the display
+    Application().ProcessMessages();
+    EXPECT_EQ(log.size(), 3u);
 }
 
 }  // namespace
