@@ -244,12 +244,19 @@ TEST(ChemGraphEditions, TestFontPicturesAgree)
     }));
 }
 
-std::string ReadFixture(const std::string& Name)
+// Reads tests/data/chemgrph/Name.mol into T.
+::testing::AssertionResult LoadFixture(TCTab& T, const std::string& Name)
 {
     std::ifstream in(std::string(ORV_TEST_DATA_DIR) + "/chemgrph/" + Name + ".mol", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string mol = text.str();
+    if (mol.empty()) return ::testing::AssertionFailure() << "no fixture " << Name;
+    TMemoryStream s;
+    s.WriteBuffer(mol.data(), static_cast<int64_t>(mol.size()));
+    s.SetPosition(0);
+    if (!T.ReadFromMDLMolStream(s)) return ::testing::AssertionFailure() << Name << " not read";
+    return ::testing::AssertionSuccess();
 }
 
 struct TGoldenRow {
@@ -275,14 +282,45 @@ TEST_P(ChemGraphPaint, GoldenPictures)
         g->SetColorBkg(clWhite);
         g->Font()->SetName("Liberation Sans");
         g->SetDisplayMode(row.Mode);
-        const std::string text = ReadFixture(row.Molecule);
-        ASSERT_FALSE(text.empty()) << row.Molecule;
-        TMemoryStream s;
-        s.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
-        s.SetPosition(0);
-        ASSERT_TRUE(g->Structure().ReadFromMDLMolStream(s)) << row.Molecule;
+        ASSERT_TRUE(LoadFixture(g->Structure(), row.Molecule));
         EXPECT_TRUE(
             orvtest::MatchesGolden(*orvtest::Snapshot(*g), "chemgrph/" + std::string(row.Molecule) + "_" + edition));
+    }
+}
+
+// The per-atom look: own colours and the bold, inverse and italic attributes on aspirin's
+// oxygens (atoms 3, 4, 12 and 13 of the molfile); atom numbers on caffeine in an engraved
+// frame of the system scheme.
+TEST_P(ChemGraphPaint, GoldenPicturesOfTheAtomsLook)
+{
+    const std::string edition = Vcl() ? "vcl" : "clx";
+    {
+        orvtest::TPlaced<TCustomChemGraph> g = Editions::Place(GetParam(), 300, 200);
+        g->SetColorBkg(clWhite);
+        g->Font()->SetName("Liberation Sans");
+        g->SetDisplayMode(dmAllAtoms);
+        ASSERT_TRUE(LoadFixture(g->Structure(), "aspirin"));
+        g->SetSuppressPaint(true);
+        g->SetAtColor(3, clRed);
+        g->SetVisAttrib(3, 1);  // bold
+        g->SetAtColor(4, clBlue);
+        g->SetVisAttrib(4, 2);   // inverse
+        g->SetVisAttrib(12, 4);  // italic, in the structure's colour
+        g->SetAtColor(13, clGreen);
+        g->SetVisAttrib(13, 7);
+        g->SetSuppressPaint(false);
+        EXPECT_TRUE(orvtest::MatchesGolden(*orvtest::Snapshot(*g), "chemgrph/aspirin_attributes_" + edition));
+    }
+    {
+        orvtest::TPlaced<TCustomChemGraph> g = Editions::Place(GetParam(), 300, 200);
+        g->SetColorBkg(clWhite);
+        g->Font()->SetName("Liberation Sans");
+        g->SetDisplayMode(dmNumbers);
+        g->SetFrameStyle(fsEngraved);
+        g->SetColorScheme(csSystem);
+        g->SetColorStructure(clNavy);
+        ASSERT_TRUE(LoadFixture(g->Structure(), "caffeine"));
+        EXPECT_TRUE(orvtest::MatchesGolden(*orvtest::Snapshot(*g), "chemgrph/caffeine_numbers_" + edition));
     }
 }
 
@@ -290,11 +328,7 @@ TEST(ChemGraphWidget, QtWidgetShowsTheDisplaysPicture)
 {
     orvtest::TPlaced<TCustomChemGraph> g = Editions::Place(orvtest::ControlEditions()[1], 200, 120);
     g->SetColorBkg(clWhite);
-    const std::string text = ReadFixture("caffeine");
-    TMemoryStream s;
-    s.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
-    s.SetPosition(0);
-    ASSERT_TRUE(g->Structure().ReadFromMDLMolStream(s));
+    ASSERT_TRUE(LoadFixture(g->Structure(), "caffeine"));
     Application().ProcessMessages();
     const auto shot = orvtest::Snapshot(*g);
     QWidget* w = clx::WidgetOf(*g);
