@@ -32,3 +32,4 @@ void ShowReplist(const std::string& out);
 void ShowNumFields(const std::string& out);
 void ShowVAzoRe(const std::string& out);
 void ShowMolForm(const std::string& out);
+void ShowChemGraph(const std::string& out);

@@ -43,5 +43,6 @@ int main(int argc, char** argv)
     ShowNumFields(out);
     ShowVAzoRe(out);
     ShowMolForm(out);
+    ShowChemGraph(out);
     return 0;
 }

@@ -322,7 +322,8 @@ public:
     // the counts line names V2000, the properties block is read up to "M  END": its
     // "M  CHG" and "M  ISO" lines set charges and mass numbers. The bonds are made
     // symmetric and the coordinates scaled into 0..32767 (larger side 800 or 600 units,
-    // rounded half to even). The input stands after the last line read.
+    // rounded half to even); the table fires once more when the read is done. The input
+    // stands after the last line read.
     [[nodiscard]] bool ReadFromMDLCTabFile(TextFile& F);
     [[nodiscard]] bool ReadFromMDLCTabStream(TStream& Stream);
     // Three header lines, line 1 becoming MolName, then a CTAB block.

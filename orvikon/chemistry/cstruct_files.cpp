@@ -512,7 +512,10 @@ struct TCTab::TFileForms {
         bool filled = false;
         const bool ok = ReadCTab(T, In, filled);
         // A refused block leaves the whole table as it was, its name included.
-        if (filled) T.MolName = name;
+        if (!filled) return ok;
+        T.MolName = name;
+        // One notification for the whole read, so a bound display shows what was read.
+        T.Changed();
         return ok;
     }
 
@@ -792,14 +795,18 @@ bool TCTab::ReadFromMDLCTabFile(TextFile& F)
 {
     TFileLines in(F);
     bool filled = false;
-    return TFileForms::ReadCTab(*this, in, filled);
+    const bool ok = TFileForms::ReadCTab(*this, in, filled);
+    if (filled) Changed();
+    return ok;
 }
 
 bool TCTab::ReadFromMDLCTabStream(TStream& Stream)
 {
     TStreamLines in(Stream);
     bool filled = false;
-    return TFileForms::ReadCTab(*this, in, filled);
+    const bool ok = TFileForms::ReadCTab(*this, in, filled);
+    if (filled) Changed();
+    return ok;
 }
 
 bool TCTab::ReadFromMDLMolFile(TextFile& F)

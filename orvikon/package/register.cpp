@@ -1,5 +1,6 @@
 #include "orvikon/package/register.h"
 
+#include "orvikon/editions/clx/qchemgrph.h"
 #include "orvikon/editions/clx/qcolsel.h"
 #include "orvikon/editions/clx/qgeomap.h"
 #include "orvikon/editions/clx/qgradfl.h"
@@ -11,6 +12,7 @@
 #include "orvikon/editions/clx/qpolchart.h"
 #include "orvikon/editions/clx/qreplist.h"
 #include "orvikon/editions/clx/qvazore.h"
+#include "orvikon/editions/vcl/chemgrph.h"
 #include "orvikon/editions/vcl/colsel.h"
 #include "orvikon/editions/vcl/geomap.h"
 #include "orvikon/editions/vcl/gradfl.h"
@@ -60,6 +62,8 @@ void RegisterUnits()
     clx::RegisterQpolchart();
     vcl::RegisterCform();
     clx::RegisterQcform();
+    vcl::RegisterChemgrph();
+    clx::RegisterQchemgrph();
 }
 
 bool registered = false;

@@ -1,5 +1,6 @@
 #include "orvikon/editions/clx/qforms.h"
 
+#include "orvikon/editions/clx/qchemgrph.h"
 #include "orvikon/editions/clx/qmolform.h"
 #include "orvikon/editions/clx/qpolchart.h"
 #include "orvikon/editions/clx/qrchart.h"
@@ -20,7 +21,8 @@ void EditionStartup()
                                 &TBevel::StaticClassInfo(),
                                 &TRChart::StaticClassInfo(),
                                 &TMolForm::StaticClassInfo(),
-                                &TPolChart::StaticClassInfo()})
+                                &TPolChart::StaticClassInfo(),
+                                &TChemGraph::StaticClassInfo()})
         RegisterClass(*c);
 }
 

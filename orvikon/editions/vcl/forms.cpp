@@ -1,5 +1,6 @@
 #include "orvikon/editions/vcl/forms.h"
 
+#include "orvikon/editions/vcl/chemgrph.h"
 #include "orvikon/editions/vcl/molform.h"
 #include "orvikon/editions/vcl/polchart.h"
 #include "orvikon/editions/vcl/rchart.h"
@@ -20,7 +21,8 @@ void EditionStartup()
                                 &TBevel::StaticClassInfo(),
                                 &TRChart::StaticClassInfo(),
                                 &TMolForm::StaticClassInfo(),
-                                &TPolChart::StaticClassInfo()})
+                                &TPolChart::StaticClassInfo(),
+                                &TChemGraph::StaticClassInfo()})
         RegisterClass(*c);
 }
 
