@@ -538,11 +538,7 @@ TPoint TCustomPlot3D::CornerPoint(int Corner) const
 
 int32_t TCustomPlot3D::AxisDecimals(int32_t DecPlace, double Low, double High)
 {
-    if (DecPlace != -2) return DecPlace;
-    const double r = std::fabs(High - Low);
-    if (r >= 1e6 || r <= 1e-4) return -1;
-    if (r >= 100) return 0;
-    return static_cast<int32_t>(2 - Round(std::log(r) / 2.5));
+    return AutoScaleDecimals(DecPlace, Low, High);
 }
 
 // ---------------------------------------------------------------------------------------

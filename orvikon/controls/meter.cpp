@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "orvikon/foundation/framepaint.h"
+#include "orvikon/foundation/math1.h"
 #include "orvikon/rtl/system.h"
 
 namespace orv {
@@ -381,11 +382,7 @@ void TCustomMeter::DoNormalRangeEvent()
 
 int32_t TCustomMeter::CalcM(int32_t DecPlaces, double Limit1, double Limit2)
 {
-    if (DecPlaces != -2) return DecPlaces;
-    const double r = std::fabs(Limit1 - Limit2);
-    if (r >= 1e6 || r <= 1e-4) return -1;
-    if (r >= 100) return 0;
-    return 2 - static_cast<int32_t>(Round(std::log(r) / 2.5));
+    return AutoScaleDecimals(DecPlaces, Limit1, Limit2);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -530,6 +530,15 @@ int32_t IntNeg(double X)
 // ---------------------------------------------------------------------------------------
 // Axis scale
 
+int32_t AutoScaleDecimals(int32_t DecPlaces, double Limit1, double Limit2)
+{
+    if (DecPlaces != -2) return DecPlaces;
+    const double r = std::fabs(Limit1 - Limit2);
+    if (r >= 1e6 || r <= 1e-4) return -1;
+    if (r >= 100) return 0;
+    return 2 - static_cast<int32_t>(Round(std::log(r) / 2.5));
+}
+
 void CalcScalePars(int32_t NTicks, double Low, double High, double& First, double& Step, uint16_t& NSub)
 {
     // A NaN or infinite end gives no scale, as equal ends do.

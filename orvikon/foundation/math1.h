@@ -122,6 +122,10 @@ int32_t IntNeg(double X);
 // Axis scale: tick spacing by the 1-2-5 rule for about NTicks intervals from Low to High.
 // Step is negative for a reversed axis; NSub is 5 for a mantissa of 1 or 5, 4 for 2.
 void CalcScalePars(int32_t NTicks, double Low, double High, double& First, double& Step, uint16_t& NSub);
+// The decimals of the numbers of a scale over Limit1..Limit2: DecPlaces itself unless it
+// asks for automatic decimals (-2); then -1 (the exponent form) for a span of 1e6 or more or
+// of 1e-4 or less, 0 from 100 on, otherwise 2 - Round(ln(span) / 2.5).
+int32_t AutoScaleDecimals(int32_t DecPlaces, double Limit1, double Limit2);
 
 }  // namespace orv
 

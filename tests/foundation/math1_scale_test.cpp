@@ -64,4 +64,27 @@ TEST(Math1Scale, DegenerateRanges)
     }
 }
 
+// Automatic decimals by the span: ln(10) / 2.5 = 0.92 rounds to 1, ln(0.01) / 2.5 = -1.84 to -2.
+TEST(AutoScaleDecimals, FollowTheSpanOnlyWhenAskedFor)
+{
+    struct {
+        int32_t DecPlaces;
+        double Limit1, Limit2;
+        int32_t Expected;
+    } rows[] = {
+        {3, 0, 5, 3},
+        {-1, 0, 5, -1},
+        {-2, 0, 1e6, -1},
+        {-2, 0, 999999, 0},
+        {-2, 0, 1e-4, -1},
+        {-2, 0, 100, 0},
+        {-2, 0, 10, 1},
+        {-2, 5, 4, 2},
+        {-2, 0, 0.01, 4},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(orv::AutoScaleDecimals(r.DecPlaces, r.Limit1, r.Limit2), r.Expected)
+            << r.DecPlaces << " " << r.Limit1 << ".." << r.Limit2;
+}
+
 }  // namespace
