@@ -47,6 +47,7 @@ TCustomRChart::TCustomRChart(TComponent* AOwner, const orv::TWidgetSet* WidgetSe
     ClearZoomHistory();
     dataBmp_ = this->WidgetSet().NewBitmap();
     chartBmp_ = this->WidgetSet().NewBitmap();
+    overlayBmp_ = this->WidgetSet().NewBitmap();
     SizeDataBitmap();
     // The device's pixel aspect, asked through a small bitmap of the edition.
     std::unique_ptr<TBitmap> probe = this->WidgetSet().NewBitmap();

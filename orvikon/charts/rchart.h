@@ -420,6 +420,11 @@ public:
     void ShowGrafNewOnly();
     // Empties the list and clears the data bitmap; the screen keeps the old picture.
     void ClearGraf();
+    // Moves crosshair Index (1..4) to the world point (X, Y) without notifying, and shows
+    // it when it is on; other indices are ignored.
+    void CrossHairSetPos(int32_t Index, double X, double Y);
+    // Sets crosshair Index (1..4) without notifying and shows the data area anew.
+    void CrossHairSetup(int32_t Index, TColor Color, TCrossHMode Mode, TPenStyle LineType, int32_t LineWid);
 
 protected:
     void Paint() override;
@@ -452,7 +457,8 @@ protected:
     // Sizes the data bitmap and fills the data area, whose top-left pixel lies at (X, Y) of
     // Canvas, in ChartColor with a ScaleColor outline.
     void InitGraf(TCanvas& Canvas, int32_t X, int32_t Y);
-    // Puts Picture onto the control's canvas with its top-left corner at (X, Y).
+    // Puts Picture onto the control's canvas with its top-left corner at (X, Y), the
+    // crosshairs that are on drawn over a copy of it.
     void DrawFinish(int32_t X, int32_t Y, const TBitmap& Picture);
 
 private:
@@ -521,6 +527,7 @@ private:
     void DrawShadow(TCanvas& Canvas);
     TPoint CaptionPosition(int32_t Th, int32_t Tw) const;
     void DrawYScales(TCanvas*& Canvas);
+    void DrawCrossHair(TCanvas& Canvas, const TCrossHair& Hair, int32_t X, int32_t Y);
 
     // rchart_labels.cpp
     void CreateLabelsAndCrossHairs();
@@ -607,6 +614,7 @@ private:
 
     std::unique_ptr<TBitmap> dataBmp_;
     std::unique_ptr<TBitmap> chartBmp_;
+    std::unique_ptr<TBitmap> overlayBmp_;
 
     std::array<std::unique_ptr<TCrossHair>, kCrossHairs> crossHairs_;
     std::array<std::unique_ptr<TTextLabel>, kTextLabels> textLabels_;

@@ -3,6 +3,7 @@
 // list after the host has added items redraws the data area only.
 #include "orvikon/charts/rchart.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orv {
@@ -161,7 +162,72 @@ void TCustomRChart::InitGraf(TCanvas& Canvas, int32_t X, int32_t Y)
 
 void TCustomRChart::DrawFinish(int32_t X, int32_t Y, const TBitmap& Picture)
 {
-    Canvas().Draw(X, Y, Picture);
+    const bool any = std::any_of(crossHairs_.begin(), crossHairs_.end(), [](const std::unique_ptr<TCrossHair>& C) {
+        return C->Mode() != chOff;
+    });
+    if (!any) {
+        Canvas().Draw(X, Y, Picture);
+        return;
+    }
+    overlayBmp_->SetSize(Picture.Width(), Picture.Height());
+    TCanvas& overlay = overlayBmp_->Canvas();
+    overlay.Draw(0, 0, Picture);
+    for (const std::unique_ptr<TCrossHair>& hair : crossHairs_)
+        if (hair->Mode() != chOff) DrawCrossHair(overlay, *hair, X, Y);
+    Canvas().Draw(X, Y, *overlayBmp_);
+}
+
+void TCustomRChart::DrawCrossHair(TCanvas& Canvas, const TCrossHair& Hair, int32_t X, int32_t Y)
+{
+    int32_t cx = 0, cy = 0;
+    R2M(Hair.PosX(), Hair.PosY(), cx, cy);
+    Canvas.Pen().SetMode(pmCopy);
+    Canvas.Pen().SetColor(Hair.Color());
+    Canvas.Pen().SetWidth(std::max(Hair.LineWid(), 1));
+    Canvas.Pen().SetStyle(Hair.LineType());
+    // Half the width stays clear of the data area's outline; a line on or beyond that band
+    // is left out.
+    const int32_t h = Hair.LineWid() / 2;
+    const int32_t right = Width() - rRim_ - shadowWidth_, bottom = Height() - bRim_ - shadowWidth_;
+    if (Hair.Mode() == chHoriz || Hair.Mode() == chBoth) {
+        if (tRim_ + h < cy && cy < bottom - h) {
+            Canvas.MoveTo(lRim_ + h + 1 - X, cy - Y);
+            Canvas.LineTo(right - h - X, cy - Y);
+        }
+    }
+    if (Hair.Mode() == chVert || Hair.Mode() == chBoth) {
+        if (lRim_ + h < cx && cx < right - h) {
+            Canvas.MoveTo(cx - X, tRim_ + h + 1 - Y);
+            Canvas.LineTo(cx - X, bottom - h - Y);
+        }
+    }
+}
+
+void TCustomRChart::CrossHairSetPos(int32_t Index, double X, double Y)
+{
+    TCrossHair* hair = CrossHair(Index);
+    if (hair == nullptr) return;
+    // A copy without a change handler carries the values over silently.
+    TCrossHair values;
+    values.Assign(*hair);
+    values.SetPosX(X);
+    values.SetPosY(Y);
+    hair->Assign(values);
+    if (hair->Mode() != chOff) DrawFinish(lRim_, tRim_, *dataBmp_);
+}
+
+void TCustomRChart::CrossHairSetup(int32_t Index, TColor Color, TCrossHMode Mode, TPenStyle LineType, int32_t LineWid)
+{
+    TCrossHair* hair = CrossHair(Index);
+    if (hair == nullptr) return;
+    TCrossHair values;
+    values.Assign(*hair);
+    values.SetColor(Color);
+    values.SetMode(Mode);
+    values.SetLineType(LineType);
+    values.SetLineWid(LineWid);
+    hair->Assign(values);
+    DrawFinish(lRim_, tRim_, *dataBmp_);
 }
 
 void TCustomRChart::ShowGraf()

@@ -324,6 +324,90 @@ TEST_P(ChartCompose, HiddenShowGrafKeepsTheDrawnUpToMark)
     EXPECT_EQ(c.DrawnUpTo(), c.GetFirstItemLL());
 }
 
+// Crosshair 1 through world (40, 30), the pixel (60, 45): a line across the inside of the
+// data area, x 21..104 and y 11..74, drawn over the picture but not into the bitmaps.
+TEST_P(ChartCompose, CrossHairsLieOverThePicture)
+{
+    TCustomRChart& c = Chart();
+    c.SetAutoRedraw(true);
+    c.Repaint();
+    const int paints = Paints();
+    c.CrossHairSetup(1, clRed, chBoth, psSolid, 1);
+    c.CrossHairSetPos(1, 40, 30);
+    EXPECT_EQ(c.CrossHair(1)->PosX(), 40);
+    EXPECT_EQ(c.CrossHair(1)->Mode(), chBoth);
+    EXPECT_EQ(Paints(), paints);  // no change notification
+    const TBitmap& p = c.Picture();
+    const struct {
+        int32_t X, Y;
+        TColor Color;
+    } rows[] = {
+        {21, 45, clRed},
+        {104, 45, clRed},
+        {20, 45, clMaroon},
+        {105, 45, clMaroon},
+        {60, 11, clRed},
+        {60, 74, clRed},
+        {60, 10, clMaroon},
+        {60, 75, clMaroon},
+        {61, 46, clWhite},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(At(p, r.X, r.Y), Rgb(r.Color)) << r.X << ", " << r.Y;
+    EXPECT_EQ(At(c.DataBitmap(), 40, 35), Rgb(clWhite));
+    c.Repaint();
+    EXPECT_EQ(At(c.ChartBitmap(), 60, 45), Rgb(clWhite));
+    EXPECT_EQ(At(p, 60, 45), Rgb(clRed));
+    // Moved: the old place shows the data bitmap again.
+    c.CrossHairSetPos(1, 50, 20);
+    EXPECT_EQ(At(p, 40, 45), Rgb(clWhite));
+    EXPECT_EQ(At(p, 40, 55), Rgb(clRed));
+    // Switched off: gone at once.
+    c.CrossHairSetup(1, clRed, chOff, psSolid, 1);
+    EXPECT_EQ(At(p, 40, 55), Rgb(clWhite));
+}
+
+// A horizontal crosshair of width 3 (half width 1) is drawn only strictly inside the band
+// 10 + 1 < cy < 75 - 1; the pixel row is 75 - y.
+TEST_P(ChartCompose, CrossHairEdgeBand)
+{
+    const struct {
+        double Y;
+        bool Drawn;
+    } rows[] = {
+        {64, false},  // row 11
+        {63, true},   // row 12
+        {2, true},    // row 73
+        {1, false},   // row 74
+    };
+    TCustomRChart& c = Chart();
+    c.Repaint();
+    c.CrossHairSetup(2, clRed, chHoriz, psSolid, 3);
+    for (const auto& r : rows) {
+        c.CrossHairSetPos(2, 40, r.Y);
+        const int32_t row = 75 - static_cast<int32_t>(r.Y);
+        EXPECT_EQ(At(c.Picture(), 60, row), Rgb(r.Drawn ? clRed : clWhite)) << r.Y;
+    }
+}
+
+TEST_P(ChartCompose, CrossHairIndicesOutsideTheRangeAreIgnored)
+{
+    TRedirectable h = MakeRedirectable(GetParam());
+    Prepare(*h.Chart);
+    orvtest::TRecordingCanvas screen;
+    h.Redirect(&screen);
+    for (int32_t index : {0, 5}) {
+        h.Chart->CrossHairSetPos(index, 1, 1);
+        h.Chart->CrossHairSetup(index, clRed, chBoth, psSolid, 1);
+    }
+    // A position of a crosshair that is off shows nothing; a setup always shows.
+    h.Chart->CrossHairSetPos(3, 1, 1);
+    EXPECT_TRUE(screen.Calls.empty());
+    h.Chart->CrossHairSetup(3, clRed, chOff, psSolid, 1);
+    h.Redirect(nullptr);
+    EXPECT_EQ(screen.Briefs(), std::vector<std::string>{"Draw 20 10 86 66"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ChartCompose, ::testing::Values(ceVcl, ceClx), ChartEditionName);
 
 // The composition on a recording canvas, whose text cell is 6 x 13 per character.
