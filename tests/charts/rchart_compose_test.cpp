@@ -414,6 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, ChartCompose, ::testing::Values(ceVcl, ceClx)
 class TComposeChart : public vcl::TRChart {
 public:
     using TCustomRChart::ConstructChartBmp;
+    using TCustomRChart::InitGraf;
     using vcl::TRChart::TRChart;
 };
 
@@ -512,6 +513,36 @@ TEST(ChartComposeText, NoScalesStillDrawCaptionAndFireTheHook)
         texts.push_back(call.Text);
     EXPECT_EQ(texts, std::vector<std::string>{"Abcd"});
     EXPECT_TRUE(canvas.CallsNamed("LineTo").empty());  // no scales, no shadow outline
+}
+
+// The chart 240 x 160 with rims 50, 10, 16, 32: the data area is 180 x 112 pixels plus
+// one each way on screen, without it on paper.
+TEST(ChartComposeInitGraf, PaperLeavesOutTheExtraPixel)
+{
+    const struct {
+        TDeviceKind Kind;
+        int32_t X, Y, W, H;
+    } rows[] = {
+        {dkBitmap, 0, 0, 181, 113},
+        {dkPrinter, 50, 16, 180, 112},
+    };
+    for (const auto& r : rows) {
+        TComposeChart c(nullptr);
+        c.SetChartColor(clAqua);
+        c.SetScaleColor(clPurple);
+        orvtest::TRecordingCanvas canvas;
+        canvas.SimulateDevice(r.Kind);
+        c.InitGraf(canvas, r.X, r.Y);
+        EXPECT_EQ(c.DataBitmap().Width(), r.W);
+        EXPECT_EQ(c.DataBitmap().Height(), r.H);
+        ASSERT_EQ(canvas.Calls.size(), 1u);
+        const orvtest::TCanvasCall& call = canvas.Calls[0];
+        EXPECT_EQ(call.Brief(),
+                  "Rectangle " + std::to_string(r.X) + " " + std::to_string(r.Y) + " " + std::to_string(r.X + r.W) +
+                      " " + std::to_string(r.Y + r.H));
+        EXPECT_EQ(call.BrushColor, clAqua);
+        EXPECT_EQ(call.PenColor, clPurple);
+    }
 }
 
 }  // namespace
