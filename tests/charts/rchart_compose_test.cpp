@@ -159,6 +159,39 @@ TEST_P(ChartCompose, ShowGrafNewOnlyDrawsOnlyTheNewItems)
     EXPECT_EQ(At(c.Picture(), 40, 45), Rgb(clGreen));
 }
 
+// The green pixels of the grid inside the data area (x 21..104, y 11..74) on the screen.
+int GridPixels(const TBitmap& Picture)
+{
+    int n = 0;
+    for (int32_t y = 11; y <= 74; ++y)
+        for (int32_t x = 21; x <= 104; ++x)
+            n += At(Picture, x, y) == Rgb(clGreen);
+    return n;
+}
+
+// ShowGrafNewOnly draws the grid only when it starts from the first item, as it does once
+// the list was cleared and refilled.
+TEST_P(ChartCompose, ShowGrafNewOnlyFromTheFirstItemDrawsTheGrid)
+{
+    TCustomRChart& c = Chart();
+    c.SetDataColor(clRed);
+    c.MoveTo(10, 10);
+    c.ShowGraf();
+    c.SetGridStyle(gsLines);
+    c.SetGridColor(clGreen);
+    c.SetGridDx(20);  // spacings: no scales record ticks here
+    c.SetGridDy(20);
+    c.DrawTo(50, 10);
+    c.ShowGrafNewOnly();
+    EXPECT_EQ(GridPixels(c.Picture()), 0);
+    c.ClearGraf();
+    c.MoveTo(10, 30);
+    c.DrawTo(50, 30);
+    c.ShowGrafNewOnly();
+    EXPECT_GT(GridPixels(c.Picture()), 0);
+    EXPECT_EQ(At(c.Picture(), 30, 45), Rgb(clRed));
+}
+
 TEST_P(ChartCompose, ClearGrafClearsTheDataBitmapButNotTheScreen)
 {
     TCustomRChart& c = Chart();
