@@ -1,6 +1,6 @@
 // The 2D chart's model in each edition: a display list fed by a host, the range fitted to it
 // and stepped back through the zoom history, world points mapped to pixels, and a second
-// chart showing the first one's list. The picture holds the chart's background so far.
+// chart showing the first one's list, shown with its scales, caption and a crosshair.
 #include "orvikon/editions/vcl/rchart.h"
 
 #include <QImage>
@@ -27,6 +27,8 @@ void ShowEdition(const std::string& out, const char* edition)
     chart.SetParent(&form);
     chart.SetBounds(0, 0, 240, 160);
     chart.SetChartColor(orv::clCream);
+    chart.SetCaption("sin x");
+    chart.SetIdAbscissa("x");
 
     chart.SetDataColor(orv::clNavy);
     chart.MoveTo(0, 0);
@@ -62,6 +64,9 @@ void ShowEdition(const std::string& out, const char* edition)
 
     form.Show();
     orv::Application().ProcessMessages();
+    chart.ShowGraf();
+    chart.CrossHairSetup(1, orv::clGreen, orv::chBoth, orv::psDot, 1);
+    chart.CrossHairSetPos(1, 5, 0);
     auto sheet = form.WidgetSet().NewBitmap();
     sheet->SetSize(form.Width(), form.Height());
     form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));

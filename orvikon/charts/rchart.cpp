@@ -18,9 +18,9 @@ namespace {
 // Bitmap sides are limited so that rims of any value cannot ask for a huge picture.
 constexpr int64_t kMaxBitmapSide = 32767;
 
-int32_t DataSide(int32_t Size, int32_t RimA, int32_t RimB, int32_t Shadow)
+int32_t DataSide(int32_t Size, int32_t RimA, int32_t RimB, int32_t Shadow, int32_t Extra)
 {
-    int64_t side = int64_t{Size} - RimA - RimB - Shadow + 1;
+    int64_t side = int64_t{Size} - RimA - RimB - Shadow + Extra;
     return static_cast<int32_t>(std::clamp<int64_t>(side, 0, kMaxBitmapSide));
 }
 
@@ -46,6 +46,8 @@ TCustomRChart::TCustomRChart(TComponent* AOwner, const orv::TWidgetSet* WidgetSe
     CreateLabelsAndCrossHairs();
     ClearZoomHistory();
     dataBmp_ = this->WidgetSet().NewBitmap();
+    chartBmp_ = this->WidgetSet().NewBitmap();
+    overlayBmp_ = this->WidgetSet().NewBitmap();
     SizeDataBitmap();
     // The device's pixel aspect, asked through a small bitmap of the edition.
     std::unique_ptr<TBitmap> probe = this->WidgetSet().NewBitmap();
@@ -214,19 +216,6 @@ void TCustomRChart::RepaintIfDue()
     if (autoRedraw_ || Designing()) Paint();
 }
 
-void TCustomRChart::Paint()
-{
-    if (Loading() || !(Visible() || Designing())) return;
-    AdjustScaling();
-    // Only the background for now: the control in WindColor, the data area in ChartColor.
-    TCanvas& c = Canvas();
-    c.Brush().SetStyle(bsSolid);
-    c.Brush().SetColor(windColor_);
-    c.FillRect(ClientRect());
-    c.Brush().SetColor(chartColor_);
-    c.FillRect(Rect(lRim_, tRim_, Width() - rRim_ - shadowWidth_, Height() - bRim_ - shadowWidth_));
-}
-
 std::unique_ptr<TDTLabel> TCustomRChart::NewDateTimeFormat()
 {
     auto f = std::make_unique<TDTLabel>();
@@ -257,9 +246,10 @@ void TCustomRChart::SetDTYFormat(const TDTLabel* Value)
     CopyDateTimeFormat(*dtYFormat_, Value);
 }
 
-void TCustomRChart::SizeDataBitmap()
+void TCustomRChart::SizeDataBitmap(int32_t Extra)
 {
-    dataBmp_->SetSize(DataSide(Width(), lRim_, rRim_, shadowWidth_), DataSide(Height(), tRim_, bRim_, shadowWidth_));
+    dataBmp_->SetSize(DataSide(Width(), lRim_, rRim_, shadowWidth_, Extra),
+                      DataSide(Height(), tRim_, bRim_, shadowWidth_, Extra));
 }
 
 void TCustomRChart::RimChanged(int32_t& Rim, int32_t Value)

@@ -409,6 +409,22 @@ public:
 
     // The picture of the data area, the data area plus one pixel each way.
     const TBitmap& DataBitmap() const { return *dataBmp_; }
+    // The whole picture of the last composition (rchart_compose.cpp).
+    const TBitmap& ChartBitmap() const { return *chartBmp_; }
+
+    // --- Showing the list (rchart_compose.cpp) ---------------------------------------
+    // Shows the whole list (the data area only while AutoRedraw is on, else everything),
+    // then repaints the charts that share the list.
+    void ShowGraf();
+    // Draws the items added since the last show over the present picture.
+    void ShowGrafNewOnly();
+    // Empties the list and clears the data bitmap; the screen keeps the old picture.
+    void ClearGraf();
+    // Moves crosshair Index (1..4) to the world point (X, Y) without notifying, and shows
+    // it when it is on; other indices are ignored.
+    void CrossHairSetPos(int32_t Index, double X, double Y);
+    // Sets crosshair Index (1..4) without notifying and shows the data area anew.
+    void CrossHairSetup(int32_t Index, TColor Color, TCrossHMode Mode, TPenStyle LineType, int32_t LineWid);
 
 protected:
     void Paint() override;
@@ -436,9 +452,19 @@ protected:
     // Empties both tick-position lists (at the start of every composition).
     void ClearTickPositions();
 
+    // Composition (rchart_compose.cpp). Everything outside the data area onto Canvas.
+    void ConstructChartBmp(TCanvas& Canvas);
+    // Sizes the data bitmap and fills the data area, whose top-left pixel lies at (X, Y) of
+    // Canvas, in ChartColor with a ScaleColor outline.
+    void InitGraf(TCanvas& Canvas, int32_t X, int32_t Y);
+    // Puts Picture onto the control's canvas with its top-left corner at (X, Y), the
+    // crosshairs that are on drawn over a copy of it.
+    void DrawFinish(int32_t X, int32_t Y, const TBitmap& Picture);
+
 private:
     // rchart.cpp
-    void SizeDataBitmap();
+    // The data area plus Extra pixels each way (1 on screen, 0 on paper).
+    void SizeDataBitmap(int32_t Extra = 1);
     // Raises a size to at least LRim + 50 + RRim by TRim + 10 + BRim (at most 32767).
     void RaiseToMinimum(int32_t& AWidth, int32_t& AHeight) const;
     std::unique_ptr<TDTLabel> NewDateTimeFormat();
@@ -486,6 +512,9 @@ private:
     };
     class TScalePainter;
     class TGridPainter;
+    // On a printer's canvas: the chart font's size at screen resolution, then the printer's
+    // resolution keeping that height. Nothing on other canvases.
+    static void SizePrinterFont(TCanvas& Canvas, const TFont& ChartFont);
     static double TickPosition(const TTickPositions& List, int32_t Index, long double Low, long double High);
 
     // rchart_render.cpp
@@ -493,6 +522,12 @@ private:
     void DrawItem(TRenderState& S, const TDrawCan& Item);
     void FlushPolyline(TRenderState& S);
     void AddPolylinePoint(TRenderState& S, TPoint P);
+
+    // rchart_compose.cpp
+    void DrawShadow(TCanvas& Canvas);
+    TPoint CaptionPosition(int32_t Th, int32_t Tw) const;
+    void DrawYScales(TCanvas*& Canvas);
+    void DrawCrossHair(TCanvas& Canvas, const TCrossHair& Hair, int32_t X, int32_t Y);
 
     // rchart_labels.cpp
     void CreateLabelsAndCrossHairs();
@@ -578,6 +613,8 @@ private:
     int32_t userCount_ = 0;
 
     std::unique_ptr<TBitmap> dataBmp_;
+    std::unique_ptr<TBitmap> chartBmp_;
+    std::unique_ptr<TBitmap> overlayBmp_;
 
     std::array<std::unique_ptr<TCrossHair>, kCrossHairs> crossHairs_;
     std::array<std::unique_ptr<TTextLabel>, kTextLabels> textLabels_;

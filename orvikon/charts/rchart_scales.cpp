@@ -21,9 +21,11 @@ constexpr long double kNear = 0.999999999L;
 // A walk ends here even when its step no longer advances the value.
 constexpr int32_t kMaxScaleTicks = 10000;
 
+}  // namespace
+
 // On a printer's canvas the font takes the chart's size at screen resolution and then the
 // printer's resolution with that height, so that the printing mapping keeps its proportions.
-void SizePrinterFont(TCanvas& Canvas, const TFont& ChartFont)
+void TCustomRChart::SizePrinterFont(TCanvas& Canvas, const TFont& ChartFont)
 {
     if (Canvas.DeviceKind() != dkPrinter) return;
     TFont& font = Canvas.Font();
@@ -31,8 +33,6 @@ void SizePrinterFont(TCanvas& Canvas, const TFont& ChartFont)
     font.SetSize(ChartFont.Size());
     font.SetPixelsPerInch(Canvas.GetDeviceCaps(LOGPIXELSY));
 }
-
-}  // namespace
 
 class TCustomRChart::TScalePainter {
 public:

@@ -387,20 +387,26 @@ TEST_P(ChartComponent, PaintFillsTheBackgroundAndTheDataArea)
 {
     TChartHolder h = MakeChart(GetParam());
     C& c = *h.Chart;
+    c.SetXLabelType(ftNoScales);
+    c.SetYLabelType(ftNoScales);
     c.SetWindColor(clBlue);
     c.SetChartColor(clYellow);
+    c.SetScaleColor(clRed);
     TBitmap& p = c.Picture();
     const TColor wind = c.WidgetSet().ColorToRGB(clBlue), data = c.WidgetSet().ColorToRGB(clYellow);
-    // The data area spans x 50..229 and y 16..127.
+    const TColor frame = c.WidgetSet().ColorToRGB(clRed);
+    // The data area spans x 50..230 and y 16..128, its outline in ScaleColor.
     struct TPixel {
         int X, Y;
         TColor Want;
     } pixels[] = {{0, 0, wind},
                   {49, 16, wind},
-                  {50, 16, data},
+                  {50, 16, frame},
+                  {51, 17, data},
                   {229, 127, data},
-                  {230, 127, wind},
-                  {229, 128, wind},
+                  {230, 128, frame},
+                  {231, 128, wind},
+                  {230, 129, wind},
                   {239, 159, wind}};
     for (const TPixel& px : pixels)
         EXPECT_EQ(p.Canvas().Pixel(px.X, px.Y), px.Want) << px.X << "," << px.Y;
