@@ -4,6 +4,7 @@
 
 #include "orvikon/framework/registry.h"
 
+#include "fuzz/form_roundtrip.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/framework/testcomponents.h"
 
@@ -23,14 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::Require(test::TTestComp::Live == 0, "a failed read leaves no component");
         return 0;
     }
-    const std::string first = WriteComponentText(*root);
-    std::unique_ptr<TComponent> again;
-    try {
-        again = ReadComponentText(first, options);
-    } catch (const EFormFileError& e) {
-        std::fprintf(stderr, "%s\n%s\n", e.what(), first.c_str());
-        fuzz::Require(false, "the writer's text reads back");
-    }
-    fuzz::Require(WriteComponentText(*again) == first, "write, read and write again gives the same text");
+    fuzz::RequireFormRoundTrip(*root, options);
     return 0;
 }

@@ -48,6 +48,19 @@ private:
     std::string path_;
 };
 
+// The whole of a file as text; empty when it cannot be read.
+inline std::string FileText(const std::string& Path)
+{
+    std::string text;
+    if (FILE* f = std::fopen(Path.c_str(), "rb")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
 // A broken contract is a finding: report and abort so libFuzzer keeps the input.
 inline void Require(bool ok, const char* what)
 {

@@ -86,6 +86,15 @@ void TCustomMolForm::RepaintByRule()
     if (transparent_)
         Invalidate();
     else
+        RepaintNow();
+}
+
+void TCustomMolForm::RepaintNow()
+{
+    // A paint settles the height: while a form file is read, the stored height stays.
+    if (ComponentState().Contains(csLoading))
+        Invalidate();
+    else
         Repaint();
 }
 
@@ -100,14 +109,14 @@ void TCustomMolForm::SetColorBkg(TColor Value)
 {
     if (colorBkg_ == Value) return;
     colorBkg_ = Value;
-    Repaint();
+    RepaintNow();
 }
 
 void TCustomMolForm::SetColorTxt(TColor Value)
 {
     if (colorTxt_ == Value) return;
     colorTxt_ = Value;
-    Repaint();
+    RepaintNow();
 }
 
 void TCustomMolForm::SetIsotopeVis(TIsotVisib Value)
@@ -138,7 +147,7 @@ void TCustomMolForm::SetTransparent(bool Value)
     if (transparent_)
         Invalidate();
     else
-        Repaint();
+        RepaintNow();
 }
 
 void TCustomMolForm::SetMolFormula(const std::string& Value)

@@ -113,6 +113,8 @@ protected:
 
 private:
     void RepaintByRule();
+    // Repaint, or only Invalidate while the control is being read from a form file.
+    void RepaintNow();
     // Writes the formula into the text strip and the mask alike from x = 1; the x one past
     // the text's right end.
     int32_t WriteFormula(TCanvas& Strip, TCanvas& Mask, int32_t Height, int32_t SmallSize);

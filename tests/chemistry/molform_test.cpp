@@ -351,6 +351,30 @@ void RoundTripInForm(TEdition Edition, const char* DefaultColorBkgLine)
         EXPECT_NE(defaults.find(line), std::string::npos) << line << "\n" << defaults;
 }
 
+// A paint sets the height from the font; reading a form must not paint, so the stored
+// height stays and the form writes back as it was read.
+TEST(MolFormFile, ReadingKeepsTheStoredHeight)
+{
+    EnsureApplication();
+    for (const TEdition edition : {edVcl, edClx}) {
+        const std::string text =
+            "object Formula1: TMolForm\n"
+            "  Height = 28\n"
+            "  ColorTxt = clMaroon\n"
+            "  MolFormula = 'C6 H6'\n"
+            "  Transparent = False\n"
+            "end\n";
+        TFormReadOptions options;
+        options.Edition = edition;
+        std::unique_ptr<TComponent> read = ReadComponentText(text, options);
+        const auto& label = dynamic_cast<const TCustomMolForm&>(*read);
+        EXPECT_EQ(label.Height(), 28) << edition;
+        EXPECT_EQ(label.MolFormula(), "12C6 1H6 ") << edition;
+        const std::string written = WriteComponentText(*read, edition);
+        EXPECT_NE(written.find("  Height = 28\n"), std::string::npos) << written;
+    }
+}
+
 TEST(MolFormFile, RoundTripVcl)
 {
     RoundTripInForm<vcl::TForm, vcl::TMolForm>(edVcl, "ColorBkg = clBtnFace");
