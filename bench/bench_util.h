@@ -27,6 +27,12 @@ inline void Report(benchmark::State& state, double ours, double ref, const char*
     state.counters["ratio"] = ours / ref;
 }
 
+// Our time per item in nanoseconds, for the benchmarks that grow with their items.
+inline void PerItem(benchmark::State& state, double ours, size_t Items)
+{
+    state.counters["ns_per_item"] = ours * 1e6 / (static_cast<double>(state.iterations()) * Items);
+}
+
 // Marks a benchmark skipped with Why; its loop times nothing.
 inline void SkipAll(benchmark::State& state, const char* Why)
 {

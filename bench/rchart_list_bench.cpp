@@ -19,10 +19,7 @@ using orv::bench::Clock;
 using orv::bench::Milliseconds;
 using C = orv::TCustomRChart;
 
-void PerItem(benchmark::State& state, double ours, size_t Items)
-{
-    state.counters["ns_per_item"] = ours * 1e6 / (static_cast<double>(state.iterations()) * Items);
-}
+using orv::bench::PerItem;
 
 void BM_DrawToAddVsStdList(benchmark::State& state)
 {

@@ -21,6 +21,7 @@
 #include "orvikon/editions/vcl/forms.h"
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/component.h"
+#include "orvikon/framework/formfile.h"
 
 #include "tests/golden_testutil.h"
 #include "tests/qt_testutil.h"
@@ -53,6 +54,14 @@ inline std::vector<TControlEdition> ControlEditions()
              return std::make_unique<orv::clx::TForm>(nullptr);
          }},
     };
+}
+
+// A form file read back with the classes of its edition.
+inline std::unique_ptr<orv::TComponent> ReadInEdition(const std::string& Text, orv::TEdition Edition)
+{
+    orv::TFormReadOptions options;
+    options.Edition = Edition;
+    return orv::ReadComponentText(Text, options);
 }
 
 // A control on a shown form of its own; the form owns the control.

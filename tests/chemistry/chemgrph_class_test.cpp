@@ -119,9 +119,7 @@ void RoundTripInForm(TEdition Edition, const char* DefaultColorBkgLine)
                              "MaxBondLeng = -4"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 
-    TFormReadOptions options;
-    options.Edition = Edition;
-    std::unique_ptr<TComponent> read = ReadComponentText(text, options);
+    std::unique_ptr<TComponent> read = orvtest::ReadInEdition(text, Edition);
     auto* loaded = dynamic_cast<Display*>(read->FindComponent("Struct1"));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->ColorBkg(), clAqua);

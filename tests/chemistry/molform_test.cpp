@@ -16,6 +16,7 @@
 #include "orvikon/framework/formfile.h"
 #include "orvikon/framework/registry.h"
 
+#include "tests/control_editions_testutil.h"
 #include "tests/qt_testutil.h"
 
 namespace orv {
@@ -317,9 +318,7 @@ void RoundTripInForm(TEdition Edition, const char* DefaultColorBkgLine)
                              "UseDeuterium = False"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 
-    TFormReadOptions options;
-    options.Edition = Edition;
-    std::unique_ptr<TComponent> read = ReadComponentText(text, options);
+    std::unique_ptr<TComponent> read = orvtest::ReadInEdition(text, Edition);
     auto* loaded = dynamic_cast<Label*>(read->FindComponent("Formula1"));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->Alignment(), taRightJustify);

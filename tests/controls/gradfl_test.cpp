@@ -270,9 +270,7 @@ void StoredFormRoundTrip(TEdition Edition)
     g.SeTGradType(gtRadial);
     g.SetNrColors(200);
     text = WriteComponentText(g);
-    TFormReadOptions options;
-    options.Edition = Edition;
-    std::unique_ptr<TComponent> read = ReadComponentText(text, options);
+    std::unique_ptr<TComponent> read = orvtest::ReadInEdition(text, Edition);
     auto* back = dynamic_cast<TGrad*>(read.get());
     ASSERT_NE(back, nullptr) << text;
     EXPECT_TRUE(back->ColorFlipped());

@@ -145,13 +145,6 @@ TEST_P(MeterEditions, RegisteredOnThePalette)
     EXPECT_NE(std::find(page.begin(), page.end(), &Info()), page.end());
 }
 
-std::unique_ptr<TComponent> ReadIn(const std::string& Text, TEdition Edition)
-{
-    TFormReadOptions options;
-    options.Edition = Edition;
-    return ReadComponentText(Text, options);
-}
-
 // Every published property with a value other than the one a new meter has, through a form
 // file and back: each reads as it was written, compared through the property list.
 TEST_P(MeterEditions, FormFileRoundTripOfEveryProperty)
@@ -215,7 +208,7 @@ TEST_P(MeterEditions, FormFileRoundTripOfEveryProperty)
                              "FrameStyle = fsEngraved"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 
-    std::unique_ptr<TComponent> read = ReadIn(text, GetParam().Edition);
+    std::unique_ptr<TComponent> read = orvtest::ReadInEdition(text, GetParam().Edition);
     auto* m2 = dynamic_cast<TCustomMeter*>(read->FindComponent("Meter1"));
     ASSERT_NE(m2, nullptr);
     EXPECT_EQ(m2->ClassInfo().Edition(), GetParam().Edition);
@@ -276,7 +269,7 @@ TEST_P(MeterEditions, StoredEmptyRangeLoadsAndPaints)
                              "    ColorBakG = clWhite\n"
                              "  end\n"
                              "end\n";
-    std::unique_ptr<TComponent> read = ReadIn(form, GetParam().Edition);
+    std::unique_ptr<TComponent> read = orvtest::ReadInEdition(form, GetParam().Edition);
     auto& m = dynamic_cast<TCustomMeter&>(*read->FindComponent("Meter1"));
     EXPECT_EQ(m.MeterMinValue(), 5);
     EXPECT_EQ(m.MeterMaxValue(), 6);
@@ -307,7 +300,7 @@ TEST_P(MeterEditions, HostileStoredValuesLoadQuietly)
                              "    ScaleBkVisible = True\n"
                              "  end\n"
                              "end\n";
-    std::unique_ptr<TComponent> read = ReadIn(form, GetParam().Edition);
+    std::unique_ptr<TComponent> read = orvtest::ReadInEdition(form, GetParam().Edition);
     auto& m = dynamic_cast<TCustomMeter&>(*read->FindComponent("Meter1"));
     EXPECT_EQ(m.Value(), 1);
     EXPECT_EQ(m.ValueSec(), 0);

@@ -104,13 +104,6 @@ TEST_P(VAzoReEditions, RegisteredOnThePalette)
     EXPECT_NE(std::find(page.begin(), page.end(), &Info()), page.end());
 }
 
-std::unique_ptr<TComponent> ReadIn(const std::string& Text, TEdition Edition)
-{
-    TFormReadOptions options;
-    options.Edition = Edition;
-    return ReadComponentText(Text, options);
-}
-
 TEST_P(VAzoReEditions, FormFileRoundTripOfEveryProperty)
 {
     orvtest::TPlaced<TCustomVAzoRe> p = Editions::Place(GetParam(), 300, 160);
@@ -144,7 +137,7 @@ TEST_P(VAzoReEditions, FormFileRoundTripOfEveryProperty)
                              "DefaultRowHeight = 20"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 
-    std::unique_ptr<TComponent> read = ReadIn(text, GetParam().Edition);
+    std::unique_ptr<TComponent> read = orvtest::ReadInEdition(text, GetParam().Edition);
     auto* t2 = dynamic_cast<TCustomVAzoRe*>(read->FindComponent("Table1"));
     ASSERT_NE(t2, nullptr);
     EXPECT_EQ(t2->ClassInfo().Edition(), GetParam().Edition);
@@ -189,7 +182,7 @@ TEST_P(VAzoReEditions, StoredZeroColumnsFailTheRead)
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 15, "NrOfColumns = 0");
     try {
-        (void)ReadIn(text, GetParam().Edition);
+        (void)orvtest::ReadInEdition(text, GetParam().Edition);
         ADD_FAILURE() << "the form was read";
     } catch (const EFormFileError& e) {
         EXPECT_NE(e.Message().find("Error setting NrOfColumns: VAZORE: not enough memory on heap"), std::string::npos)

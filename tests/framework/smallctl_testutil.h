@@ -17,6 +17,7 @@
 #include "orvikon/framework/forms.h"
 #include "orvikon/framework/registry.h"
 
+#include "tests/control_editions_testutil.h"
 #include "tests/qt_testutil.h"
 
 namespace orv::test {
@@ -90,13 +91,7 @@ private:
     std::unique_ptr<TForm> form_;
 };
 
-// A form file read back with the classes of its edition.
-inline std::unique_ptr<TComponent> ReadInEdition(const std::string& Text, TEdition Edition)
-{
-    TFormReadOptions options;
-    options.Edition = Edition;
-    return ReadComponentText(Text, options);
-}
+using orvtest::ReadInEdition;
 
 // The control's picture as rows of letters: a pixel of a legend's colour is its letter,
 // any other '?'.
