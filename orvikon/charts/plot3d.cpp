@@ -546,7 +546,7 @@ int32_t TCustomPlot3D::AxisDecimals(int32_t DecPlace, double Low, double High)
 
 void TCustomPlot3D::InitGraf(TCanvas& Canvas)
 {
-    picture_->SetSize(Width(), Height());
+    picture_->SetSize(PictureSide(Width()), PictureSide(Height()));
     Canvas.Pen().SetStyle(psSolid);
     Canvas.Pen().SetMode(pmCopy);
     Canvas.Pen().SetColor(colorBakGnd_);

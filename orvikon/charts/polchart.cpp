@@ -19,11 +19,10 @@ namespace {
 constexpr long double kDegree = std::numbers::pi_v<long double> / 180;
 
 // The data picture is the chart area plus one pixel each way, never negative; its sides
-// are limited so that no size of the control asks for a huge picture.
-constexpr int64_t kMaxBitmapSide = 32767;
+// stop where the control's picture does.
 int32_t DataSide(int32_t Size, int32_t Shadow)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{Size} - Shadow + 1, 0, kMaxBitmapSide));
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{Size} - Shadow + 1, 0, TControl::MaxPictureSide));
 }
 
 }  // namespace

@@ -15,13 +15,14 @@ long double defBndHiY = 10;
 
 namespace {
 
-// Bitmap sides are limited so that rims of any value cannot ask for a huge picture.
+// The control is raised to at most this size, so that rims of any value cannot ask for a
+// huge control.
 constexpr int64_t kMaxBitmapSide = 32767;
 
 int32_t DataSide(int32_t Size, int32_t RimA, int32_t RimB, int32_t Shadow, int32_t Extra)
 {
     int64_t side = int64_t{Size} - RimA - RimB - Shadow + Extra;
-    return static_cast<int32_t>(std::clamp<int64_t>(side, 0, kMaxBitmapSide));
+    return static_cast<int32_t>(std::clamp<int64_t>(side, 0, TControl::MaxPictureSide));
 }
 
 // Texts are stored only when they are not empty, their initial value.

@@ -38,7 +38,7 @@ void TCustomRChart::ConstructChartBmp(TCanvas& Canvas)
 {
     const int32_t w = Width(), h = Height(), sw = shadowWidth_;
     ClearTickPositions();
-    chartBmp_->SetSize(w, h);
+    chartBmp_->SetSize(PictureSide(w), PictureSide(h));
     PlainPenAndBrush(Canvas, windColor_, windColor_);
     Canvas.Rectangle(0, 0, w, h);
     if (sw > 0) DrawShadow(Canvas);

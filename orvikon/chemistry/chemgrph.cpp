@@ -275,7 +275,7 @@ void TCustomChemGraph::Paint()
 
     TCanvas& canvas = Canvas();
     canvas.SetFont(*Font());
-    const int32_t w = Width(), h = Height();
+    const int32_t w = TControl::PictureSide(Width()), h = TControl::PictureSide(Height());
     std::unique_ptr<TBitmap> picture = WidgetSet().NewBitmap();
     picture->SetSize(w, h);
     TCanvas& c = picture->Canvas();

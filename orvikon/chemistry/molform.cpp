@@ -246,7 +246,7 @@ void TCustomMolForm::Paint()
     canvas.Font().SetSize(size);
     // Within the paint cycle a new height only resizes the picture; it does not paint again.
     SetHeight(h);
-    const int32_t w = Width();
+    const int32_t w = PictureSide(Width());
 
     const orv::TWidgetSet& ws = WidgetSet();
     const TColor background = transparent_ ? clBlack : colorBkg_;

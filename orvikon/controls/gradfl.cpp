@@ -225,7 +225,7 @@ void TCustomGradFill::SetColorFlipped(bool Value)
 void TCustomGradFill::Paint()
 {
     std::unique_ptr<TBitmap> work = WidgetSet().NewBitmap();
-    work->SetSize(Width(), Height());
+    work->SetSize(PictureSide(Width()), PictureSide(Height()));
     TCanvas& canvas = Canvas();
     canvas.Pen().SetStyle(psSolid);
     canvas.Pen().SetMode(pmCopy);

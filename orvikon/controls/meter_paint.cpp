@@ -229,7 +229,7 @@ void DrawFrame(TCanvas& C, TFrameStyle Style, int32_t W, int32_t H, TColor Shado
 void TCustomMeter::Paint()
 {
     std::unique_ptr<TBitmap> picture = WidgetSet().NewBitmap();
-    picture->SetSize(Width(), Height());
+    picture->SetSize(PictureSide(Width()), PictureSide(Height()));
     if (!DrawMeter(picture->Canvas())) return;
     Canvas().Draw(0, 0, *picture);
 }

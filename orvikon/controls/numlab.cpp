@@ -384,7 +384,7 @@ void TCustomNumLab::Paint()
 {
     if (!Visible() && !ComponentState().Contains(csDesigning)) return;
     std::unique_ptr<TBitmap> picture = WidgetSet().NewBitmap();
-    picture->SetSize(Width(), Height());
+    picture->SetSize(PictureSide(Width()), PictureSide(Height()));
     DrawLabel(picture->Canvas());
     Canvas().Draw(0, 0, *picture);
 }

@@ -457,7 +457,7 @@ TBitmap& TControl::Picture()
 {
     if (!picture_) {
         picture_ = WidgetSet().NewBitmap();
-        picture_->SetSize(width_, height_);
+        SyncPictureSize();
     }
     return *picture_;
 }
@@ -477,7 +477,8 @@ void TControl::PictureTouched()
 
 void TControl::SyncPictureSize()
 {
-    if (picture_ && (picture_->Width() != width_ || picture_->Height() != height_)) picture_->SetSize(width_, height_);
+    const int32_t w = PictureSide(width_), h = PictureSide(height_);
+    if (picture_ && (picture_->Width() != w || picture_->Height() != h)) picture_->SetSize(w, h);
 }
 
 void TControl::PaintPicture()
@@ -532,10 +533,11 @@ void TControl::Update()
 
 void TControl::PaintTo(TCanvas& Dest, int32_t X, int32_t Y, const TRect& Clip)
 {
-    TRect area = IntersectRect(Clip, Rect(X, Y, X + width_, Y + height_));
+    TBitmap& picture = Picture();
+    TRect area = IntersectRect(Clip, Rect(X, Y, X + picture.Width(), Y + picture.Height()));
     if (area.IsEmpty()) return;
     TPropertyRollback<&TCanvas::CopyMode, &TCanvas::SetCopyMode> mode(Dest, cmSrcCopy);
-    Dest.CopyRect(area, Picture().Canvas(), Rect(area.Left - X, area.Top - Y, area.Right - X, area.Bottom - Y));
+    Dest.CopyRect(area, picture.Canvas(), Rect(area.Left - X, area.Top - Y, area.Right - X, area.Bottom - Y));
 }
 
 bool TControl::MouseCapture() const

@@ -265,7 +265,11 @@ public:
 
     // The control's picture and its canvas, Width x Height, always usable (also before the
     // control has a parent or while a form loads): drawing there is shown after the next
-    // flush. Text can be measured at any time.
+    // flush. Text can be measured at any time. The picture covers at most MaxPictureSide
+    // pixels each way (no screen shows more); drawing beyond it is clipped.
+    static constexpr int32_t MaxPictureSide = 8192;
+    // Side limited to 0..MaxPictureSide: the size of a work picture a control paints from.
+    static int32_t PictureSide(int32_t Side) { return Side < 0 ? 0 : Side < MaxPictureSide ? Side : MaxPictureSide; }
     TCanvas& Canvas();
     TBitmap& Picture();
     // Draws the control's picture now (background, then Paint) and shows it.

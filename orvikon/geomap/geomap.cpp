@@ -190,7 +190,7 @@ int32_t TCustomGeoMap::ConstructFrame(TCanvas& Canvas) const
 void TCustomGeoMap::Paint()
 {
     TGraphicControl::Paint();
-    const int32_t w = Width(), h = Height();
+    const int32_t w = PictureSide(Width()), h = PictureSide(Height());
     if (!picture_) picture_ = WidgetSet().NewBitmap();
     if (picture_->PixelFormat() != PictureFormat()) picture_->SetPixelFormat(PictureFormat());
     if (picture_->Height() < h) picture_->SetSize(picture_->Width(), h);

@@ -396,7 +396,7 @@ TEST_P(PolChartProps, DataPictureFollowsSizeAndShadow)
     c.SetBounds(0, 0, 5, 40000);
     c.ShowGraf();
     EXPECT_EQ(c.DataBitmap().Width(), 0);
-    EXPECT_EQ(c.DataBitmap().Height(), 32767);
+    EXPECT_EQ(c.DataBitmap().Height(), TControl::MaxPictureSide);
 }
 
 TEST(PolChartText, SpecialNumberTexts)

@@ -308,6 +308,32 @@ TEST(Controls, PaintBeforeParentIsHarmless)
     EXPECT_GT(empty.Canvas().TextHeight("Mg"), 0);
 }
 
+// A control stored far larger than any screen keeps its size, but its picture stops at
+// MaxPictureSide each way: painting it allocates a bounded picture, and a composed form
+// shows what lies inside.
+TEST(Controls, HugeControlHasABoundedPicture)
+{
+    std::vector<std::string> log;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 40, 30);
+    auto& probe = MakeOwned<TProbe>(form, log);
+    probe.SetParent(&form);
+    probe.SetColor(clLime);
+    probe.SetBounds(5, 5, 24000000, 20);
+    probe.Repaint();
+    EXPECT_EQ(probe.Width(), 24000000);
+    EXPECT_EQ(probe.Picture().Width(), TControl::MaxPictureSide);
+    EXPECT_EQ(probe.Picture().Height(), 20);
+    EXPECT_EQ(probe.Canvas().Pixel(TControl::MaxPictureSide - 1, 19), clLime);
+    auto pic = vcl::ComposePicture(form);
+    EXPECT_EQ(pic->Canvas().Pixel(39, 10), clLime);
+    probe.SetBounds(5, 5, 3, 9000);
+    EXPECT_EQ(probe.Picture().Height(), TControl::MaxPictureSide);
+    probe.SetBounds(5, 5, 12, 7);
+    EXPECT_EQ(probe.Picture().Width(), 12);
+    EXPECT_EQ(probe.Picture().Height(), 7);
+}
+
 // A windowless control that draws only a frame: the form shows through the rest.
 class TFrameOnly : public TGraphicControl {
 public:
