@@ -398,6 +398,26 @@ public:
     // returns its number, or 0 when every label is in use. Draws nothing.
     int32_t AddTextLabel(double PosX, double PosY, TColor Color, const std::string& Text, int32_t CopyFrom);
 
+    // The published crosshairs CrossHair1 .. CrossHair4 (CrossHair(1) .. CrossHair(4)).
+    template <int32_t Index>
+    TCrossHair* CrossHairN() const
+    {
+        return CrossHair(Index);
+    }
+    template <int32_t Index>
+    void SetCrossHairN(const TCrossHair* Value)
+    {
+        SetCrossHair(Index, Value);
+    }
+    // PosX and PosY of crosshair Index (1..4; 0 for others). Setting stores without notifying
+    // and shows the data area anew when the crosshair is on; other indices are ignored.
+    double CHPosX(int32_t Index) const;
+    double CHPosY(int32_t Index) const;
+    double GetCHPosX(int32_t Index) const { return CHPosX(Index); }
+    double GetCHPosY(int32_t Index) const { return CHPosY(Index); }
+    void SetCHPosX(int32_t Index, double Value);
+    void SetCHPosY(int32_t Index, double Value);
+
     // --- Events ----------------------------------------------------------------------
     TMouseMoveInChartEvent OnMouseMoveInChart;
     TZoomPanEvent OnZoomPan;
