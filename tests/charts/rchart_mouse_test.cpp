@@ -235,6 +235,21 @@ TEST_P(ChartMouse, APanStepOutsideTheDataAreaDoesNothing)
     EXPECT_TRUE(log.empty());
 }
 
+// The smallest height with a shadow of 10 leaves a data area of no height: there is no
+// step to scale by, on either axis.
+TEST_P(ChartMouse, APanOnADataAreaOfNoHeightDoesNothing)
+{
+    Size(kWidth, 58);
+    chart().SetShadowWidth(10);
+    chart().SetRange(0, 0, 10, 10);
+    for (C::MouseActMode mode : {C::maPan, C::maPanHoriz, C::maPanVert}) {
+        chart().SetMouseAction(mode);
+        Drag({{100, 16}, {120, 16}, {140, 16}});
+        ExpectRange({0, 0, 10, 10});
+    }
+    EXPECT_TRUE(log.empty());
+}
+
 // --- Zoom windows ----------------------------------------------------------------------
 
 struct TWindowCase {

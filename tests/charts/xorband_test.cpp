@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "orvikon/backends/vcl/graphics.h"
 
 #include "tests/golden_testutil.h"
+#include "tests/recording_testutil.h"
 
 namespace orv {
 namespace {
@@ -51,6 +53,28 @@ TEST(XorBand, ShowInvertsTheOutlineAndHideGivesThePictureBack)
     // A second Hide draws nothing.
     band.Hide(bmp->Canvas());
     EXPECT_TRUE(orvtest::SamePictures(*before, *bmp));
+}
+
+// Each draw is one Rectangle in XOR with a white pen and no brush, the corners ordered;
+// the canvas is left with pen mode copy and a solid brush.
+TEST(XorBand, DrawsOneXorRectangleEachWay)
+{
+    orvtest::TRecordingCanvas canvas(100, 100);
+    canvas.Pen().SetWidth(3);
+    TXorBand band;
+    band.Show(canvas, Point(40, 30), Point(10, 60), kAll, kAll);
+    band.Hide(canvas);
+    const std::vector<orvtest::TCanvasCall> rects = canvas.CallsNamed("Rectangle");
+    ASSERT_EQ(rects.size(), 2u);
+    for (const orvtest::TCanvasCall& r : rects) {
+        EXPECT_EQ(r.Brief(), "Rectangle 10 30 40 60");
+        EXPECT_EQ(r.PenMode, pmXor);
+        EXPECT_EQ(r.PenColor, static_cast<TColor>(0xFFFFFF));
+        EXPECT_EQ(r.PenWidth, 1);
+        EXPECT_EQ(r.BrushStyle, bsClear);
+    }
+    EXPECT_EQ(canvas.Pen().Mode(), pmCopy);
+    EXPECT_EQ(canvas.Brush().Style(), bsSolid);
 }
 
 TEST(XorBand, APaintOverOnePartLeavesThatPartAlone)
