@@ -595,6 +595,8 @@ private:
     void ZoomDragStep(int32_t X, int32_t Y);
     void ZoomWindowStep(int32_t X, int32_t Y);
     void ZoomWindowRelease(TMouseButton Button);
+    // Moves the crosshair or label the drag picked to the mouse, paints and reports it.
+    void DragStep(int32_t X, int32_t Y);
     int32_t NearestCrossHair(int32_t X, int32_t Y) const;
     int32_t NearestTextLabel(int32_t X, int32_t Y) const;
     // The screen's cursor for a move to (X, Y).

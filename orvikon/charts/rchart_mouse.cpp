@@ -145,25 +145,8 @@ void TCustomRChart::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
                 selectedTextLabel_ = NearestTextLabel(X, Y);
             break;
         }
-        {
-            double wx = 0, wy = 0;
-            M2R(X, Y, wx, wy);
-            if (mouseAction_ == maDragCrossH) {
-                TCrossHair* hair = CrossHair(selectedCrossHair_);
-                hair->SetPosQuietly(wx, wy);
-                Paint();
-                DoCrossHMoveEvent(hair);
-            } else {
-                TTextLabel* label = TextLabels(selectedTextLabel_);
-                if (label->AttachToData())
-                    label->SetPosQuietly(wx, wy);
-                else
-                    label->SetPosQuietly(X, Y);
-                Paint();
-                DoTxtLblMoveEvent(label);
-            }
-            if (!*alive) return;
-        }
+        DragStep(X, Y);
+        if (!*alive) return;
         break;
     default:
         break;
@@ -326,6 +309,27 @@ void TCustomRChart::ZoomWindowRelease(TMouseButton Button)
     zoomBand_.Forget();
     Paint();
     DoZoomPanEvent();
+}
+
+void TCustomRChart::DragStep(int32_t X, int32_t Y)
+{
+    // Neither the pick nor the drag asks whether the mouse is in the data area.
+    double wx = 0, wy = 0;
+    M2R(X, Y, wx, wy);
+    if (mouseAction_ == maDragCrossH) {
+        TCrossHair* hair = CrossHair(selectedCrossHair_);
+        hair->SetPosQuietly(wx, wy);
+        Paint();
+        DoCrossHMoveEvent(hair);
+        return;
+    }
+    TTextLabel* label = TextLabels(selectedTextLabel_);
+    if (label->AttachToData())
+        label->SetPosQuietly(wx, wy);
+    else
+        label->SetPosQuietly(X, Y);
+    Paint();
+    DoTxtLblMoveEvent(label);
 }
 
 int32_t TCustomRChart::NearestCrossHair(int32_t X, int32_t Y) const
