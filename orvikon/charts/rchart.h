@@ -27,6 +27,7 @@
 #include "orvikon/charts/displaylist.h"
 #include "orvikon/charts/dtlabel.h"
 #include "orvikon/charts/rchart_labels.h"
+#include "orvikon/charts/xorband.h"
 #include "orvikon/foundation/orvbase.h"
 #include "orvikon/framework/controls.h"
 #include "orvikon/framework/stdctrls.h"
@@ -398,6 +399,47 @@ public:
     // returns its number, or 0 when every label is in use. Draws nothing.
     int32_t AddTextLabel(double PosX, double PosY, TColor Color, const std::string& Text, int32_t CopyFrom);
 
+    // The published crosshairs CrossHair1 .. CrossHair4 (CrossHair(1) .. CrossHair(4)).
+    template <int32_t Index>
+    TCrossHair* CrossHairN() const
+    {
+        return CrossHair(Index);
+    }
+    template <int32_t Index>
+    void SetCrossHairN(const TCrossHair* Value)
+    {
+        SetCrossHair(Index, Value);
+    }
+    // PosX and PosY of crosshair Index (1..4; 0 for others). Setting stores without notifying
+    // and shows the data area anew when the crosshair is on; other indices are ignored.
+    double CHPosX(int32_t Index) const;
+    double CHPosY(int32_t Index) const;
+    double GetCHPosX(int32_t Index) const { return CHPosX(Index); }
+    double GetCHPosY(int32_t Index) const { return CHPosY(Index); }
+    void SetCHPosX(int32_t Index, double Value);
+    void SetCHPosY(int32_t Index, double Value);
+
+    // --- Mouse (rchart_mouse.cpp) ----------------------------------------------------
+    enum ZoomStateType : uint8_t { zsNormal, zsDrawWin };
+    enum MouseBoxStateType : uint8_t { msNormal, msFirstCorner, msRectDraw, msFinished };
+    ZoomStateType ZoomState() const { return zoomState_; }
+    MouseBoxStateType MouseBoxState() const { return boxState_; }
+    // Lets the user draw a rectangle (press, drag, release; the right button cancels) while
+    // the application's messages are handled, and returns it in world coordinates, X1 <= X2
+    // and Y1 <= Y2. False when it was cancelled, aborted, the application terminated or
+    // the chart was destroyed meanwhile (then nothing of the chart is touched), and at once
+    // when a MouseBox is already running.
+    [[nodiscard]] bool MouseBox(double& X1, double& Y1, double& X2, double& Y2);
+    // Ends a running MouseBox with false.
+    void MouseBoxAbort() { boxState_ = msNormal; }
+    // The world point of the last mouse position inside the data area.
+    double MousePosX() const { return mousePosX_; }
+    double MousePosY() const { return mousePosY_; }
+    double GetMousePosX() const { return mousePosX_; }
+    double GetMousePosY() const { return mousePosY_; }
+    // Fires OnMouseMoveInChart when assigned.
+    void MouseMoveInChart(bool InChart, TShiftState Shift, double X, double Y);
+
     // --- Events ----------------------------------------------------------------------
     TMouseMoveInChartEvent OnMouseMoveInChart;
     TZoomPanEvent OnZoomPan;
@@ -428,6 +470,19 @@ public:
 
 protected:
     void Paint() override;
+    // The mouse modes of MouseAction and the rubber band of MouseBox, after the framework's
+    // events (rchart_mouse.cpp).
+    void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    // VCL edition only: every raw move fires OnMouseMoveInChart; leaving resets the screen's
+    // cursor.
+    void WMMouseMove(TWMMouseMove& Message) override;
+    void WMMouseMoveInChart(const TWMMouseMove& Message);
+    void CMMouseLeave() override;
+    void DoZoomPanEvent();
+    void DoCrossHMoveEvent(TCrossHair* CrossHair);
+    void DoTxtLblMoveEvent(TTextLabel* Label);
     // Paints when AutoRedraw is on or the chart is being designed.
     void RepaintIfDue();
     bool Loading() const { return ComponentState().Contains(csLoading); }
@@ -529,6 +584,24 @@ private:
     void DrawYScales(TCanvas*& Canvas);
     void DrawCrossHair(TCanvas& Canvas, const TCrossHair& Hair, int32_t X, int32_t Y);
 
+    // rchart_mouse.cpp
+    bool InDataArea(int32_t X, int32_t Y) const;
+    TPoint ClampToDataArea(int32_t X, int32_t Y) const;
+    // Where the data bitmap lies on the control: the part ShowGraf and the crosshairs redraw.
+    TRect DataBitmapArea() const;
+    // The first move of a drag with the left button records where it starts.
+    void StartDrag(int32_t X, int32_t Y);
+    void PanStep(int32_t X, int32_t Y);
+    void ZoomDragStep(int32_t X, int32_t Y);
+    void ZoomWindowStep(int32_t X, int32_t Y);
+    void ZoomWindowRelease(TMouseButton Button);
+    // Moves the crosshair or label the drag picked to the mouse, paints and reports it.
+    void DragStep(int32_t X, int32_t Y);
+    int32_t NearestCrossHair(int32_t X, int32_t Y) const;
+    int32_t NearestTextLabel(int32_t X, int32_t Y) const;
+    // The screen's cursor for a move to (X, Y).
+    void SetMouseCursor(int32_t X, int32_t Y);
+
     // rchart_labels.cpp
     void CreateLabelsAndCrossHairs();
     // Label i = 20 down to 1 onto Canvas, whose (OffsetX, OffsetY) is the data area's corner.
@@ -618,6 +691,24 @@ private:
 
     std::array<std::unique_ptr<TCrossHair>, kCrossHairs> crossHairs_;
     std::array<std::unique_ptr<TTextLabel>, kTextLabels> textLabels_;
+    // The mouse: the drag of the pans, zoom drag and the crosshair and label drags, the zoom
+    // window and the MouseBox rectangle with their XOR bands.
+    bool dragging_ = false;
+    TPoint dragStart_;
+    std::array<long double, 4> savedRange_{};  // low x, low y, high x, high y
+    ZoomStateType zoomState_ = zsNormal;
+    MouseBoxStateType boxState_ = msNormal;
+    TPoint boxCorner1_;
+    TPoint boxCorner2_;
+    TPoint windowAnchor_;
+    TPoint bandCorner_;
+    TXorBand zoomBand_;
+    TXorBand boxBand_;
+    int32_t selectedCrossHair_ = 1;
+    int32_t selectedTextLabel_ = 1;
+    double mousePosX_ = 0;
+    double mousePosY_ = 0;
+
     // The polyline batch of ConstructDataBmp; the count is 0 whenever no call runs.
     std::array<TPoint, 200> polyBuffer_{};
     int32_t polyCount_ = 0;

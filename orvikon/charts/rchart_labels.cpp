@@ -227,6 +227,34 @@ void TCustomRChart::SetCrossHair(int32_t Index, const TCrossHair* Value)
     RepaintIfDue();
 }
 
+double TCustomRChart::CHPosX(int32_t Index) const
+{
+    const TCrossHair* hair = CrossHair(Index);
+    return hair != nullptr ? hair->PosX() : 0;
+}
+
+double TCustomRChart::CHPosY(int32_t Index) const
+{
+    const TCrossHair* hair = CrossHair(Index);
+    return hair != nullptr ? hair->PosY() : 0;
+}
+
+void TCustomRChart::SetCHPosX(int32_t Index, double Value)
+{
+    TCrossHair* hair = CrossHair(Index);
+    if (hair == nullptr) return;
+    hair->SetPosQuietly(Value, hair->PosY());
+    if (hair->Mode() != chOff) DrawFinish(lRim_, tRim_, *dataBmp_);
+}
+
+void TCustomRChart::SetCHPosY(int32_t Index, double Value)
+{
+    TCrossHair* hair = CrossHair(Index);
+    if (hair == nullptr) return;
+    hair->SetPosQuietly(hair->PosX(), Value);
+    if (hair->Mode() != chOff) DrawFinish(lRim_, tRim_, *dataBmp_);
+}
+
 int32_t TCustomRChart::AddTextLabel(double PosX, double PosY, TColor Color, const std::string& Text, int32_t CopyFrom)
 {
     const TTextLabel* templ = TextLabels(CopyFrom);

@@ -56,6 +56,12 @@ public:
     void SetPosX(double Value);
     double PosY() const { return posY_; }
     void SetPosY(double Value);
+    // Moves the reference point without notifying: the chart that drags it redraws itself.
+    void SetPosQuietly(double X, double Y)
+    {
+        posX_ = X;
+        posY_ = Y;
+    }
     // World coordinates when on, control pixels when off; the position is not converted.
     bool AttachToData() const { return attachToData_; }
     void SetAttachToData(bool Value);
@@ -111,6 +117,12 @@ public:
     void SetPosX(double Value);
     double PosY() const { return posY_; }
     void SetPosY(double Value);
+    // Moves the lines without notifying: the chart that moves them redraws itself.
+    void SetPosQuietly(double X, double Y)
+    {
+        posX_ = X;
+        posY_ = Y;
+    }
     TColor Color() const { return color_; }
     void SetColor(TColor Value);
     TCrossHMode Mode() const { return mode_; }

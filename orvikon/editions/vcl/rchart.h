@@ -1,6 +1,9 @@
 // The VCL edition of the 2D chart: the core's properties and the drag cursor, drag kind
-// and resize events only this edition publishes.
+// and resize events only this edition publishes, and the custom mouse cursors it loads.
 #pragma once
+
+#include <array>
+#include <string_view>
 
 #include "orvikon/backends/vcl/host.h"
 #include "orvikon/charts/rchart.h"
@@ -23,7 +26,20 @@ struct TRChartVclProperties {
 
 class TRChart : public TEditionClass<TRChart, orv::TCustomRChart, WidgetSet, edVcl, TRChartVclProperties> {
 public:
-    using TEditionClass::TEditionClass;
+    // Fills the screen's cursor slots 1 to 4 with the chart's mouse cursors.
+    explicit TRChart(TComponent* AOwner) : TEditionClass(AOwner) { LoadMouseCursors(); }
+
+private:
+    static void LoadMouseCursors()
+    {
+        static constexpr std::array<std::string_view, 4> kSlots = {"CURHAND", "CURZOOMW", "CURZOOMD", "CURZOOMP"};
+        TScreen* screen = ScreenInstance();
+        if (screen == nullptr) return;
+        for (size_t i = 0; i < kSlots.size(); ++i) {
+            TCursorImage image;
+            if (LoadCursorResource(kSlots[i], image)) screen->SetCursors(static_cast<TCursor>(i + 1), image);
+        }
+    }
 };
 
 }  // namespace orv::vcl
