@@ -195,6 +195,8 @@ TEST_P(Rot3DEditions, FormFileRoundTrip)
     p->SetTextFontStyle(TFontStyles{fsBold});
     p->SetMagnification(2);
     p->SetColorScheme(csBWG);
+    p->SetBounds(0, 0, 600, 400);
+    p->SetCentX(550);  // beyond the start width: the stored width must come first
     const std::string text = WriteComponentText(*p.Form);
     for (const char* line : {"ViewAngleZ = 30",
                              "AxNameX = 'east'",
@@ -212,6 +214,7 @@ TEST_P(Rot3DEditions, FormFileRoundTrip)
     auto& view = dynamic_cast<R&>(*read->FindComponent("View1"));
     EXPECT_EQ(view.RotMatrix(), p->RotMatrix());
     EXPECT_EQ(view.ZoomDivisor(), 1000);
+    EXPECT_EQ(view.CentX(), 550);
 }
 
 // 450 x 300 from the last free position (100, 100): 45 pixels right turn x by -36 degrees,
@@ -271,6 +274,24 @@ TEST_P(Rot3DEditions, MousePansWithoutClamping)
     Drag(440, 290, {{0, 0}});
     EXPECT_EQ(p->CentX(), 235 - 440);
     EXPECT_EQ(p->CentY(), 140 - 290);
+}
+
+// A lone one-pixel mark is drawn at the centre and nowhere else.
+TEST_P(Rot3DEditions, OnePixelMarkAtTheCentre)
+{
+    p->SetBoundBoxStyle(bbNone);
+    p->SetShowAxes(false);
+    p->SetFrameStyle(fsNone);
+    p->SetDataColor(0x0000FF);
+    p->MarkAt(5, 5, 5, 0);
+    p->MakeVisible();
+    std::unique_ptr<TBitmap> shot = orvtest::Snapshot(*p);
+    int32_t marked = 0;
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 450; ++x)
+            if (shot->Canvas().Pixel(x, y) != clWhite) ++marked;
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(shot->Canvas().Pixel(225, 150), TColor(0x0000FF));
 }
 
 TEST_P(Rot3DEditions, NearestItemInTheWorld)
