@@ -377,6 +377,17 @@ TEST_P(Rot3DEditions, Exports)
         EXPECT_EQ(Int32At(emf, 40), 0x464D4520);  // " EMF"
         EXPECT_EQ(Int32At(emf, 32), 11880);
         EXPECT_EQ(Int32At(emf, 36), 7911);
+        // Far items must not cover a player's page beyond the picture: a clip of 450 x 300
+        // (record type 30, its rectangle after type and size).
+        std::vector<int32_t> clip;
+        for (size_t at = 0; at + 8 <= emf.size() && clip.empty();) {
+            const int32_t type = Int32At(emf, at), size = Int32At(emf, at + 4);
+            if (size < 8) break;
+            if (type == 30 && at + 24 <= emf.size())
+                clip = {Int32At(emf, at + 8), Int32At(emf, at + 12), Int32At(emf, at + 16), Int32At(emf, at + 20)};
+            at += static_cast<size_t>(size);
+        }
+        EXPECT_EQ(clip, (std::vector<int32_t>{0, 0, 450, 300}));
     }
     p->WidgetSet().Clipboard().Clear();
     EXPECT_EQ(p->CopyToClipboardWMF(), metafiles);
