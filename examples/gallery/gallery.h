@@ -28,6 +28,7 @@ void ShowPolChart(const std::string& out);
 void ShowRChartData(const std::string& out);
 void ShowMeter(const std::string& out);
 void ShowPlot3D(const std::string& out);
+void ShowRot3D(const std::string& out);
 void ShowReplist(const std::string& out);
 void ShowNumFields(const std::string& out);
 void ShowVAzoRe(const std::string& out);

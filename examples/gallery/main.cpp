@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     ShowRChartData(out);
     ShowMeter(out);
     ShowPlot3D(out);
+    ShowRot3D(out);
     ShowReplist(out);
     ShowNumFields(out);
     ShowVAzoRe(out);

@@ -11,6 +11,7 @@
 #include "orvikon/editions/clx/qplot3d.h"
 #include "orvikon/editions/clx/qpolchart.h"
 #include "orvikon/editions/clx/qreplist.h"
+#include "orvikon/editions/clx/qrot3d.h"
 #include "orvikon/editions/clx/qvazore.h"
 #include "orvikon/editions/vcl/chemgrph.h"
 #include "orvikon/editions/vcl/colsel.h"
@@ -23,6 +24,7 @@
 #include "orvikon/editions/vcl/plot3d.h"
 #include "orvikon/editions/vcl/polchart.h"
 #include "orvikon/editions/vcl/replist.h"
+#include "orvikon/editions/vcl/rot3d.h"
 #include "orvikon/editions/vcl/vazore.h"
 #include "orvikon/foundation/dstruct.h"
 #include "orvikon/numerics/fourier.h"
@@ -42,6 +44,8 @@ void RegisterUnits()
     RegisterKohonen();
     vcl::RegisterPlot3d();
     clx::RegisterQplot3d();
+    vcl::RegisterRot3d();
+    clx::RegisterQrot3d();
     vcl::RegisterGeomap();
     clx::RegisterQgeomap();
     vcl::RegisterVazore();
