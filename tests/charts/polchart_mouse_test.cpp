@@ -137,6 +137,27 @@ TEST_P(PolChartMouse, APanStartsOnTheFirstMoveAndStepsFromThere)
     }
 }
 
+TEST_P(PolChartMouse, TheHostsHandlersRunBeforeTheChartReacts)
+{
+    p->SetMouseAction(TpcTypes::maPan);
+    std::vector<int32_t> seen;
+    p->OnMouseMove = [&](TObject*, TShiftState, int32_t, int32_t) { seen.push_back(p->CenterX()); };
+    Mouse(ikMouseDown, 100, 50);
+    Mouse(ikMouseMove, 100, 50);
+    Mouse(ikMouseMove, 130, 50);
+    Mouse(ikMouseMove, 150, 50);
+    EXPECT_EQ(seen, (std::vector<int32_t>{120, 120, 150}));
+    EXPECT_EQ(p->CenterX(), 170);
+    // In a MouseBox the host's press handler runs before the first corner is taken: a
+    // MouseBoxAbort there leaves nothing to take.
+    p->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) { p->MouseBoxAbort(); };
+    Mouse(ikMouseUp, 150, 50);
+    Post(ikMouseDown, 10, 10);
+    Post(ikMouseUp, 60, 40);
+    double r1 = 7, f1 = 7, r2 = 7, f2 = 7;
+    EXPECT_FALSE(p->MouseBox(r1, f1, r2, f2));
+}
+
 TEST_P(PolChartMouse, APanOutsideTheChartAreaWaitsForThePointerToComeBack)
 {
     p->SetShadowWidth(10);  // the chart area: 0..230 x 0..150
