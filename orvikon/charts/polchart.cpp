@@ -175,6 +175,7 @@ void TCustomPolChart::InitGraf(TCanvas& Canvas, int32_t X, int32_t Y)
 void TCustomPolChart::DrawFinish(int32_t X, int32_t Y, const TBitmap& Source)
 {
     Canvas().Draw(X, Y, Source);
+    RedrawRubberBand();
 }
 
 void TCustomPolChart::ShowGraf()

@@ -399,6 +399,17 @@ public:
     double MousePosRad() const { return mousePosRad_; }
     double MousePosPhi() const { return mousePosPhi_; }
 
+    // --- Mouse (polchart_mouse.cpp) ------------------------------------------------------
+    // Lets the user draw a rectangle with the mouse (press, drag, release) and answers its
+    // corners as polar positions. Waits for events meanwhile; false, with the arguments
+    // unchanged, when the right button cancels, MouseBoxAbort ends it, the chart is
+    // destroyed, the application terminates or a MouseBox of this chart already runs.
+    [[nodiscard]] bool MouseBox(double& Rad1, double& Phi1, double& Rad2, double& Phi2);
+    // Ends a running MouseBox with false.
+    void MouseBoxAbort();
+    // Field N (from 1) of a '|'-separated text; past the last field the last one.
+    static std::string ExtractUserText(const std::string& S, int32_t N);
+
     // --- Mapping (polchart_map.cpp) ----------------------------------------------------
     // Recomputes the pixel scale from the size, shadow, magnification, range and centre.
     virtual void AdjustScaling();
@@ -494,6 +505,23 @@ protected:
     bool Designing() const { return ComponentState().Contains(csDesigning); }
     // The edition's initial system colours of the shadow, its background and the control.
     void InitSystemColors(TColor Shadow, TColor ShadowBak, TColor Wind);
+    // The rubber band, the mouse actions and the pointer's polar position.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    // VCL edition: reports the pointer's polar position, also outside the chart area.
+    void WMMouseMove(TWMMouseMove& Message) override;
+    void WMMouseMoveInChart(const TWMMouseMove& Message);
+    void MouseMoveInChart(bool InChart, TShiftState Shift, double rad, double phi);
+    void DoZoomPanEvent();
+    void DoCrossHMoveEvent(TpcCrossHair* WhichCrossHair)
+    {
+        if (OnCrossHairMove) OnCrossHairMove(this, WhichCrossHair);
+    }
+    void DoTxtLblMoveEvent(TpcTextLabel* WhichTextLabel)
+    {
+        if (OnTextLabelMove) OnTextLabelMove(this, WhichTextLabel);
+    }
 
 private:
     template <class T>
@@ -501,6 +529,16 @@ private:
     TpcDrawCan& NewItem(TpcItem Kind, double Rad, double Phi);
     TpcDrawCan& NewItem(TpcItem Kind, double Rad1, double Phi1, double Rad2, double Phi2);
     void SizeDataBitmap();
+    // Puts the rubber band back over a picture that DrawFinish has just copied to the
+    // control, so that the next XOR draw erases it as before.
+    void RedrawRubberBand();
+    // The band from the first corner to (X, Y), XOR-ed onto the control.
+    void XorRubberBand(int32_t X, int32_t Y);
+    // Takes the band off the control and ends it.
+    void EndRubberBand();
+    // One move of the drag that MouseAction selects, with the left button held.
+    void MouseActionMove(int32_t X, int32_t Y);
+    bool InChartArea(int32_t X, int32_t Y) const;
     template <int32_t Index>
     TpcCrossHair* CrossHairN() const
     {
@@ -556,6 +594,29 @@ private:
     long double y0_ = 0;
     double mousePosRad_ = 0;
     double mousePosPhi_ = 0;
+
+    // The drag of MouseAction: the start position and the values it started from.
+    bool dragging_ = false;
+    int32_t dragStartX_ = 0;
+    int32_t dragStartY_ = 0;
+    int32_t dragCenterX_ = 0;
+    int32_t dragCenterY_ = 0;
+    double dragMagFactor_ = 1;
+    int32_t dragCrossHair_ = 1;
+    int32_t dragTextLabel_ = 1;
+    // The rubber band in control pixels; boxShown_ while it is on the control (DrawFinish
+    // puts it back after a paint).
+    TpcMouseBoxState mouseBoxState_ = msNormal;
+    int32_t boxX1_ = 0;
+    int32_t boxX2_ = 0;
+    int32_t boxY1_ = 0;
+    int32_t boxY2_ = 0;
+    int32_t boxLastX_ = 0;
+    int32_t boxLastY_ = 0;
+    bool boxShown_ = false;
+    bool inMouseBox_ = false;
+    // Expires with the chart: a wait or a handler learns that a host's code destroyed it.
+    std::shared_ptr<char> life_ = std::make_shared<char>();
 
     std::array<std::unique_ptr<TpcCrossHair>, kCrossHairs> crossHairs_;
     std::array<std::unique_ptr<TpcTextLabel>, kTextLabels> textLabels_;
