@@ -218,7 +218,7 @@ void TCustomRot3D::MakeVisible()
 
 void TCustomRot3D::InitGraf(TCanvas& Canvas, bool BlackWhite)
 {
-    picture_->SetSize(Width(), Height());
+    picture_->SetSize(PictureSide(Width()), PictureSide(Height()));
     const TColor back = BlackWhite ? clWhite : colorChart_;
     Canvas.Pen().SetStyle(psSolid);
     Canvas.Pen().SetMode(pmCopy);
