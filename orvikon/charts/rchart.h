@@ -398,6 +398,12 @@ public:
     // returns its number, or 0 when every label is in use. Draws nothing.
     int32_t AddTextLabel(double PosX, double PosY, TColor Color, const std::string& Text, int32_t CopyFrom);
 
+    // --- Background image (rchart_bakgnd.cpp) -----------------------------------------
+    // The chart's own description of the bitmap under the data area; its changes repaint.
+    TBakGndImg* BackGroundImg() const { return backGroundImg_.get(); }
+    // Copies the values of Value (nullptr: none), then repaints.
+    void SetBackGroundImg(const TBakGndImg* Value);
+
     // --- Events ----------------------------------------------------------------------
     TMouseMoveInChartEvent OnMouseMoveInChart;
     TZoomPanEvent OnZoomPan;
@@ -455,11 +461,29 @@ protected:
     // Composition (rchart_compose.cpp). Everything outside the data area onto Canvas.
     void ConstructChartBmp(TCanvas& Canvas);
     // Sizes the data bitmap and fills the data area, whose top-left pixel lies at (X, Y) of
-    // Canvas, in ChartColor with a ScaleColor outline.
+    // Canvas, in ChartColor with a ScaleColor outline, or with the background image.
     void InitGraf(TCanvas& Canvas, int32_t X, int32_t Y);
     // Puts Picture onto the control's canvas with its top-left corner at (X, Y), the
     // crosshairs that are on drawn over a copy of it.
     void DrawFinish(int32_t X, int32_t Y, const TBitmap& Picture);
+    // Runs one drawing operation. A repaint asked for inside it (a background file that
+    // fails to load clears its name) waits for the end of the outermost one and then comes
+    // once, so no composition runs inside another.
+    template <class Work>
+    void Drawing(Work&& W)
+    {
+        ++drawDepth_;
+        try {
+            W();
+        } catch (...) {
+            --drawDepth_;
+            throw;
+        }
+        if (--drawDepth_ == 0 && repaintDeferred_) {
+            repaintDeferred_ = false;
+            StyleChanged(this);
+        }
+    }
 
 private:
     // rchart.cpp
@@ -528,6 +552,9 @@ private:
     TPoint CaptionPosition(int32_t Th, int32_t Tw) const;
     void DrawYScales(TCanvas*& Canvas);
     void DrawCrossHair(TCanvas& Canvas, const TCrossHair& Hair, int32_t X, int32_t Y);
+
+    // rchart_compose.cpp: the background file, read afresh; nullptr when it cannot be.
+    [[nodiscard]] std::unique_ptr<TBitmap> LoadBackGroundImg() const;
 
     // rchart_labels.cpp
     void CreateLabelsAndCrossHairs();
@@ -618,6 +645,9 @@ private:
 
     std::array<std::unique_ptr<TCrossHair>, kCrossHairs> crossHairs_;
     std::array<std::unique_ptr<TTextLabel>, kTextLabels> textLabels_;
+    std::unique_ptr<TBakGndImg> backGroundImg_;
+    int32_t drawDepth_ = 0;
+    bool repaintDeferred_ = false;
     // The polyline batch of ConstructDataBmp; the count is 0 whenever no call runs.
     std::array<TPoint, 200> polyBuffer_{};
     int32_t polyCount_ = 0;
