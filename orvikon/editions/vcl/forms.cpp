@@ -16,6 +16,7 @@ void EditionStartup()
                                 &TMemo::StaticClassInfo(),
                                 &TLabel::StaticClassInfo(),
                                 &TCheckBox::StaticClassInfo(),
+                                &TComboBox::StaticClassInfo(),
                                 &TSpeedButton::StaticClassInfo(),
                                 &TImage::StaticClassInfo(),
                                 &TBevel::StaticClassInfo(),
