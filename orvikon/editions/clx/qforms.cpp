@@ -4,6 +4,7 @@
 #include "orvikon/editions/clx/qmolform.h"
 #include "orvikon/editions/clx/qpolchart.h"
 #include "orvikon/editions/clx/qrchart.h"
+#include "orvikon/editions/clx/qrcproped.h"
 #include "orvikon/framework/registry.h"
 
 namespace orv::clx {
@@ -21,6 +22,7 @@ void EditionStartup()
                                 &TImage::StaticClassInfo(),
                                 &TBevel::StaticClassInfo(),
                                 &TRChart::StaticClassInfo(),
+                                &TrcBakBMPEditor::StaticClassInfo(),
                                 &TMolForm::StaticClassInfo(),
                                 &TPolChart::StaticClassInfo(),
                                 &TChemGraph::StaticClassInfo()})

@@ -4,6 +4,7 @@
 #include "orvikon/editions/vcl/molform.h"
 #include "orvikon/editions/vcl/polchart.h"
 #include "orvikon/editions/vcl/rchart.h"
+#include "orvikon/editions/vcl/rcproped.h"
 #include "orvikon/framework/registry.h"
 
 namespace orv::vcl {
@@ -21,6 +22,7 @@ void EditionStartup()
                                 &TImage::StaticClassInfo(),
                                 &TBevel::StaticClassInfo(),
                                 &TRChart::StaticClassInfo(),
+                                &TrcBakBMPEditor::StaticClassInfo(),
                                 &TMolForm::StaticClassInfo(),
                                 &TPolChart::StaticClassInfo(),
                                 &TChemGraph::StaticClassInfo()})
