@@ -331,13 +331,29 @@ TEST_P(ChartBakGndPixels, AFileThatVanishesGivesThePlainFillAndIsForgotten)
     EXPECT_EQ(Chart().BackGroundImg()->Name(), "");
 }
 
-TEST_P(ChartBakGndPixels, AFileThatIsNoBitmapGivesThePlainFill)
+TEST_P(ChartBakGndPixels, AFileThatCannotBeLoadedGivesThePlainFill)
 {
-    const std::string path = (dir_ / "not.bmp").string();
-    std::ofstream(path, std::ios::binary) << "BM not a picture";
-    Show(path, bfSimple);
-    EXPECT_EQ(At(Chart().DataBitmap(), 2, 2), Rgb(clWhite));
-    EXPECT_EQ(Chart().BackGroundImg()->Name(), "");
+    // A header of 100000 x 100000 pixels (beyond the loader's bound) with no pixels after it.
+    std::string huge = Bmp24(1, 1, Pattern).substr(0, 54);
+    huge.replace(18, 8, std::string("\xA0\x86\x01\x00\xA0\x86\x01\x00", 8));
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } rows[] = {
+        {"not a picture", "BM not a picture"},
+        {"too large", huge},
+        {"empty", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Name);
+        const std::string path = (dir_ / "bad.bmp").string();
+        std::ofstream(path, std::ios::binary) << r.Bytes;
+        for (TBkgFill fill : {bfSimple, bfStretch, bfTile}) {
+            Show(path, fill);
+            EXPECT_EQ(At(Chart().DataBitmap(), 2, 2), Rgb(clWhite));
+            EXPECT_EQ(Chart().BackGroundImg()->Name(), "");
+        }
+    }
 }
 
 // InitGraf on a recording canvas.
