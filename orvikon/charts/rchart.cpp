@@ -218,7 +218,7 @@ void TCustomRChart::StyleChanged(TObject*)
 void TCustomRChart::RepaintIfDue()
 {
     if (drawDepth_ > 0) {
-        repaintDeferred_ = true;
+        repaintDeferred_ = repaintDeferred_ || !flushingRepaint_;
         return;
     }
     if (autoRedraw_ || Designing()) Paint();

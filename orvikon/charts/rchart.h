@@ -29,6 +29,7 @@
 #include "orvikon/charts/rchart_labels.h"
 #include "orvikon/foundation/orvbase.h"
 #include "orvikon/framework/controls.h"
+#include "orvikon/framework/guards.h"
 #include "orvikon/framework/stdctrls.h"
 
 namespace orv {
@@ -468,7 +469,8 @@ protected:
     void DrawFinish(int32_t X, int32_t Y, const TBitmap& Picture);
     // Runs one drawing operation. A repaint asked for inside it (a background file that
     // fails to load clears its name) waits for the end of the outermost one and then comes
-    // once, so no composition runs inside another.
+    // once, so no composition runs inside another. Requests made while that repaint runs
+    // are dropped, so a handler that changes the chart on every paint cannot loop.
     template <class Work>
     void Drawing(Work&& W)
     {
@@ -481,6 +483,7 @@ protected:
         }
         if (--drawDepth_ == 0 && repaintDeferred_) {
             repaintDeferred_ = false;
+            TValueRollback<bool> flushing(flushingRepaint_, true);
             StyleChanged(this);
         }
     }
@@ -648,6 +651,7 @@ private:
     std::unique_ptr<TBakGndImg> backGroundImg_;
     int32_t drawDepth_ = 0;
     bool repaintDeferred_ = false;
+    bool flushingRepaint_ = false;
     // The polyline batch of ConstructDataBmp; the count is 0 whenever no call runs.
     std::array<TPoint, 200> polyBuffer_{};
     int32_t polyCount_ = 0;

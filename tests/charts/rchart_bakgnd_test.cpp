@@ -420,6 +420,21 @@ TEST_P(ChartBakGndPixels, AFailedLoadRepaintsOnceAfterThePictureIsDone)
     EXPECT_EQ(Chart().BackGroundImg()->Name(), "");
 }
 
+TEST_P(ChartBakGndPixels, AHandlerThatChangesTheChartOnEveryPaintGetsOneMoreRepaint)
+{
+    int rendered = 0;
+    Chart().OnDataRendered = [&](TObject*, TCanvas*&, int32_t, int32_t) {
+        ++rendered;
+        Chart().SetCaption("paint " + std::to_string(rendered));
+    };
+    Chart().SetAutoRedraw(true);
+    const int before = *holder.Paints;
+    Chart().Repaint();
+    EXPECT_EQ(*holder.Paints, before + 2);
+    EXPECT_EQ(rendered, 2);
+    EXPECT_EQ(Chart().Caption(), "paint 2");
+}
+
 TEST_P(ChartBakGndPixels, ShowGrafAndClearGrafDeferTheRepaintToo)
 {
     struct TOpCase {
