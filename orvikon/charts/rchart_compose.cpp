@@ -177,6 +177,11 @@ void TCustomRChart::InitGraf(TCanvas& Canvas, int32_t X, int32_t Y)
         return;
     }
     const int32_t bw = image->Width(), bh = image->Height();
+    // The image stays inside the area on every canvas, also where no bitmap edge cuts it
+    // (a printer's page, a metafile); the host's clip is narrowed, then given back.
+    TCanvasStateGuard keep(Canvas);
+    const TPoint from = Canvas.LPtoDP({area.Left, area.Top}), to = Canvas.LPtoDP({area.Right, area.Bottom});
+    Canvas.SetClipRect(IntersectRect(NormalizedRect(Rect(from.X, from.Y, to.X, to.Y)), Canvas.ClipRect()));
     switch (backGroundImg_->FillMode()) {
     case bfSimple:
         Canvas.Rectangle(area);
@@ -187,7 +192,7 @@ void TCustomRChart::InitGraf(TCanvas& Canvas, int32_t X, int32_t Y)
         break;
     case bfTile:
         if (bw <= 0 || bh <= 0) break;
-        // The last column and row may reach beyond the area; the bitmap's edges cut them.
+        // The last column and row may reach beyond the area; the clip cuts them.
         for (int32_t i = 0; i <= (dw - 1) / bw; ++i)
             for (int32_t j = 0; j <= (dh - 1) / bh; ++j)
                 Canvas.Draw(X + bw * i, Y + bh * j, *image);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "orvikon/backends/vcl/graphics.h"
 #include "orvikon/framework/formfile.h"
 
 #include "tests/charts/rchart_testutil.h"
@@ -399,6 +400,52 @@ TEST_P(ChartBakGndPixels, TileCountsFollowTheAreaAndTheImage)
         EXPECT_EQ(draws.front().Args, first);
         EXPECT_EQ(draws.back().Args, last);
         EXPECT_TRUE(rec.CallsNamed("Rectangle").empty());
+    }
+}
+
+TEST_P(ChartBakGndPixels, TheImageStaysInsideTheAreaOnALargerCanvas)
+{
+    // The area of 95 x 40 at (50, 20) of a 300 x 200 page: x 50..144, y 20..59.
+    struct TSpillCase {
+        const char* Name;
+        TBkgFill Fill;
+        int32_t ImageW, ImageH;
+        bool HostClip;  // the host narrows the page to x < 100 first
+    };
+    const TSpillCase cases[] = {
+        {"tile", bfTile, 10, 10, false},
+        {"simple", bfSimple, 200, 100, false},
+        {"tile in the host's clip", bfTile, 10, 10, true},
+    };
+    for (const TSpillCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TInitGrafChart chart(nullptr);
+        chart.SetAutoRedraw(false);
+        chart.SetLRim(50);
+        chart.SetRRim(56);
+        chart.SetTRim(16);
+        chart.SetBRim(45);
+        chart.SetBounds(0, 0, 200, 100);
+        chart.BackGroundImg()->SetIncludePath(true);
+        chart.BackGroundImg()->SetName(Fixture(c.ImageW, c.ImageH, Pattern));
+        chart.BackGroundImg()->SetFillMode(c.Fill);
+        vcl::TBitmap page(300, 200);
+        page.Canvas().Brush().SetColor(clLime);
+        page.Canvas().FillRect(Rect(0, 0, 300, 200));
+        if (c.HostClip) page.Canvas().SetClipRect(Rect(0, 0, 100, 200));
+        chart.InitGraf(page.Canvas(), 50, 20);
+        const int32_t right = c.HostClip ? 100 : 145;
+        // The image's pixel at a page pixel inside the area (the fixture keeps 24 bits).
+        auto image = [&](int32_t X, int32_t Y) {
+            return Pattern((X - 50) % c.ImageW, (Y - 20) % c.ImageH) & 0xFFFFFFu;
+        };
+        EXPECT_EQ(At(page, 53, 24), image(53, 24));
+        EXPECT_EQ(At(page, right - 1, 30), image(right - 1, 30));
+        for (int32_t x : {right, right + 4, 149})
+            EXPECT_EQ(At(page, x, 30), Rgb(clLime)) << x;
+        for (int32_t y : {60, 65, 69})
+            EXPECT_EQ(At(page, 60, y), Rgb(clLime)) << y;
+        EXPECT_EQ(page.Canvas().ClipRect(), c.HostClip ? Rect(0, 0, 100, 200) : Rect(0, 0, 300, 200));
     }
 }
 
