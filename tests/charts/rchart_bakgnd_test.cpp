@@ -357,12 +357,26 @@ TEST_P(ChartBakGndPixels, AFileThatCannotBeLoadedGivesThePlainFill)
     }
 }
 
-// InitGraf on a recording canvas.
+// InitGraf on canvases of the test's own.
 class TInitGrafChart : public vcl::TRChart {
 public:
     using vcl::TRChart::InitGraf;
     using vcl::TRChart::TRChart;
 };
+
+// A data area of 95 x 40 (200 - 50 - 56 + 1 by 100 - 16 - 45 + 1) with the image File.
+void PrepareArea(TInitGrafChart& Chart, const std::string& File, TBkgFill Fill)
+{
+    Chart.SetAutoRedraw(false);
+    Chart.SetLRim(50);
+    Chart.SetRRim(56);
+    Chart.SetTRim(16);
+    Chart.SetBRim(45);
+    Chart.SetBounds(0, 0, 200, 100);
+    Chart.BackGroundImg()->SetIncludePath(true);
+    Chart.BackGroundImg()->SetName(File);
+    Chart.BackGroundImg()->SetFillMode(Fill);
+}
 
 TEST_P(ChartBakGndPixels, TileCountsFollowTheAreaAndTheImage)
 {
@@ -371,7 +385,6 @@ TEST_P(ChartBakGndPixels, TileCountsFollowTheAreaAndTheImage)
         size_t Draws;
         std::vector<int32_t> LastDraw;  // x, y of the last cell, the area at (50, 20)
     };
-    // A data area of 95 x 40 (200 - 50 - 56 + 1 by 100 - 16 - 45 + 1).
     const TTileCase cases[] = {
         {10, 10, 40, {50 + 90, 20 + 30}},  // 10 columns, 4 rows
         {95, 40, 1, {50, 20}},             // exactly one
@@ -381,15 +394,7 @@ TEST_P(ChartBakGndPixels, TileCountsFollowTheAreaAndTheImage)
     for (const TTileCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.ImageW) + " x " + std::to_string(c.ImageH));
         TInitGrafChart chart(nullptr);
-        chart.SetAutoRedraw(false);
-        chart.SetLRim(50);
-        chart.SetRRim(56);
-        chart.SetTRim(16);
-        chart.SetBRim(45);
-        chart.SetBounds(0, 0, 200, 100);
-        chart.BackGroundImg()->SetIncludePath(true);
-        chart.BackGroundImg()->SetName(Fixture(c.ImageW, c.ImageH, Pattern));
-        chart.BackGroundImg()->SetFillMode(bfTile);
+        PrepareArea(chart, Fixture(c.ImageW, c.ImageH, Pattern), bfTile);
         orvtest::TRecordingCanvas rec(300, 200);
         chart.InitGraf(rec, 50, 20);
         const std::vector<orvtest::TCanvasCall> draws = rec.CallsNamed("Draw");
@@ -420,15 +425,7 @@ TEST_P(ChartBakGndPixels, TheImageStaysInsideTheAreaOnALargerCanvas)
     for (const TSpillCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TInitGrafChart chart(nullptr);
-        chart.SetAutoRedraw(false);
-        chart.SetLRim(50);
-        chart.SetRRim(56);
-        chart.SetTRim(16);
-        chart.SetBRim(45);
-        chart.SetBounds(0, 0, 200, 100);
-        chart.BackGroundImg()->SetIncludePath(true);
-        chart.BackGroundImg()->SetName(Fixture(c.ImageW, c.ImageH, Pattern));
-        chart.BackGroundImg()->SetFillMode(c.Fill);
+        PrepareArea(chart, Fixture(c.ImageW, c.ImageH, Pattern), c.Fill);
         vcl::TBitmap page(300, 200);
         page.Canvas().Brush().SetColor(clLime);
         page.Canvas().FillRect(Rect(0, 0, 300, 200));
