@@ -150,6 +150,10 @@ TEST_P(RcPropEd, TheLayoutMakesTheControlsOfTheDialogsEdition)
         EXPECT_EQ((std::vector<int32_t>{c->Left(), c->Top(), c->Width(), c->Height()}),
                   (std::vector<int32_t>{p.Left, p.Top, p.Width, p.Height}));
     }
+    for (TSpeedButton* b : {d->SBLoadBMP, d->SBOK, d->SBCancel}) {
+        EXPECT_EQ(b->Glyph().Width(), 21) << b->Name();
+        EXPECT_EQ(b->Glyph().Height(), 21) << b->Name();
+    }
     EXPECT_EQ(d->SBLoadBMP->Caption(), "Load Bitmap");
     EXPECT_EQ(d->SBOK->Caption(), "OK");
     EXPECT_EQ(d->SBCancel->Caption(), "Cancel");
