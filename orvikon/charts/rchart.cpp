@@ -45,6 +45,8 @@ TCustomRChart::TCustomRChart(TComponent* AOwner, const orv::TWidgetSet* WidgetSe
     dtXFormat_ = NewDateTimeFormat();
     dtYFormat_ = NewDateTimeFormat();
     CreateLabelsAndCrossHairs();
+    backGroundImg_ = std::make_unique<TBakGndImg>(this);
+    backGroundImg_->OnChange = [this](TObject* Sender) { StyleChanged(Sender); };
     ClearZoomHistory();
     dataBmp_ = this->WidgetSet().NewBitmap();
     chartBmp_ = this->WidgetSet().NewBitmap();
@@ -87,6 +89,7 @@ const TClassInfo& TCustomRChart::StaticClassInfo()
         .Color("WindColor", &C::WindColor, &C::SetWindColor).Default(clBtnFace)
         .Property("ClassicLayout", &C::ClassicLayout, &C::SetClassicLayout).Default(true)
         .Property("Caption", &C::Caption, &C::SetCaption).Stored(NonEmpty(&C::Caption))
+        .Property("BackGroundImg", &C::BackGroundImg, &C::SetBackGroundImg)
         .Property("TextFontStyle", &C::TextFontStyle, &C::SetTextFontStyle, TFontStyleNames).Default(TFontStyles{})
         .Property("TextBkStyle", &C::TextBkStyle, &C::SetTextBkStyle, TTextBkgNames).Default(tbClear)
         .Color("TextBkColor", &C::TextBkColor, &C::SetTextBkColor).Default(clWhite)
@@ -173,6 +176,7 @@ void TCustomRChart::InitSystemColors(TColor Shadow, TColor ShadowBak, TColor Win
 void TCustomRChart::Loaded()
 {
     TGraphicControl::Loaded();
+    backGroundImg_->Loaded();
     int32_t w = Width(), h = Height();
     RaiseToMinimum(w, h);
     if (w != Width() || h != Height()) TGraphicControl::SetBounds(Left(), Top(), w, h);
@@ -218,6 +222,10 @@ void TCustomRChart::StyleChanged(TObject*)
 
 void TCustomRChart::RepaintIfDue()
 {
+    if (drawDepth_ > 0) {
+        repaintDeferred_ = repaintDeferred_ || !flushingRepaint_;
+        return;
+    }
     if (autoRedraw_ || Designing()) Paint();
 }
 

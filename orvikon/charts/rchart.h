@@ -30,6 +30,7 @@
 #include "orvikon/charts/xorband.h"
 #include "orvikon/foundation/orvbase.h"
 #include "orvikon/framework/controls.h"
+#include "orvikon/framework/guards.h"
 #include "orvikon/framework/stdctrls.h"
 
 namespace orv {
@@ -439,6 +440,11 @@ public:
     double GetMousePosY() const { return mousePosY_; }
     // Fires OnMouseMoveInChart when assigned.
     void MouseMoveInChart(bool InChart, TShiftState Shift, double X, double Y);
+    // --- Background image (rchart_bakgnd.cpp) -----------------------------------------
+    // The chart's own description of the bitmap under the data area; its changes repaint.
+    TBakGndImg* BackGroundImg() const { return backGroundImg_.get(); }
+    // Copies the values of Value (nullptr: none), then repaints.
+    void SetBackGroundImg(const TBakGndImg* Value);
 
     // --- Events ----------------------------------------------------------------------
     TMouseMoveInChartEvent OnMouseMoveInChart;
@@ -510,11 +516,31 @@ protected:
     // Composition (rchart_compose.cpp). Everything outside the data area onto Canvas.
     void ConstructChartBmp(TCanvas& Canvas);
     // Sizes the data bitmap and fills the data area, whose top-left pixel lies at (X, Y) of
-    // Canvas, in ChartColor with a ScaleColor outline.
+    // Canvas, in ChartColor with a ScaleColor outline, or with the background image.
     void InitGraf(TCanvas& Canvas, int32_t X, int32_t Y);
     // Puts Picture onto the control's canvas with its top-left corner at (X, Y), the
     // crosshairs that are on drawn over a copy of it.
     void DrawFinish(int32_t X, int32_t Y, const TBitmap& Picture);
+    // Runs one drawing operation. A repaint asked for inside it (a background file that
+    // fails to load clears its name) waits for the end of the outermost one and then comes
+    // once, so no composition runs inside another. Requests made while that repaint runs
+    // are dropped, so a handler that changes the chart on every paint cannot loop.
+    template <class Work>
+    void Drawing(Work&& W)
+    {
+        ++drawDepth_;
+        try {
+            W();
+        } catch (...) {
+            --drawDepth_;
+            throw;
+        }
+        if (--drawDepth_ == 0 && repaintDeferred_) {
+            repaintDeferred_ = false;
+            TValueRollback<bool> flushing(flushingRepaint_, true);
+            StyleChanged(this);
+        }
+    }
 
 private:
     // rchart.cpp
@@ -601,6 +627,8 @@ private:
     int32_t NearestTextLabel(int32_t X, int32_t Y) const;
     // The screen's cursor for a move to (X, Y).
     void SetMouseCursor(int32_t X, int32_t Y);
+    // rchart_compose.cpp: the background file, read afresh; nullptr when it cannot be.
+    [[nodiscard]] std::unique_ptr<TBitmap> LoadBackGroundImg() const;
 
     // rchart_labels.cpp
     void CreateLabelsAndCrossHairs();
@@ -709,6 +737,10 @@ private:
     double mousePosX_ = 0;
     double mousePosY_ = 0;
 
+    std::unique_ptr<TBakGndImg> backGroundImg_;
+    int32_t drawDepth_ = 0;
+    bool repaintDeferred_ = false;
+    bool flushingRepaint_ = false;
     // The polyline batch of ConstructDataBmp; the count is 0 whenever no call runs.
     std::array<TPoint, 200> polyBuffer_{};
     int32_t polyCount_ = 0;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <memory>
+#include <string>
 
 namespace orv {
 
@@ -26,12 +29,14 @@ void PlainPenAndBrush(TCanvas& Canvas, TColor PenColor, TColor BrushColor)
 void TCustomRChart::Paint()
 {
     if (Loading() || !(Visible() || Designing())) return;
-    ConstructChartBmp(chartBmp_->Canvas());
-    TCanvas& data = dataBmp_->Canvas();
-    InitGraf(data, 0, 0);
-    ConstructDataBmp(data, 0, 0, false, list_->First());
-    chartBmp_->Canvas().Draw(lRim_, tRim_, *dataBmp_);
-    DrawFinish(0, 0, *chartBmp_);
+    Drawing([this] {
+        ConstructChartBmp(chartBmp_->Canvas());
+        TCanvas& data = dataBmp_->Canvas();
+        InitGraf(data, 0, 0);
+        ConstructDataBmp(data, 0, 0, false, list_->First());
+        chartBmp_->Canvas().Draw(lRim_, tRim_, *dataBmp_);
+        DrawFinish(0, 0, *chartBmp_);
+    });
 }
 
 void TCustomRChart::ConstructChartBmp(TCanvas& Canvas)
@@ -156,8 +161,55 @@ void TCustomRChart::DrawYScales(TCanvas*& Canvas)
 void TCustomRChart::InitGraf(TCanvas& Canvas, int32_t X, int32_t Y)
 {
     SizeDataBitmap(Canvas.DeviceKind() == dkPrinter ? 0 : 1);
+    const int32_t dw = dataBmp_->Width(), dh = dataBmp_->Height();
     PlainPenAndBrush(Canvas, scaleColor_, chartColor_);
-    Canvas.Rectangle(X, Y, X + dataBmp_->Width(), Y + dataBmp_->Height());
+    const TRect area = Rect(X, Y, X + dw, Y + dh);
+    if (backGroundImg_->Name().empty()) {
+        Canvas.Rectangle(area);
+        return;
+    }
+    const std::unique_ptr<TBitmap> image = LoadBackGroundImg();
+    if (image == nullptr) {
+        // The plain fill, and the file is not tried again. Clearing the name asks for a
+        // repaint, which waits for the end of this drawing.
+        Canvas.Rectangle(area);
+        backGroundImg_->SetName(std::string());
+        return;
+    }
+    const int32_t bw = image->Width(), bh = image->Height();
+    // The image stays inside the area on every canvas, also where no bitmap edge cuts it
+    // (a printer's page, a metafile); the host's clip is narrowed, then given back.
+    TCanvasStateGuard keep(Canvas);
+    const TPoint from = Canvas.LPtoDP({area.Left, area.Top}), to = Canvas.LPtoDP({area.Right, area.Bottom});
+    Canvas.SetClipRect(IntersectRect(NormalizedRect(Rect(from.X, from.Y, to.X, to.Y)), Canvas.ClipRect()));
+    switch (backGroundImg_->FillMode()) {
+    case bfSimple:
+        Canvas.Rectangle(area);
+        Canvas.Draw(X, Y, *image);
+        break;
+    case bfStretch:
+        Canvas.StretchDraw(area, *image);
+        break;
+    case bfTile:
+        if (bw <= 0 || bh <= 0) break;
+        // The last column and row may reach beyond the area; the clip cuts them.
+        for (int32_t i = 0; i <= (dw - 1) / bw; ++i)
+            for (int32_t j = 0; j <= (dh - 1) / bh; ++j)
+                Canvas.Draw(X + bw * i, Y + bh * j, *image);
+        break;
+    default:  // a fill mode value outside the type, stored unchecked
+        Canvas.Rectangle(area);
+        break;
+    }
+}
+
+std::unique_ptr<TBitmap> TCustomRChart::LoadBackGroundImg() const
+{
+    try {
+        return WidgetSet().LoadPictureFile(backGroundImg_->Name(), pkBMP, MaxPicturePixels);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 void TCustomRChart::DrawFinish(int32_t X, int32_t Y, const TBitmap& Picture)
@@ -236,10 +288,12 @@ void TCustomRChart::ShowGraf()
         list_->SetDrawnUpTo(list_->End());
         AdjustCanInfoOfSharedCharts();
         if (autoRedraw_) {
-            TCanvas& data = dataBmp_->Canvas();
-            InitGraf(data, 0, 0);
-            ConstructDataBmp(data, 0, 0, false, list_->First());
-            DrawFinish(lRim_, tRim_, *dataBmp_);
+            Drawing([this] {
+                TCanvas& data = dataBmp_->Canvas();
+                InitGraf(data, 0, 0);
+                ConstructDataBmp(data, 0, 0, false, list_->First());
+                DrawFinish(lRim_, tRim_, *dataBmp_);
+            });
         } else {
             Paint();
         }
@@ -257,15 +311,17 @@ void TCustomRChart::ShowGraf()
 void TCustomRChart::ShowGrafNewOnly()
 {
     if (!Visible()) return;
-    ConstructDataBmp(dataBmp_->Canvas(), 0, 0, false, list_->DrawnUpTo());
-    DrawFinish(lRim_, tRim_, *dataBmp_);
+    Drawing([this] {
+        ConstructDataBmp(dataBmp_->Canvas(), 0, 0, false, list_->DrawnUpTo());
+        DrawFinish(lRim_, tRim_, *dataBmp_);
+    });
     list_->SetDrawnUpTo(list_->End());
     AdjustCanInfoOfSharedCharts();
 }
 
 void TCustomRChart::ClearGraf()
 {
-    InitGraf(dataBmp_->Canvas(), 0, 0);
+    Drawing([this] { InitGraf(dataBmp_->Canvas(), 0, 0); });
     list_->Clear();
     AdjustCanInfoOfSharedCharts();
 }

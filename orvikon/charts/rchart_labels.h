@@ -1,6 +1,7 @@
-// The 2D chart's text labels and crosshairs: small objects the chart owns (twenty labels,
-// four crosshairs) whose setters store without checks and fire OnChange, which the chart
-// sets to its repaint hook. The chart draws the labels on top of its data area.
+// The 2D chart's text labels, crosshairs and background image: small objects the chart owns
+// (twenty labels, four crosshairs, one image description) whose setters store without checks
+// and fire OnChange, which the chart sets to its repaint hook. The chart draws the labels on
+// top of its data area and the image under it.
 #pragma once
 
 #include <array>
@@ -17,6 +18,7 @@
 namespace orv {
 
 class TClassInfo;
+class TComponent;
 
 enum TTxtLblMode : uint8_t { tlOff, tlsimple, tlBox, tlUnderline, tlShadow };
 inline constexpr std::array<std::string_view, 5> TTxtLblModeNames = {
@@ -143,6 +145,47 @@ private:
     TCrossHMode mode_ = chOff;
     TPenStyle lineType_ = psSolid;
     int32_t lineWid_ = 1;
+};
+
+enum TBkgFill : uint8_t { bfSimple, bfStretch, bfTile };
+inline constexpr std::array<std::string_view, 3> TBkgFillNames = {"bfSimple", "bfStretch", "bfTile"};
+
+// The text after the last '/' or '\', or after a drive colon ("C:sky.bmp"), of names that may
+// come from either kind of system.
+std::string ChartFileNamePart(const std::string& Name);
+
+// The bitmap file drawn under the data area and how it fills it. Name keeps its directory
+// only while IncludePath is on.
+class TBakGndImg : public TChartPart {
+public:
+    // Owner: the component whose form loading defers the cutting of Name (nullptr: none).
+    explicit TBakGndImg(const TComponent* Owner = nullptr) : owner_(Owner) {}
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    // Name, IncludePath and FillMode are published; OnChange is not.
+    static const TClassInfo& StaticClassInfo();
+
+    const std::string& Name() const { return name_; }
+    // Stores the whole text with IncludePath on, else its file-name part.
+    void SetName(const std::string& Value);
+    bool IncludePath() const { return includePath_; }
+    // Switching it off cuts Name down to its file-name part; the directory is gone for good.
+    void SetIncludePath(bool Value);
+    TBkgFill FillMode() const { return fillMode_; }
+    void SetFillMode(TBkgFill Value);
+
+    // Takes over the three values of another image unchanged, without notifying.
+    void Assign(const TPersistent& Source) override;
+    // The end of the owner's loading: cuts Name when IncludePath is off, silently.
+    void Loaded();
+
+private:
+    // While the owner loads, the file order (Name before IncludePath) must not cut a path.
+    bool Cutting() const;
+
+    const TComponent* owner_;
+    std::string name_;
+    bool includePath_ = false;
+    TBkgFill fillMode_ = bfStretch;
 };
 
 }  // namespace orv

@@ -149,6 +149,7 @@ void FormsStartup()
                                 &TOpenDialog::StaticClassInfo(),
                                 &TLabel::StaticClassInfo(),
                                 &TCheckBox::StaticClassInfo(),
+                                &TComboBox::StaticClassInfo(),
                                 &TSpeedButton::StaticClassInfo(),
                                 &TImage::StaticClassInfo(),
                                 &TBevel::StaticClassInfo(),

@@ -392,6 +392,30 @@ const TClassInfo& TCustomComboBox::StaticClassInfo()
     return info;
 }
 
+const TClassInfo& TComboBox::StaticClassInfo()
+{
+    using C = TComboBox;
+    // clang-format off
+    static const TClassInfo info(TClassBuilder<C>("TComboBox", TCustomComboBox::StaticClassInfo())
+        .Property("Style", &C::Style, &C::SetStyle, TComboBoxStyleNames).Default(csDropDown)
+        .Color("Color", &C::Color, &C::SetColor).Default(clWindow)
+        .Property("DropDownCount", &C::DropDownCount, &C::SetDropDownCount).Default(8)
+        .Property("Enabled", &C::Enabled, &C::SetEnabled).Default(true)
+        .Property("Font", &C::Font, nullptr)
+        .Property("ItemHeight", &C::ItemHeight, &C::SetItemHeight).Default(16)
+        .Property("ParentFont", &C::ParentFont, &C::SetParentFont).Default(true)
+        .Property("TabOrder", &C::TabOrder, &C::SetTabOrder).Default(-1)
+        .Property("TabStop", &C::TabStop, &C::SetTabStop).Default(true)
+        .Property("Text", &C::Text, &C::SetText)
+        .Property("Visible", &C::Visible, &C::SetVisible).Default(true)
+        .Property("Items", &C::ItemsList, &C::SetItems)
+        .Event("OnChange", InheritedEvent<C>(&TCustomComboBox::OnChange))
+        .Event("OnClick", InheritedEvent<C>(&TControl::OnClick))
+        .Event("OnDropDown", InheritedEvent<C>(&TCustomComboBox::OnDropDown)));
+    // clang-format on
+    return info;
+}
+
 void TCustomComboBox::SetStyle(TComboBoxStyle Value)
 {
     if (style_ == Value) return;

@@ -201,6 +201,14 @@ private:
     int32_t listTop_ = 0;     // the open list's first item shown
 };
 
+// The plain combo box of dialogs, publishing its items, text and style.
+class TComboBox : public TCustomComboBox {
+public:
+    using TCustomComboBox::TCustomComboBox;
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo();
+};
+
 // The system's beep (VCL edition): counted, and passed to the handler a host installs.
 void MessageBeep(uint32_t Type = 0);
 int32_t BeepCount();

@@ -10,6 +10,7 @@
 #include "orvikon/editions/clx/qnumlab.h"
 #include "orvikon/editions/clx/qplot3d.h"
 #include "orvikon/editions/clx/qpolchart.h"
+#include "orvikon/editions/clx/qrcproped.h"
 #include "orvikon/editions/clx/qreplist.h"
 #include "orvikon/editions/clx/qrot3d.h"
 #include "orvikon/editions/clx/qvazore.h"
@@ -23,6 +24,7 @@
 #include "orvikon/editions/vcl/numlab.h"
 #include "orvikon/editions/vcl/plot3d.h"
 #include "orvikon/editions/vcl/polchart.h"
+#include "orvikon/editions/vcl/rcproped.h"
 #include "orvikon/editions/vcl/replist.h"
 #include "orvikon/editions/vcl/rot3d.h"
 #include "orvikon/editions/vcl/vazore.h"
@@ -68,6 +70,8 @@ void RegisterUnits()
     clx::RegisterQcform();
     vcl::RegisterChemgrph();
     clx::RegisterQchemgrph();
+    vcl::RegisterRcproped();
+    clx::RegisterQrcproped();
 }
 
 bool registered = false;

@@ -71,6 +71,7 @@ TEST_P(ChartComponent, PublishedPropertiesAndDefaults)
         {"Align", "alNone"},
         {"Anchors", "[akLeft, akTop]"},
         {"AutoRedraw", "True"},
+        {"BackGroundImg", "(TBakGndImg)"},
         {"BRim", "32"},
         {"Caption", ""},
         {"ChartColor", "clWhite"},

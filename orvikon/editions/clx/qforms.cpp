@@ -4,6 +4,7 @@
 #include "orvikon/editions/clx/qmolform.h"
 #include "orvikon/editions/clx/qpolchart.h"
 #include "orvikon/editions/clx/qrchart.h"
+#include "orvikon/editions/clx/qrcproped.h"
 #include "orvikon/framework/registry.h"
 
 namespace orv::clx {
@@ -16,10 +17,12 @@ void EditionStartup()
                                 &TMemo::StaticClassInfo(),
                                 &TLabel::StaticClassInfo(),
                                 &TCheckBox::StaticClassInfo(),
+                                &TComboBox::StaticClassInfo(),
                                 &TSpeedButton::StaticClassInfo(),
                                 &TImage::StaticClassInfo(),
                                 &TBevel::StaticClassInfo(),
                                 &TRChart::StaticClassInfo(),
+                                &TrcBakBMPEditor::StaticClassInfo(),
                                 &TMolForm::StaticClassInfo(),
                                 &TPolChart::StaticClassInfo(),
                                 &TChemGraph::StaticClassInfo()})

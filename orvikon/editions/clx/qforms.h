@@ -32,6 +32,11 @@ public:
     using TEditionClass::TEditionClass;
 };
 
+class TComboBox : public TEditionClass<TComboBox, orv::TComboBox, WidgetSet, edClx> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
 class TLabel : public TEditionClass<TLabel, orv::TLabel, WidgetSet, edClx> {
 public:
     using TEditionClass::TEditionClass;

@@ -4,6 +4,7 @@
 #include "orvikon/editions/vcl/molform.h"
 #include "orvikon/editions/vcl/polchart.h"
 #include "orvikon/editions/vcl/rchart.h"
+#include "orvikon/editions/vcl/rcproped.h"
 #include "orvikon/framework/registry.h"
 
 namespace orv::vcl {
@@ -16,10 +17,12 @@ void EditionStartup()
                                 &TMemo::StaticClassInfo(),
                                 &TLabel::StaticClassInfo(),
                                 &TCheckBox::StaticClassInfo(),
+                                &TComboBox::StaticClassInfo(),
                                 &TSpeedButton::StaticClassInfo(),
                                 &TImage::StaticClassInfo(),
                                 &TBevel::StaticClassInfo(),
                                 &TRChart::StaticClassInfo(),
+                                &TrcBakBMPEditor::StaticClassInfo(),
                                 &TMolForm::StaticClassInfo(),
                                 &TPolChart::StaticClassInfo(),
                                 &TChemGraph::StaticClassInfo()})

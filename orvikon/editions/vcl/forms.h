@@ -33,6 +33,11 @@ public:
     using TEditionClass::TEditionClass;
 };
 
+class TComboBox : public TEditionClass<TComboBox, orv::TComboBox, WidgetSet, edVcl, TVclOnlyProperties> {
+public:
+    using TEditionClass::TEditionClass;
+};
+
 class TLabel : public TEditionClass<TLabel, orv::TLabel, WidgetSet, edVcl> {
 public:
     using TEditionClass::TEditionClass;
