@@ -43,6 +43,8 @@ TCustomPolChart::TCustomPolChart(TComponent* AOwner, const orv::TWidgetSet* Widg
         l->OnChange = [this](TObject* Sender) { StyleChanged(Sender); };
     }
     dataBmp_ = this->WidgetSet().NewBitmap();
+    chartBmp_ = this->WidgetSet().NewBitmap();
+    overlayBmp_ = this->WidgetSet().NewBitmap();
     SizeDataBitmap();
     // The mapping is usable before the first paint.
     AdjustScaling();
@@ -171,11 +173,6 @@ void TCustomPolChart::InitGraf(TCanvas& Canvas, int32_t X, int32_t Y)
     Canvas.Brush().SetStyle(bsSolid);
     Canvas.Brush().SetColor(chartColor_);
     Canvas.FillRect(Rect(X, Y, X + dataBmp_->Width(), Y + dataBmp_->Height()));
-}
-
-void TCustomPolChart::DrawFinish(int32_t X, int32_t Y, const TBitmap& Source)
-{
-    Canvas().Draw(X, Y, Source);
 }
 
 void TCustomPolChart::ShowGraf()

@@ -390,6 +390,15 @@ public:
     void SetCrossHair(int32_t Index, const TpcCrossHair* Value);
     double CrossHairPosRad(int32_t Index) const;  // 0 outside 1..4
     double CrossHairPosPhi(int32_t Index) const;
+    // Store one coordinate of crosshair 1..4 without notifying and redraw the crosshairs
+    // over the last data picture when it is on; other indices are ignored.
+    void SetCrossHairPosRad(int32_t Index, double Value);
+    void SetCrossHairPosPhi(int32_t Index, double Value);
+    // Both coordinates at once, as SetCrossHairPosRad.
+    void CrossHairSetPos(int32_t Index, double Rad, double Phi);
+    // Stores the four settings without notifying and redraws the crosshairs over the last
+    // data picture, also when the crosshair is now off.
+    void CrossHairSetup(int32_t Index, TColor Color, TpcCrossHMode Mode, TPenStyle LineType, int32_t LineWid);
     // The chart's own label 1..20; nullptr for other numbers.
     TpcTextLabel* TextLabel(int32_t Index) const;
     void SetTextLabel(int32_t Index, const TpcTextLabel* Value);
@@ -461,7 +470,8 @@ public:
     // Sizes the data picture to the chart area plus one pixel each way and fills the area
     // in ChartColor at (X, Y) of Canvas.
     void InitGraf(TCanvas& Canvas, int32_t X, int32_t Y);
-    // Copies Source to the control at (X, Y).
+    // Lays the crosshairs that are on over Source and copies the result to the control at
+    // (X, Y).
     void DrawFinish(int32_t X, int32_t Y, const TBitmap& Source);
     const TBitmap& DataBitmap() const { return *dataBmp_; }
 
@@ -561,6 +571,8 @@ private:
     std::array<std::unique_ptr<TpcTextLabel>, kTextLabels> textLabels_;
     TDisplayList list_;
     std::unique_ptr<TBitmap> dataBmp_;
+    std::unique_ptr<TBitmap> chartBmp_;
+    std::unique_ptr<TBitmap> overlayBmp_;
 };
 
 }  // namespace orv
