@@ -520,8 +520,6 @@ private:
     // rchart_render.cpp
     struct TRenderState;
     void DrawItem(TRenderState& S, const TDrawCan& Item);
-    void FlushPolyline(TRenderState& S);
-    void AddPolylinePoint(TRenderState& S, TPoint P);
 
     // rchart_compose.cpp
     void DrawShadow(TCanvas& Canvas);
@@ -618,9 +616,6 @@ private:
 
     std::array<std::unique_ptr<TCrossHair>, kCrossHairs> crossHairs_;
     std::array<std::unique_ptr<TTextLabel>, kTextLabels> textLabels_;
-    // The polyline batch of ConstructDataBmp; the count is 0 whenever no call runs.
-    std::array<TPoint, 200> polyBuffer_{};
-    int32_t polyCount_ = 0;
 };
 
 // Initial bounds: the high ones are taken in design mode, the low ones are exported only.
