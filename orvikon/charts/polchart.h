@@ -473,6 +473,17 @@ public:
     // Lays the crosshairs that are on over Source and copies the result to the control at
     // (X, Y).
     void DrawFinish(int32_t X, int32_t Y, const TBitmap& Source);
+    // Sizes the chart picture to the control and paints the background and the shadow on
+    // Canvas, then recomputes the scaling.
+    void ConstructChartBmp(TCanvas& Canvas);
+    // The drawing pass: the grid (when StartItem is the first item), the visible items
+    // from StartItem on, the text labels, OnDataRendered and the outline.
+    void ConstructDataBmp(TCanvas& Canvas, int32_t OffsetX, int32_t OffsetY, bool BlackWhite,
+                          const TpcDrawCan* StartItem);
+    // Rays, circles and the angle and radius scales on Canvas; a handler of
+    // OnBeforeDrawScaleLabel may replace the canvas.
+    void DrawPolarGrid(TCanvas*& Canvas);
+    const TBitmap& ChartBitmap() const { return *chartBmp_; }
     const TBitmap& DataBitmap() const { return *dataBmp_; }
 
     // --- Files (polchart_file.cpp) -------------------------------------------------------
@@ -510,7 +521,9 @@ private:
     void StoreAndRepaint(T& Field, T Value);
     TpcDrawCan& NewItem(TpcItem Kind, double Rad, double Phi);
     TpcDrawCan& NewItem(TpcItem Kind, double Rad1, double Phi1, double Rad2, double Phi2);
-    void SizeDataBitmap();
+    void SizeDataBitmap(int32_t Extra = 1);
+    // The twenty text labels, 20 first so that 1 ends on top.
+    void DrawPolarLabels(TCanvas& Canvas, int32_t OffsetX, int32_t OffsetY, bool BlackWhite);
     template <int32_t Index>
     TpcCrossHair* CrossHairN() const
     {
@@ -573,6 +586,8 @@ private:
     std::unique_ptr<TBitmap> dataBmp_;
     std::unique_ptr<TBitmap> chartBmp_;
     std::unique_ptr<TBitmap> overlayBmp_;
+    // Where the last pass's path ended: ShowGrafNewOnly goes on from there.
+    TPoint pathEnd_{};
 };
 
 }  // namespace orv
