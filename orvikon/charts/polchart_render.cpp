@@ -144,7 +144,8 @@ void TCustomPolChart::ConstructDataBmp(TCanvas& Canvas, int32_t OffsetX, int32_t
             // 64 bits: the pole may lie far off and the radius be near the pixel limit.
             const int64_t r = int64_t{x} - centerX_;
             const int64_t cx = int64_t{centerX_} + OffsetX, cy = int64_t{centerY_} + OffsetY;
-            int64_t l = cx - r, t = cy - r, rr = ClampPixel(cx + r), bb = ClampPixel(cy + r);
+            // The right and bottom sides are clamped before the +1 that includes their pixels.
+            int32_t l = ClampPixel(cx - r), t = ClampPixel(cy - r), rr = ClampPixel(cx + r), bb = ClampPixel(cy + r);
             if (r >= 0) {
                 ++rr;
                 ++bb;
@@ -152,7 +153,7 @@ void TCustomPolChart::ConstructDataBmp(TCanvas& Canvas, int32_t OffsetX, int32_t
                 ++l;
                 ++t;
             }
-            c.Ellipse(ClampPixel(l), ClampPixel(t), ClampPixel(rr), ClampPixel(bb));
+            c.Ellipse(l, t, rr, bb);
             break;
         }
         case tkText: {
