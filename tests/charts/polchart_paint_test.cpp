@@ -21,17 +21,6 @@ namespace {
 using orvtest::TCanvasCall;
 using orvtest::TRecordingCanvas;
 
-// Pixels hold 0xRRGGBB; TColor is 0xBBGGRR.
-constexpr uint32_t Rgb(TColor C)
-{
-    return ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
-}
-
-uint32_t At(const TBitmap& B, int32_t X, int32_t Y)
-{
-    return B.Surface().Row(Y)[X] & 0xFFFFFFu;
-}
-
 std::vector<TCanvasCall> Named(const std::vector<TCanvasCall>& Calls, const std::string& Name)
 {
     std::vector<TCanvasCall> out;
@@ -180,10 +169,10 @@ TEST_P(PolPaint, ANewOnlyPassGoesOnWhereTheLastPassEnded)
     chart.DrawTo(1, 0);
     chart.ShowGrafNewOnly();
     const TBitmap& data = chart.DataBitmap();
-    EXPECT_EQ(At(data, 50, 20), Rgb(clWhite));  // on (0, 0) .. (200, 80)
-    EXPECT_EQ(At(data, 25, 10), Rgb(clWhite));
-    EXPECT_EQ(At(data, 160, 40), Rgb(clBlack));  // on (120, 0) .. (200, 80)
-    EXPECT_EQ(At(data, 80, 120), Rgb(clBlack));  // the full pass's picture stays
+    EXPECT_EQ(PixelAt(data, 50, 20), Rgb(clWhite));  // on (0, 0) .. (200, 80)
+    EXPECT_EQ(PixelAt(data, 25, 10), Rgb(clWhite));
+    EXPECT_EQ(PixelAt(data, 160, 40), Rgb(clBlack));  // on (120, 0) .. (200, 80)
+    EXPECT_EQ(PixelAt(data, 80, 120), Rgb(clBlack));  // the full pass's picture stays
 }
 
 TEST_P(PolPaint, TheStartGridHasTwelveRaysFiveCirclesAndItsLabels)
@@ -353,31 +342,31 @@ TEST_P(PolPaint, CrossHairsAppearAtOnceWithoutAPaint)
     chart.CrossHairSetPos(1, 0.5, 0);
     EXPECT_EQ(*holder.Paints, paints);
     // Vertical at x 160 over rows 1..159, horizontal at y 80 over columns 1..239.
-    EXPECT_EQ(At(shown, 160, 1), Rgb(clRed));
-    EXPECT_EQ(At(shown, 160, 159), Rgb(clRed));
-    EXPECT_EQ(At(shown, 1, 80), Rgb(clRed));
-    EXPECT_EQ(At(shown, 239, 80), Rgb(clRed));
-    EXPECT_EQ(At(shown, 160, 0), Rgb(clBlack));  // the outline stays
-    EXPECT_EQ(At(shown, 0, 80), Rgb(clBlack));
+    EXPECT_EQ(PixelAt(shown, 160, 1), Rgb(clRed));
+    EXPECT_EQ(PixelAt(shown, 160, 159), Rgb(clRed));
+    EXPECT_EQ(PixelAt(shown, 1, 80), Rgb(clRed));
+    EXPECT_EQ(PixelAt(shown, 239, 80), Rgb(clRed));
+    EXPECT_EQ(PixelAt(shown, 160, 0), Rgb(clBlack));  // the outline stays
+    EXPECT_EQ(PixelAt(shown, 0, 80), Rgb(clBlack));
     // The data picture itself has no crosshair.
-    EXPECT_NE(At(chart.DataBitmap(), 160, 100), Rgb(clRed));
+    EXPECT_NE(PixelAt(chart.DataBitmap(), 160, 100), Rgb(clRed));
 
     // Right of the area only the horizontal line is left.
     chart.CrossHairSetPos(1, 1.8, 0);
-    EXPECT_EQ(At(shown, 160, 100), Rgb(clWhite));
-    EXPECT_EQ(At(shown, 100, 80), Rgb(clRed));
+    EXPECT_EQ(PixelAt(shown, 160, 100), Rgb(clWhite));
+    EXPECT_EQ(PixelAt(shown, 100, 80), Rgb(clRed));
 
     // A polar crosshair: a circle of 40 pixels and a ray to the outer circle.
     chart.CrossHairSetup(1, clRed, TCustomPolChart::chPolar, psSolid, 1);
     chart.CrossHairSetPos(1, 0.5, 45);
-    EXPECT_EQ(At(shown, 80, 80), Rgb(clRed));      // the circle's left point
-    EXPECT_EQ(At(shown, 170, 130), Rgb(clRed));    // the ray to (177, 137)
-    EXPECT_EQ(At(shown, 180, 140), Rgb(clWhite));  // beyond its end
-    EXPECT_EQ(At(shown, 160, 100), Rgb(clWhite));
+    EXPECT_EQ(PixelAt(shown, 80, 80), Rgb(clRed));      // the circle's left point
+    EXPECT_EQ(PixelAt(shown, 170, 130), Rgb(clRed));    // the ray to (177, 137)
+    EXPECT_EQ(PixelAt(shown, 180, 140), Rgb(clWhite));  // beyond its end
+    EXPECT_EQ(PixelAt(shown, 160, 100), Rgb(clWhite));
 
     // Switched off, it is gone at once.
     chart.CrossHairSetup(1, clRed, TCustomPolChart::chOff, psSolid, 1);
-    EXPECT_EQ(At(shown, 170, 130), Rgb(clWhite));
+    EXPECT_EQ(PixelAt(shown, 170, 130), Rgb(clWhite));
     EXPECT_EQ(*holder.Paints, paints);
 
     // Other indices change nothing.
@@ -404,16 +393,16 @@ TEST_P(PolPaint, ThePaintSequenceLayers)
     const TBitmap& shown = chart.Picture();
     // The chart picture: free corner, shadow, the chart area with its outline and the
     // items; the crosshair only on the control.
-    EXPECT_EQ(At(composed, 238, 2), Rgb(clLime));
-    EXPECT_EQ(At(composed, 238, 100), Rgb(clNavy));
-    EXPECT_EQ(At(composed, 100, 157), Rgb(clNavy));
-    EXPECT_EQ(At(composed, 234, 100), Rgb(clBlack));
-    EXPECT_EQ(At(composed, 10, 150), Rgb(clAqua));
-    EXPECT_EQ(At(composed, 150, 80), Rgb(clRed));
-    EXPECT_EQ(At(composed, 60, 119), Rgb(clAqua));
-    EXPECT_EQ(At(shown, 238, 100), Rgb(clNavy));
-    EXPECT_EQ(At(shown, 150, 80), Rgb(clRed));
-    EXPECT_EQ(At(shown, 60, 119), Rgb(clFuchsia));
+    EXPECT_EQ(PixelAt(composed, 238, 2), Rgb(clLime));
+    EXPECT_EQ(PixelAt(composed, 238, 100), Rgb(clNavy));
+    EXPECT_EQ(PixelAt(composed, 100, 157), Rgb(clNavy));
+    EXPECT_EQ(PixelAt(composed, 234, 100), Rgb(clBlack));
+    EXPECT_EQ(PixelAt(composed, 10, 150), Rgb(clAqua));
+    EXPECT_EQ(PixelAt(composed, 150, 80), Rgb(clRed));
+    EXPECT_EQ(PixelAt(composed, 60, 119), Rgb(clAqua));
+    EXPECT_EQ(PixelAt(shown, 238, 100), Rgb(clNavy));
+    EXPECT_EQ(PixelAt(shown, 150, 80), Rgb(clRed));
+    EXPECT_EQ(PixelAt(shown, 60, 119), Rgb(clFuchsia));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, PolPaint, ::testing::Values(peVcl, peClx), PolEditionName);

@@ -15,12 +15,6 @@ namespace {
 
 using P = TCustomPolChart;
 
-// Pixels hold 0xRRGGBB; TColor is 0xBBGGRR.
-constexpr uint32_t Rgb(TColor C)
-{
-    return ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
-}
-
 struct TPixelCase {
     int32_t X, Y;
     TColor Color;
@@ -50,7 +44,7 @@ protected:
     void Expect(const TPixelCase* Begin, const TPixelCase* End)
     {
         for (const TPixelCase* c = Begin; c != End; ++c)
-            EXPECT_EQ(picture->Surface().Row(c->Y)[c->X] & 0xFFFFFFu, Rgb(c->Color)) << c->X << ", " << c->Y;
+            EXPECT_EQ(PixelAt(*picture, c->X, c->Y), Rgb(c->Color)) << c->X << ", " << c->Y;
     }
     // Items of every kind, spread over the chart.
     void AllKinds()
