@@ -20,10 +20,10 @@ constexpr long double kDegree = std::numbers::pi_v<long double> / 180;
 
 // The data picture is the chart area plus Extra pixels each way, never negative; its sides
 // are limited so that no size of the control asks for a huge picture.
-constexpr int64_t kMaxBitmapSide = 32767;
 int32_t DataSide(int32_t Size, int32_t Shadow, int32_t Extra)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{Size} - Shadow + Extra, 0, kMaxBitmapSide));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{Size} - Shadow + Extra, 0, int64_t{TCustomPolChart::kMaxPictureSide}));
 }
 
 }  // namespace

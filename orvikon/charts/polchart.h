@@ -272,6 +272,8 @@ public:
     static constexpr int32_t kTextLabels = 20;
     // The start value of the minimum searches.
     static constexpr double kMaxDouble = 1.7e308;
+    // The longest side of the chart's pictures, whatever the control's size.
+    static constexpr int32_t kMaxPictureSide = 32767;
     // The grid's ray spacings in degrees, ascending.
     static constexpr std::array<int32_t, 13> RayTable = {10, 12, 15, 18, 20, 30, 36, 45, 60, 90, 120, 180, 360};
 
@@ -499,6 +501,31 @@ public:
     // its own, 1 for the first item).
     static std::array<uint8_t, TpcDrawCan::kRecordSize> PackRecord(const TpcDrawCan& Item, uint32_t Self);
 
+    // --- Export and printing (polchart_export.cpp) ------------------------------------------
+    // Every export renders the chart anew, without crosshairs. BlackWhite draws it black on
+    // white for the time of the export; the colours are back afterwards, also after an error.
+    // The chart picture onto the clipboard.
+    void CopyToClipboard(bool BlackWhite);
+    // The chart picture saved under FileName's directory and its name up to the first '.',
+    // with ".bmp".
+    void CopyToBMP(const std::string& FileName, bool BlackWhite);
+    // The complete chart into Bitmap, which takes the chart's size; nothing for nullptr.
+    void CopyToBitmap(TBitmap* Bitmap, bool BlackWhite);
+    // The chart as an enhanced metafile at 0.9 of its size, named as CopyToBMP with ".wmf";
+    // false when the edition records no metafiles.
+    [[nodiscard]] bool CopyToWMF(const std::string& FileName);
+    // A print job of its own: the chart Scale times its screen size, centred across the page
+    // half an inch from the top, as pictures (then the screen is redrawn) or as drawing
+    // (HiRes). False when the edition does not print.
+    bool PrintIt(double Scale, bool BlackWhite);
+    bool PrintItHiRes(double Scale, bool BlackWhite);
+    // Into the host's open print job at printer pixel (X, Y); X and Y then hold the printed
+    // chart's lower right corner. False when the edition does not print.
+    bool CopyToOpenPrinter(int32_t& X, int32_t& Y, double Scale, bool BlackWhite);
+    bool CopyToOpenPrinterHiRes(int32_t& X, int32_t& Y, double Scale, bool BlackWhite);
+    // Bitmap at logical (X, Y) of a printer's canvas, its own size in logical units.
+    static void StretchBitmapToPrinter(TCanvas& Canvas, const TBitmap& Bitmap, int32_t X, int32_t Y);
+
     // --- Events ----------------------------------------------------------------------------
     TpcMouseMoveInChartEvent OnMouseMoveInChart;
     TpcZoomPanEvent OnZoomPan;
@@ -522,6 +549,14 @@ private:
     TpcDrawCan& NewItem(TpcItem Kind, double Rad, double Phi);
     TpcDrawCan& NewItem(TpcItem Kind, double Rad1, double Phi1, double Rad2, double Phi2);
     void SizeDataBitmap(int32_t Extra = 1);
+    struct TExportColors;
+    // The whole picture onto Target (the chart picture or a host's bitmap).
+    void RenderPicture(TBitmap& Target, bool BlackWhite);
+    // The chart as drawing on a printer's canvas mapped to the printing scale, the data
+    // clipped to the chart area at device pixel (X, Y).
+    void DrawOnPaper(TCanvas& Canvas, int32_t X, int32_t Y, double Scale, int32_t Ppi);
+    // The chart picture on the control, then the data shown anew.
+    void RebuildScreen();
     // The twenty text labels, 20 first so that 1 ends on top.
     void DrawPolarLabels(TCanvas& Canvas, int32_t OffsetX, int32_t OffsetY, bool BlackWhite);
     template <int32_t Index>

@@ -20,8 +20,6 @@ namespace orv {
 namespace {
 
 constexpr long double kPi = std::numbers::pi_v<long double>;
-constexpr int32_t kMaxBitmapSide = 32767;
-
 int32_t Pixel(long double V)
 {
     if (std::isnan(V)) return PixelCoordLimit;
@@ -64,7 +62,7 @@ void TCustomPolChart::Paint()
 
 void TCustomPolChart::ConstructChartBmp(TCanvas& Canvas)
 {
-    chartBmp_->SetSize(std::clamp(Width(), 0, kMaxBitmapSide), std::clamp(Height(), 0, kMaxBitmapSide));
+    chartBmp_->SetSize(std::clamp(Width(), 0, kMaxPictureSide), std::clamp(Height(), 0, kMaxPictureSide));
     PlainPenAndBrush(Canvas, windColor_, windColor_);
     Canvas.Rectangle(0, 0, Width(), Height());
     if (shadowWidth_ > 0)
