@@ -191,9 +191,9 @@ bool TCustomPolChart::PrintIt(double Scale, bool BlackWhite)
 {
     TPrinter* printer = WidgetSet().Has(wcPrinting) ? WidgetSet().Printer() : nullptr;
     if (printer == nullptr) return false;
-    {
-        TExportColors colors(*this, BlackWhite, false);
-        InPrintJob(*printer, [&] {
+    InPrintJob(*printer, [&] {
+        {
+            TExportColors colors(*this, BlackWhite, false);
             TCanvas& c = printer->Canvas();
             TMappingGuard mapping(c);
             const int32_t ppi = Screen().PixelsPerInch();
@@ -207,9 +207,9 @@ bool TCustomPolChart::PrintIt(double Scale, bool BlackWhite)
             InitGraf(dataBmp_->Canvas(), 0, 0);
             ConstructDataBmp(dataBmp_->Canvas(), 0, 0, BlackWhite, list_.First());
             StretchBitmapToPrinter(c, *dataBmp_, x0, y0);
-            Application().ProcessMessages();
-        });
-    }
+        }
+        Application().ProcessMessages();
+    });
     RebuildScreen();
     return true;
 }
