@@ -405,6 +405,25 @@ TEST_P(PolPaint, ThePaintSequenceLayers)
     EXPECT_EQ(PixelAt(shown, 60, 119), Rgb(clFuchsia));
 }
 
+TEST_P(PolPaint, ClearGrafLeavesTheScreenUntilTheNextPaint)
+{
+    chart.SetDataColor(clRed);
+    chart.MoveTo(0.5, 0);
+    chart.DrawTo(1, 0);  // (160, 80) .. (200, 80)
+    chart.Repaint();
+    const TBitmap& shown = chart.Picture();
+    ASSERT_EQ(PixelAt(shown, 180, 80), Rgb(clRed));
+    const int paints = *holder.Paints;
+    chart.ClearGraf();
+    EXPECT_EQ(*holder.Paints, paints);
+    EXPECT_EQ(PixelAt(shown, 180, 80), Rgb(clRed));
+    EXPECT_EQ(chart.GetItemCount(TCustomPolChart::tkLineto), 0);
+    chart.Repaint();
+    EXPECT_NE(PixelAt(shown, 180, 80), Rgb(clRed));
+    EXPECT_EQ(PixelAt(shown, 180, 81), Rgb(clWhite));
+    EXPECT_EQ(PixelAt(shown, 200, 80), Rgb(clBlack));  // the outer circle is back alone
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, PolPaint, ::testing::Values(peVcl, peClx), PolEditionName);
 
 }  // namespace
