@@ -1,7 +1,7 @@
 // Chartpass: what the drawing passes of the 2D chart and the polar chart share. TChartPass
 // keeps the canvas attributes as the pass last set them (an attribute is set only when it
 // changes) and joins runs of line items into polylines of at most 200 points whose batches
-// share their joining points. The free functions draw the pieces both charts draw alike:
+// share their joining points. The free functions draw what both charts draw alike:
 // the shadow bands, the frame lines of a framed rectangle and a text label.
 #pragma once
 
