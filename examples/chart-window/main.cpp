@@ -5,6 +5,7 @@
 // Usage: chart-window [--script FILE]
 #include <QApplication>
 #include <QWidget>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -89,13 +90,25 @@ int main(int argc, char** argv)
         SetMode(chart, status_line, C::maZoomWindPos);
         chart.OnZoomPan = [&](orv::TObject*) { chart.ShowGraf(); };
         form.OnKeyPress = [&](orv::TObject*, char& Key) {
-            switch (Key) {
-            case 'z': case 'Z': SetMode(chart, status_line, C::maZoomWindPos); break;
-            case 'd': case 'D': SetMode(chart, status_line, C::maZoomDrag); break;
-            case 'p': case 'P': SetMode(chart, status_line, C::maPan); break;
-            case 'b': case 'B': chart.ZoomHistory(-1); chart.ShowGraf(); break;
-            case 27: form.Close(); break;
-            default: return;
+            switch (std::toupper(static_cast<unsigned char>(Key))) {
+            case 'Z':
+                SetMode(chart, status_line, C::maZoomWindPos);
+                break;
+            case 'D':
+                SetMode(chart, status_line, C::maZoomDrag);
+                break;
+            case 'P':
+                SetMode(chart, status_line, C::maPan);
+                break;
+            case 'B':
+                chart.ZoomHistory(-1);
+                chart.ShowGraf();
+                break;
+            case 27:
+                form.Close();
+                break;
+            default:
+                return;
             }
             Key = 0;
         };
@@ -116,8 +129,10 @@ int main(int argc, char** argv)
             const std::filesystem::path folder = std::filesystem::path(script).parent_path();
             if (!folder.empty()) std::filesystem::create_directories(folder);
             QWidget* window = orv::clx::WidgetOf(form);
-            if (window == nullptr || !window->grab().save(QString::fromStdString(script))) status = 1;
-            else std::printf("  wrote %s\n", script.c_str());
+            if (window == nullptr || !window->grab().save(QString::fromStdString(script)))
+                status = 1;
+            else
+                std::printf("  wrote %s\n", script.c_str());
         }
     }
     return status;

@@ -1,6 +1,6 @@
 // The polar chart's model in each edition: a display list fed by a host, polar positions
 // mapped to pixels and back, the list saved to its file and read into a second chart, and
-// a text label placed. The picture holds the chart's background so far.
+// a text label placed; the picture shows both charts painted with their grids.
 #include "orvikon/editions/vcl/polchart.h"
 
 #include <QImage>
@@ -52,6 +52,7 @@ void ShowEdition(const std::string& out, const char* edition)
     auto& second = orv::MakeOwned<Chart>(form);
     second.SetParent(&form);
     second.SetBounds(250, 0, 240, 160);
+    second.SetRangeHigh(10);  // the file holds the items, not the chart's scale
     const bool saved = chart.SaveLinkedList(file);
     const bool loaded = second.LoadLinkedList(file, false);
     std::printf("  saved %s, read into a second chart %s: %d marks there\n",

@@ -18,11 +18,12 @@ namespace {
 
 constexpr long double kDegree = std::numbers::pi_v<long double> / 180;
 
-// The data picture is the chart area plus one pixel each way, never negative; its sides
+// The data picture is the chart area plus Extra pixels each way, never negative; its sides
 // stop where the control's picture does.
-int32_t DataSide(int32_t Size, int32_t Shadow)
+int32_t DataSide(int32_t Size, int32_t Shadow, int32_t Extra)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{Size} - Shadow + 1, 0, TControl::MaxPictureSide));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{Size} - Shadow + Extra, 0, int64_t{TControl::MaxPictureSide}));
 }
 
 }  // namespace
@@ -42,6 +43,8 @@ TCustomPolChart::TCustomPolChart(TComponent* AOwner, const orv::TWidgetSet* Widg
         l->OnChange = [this](TObject* Sender) { StyleChanged(Sender); };
     }
     dataBmp_ = this->WidgetSet().NewBitmap();
+    chartBmp_ = this->WidgetSet().NewBitmap();
+    overlayBmp_ = this->WidgetSet().NewBitmap();
     SizeDataBitmap();
     // The mapping is usable before the first paint.
     AdjustScaling();
@@ -128,9 +131,9 @@ void TCustomPolChart::Loaded()
     Paint();
 }
 
-void TCustomPolChart::SizeDataBitmap()
+void TCustomPolChart::SizeDataBitmap(int32_t Extra)
 {
-    dataBmp_->SetSize(DataSide(Width(), shadowWidth_), DataSide(Height(), shadowWidth_));
+    dataBmp_->SetSize(DataSide(Width(), shadowWidth_, Extra), DataSide(Height(), shadowWidth_, Extra));
 }
 
 void TCustomPolChart::RepaintIfDue()
@@ -148,53 +151,6 @@ void TCustomPolChart::StoreAndRepaint(T& Field, T Value)
 void TCustomPolChart::StyleChanged(TObject*)
 {
     RepaintIfDue();
-}
-
-void TCustomPolChart::Paint()
-{
-    if (Loading() || !(Visible() || Designing())) return;
-    AdjustScaling();
-    // The control in WindColor and the chart area's background; the grid and the items
-    // are drawn onto the data picture.
-    TCanvas& c = Canvas();
-    c.Brush().SetStyle(bsSolid);
-    c.Brush().SetColor(windColor_);
-    c.FillRect(ClientRect());
-    InitGraf(dataBmp_->Canvas(), 0, 0);
-    DrawFinish(0, 0, *dataBmp_);
-}
-
-void TCustomPolChart::InitGraf(TCanvas& Canvas, int32_t X, int32_t Y)
-{
-    SizeDataBitmap();
-    Canvas.Brush().SetStyle(bsSolid);
-    Canvas.Brush().SetColor(chartColor_);
-    Canvas.FillRect(Rect(X, Y, X + dataBmp_->Width(), Y + dataBmp_->Height()));
-}
-
-void TCustomPolChart::DrawFinish(int32_t X, int32_t Y, const TBitmap& Source)
-{
-    Canvas().Draw(X, Y, Source);
-    RedrawRubberBand();
-}
-
-void TCustomPolChart::ShowGraf()
-{
-    if (!Visible()) return;
-    list_.SetDrawnUpTo(list_.End());
-    if (!autoRedraw_) {
-        Paint();
-        return;
-    }
-    InitGraf(dataBmp_->Canvas(), 0, 0);
-    DrawFinish(0, 0, *dataBmp_);
-}
-
-void TCustomPolChart::ShowGrafNewOnly()
-{
-    if (!Visible()) return;
-    DrawFinish(0, 0, *dataBmp_);
-    list_.SetDrawnUpTo(list_.End());
 }
 
 // --- Setters ----------------------------------------------------------------------------

@@ -390,6 +390,15 @@ public:
     void SetCrossHair(int32_t Index, const TpcCrossHair* Value);
     double CrossHairPosRad(int32_t Index) const;  // 0 outside 1..4
     double CrossHairPosPhi(int32_t Index) const;
+    // Store one coordinate of crosshair 1..4 without notifying and redraw the crosshairs
+    // over the last data picture when it is on; other indices are ignored.
+    void SetCrossHairPosRad(int32_t Index, double Value);
+    void SetCrossHairPosPhi(int32_t Index, double Value);
+    // Both coordinates at once, as SetCrossHairPosRad.
+    void CrossHairSetPos(int32_t Index, double Rad, double Phi);
+    // Stores the four settings without notifying and redraws the crosshairs over the last
+    // data picture, also when the crosshair is now off.
+    void CrossHairSetup(int32_t Index, TColor Color, TpcCrossHMode Mode, TPenStyle LineType, int32_t LineWid);
     // The chart's own label 1..20; nullptr for other numbers.
     TpcTextLabel* TextLabel(int32_t Index) const;
     void SetTextLabel(int32_t Index, const TpcTextLabel* Value);
@@ -472,8 +481,20 @@ public:
     // Sizes the data picture to the chart area plus one pixel each way and fills the area
     // in ChartColor at (X, Y) of Canvas.
     void InitGraf(TCanvas& Canvas, int32_t X, int32_t Y);
-    // Copies Source to the control at (X, Y).
+    // Lays the crosshairs that are on over Source and copies the result to the control at
+    // (X, Y).
     void DrawFinish(int32_t X, int32_t Y, const TBitmap& Source);
+    // Sizes the chart picture to the control and paints the background and the shadow on
+    // Canvas, then recomputes the scaling.
+    void ConstructChartBmp(TCanvas& Canvas);
+    // The drawing pass: the grid (when StartItem is the first item), the visible items
+    // from StartItem on, the text labels, OnDataRendered and the outline.
+    void ConstructDataBmp(TCanvas& Canvas, int32_t OffsetX, int32_t OffsetY, bool BlackWhite,
+                          const TpcDrawCan* StartItem);
+    // Rays, circles and the angle and radius scales on Canvas; a handler of
+    // OnBeforeDrawScaleLabel may replace the canvas.
+    void DrawPolarGrid(TCanvas*& Canvas);
+    const TBitmap& ChartBitmap() const { return *chartBmp_; }
     const TBitmap& DataBitmap() const { return *dataBmp_; }
 
     // --- Files (polchart_file.cpp) -------------------------------------------------------
@@ -488,6 +509,31 @@ public:
     // The record of Item as it goes to a file, its links written as item numbers (Self:
     // its own, 1 for the first item).
     static std::array<uint8_t, TpcDrawCan::kRecordSize> PackRecord(const TpcDrawCan& Item, uint32_t Self);
+
+    // --- Export and printing (polchart_export.cpp) ------------------------------------------
+    // Every export renders the chart anew, without crosshairs. BlackWhite draws it black on
+    // white for the time of the export; the colours are back afterwards, also after an error.
+    // The chart picture onto the clipboard.
+    void CopyToClipboard(bool BlackWhite);
+    // The chart picture saved under FileName's directory and its name up to the first '.',
+    // with ".bmp".
+    void CopyToBMP(const std::string& FileName, bool BlackWhite);
+    // The complete chart into Bitmap, which takes the chart's size; nothing for nullptr.
+    void CopyToBitmap(TBitmap* Bitmap, bool BlackWhite);
+    // The chart as an enhanced metafile at 0.9 of its size, named as CopyToBMP with ".wmf";
+    // false when the edition records no metafiles.
+    [[nodiscard]] bool CopyToWMF(const std::string& FileName);
+    // A print job of its own: the chart Scale times its screen size, centred across the page
+    // half an inch from the top, as pictures (then the screen is redrawn) or as drawing
+    // (HiRes). False when the edition does not print.
+    bool PrintIt(double Scale, bool BlackWhite);
+    bool PrintItHiRes(double Scale, bool BlackWhite);
+    // Into the host's open print job at printer pixel (X, Y); X and Y then hold the printed
+    // chart's lower right corner. False when the edition does not print.
+    bool CopyToOpenPrinter(int32_t& X, int32_t& Y, double Scale, bool BlackWhite);
+    bool CopyToOpenPrinterHiRes(int32_t& X, int32_t& Y, double Scale, bool BlackWhite);
+    // Bitmap at logical (X, Y) of a printer's canvas, its own size in logical units.
+    static void StretchBitmapToPrinter(TCanvas& Canvas, const TBitmap& Bitmap, int32_t X, int32_t Y);
 
     // --- Events ----------------------------------------------------------------------------
     TpcMouseMoveInChartEvent OnMouseMoveInChart;
@@ -528,7 +574,6 @@ private:
     void StoreAndRepaint(T& Field, T Value);
     TpcDrawCan& NewItem(TpcItem Kind, double Rad, double Phi);
     TpcDrawCan& NewItem(TpcItem Kind, double Rad1, double Phi1, double Rad2, double Phi2);
-    void SizeDataBitmap();
     // Puts the rubber band back over a picture that DrawFinish has just copied to the
     // control, so that the next XOR draw erases it as before.
     void RedrawRubberBand();
@@ -539,6 +584,17 @@ private:
     // One move of the drag that MouseAction selects, with the left button held.
     void MouseActionMove(int32_t X, int32_t Y);
     bool InChartArea(int32_t X, int32_t Y) const;
+    void SizeDataBitmap(int32_t Extra = 1);
+    struct TExportColors;
+    // The whole picture onto Target (the chart picture or a host's bitmap).
+    void RenderPicture(TBitmap& Target, bool BlackWhite);
+    // The chart as drawing on a printer's canvas mapped to the printing scale, the data
+    // clipped to the chart area at device pixel (X, Y).
+    void DrawOnPaper(TCanvas& Canvas, int32_t X, int32_t Y, double Scale, int32_t Ppi);
+    // The chart picture on the control, then the data shown anew.
+    void RebuildScreen();
+    // The twenty text labels, 20 first so that 1 ends on top.
+    void DrawPolarLabels(TCanvas& Canvas, int32_t OffsetX, int32_t OffsetY, bool BlackWhite);
     template <int32_t Index>
     TpcCrossHair* CrossHairN() const
     {
@@ -622,6 +678,10 @@ private:
     std::array<std::unique_ptr<TpcTextLabel>, kTextLabels> textLabels_;
     TDisplayList list_;
     std::unique_ptr<TBitmap> dataBmp_;
+    std::unique_ptr<TBitmap> chartBmp_;
+    std::unique_ptr<TBitmap> overlayBmp_;
+    // Where the last pass's path ended: ShowGrafNewOnly goes on from there.
+    TPoint pathEnd_{};
 };
 
 }  // namespace orv

@@ -601,8 +601,6 @@ private:
     // rchart_render.cpp
     struct TRenderState;
     void DrawItem(TRenderState& S, const TDrawCan& Item);
-    void FlushPolyline(TRenderState& S);
-    void AddPolylinePoint(TRenderState& S, TPoint P);
 
     // rchart_compose.cpp
     void DrawShadow(TCanvas& Canvas);
@@ -741,9 +739,6 @@ private:
     int32_t drawDepth_ = 0;
     bool repaintDeferred_ = false;
     bool flushingRepaint_ = false;
-    // The polyline batch of ConstructDataBmp; the count is 0 whenever no call runs.
-    std::array<TPoint, 200> polyBuffer_{};
-    int32_t polyCount_ = 0;
 };
 
 // Initial bounds: the high ones are taken in design mode, the low ones are exported only.

@@ -9,22 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "orvikon/charts/chartpass.h"
+
 namespace orv {
-
-namespace {
-
-// Solid pen of width 1 in copy mode, pen and brush in the given colours.
-void PlainPenAndBrush(TCanvas& Canvas, TColor PenColor, TColor BrushColor)
-{
-    Canvas.Pen().SetStyle(psSolid);
-    Canvas.Pen().SetMode(pmCopy);
-    Canvas.Pen().SetWidth(1);
-    Canvas.Pen().SetColor(PenColor);
-    Canvas.Brush().SetStyle(bsSolid);
-    Canvas.Brush().SetColor(BrushColor);
-}
-
-}  // namespace
 
 void TCustomRChart::Paint()
 {
@@ -73,21 +60,7 @@ void TCustomRChart::ConstructChartBmp(TCanvas& Canvas)
 void TCustomRChart::DrawShadow(TCanvas& Canvas)
 {
     const int32_t w = Width(), h = Height(), sw = shadowWidth_;
-    // The two corners the shadow leaves free.
-    PlainPenAndBrush(Canvas, shadowBakColor_, shadowBakColor_);
-    Canvas.Rectangle(w - sw, 0, w, sw);
-    Canvas.Rectangle(0, h - sw, sw, h);
-    // A flying shadow has straight inner ends, a box reaches the face's corners.
-    const bool flying = shadowStyle_ == ssFlying;
-    const int32_t s = flying ? sw - 1 : 0;
-    Canvas.Brush().SetColor(shadowColor_);
-    Canvas.Pen().SetColor(flying ? shadowColor_ : clBlack);
-    const std::array<TPoint, 4> bottom = {
-        Point(s, h - sw), Point(sw - 1, h - 1), Point(w - 1, h - 1), Point(w - sw, h - sw)};
-    Canvas.Polygon(bottom);
-    const std::array<TPoint, 4> right = {
-        Point(w - sw, h - sw), Point(w - 1, h - 1), Point(w - 1, sw - 1), Point(w - sw, s)};
-    Canvas.Polygon(right);
+    DrawShadowBands(Canvas, w, h, sw, shadowStyle_ == ssFlying, shadowColor_, shadowBakColor_);
     // The outline of the chart face.
     Canvas.Pen().SetColor(clBlack);
     Canvas.MoveTo(0, 0);

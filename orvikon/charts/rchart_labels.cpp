@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orvikon/charts/chartpass.h"
 #include "orvikon/framework/properties.h"
 #include "orvikon/rtl/system.h"
 
@@ -278,27 +279,7 @@ int32_t TCustomRChart::AddTextLabel(double PosX, double PosY, TColor Color, cons
     return static_cast<int32_t>(free - textLabels_.begin()) + 1;
 }
 
-namespace {
-
-std::vector<std::string> SplitLines(const std::string& Caption)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        size_t lf = Caption.find('\n', start);
-        lines.push_back(Caption.substr(start, lf == std::string::npos ? std::string::npos : lf - start));
-        if (lf == std::string::npos) return lines;
-        start = lf + 1;
-    }
-}
-
-// Half of an integer, truncated toward zero.
-constexpr int64_t Halve(int64_t V)
-{
-    return V / 2;
-}
-
-}  // namespace
+static_assert(tlShadow == 4, "DrawChartLabel takes the label mode by its ordinal");
 
 void TCustomRChart::DrawTextLabels(TCanvas& Canvas, int32_t OffsetX, int32_t OffsetY)
 {
@@ -322,84 +303,18 @@ void TCustomRChart::DrawTextLabels(TCanvas& Canvas, int32_t OffsetX, int32_t Off
         y += int64_t{OffsetY} - tRim_;
 
         Canvas.SetFont(*l.Font());
-        Canvas.Pen().SetColor(l.ColorBorder());
-        Canvas.Pen().SetStyle(psSolid);
-        Canvas.Brush().SetColor(l.ColorBkg());
-        Canvas.Brush().SetStyle(l.Transparent() ? bsClear : bsSolid);
-
-        const std::vector<std::string> lines = SplitLines(l.Caption());
-        const int64_t n = static_cast<int64_t>(lines.size());
-        int64_t wb = 0;
-        for (const std::string& line : lines)
-            wb = std::max<int64_t>(wb, Canvas.TextWidth(line));
-        if (wb == 0) wb = Canvas.TextWidth(l.Caption());
-        const int64_t h = Canvas.TextHeight(l.Caption());
-
-        if (l.Alignment() == taRightJustify)
-            x -= wb;
-        else if (l.Alignment() == taCenter)
-            x -= Halve(wb);
-
-        const int64_t left = x - 4, top = y - n * h - 2, right = x + wb + 4, bottom = y + 2;
-        const int64_t reachX = std::max<int64_t>(0, l.Mode() == tlShadow ? l.ShadowDx() : 0);
-        const int64_t reachY = std::max<int64_t>(0, l.Mode() == tlShadow ? l.ShadowDy() : 0);
-        const int64_t backX = std::min<int64_t>(0, l.Mode() == tlShadow ? l.ShadowDx() : 0);
-        const int64_t backY = std::min<int64_t>(0, l.Mode() == tlShadow ? l.ShadowDy() : 0);
-        if (right + reachX < -PixelCoordLimit || left + backX > PixelCoordLimit || bottom + reachY < -PixelCoordLimit ||
-            top + backY > PixelCoordLimit)
-            continue;
-
-        auto box = [&](int64_t dx, int64_t dy) {
-            Canvas.Rectangle(
-                ClampPixel(left + dx), ClampPixel(top + dy), ClampPixel(right + dx), ClampPixel(bottom + dy));
-        };
-        switch (l.Mode()) {
-        case tlsimple:
-            if (!l.Transparent()) {
-                Canvas.Pen().SetColor(l.ColorBkg());
-                box(0, 0);
-            }
-            break;
-        case tlBox:
-            box(0, 0);
-            break;
-        case tlUnderline:
-            if (!l.Transparent()) {
-                Canvas.Pen().SetColor(l.ColorBkg());
-                box(0, 0);
-            }
-            Canvas.Pen().SetColor(l.ColorBorder());
-            Canvas.MoveTo(ClampPixel(x), ClampPixel(y));
-            Canvas.LineTo(ClampPixel(x + wb), ClampPixel(y));
-            break;
-        case tlShadow:
-            Canvas.Pen().SetColor(l.ColorShadow());
-            Canvas.Brush().SetColor(l.ColorShadow());
-            box(l.ShadowDx(), l.ShadowDy());
-            Canvas.Pen().SetColor(l.ColorBorder());
-            Canvas.Brush().SetColor(l.ColorBkg());
-            box(0, 0);
-            break;
-        default:
-            break;
-        }
-
-        // The text cells take the brush of the label (ColorBkg unless transparent).
-        Canvas.Brush().SetStyle(l.Transparent() ? bsClear : bsSolid);
-        if (n == 1) {
-            Canvas.TextOut(ClampPixel(x), ClampPixel(y - h), l.Caption());
-            continue;
-        }
-        for (int64_t k = 0; k < n; ++k) {
-            const std::string& line = lines[static_cast<size_t>(k)];
-            const int64_t w = Canvas.TextWidth(line);
-            int64_t d = 0;
-            if (l.Alignment() == taRightJustify)
-                d = wb - w;
-            else if (l.Alignment() == taCenter)
-                d = Halve(wb - w);
-            Canvas.TextOut(ClampPixel(x + d), ClampPixel(y - n * h + k * h), line);
-        }
+        DrawChartLabel(Canvas,
+                       x,
+                       y,
+                       TLabelLook{l.Mode(),
+                                  l.ColorBkg(),
+                                  l.ColorBorder(),
+                                  l.ColorShadow(),
+                                  l.ShadowDx(),
+                                  l.ShadowDy(),
+                                  l.Transparent(),
+                                  l.Alignment(),
+                                  l.Caption()});
     }
 }
 

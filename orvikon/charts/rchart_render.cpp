@@ -8,32 +8,14 @@
 #include <numbers>
 #include <utility>
 
+#include "orvikon/charts/chartpass.h"
 #include "orvikon/charts/markpaint.h"
-#include "orvikon/framework/guards.h"
-#include "orvikon/framework/screen.h"
 #include "orvikon/framework/widgetset.h"
 #include "orvikon/rtl/system.h"
 
 namespace orv {
 
 namespace {
-
-constexpr size_t kPolylineBatch = 200;
-
-// On each axis the larger coordinate grows by one pixel (the first when they are equal),
-// so that rectangles and ellipses, which leave out their right column and bottom row,
-// cover both corner pixels.
-void Widen(TPoint& P1, TPoint& P2)
-{
-    if (P2.X > P1.X)
-        ++P2.X;
-    else
-        ++P1.X;
-    if (P2.Y > P1.Y)
-        ++P2.Y;
-    else
-        ++P1.Y;
-}
 
 int32_t RoundToPixel(double V)
 {
@@ -42,63 +24,19 @@ int32_t RoundToPixel(double V)
 
 }  // namespace
 
-// The state of one ConstructDataBmp call: the canvas, where the data area lies on it, the
-// path point and the canvas attributes as last set.
-struct TCustomRChart::TRenderState {
-    TCanvas& Canvas;
+// The state of one ConstructDataBmp call: the shared pass state, where the data area lies
+// on the canvas and the present item's colour.
+struct TCustomRChart::TRenderState : TChartPass {
+    TRenderState(TCanvas& Canvas, int32_t OffsetX, int32_t OffsetY, bool BlackWhite, bool ScreenSizedText)
+        : TChartPass(Canvas, TPoint{OffsetX, OffsetY}, ScreenSizedText), OffsetX(OffsetX), OffsetY(OffsetY),
+          BlackWhite(BlackWhite)
+    {
+    }
     int32_t OffsetX;
     int32_t OffsetY;
     bool BlackWhite;
-    bool ScreenSizedText;  // a printer's canvas in the VCL edition
-    TPoint Path;
-    int32_t PenWidth = 1;
-    TColor PenColor = clBlack;
-    TPenStyle PenStyle = psSolid;
-    TColor BrushColor = clWhite;
-    TColor FontColor = clBlack;
     TColor ItemColor = clBlack;
 
-    void SetPenWidth(int32_t Value)
-    {
-        if (Value == PenWidth) return;
-        Canvas.Pen().SetWidth(Value);
-        PenWidth = Value;
-    }
-    void SetPen(TColor Color, TPenStyle Style)
-    {
-        if (Color != PenColor) {
-            Canvas.Pen().SetColor(Color);
-            PenColor = Color;
-        }
-        if (Style != PenStyle) {
-            Canvas.Pen().SetStyle(Style);
-            PenStyle = Style;
-        }
-    }
-    void SetBrushColor(TColor Color)
-    {
-        if (Color == BrushColor) return;
-        Canvas.Brush().SetColor(Color);
-        BrushColor = Color;
-    }
-    void SetFontColor(TColor Color)
-    {
-        if (Color == FontColor) return;
-        Canvas.Font().SetColor(Color);
-        FontColor = Color;
-    }
-    // On paper a text keeps the height it has on the screen, under the printer's resolution.
-    void SetFontSize(int32_t Size)
-    {
-        TFont& f = Canvas.Font();
-        if (!ScreenSizedText) {
-            f.SetSize(Size);
-            return;
-        }
-        f.SetPixelsPerInch(Screen().PixelsPerInch());
-        f.SetSize(Size);
-        f.SetPixelsPerInch(Canvas.GetDeviceCaps(LOGPIXELSY));
-    }
     TColor OutlineColor() const { return ItemColor; }
     TColor FillColor(const TDrawCan& Item) const { return BlackWhite ? clSilver : Item.FillColor; }
     void SinglePixel(TPoint P, TColor Color) { Canvas.SetPixel(P.X, P.Y, Color); }
@@ -109,35 +47,20 @@ void TCustomRChart::ConstructDataBmp(TCanvas& Canvas, int32_t OffsetX, int32_t O
 {
     if (gridStyle_ != gsNone && StartItem == list_->First()) DrawGrid(Canvas);
 
-    TRenderState s{Canvas,
-                   OffsetX,
-                   OffsetY,
-                   BlackWhite,
-                   Canvas.DeviceKind() == dkPrinter && WidgetSet().Edition() == edVcl,
-                   TPoint{OffsetX, OffsetY}};
-    // The batch is empty again however the walk ends.
-    TValueRollback<int32_t> batch(polyCount_, 0);
-    s.PenWidth = lineWidth_;
-    Canvas.Pen().SetWidth(lineWidth_);
-    Canvas.MoveTo(OffsetX, OffsetY);
-    s.PenColor = s.BrushColor = s.FontColor = chartColor_;
-    s.PenStyle = psSolid;
-    Canvas.Pen().SetColor(chartColor_);
-    Canvas.Pen().SetStyle(psSolid);
-    Canvas.Brush().SetColor(chartColor_);
-    Canvas.SetFont(*Font());
-    Canvas.Font().SetColor(chartColor_);
+    TRenderState s(
+        Canvas, OffsetX, OffsetY, BlackWhite, Canvas.DeviceKind() == dkPrinter && WidgetSet().Edition() == edVcl);
+    s.Start(lineWidth_, chartColor_, *Font());
 
     for (const TDrawCan* item = StartItem; item != nullptr && item->ItemType != tkNone; item = item->Next) {
         if (!classVisible_[item->ClassNum]) continue;
         s.ItemColor = BlackWhite ? clBlack : item->Color;
         if (item->LineWidth != s.PenWidth) {
-            FlushPolyline(s);
+            s.FlushPolyline();
             s.SetPenWidth(item->LineWidth);
         }
         DrawItem(s, *item);
     }
-    FlushPolyline(s);
+    s.FlushPolyline();
     Canvas.Pen().SetWidth(1);
 
     DrawTextLabels(Canvas, OffsetX, OffsetY);
@@ -184,7 +107,7 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
 
     switch (Item.ItemType) {
     case tkMarkAt: {
-        FlushPolyline(S);
+        S.FlushPolyline();
         S.SetPen(S.ItemColor, Item.PenStyle);
         if (Item.MarkType < kFirstCharMark) {
             c.Brush().SetStyle(bsSolid);
@@ -199,7 +122,7 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
         break;
     }
     case tkLine: {
-        FlushPolyline(S);
+        S.FlushPolyline();
         S.SetPen(S.ItemColor, Item.PenStyle);
         const TPoint p1 = canvasPoint(Item.X1, Item.Y1), p2 = canvasPoint(Item.X2, Item.Y2);
         if (p1 == p2) {
@@ -213,15 +136,15 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
     case tkLineto: {
         const TPoint p = canvasPoint(Item.X1, Item.Y1);
         if (S.ItemColor != S.PenColor || Item.PenStyle != S.PenStyle) {
-            FlushPolyline(S);
+            S.FlushPolyline();
             S.SetPen(S.ItemColor, Item.PenStyle);
         }
-        AddPolylinePoint(S, p);
+        S.AddPolylinePoint(p);
         break;
     }
     case tkRect:
     case tkEllipse: {
-        FlushPolyline(S);
+        S.FlushPolyline();
         setFilled(Item.Transparent);
         TPoint p1, p2;
         if (Item.ItemType == tkRect) {
@@ -243,7 +166,7 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
         break;
     }
     case tkRectFrame: {
-        FlushPolyline(S);
+        S.FlushPolyline();
         const TColor face = S.BlackWhite ? clSilver : Item.FillColor;
         S.SetPen(face, Item.PenStyle);
         S.SetBrushColor(face);
@@ -256,36 +179,20 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
             break;
         }
         c.Rectangle(p1.X, p1.Y, p2.X, p2.Y);
-        const int32_t x1 = p1.X, y1 = p1.Y, x2 = p2.X, y2 = p2.Y;
         const bool shadowFirst = Item.FrameType == rbLowered || Item.FrameType == rbEmbossed;
-        const TColor first = shadowFirst ? Item.ShadowCol : Item.HiliteCol;
-        const TColor second = shadowFirst ? Item.HiliteCol : Item.ShadowCol;
-        if (Item.FrameType == rbLowered || Item.FrameType == rbRaised) {
-            S.SetPen(first, Item.PenStyle);
-            c.MoveTo(x1, y1);
-            c.LineTo(x1, y2);
-            c.LineTo(x2, y2);
-            S.SetPen(second, Item.PenStyle);
-            c.LineTo(x2, y1);
-            c.LineTo(x1, y1);
-        } else {
-            S.SetPen(first, Item.PenStyle);
-            c.MoveTo(x1 + 1, y1);
-            c.LineTo(x1 + 1, y2 + 1);
-            c.LineTo(x2, y2 + 1);
-            c.LineTo(x2, y1);
-            c.LineTo(x1 + 1, y1);
-            S.SetPen(second, Item.PenStyle);
-            c.MoveTo(x1, y1 - 1);
-            c.LineTo(x1, y2);
-            c.LineTo(x2 - 1, y2);
-            c.LineTo(x2 - 1, y1 - 1);
-            c.LineTo(x1, y1 - 1);
-        }
+        DrawFrameLines(S,
+                       p1.X,
+                       p1.Y,
+                       p2.X,
+                       p2.Y,
+                       Item.FrameType == rbLowered || Item.FrameType == rbRaised,
+                       shadowFirst ? Item.ShadowCol : Item.HiliteCol,
+                       shadowFirst ? Item.HiliteCol : Item.ShadowCol,
+                       Item.PenStyle);
         break;
     }
     case tk3DBar: {
-        FlushPolyline(S);
+        S.FlushPolyline();
         S.SetPen(S.OutlineColor(), Item.PenStyle);
         S.SetBrushColor(S.FillColor(Item));
         c.Brush().SetStyle(bsSolid);
@@ -306,7 +213,7 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
         break;
     }
     case tkText: {
-        FlushPolyline(S);
+        S.FlushPolyline();
         S.SetFontColor(S.ItemColor);
         c.Font().SetStyle(textFontStyle_);
         S.SetFontSize(Item.TextSize);
@@ -324,32 +231,29 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
     }
     case tkMoveTo: {
         const TPoint p = canvasPoint(Item.X1, Item.Y1);
-        FlushPolyline(S);
+        S.FlushPolyline();
         S.Path = p;
         c.MoveTo(p.X, p.Y);
         break;
     }
     case tkMoveRelPix: {
-        FlushPolyline(S);
+        S.FlushPolyline();
         const TPoint p = relativePoint();
         S.Path = p;
         c.MoveTo(p.X, p.Y);
         break;
     }
     case tkLineRelPix: {
-        FlushPolyline(S);
+        S.FlushPolyline();
         const TPoint p = relativePoint();
         // The pen is set whatever the cache says: the end pixel takes its colour.
-        c.Pen().SetColor(S.ItemColor);
-        c.Pen().SetStyle(Item.PenStyle);
-        S.PenColor = S.ItemColor;
-        S.PenStyle = Item.PenStyle;
+        S.ForcePen(S.ItemColor, Item.PenStyle);
         c.LineTo(p.X, p.Y);
         S.SinglePixel(p, S.ItemColor);
         break;
     }
     case tkArrow: {
-        FlushPolyline(S);
+        S.FlushPolyline();
         setFilled(Item.ArrowTransparent);
         TPoint p1 = canvasPoint(Item.X1, Item.Y1), p2 = canvasPoint(Item.X2, Item.Y2);
         if (p1 == p2) {
@@ -379,27 +283,6 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
     default:  // tkEverything, tkNotMoveTo and unknown kinds
         break;
     }
-}
-
-void TCustomRChart::AddPolylinePoint(TRenderState& S, TPoint P)
-{
-    if (polyCount_ == 0) polyBuffer_[polyCount_++] = S.Path;
-    polyBuffer_[polyCount_++] = P;
-    if (static_cast<size_t>(polyCount_) < kPolylineBatch) return;
-    // The next batch begins where this one ended.
-    FlushPolyline(S);
-    polyBuffer_[0] = P;
-    polyCount_ = 1;
-}
-
-void TCustomRChart::FlushPolyline(TRenderState& S)
-{
-    if (polyCount_ == 0) return;
-    const TPoint last = polyBuffer_[polyCount_ - 1];
-    S.Canvas.Polyline(std::span<const TPoint>(polyBuffer_.data(), static_cast<size_t>(polyCount_)));
-    S.Canvas.MoveTo(last.X, last.Y);
-    S.Path = last;
-    polyCount_ = 0;
 }
 
 }  // namespace orv

@@ -1,5 +1,5 @@
-// The polar chart on a form of each edition: the picture so far (the control in WindColor,
-// the chart area plus one pixel each way in ChartColor) and the same picture in both.
+// The polar chart on a form of each edition: the chart area with its outline, the shadow
+// and the surround, and the same picture in both.
 #include "orvikon/editions/vcl/polchart.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +23,26 @@ TEST_P(PolChartEditions, ChartAreaAndSurround)
     p->SetWindColor(clBlue);
     p->SetChartColor(clYellow);
     p->SetShadowWidth(5);  // chart area 55 x 35, its picture 56 x 36
+    p->SetShadowColor(clRed);
+    p->SetShadowBakColor(clLime);
     std::unique_ptr<TBitmap> shot = orvtest::Snapshot(*p);
     TCanvas& c = shot->Canvas();
+    // The area's outline runs along columns 0 and 54 and rows 0 and 34; the picture's own
+    // frame adds column 55 and row 35; the shadow lies right of and below it.
     const struct {
         int32_t X, Y;
         TColor Color;
     } cases[] = {
-        {0, 0, clYellow},
-        {55, 35, clYellow},
-        {56, 10, clBlue},
-        {10, 36, clBlue},
-        {59, 39, clBlue},
+        {0, 0, clBlack},
+        {1, 1, clYellow},
+        {53, 33, clYellow},
+        {54, 20, clBlack},
+        {55, 35, clBlack},
+        {56, 10, clRed},
+        {10, 36, clRed},
+        {59, 39, clRed},
+        {58, 1, clLime},
+        {1, 38, clLime},
     };
     for (const auto& t : cases)
         EXPECT_EQ(c.Pixel(t.X, t.Y), t.Color) << t.X << "," << t.Y;
@@ -47,6 +56,9 @@ TEST(PolChartBothEditions, SamePicture)
         c.SetWindColor(clGray);
         c.SetChartColor(clCream);
         c.SetShadowWidth(7);
+        // The editions' system colours differ; the drawing must not.
+        c.SetShadowColor(clNavy);
+        c.SetShadowBakColor(clSilver);
     }));
 }
 

@@ -2,6 +2,7 @@
 // the 2D chart tests' counting wrapper) so that a test sees who repaints when.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,16 @@ inline constexpr TPolEdition peClx = ceClx;
 inline std::string PolEditionName(const ::testing::TestParamInfo<TPolEdition>& Info)
 {
     return ChartEditionName(Info);
+}
+
+// A picture's pixel as 0xRRGGBB, and a TColor (0xBBGGRR) in that order.
+inline uint32_t PixelAt(const TBitmap& B, int32_t X, int32_t Y)
+{
+    return B.Surface().Row(Y)[X] & 0xFFFFFFu;
+}
+constexpr uint32_t Rgb(TColor C)
+{
+    return ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
 }
 
 inline TPolHolder MakePolChart(TPolEdition Edition, TComponent* Owner = nullptr)
