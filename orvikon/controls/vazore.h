@@ -342,8 +342,9 @@ private:
     void SelectBlock(int32_t Cols, int32_t Rows);
     void DrawCornerCell();
     void RedrawHeaderCells(int32_t ACol, int32_t ARow);
-    // Inverts the cell's rectangle and its grid lines now and counts it for repaints.
-    void InvertCell(int32_t ACol, int32_t ARow);
+    // Marks the cell (its rectangle and grid lines inverted) while one or more marks are on;
+    // the picture changes at once and repaints keep it.
+    void HighlightCell(int32_t ACol, int32_t ARow, bool On);
     void PaintHighlights();
     void BuildMenus();
     // The editors, made at their first use (never in design mode).
@@ -421,7 +422,11 @@ private:
     TMemo* commentMemo_ = nullptr;
     int32_t clickCol_ = 0;
     int32_t clickRow_ = 0;
-    std::vector<TGridCoord> highlights_;  // the cells inverted an odd number of times
+    struct THighlight {
+        TGridCoord Cell;
+        int32_t Count;
+    };
+    std::vector<THighlight> highlights_;
     TVNStates parseState_ = vsStart;
     std::string parseName_;
     int32_t highCol_ = 0;

@@ -131,7 +131,9 @@ void TCustomVAzoRe::Clear()
 
 bool TCustomVAzoRe::CellHighlighted(int32_t ACol, int32_t ARow) const
 {
-    return std::find(highlights_.begin(), highlights_.end(), TGridCoord{ACol, ARow}) != highlights_.end();
+    return std::any_of(highlights_.begin(), highlights_.end(), [&](const THighlight& h) {
+        return h.Cell == TGridCoord{ACol, ARow};
+    });
 }
 
 void TCustomVAzoRe::InvertRect(const TRect& R)
@@ -143,20 +145,29 @@ void TCustomVAzoRe::InvertRect(const TRect& R)
     c.Pen().SetMode(pmCopy);
 }
 
-void TCustomVAzoRe::InvertCell(int32_t ACol, int32_t ARow)
+void TCustomVAzoRe::HighlightCell(int32_t ACol, int32_t ARow, bool On)
 {
-    const auto at = std::find(highlights_.begin(), highlights_.end(), TGridCoord{ACol, ARow});
-    if (at != highlights_.end())
+    const auto at = std::find_if(highlights_.begin(), highlights_.end(), [&](const THighlight& h) {
+        return h.Cell == TGridCoord{ACol, ARow};
+    });
+    if (On && at != highlights_.end()) {
+        ++at->Count;
+        return;
+    }
+    if (On) {
+        highlights_.push_back({{ACol, ARow}, 1});
+    } else {
+        if (at == highlights_.end()) return;
+        if (--at->Count > 0) return;
         highlights_.erase(at);
-    else
-        highlights_.push_back({ACol, ARow});
+    }
     InvertRect(CellRect(ACol, ARow));
 }
 
 void TCustomVAzoRe::PaintHighlights()
 {
-    for (const TGridCoord& cell : highlights_)
-        InvertRect(CellRect(cell.X, cell.Y));
+    for (const THighlight& h : highlights_)
+        InvertRect(CellRect(h.Cell.X, h.Cell.Y));
 }
 
 void TCustomVAzoRe::DrawCellNow(int32_t ACol, int32_t ARow, TRect ARect)
@@ -230,7 +241,7 @@ void TCustomVAzoRe::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X,
 bool TCustomVAzoRe::HeaderMenuOverClickCell(bool RunAction)
 {
     const int32_t col = clickCol_, row = clickRow_;
-    InvertCell(col, row);
+    HighlightCell(col, row, true);
     const TRect r = CellRect(col, row);
     const TPoint at = ClientToScreen(Point(r.Left + 20, r.Top + 20));
     std::shared_ptr<const bool> alive = AliveFlag();
@@ -238,7 +249,7 @@ bool TCustomVAzoRe::HeaderMenuOverClickCell(bool RunAction)
     // The chosen action runs now, while the cell shows inverted.
     if (RunAction) Application().ProcessMessages();
     if (!*alive) return false;
-    InvertCell(col, row);
+    HighlightCell(col, row, false);
     return true;
 }
 
@@ -306,7 +317,7 @@ void TCustomVAzoRe::EditIdentifier()
     if (clickCol_ <= rowAttCols_ && clickRow_ <= colAttRows_) return;
     TEdit* edit = NameEditor();
     if (!edit) return;
-    InvertCell(clickCol_, clickRow_);
+    HighlightCell(clickCol_, clickRow_, true);
     const TRect r = CellRect(clickCol_, clickRow_);
     edit->SetLeft(r.Left + 30);
     edit->SetTop(r.Bottom + 5);
@@ -324,7 +335,7 @@ void TCustomVAzoRe::NameEditKeyPress(char& Key)
 {
     bool commit = false;
     if (!ClosedByKey(Key, *nameEdit_, nameEditActive_, commit)) return;
-    InvertCell(clickCol_, clickRow_);
+    HighlightCell(clickCol_, clickRow_, false);
     if (!commit) return;
     const std::string text = nameEdit_->Text();
     const int32_t c = clickCol_ - rowAttCols_, r = clickRow_ - colAttRows_;
