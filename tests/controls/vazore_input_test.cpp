@@ -16,6 +16,7 @@
 #include "orvikon/framework/clipboard.h"
 #include "orvikon/framework/menus.h"
 #include "orvikon/framework/widgetset.h"
+#include "orvikon/rtl/stream.h"
 
 #include "tests/control_editions_testutil.h"
 
@@ -457,6 +458,16 @@ TEST_P(VAzoReInput, CommentMemoStoresOnEnterAndDropsOnACornerClick)
     EXPECT_FALSE(p->CommentEditActive());
     EXPECT_EQ(p->Comment(), "new note") << "Enter makes no line break";
     EXPECT_EQ(log, (std::vector<std::string>{"change"}));
+
+    // The memo keeps line breaks set into it; the table text writes them as blanks.
+    Click(0, 0, mbRight);
+    p->CommentMemo()->SetText("two\r\nlines");
+    Key(VK_RETURN, '\r');
+    EXPECT_EQ(p->Comment(), "two\r\nlines");
+    TMemoryStream s;
+    p->ExportASCStream(s, 0);
+    const std::string text(reinterpret_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "two  lines");
 }
 
 TEST_P(VAzoReInput, ClearRestoresTheDefaults)
