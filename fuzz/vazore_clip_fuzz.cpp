@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
     Require(orv::ExtractClipboardNumbers(lf) == numbers, "CR LF reads as LF");
 
-    orv::vcl::TVAzoRe t(nullptr);
+    static orv::vcl::TVAzoRe t(nullptr);  // kept across runs: making one costs more than a run
+    t.SetBounds(0, 0, 8, 8);              // every change repaints: a small picture keeps runs fast
     t.Redimension(4, 3);
     t.Fill(-7);
     t.SetSelection({3, 2, 3, 2});  // data cell (2, 2)

@@ -20,6 +20,8 @@ constexpr int64_t kMaxCells = 1 << 14;
 
 void MakeKnownTable(orv::TCustomVAzoRe& t)
 {
+    t.SetBounds(0, 0, 8, 8);  // every change repaints: a small picture keeps runs fast
+    t.Clear();
     t.Redimension(2, 3);
     t.SetComment("known");
     t.SetColName(1, "a b");
@@ -37,10 +39,11 @@ std::string Saved(orv::TCustomVAzoRe& t)
     return {reinterpret_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())};
 }
 
-// Dimensions, comment, names and attributes equal; the values too unless only Shape counts.
+// Dimensions, names and attributes equal; the comment and values too unless only Shape counts.
 bool SameTable(orv::TCustomVAzoRe& a, orv::TCustomVAzoRe& b, bool Shape = false)
 {
-    if (a.NrOfColumns() != b.NrOfColumns() || a.NrOfRows() != b.NrOfRows() || a.Comment() != b.Comment()) return false;
+    if (a.NrOfColumns() != b.NrOfColumns() || a.NrOfRows() != b.NrOfRows()) return false;
+    if (!Shape && a.Comment() != b.Comment()) return false;
     for (int32_t c = 1; c <= a.NrOfColumns(); ++c)
         if (a.GetColName(c) != b.GetColName(c)) return false;
     for (int32_t r = 1; r <= a.NrOfRows(); ++r) {
@@ -54,29 +57,30 @@ bool SameTable(orv::TCustomVAzoRe& a, orv::TCustomVAzoRe& b, bool Shape = false)
 // One reader (File or stream) on the input.
 void Check(const uint8_t* data, size_t size, bool File)
 {
-    orv::vcl::TVAzoRe probe(nullptr);
-    orv::TMemoryStream header;
-    orv::fuzz::FillStream(header, data, size);
+    // The header as this reader sees it decides whether the table is small enough.
+    orv::fuzz::TempFile file("vazore_text", data, size);
+    orv::TMemoryStream in;
+    orv::fuzz::FillStream(in, data, size);
+    // The tables live across runs (making one costs more than most reads); each run starts
+    // from the known table.
+    static orv::vcl::TVAzoRe probe(nullptr), t(nullptr), before(nullptr), back(nullptr);
+    back.SetBounds(0, 0, 8, 8);
     std::string comment;
     int32_t cols = 0, rows = 0;
     bool attribs = false, colNames = false, rowNames = false;
-    (void)probe.ReadHeaderOfASCStream(header, comment, cols, rows, attribs, colNames, rowNames);
+    if (File)
+        (void)probe.ReadHeaderOfASCFile(file.Path(), comment, cols, rows, attribs, colNames, rowNames);
+    else
+        (void)probe.ReadHeaderOfASCStream(in, comment, cols, rows, attribs, colNames, rowNames);
     if (static_cast<int64_t>(cols) * rows > kMaxCells || cols > kMaxCells || rows > kMaxCells) return;
+    in.SetPosition(0);
 
-    orv::vcl::TVAzoRe t(nullptr), before(nullptr);
     MakeKnownTable(t);
     MakeKnownTable(before);
     int32_t result = 0;
     bool raised = false;
     try {
-        if (File) {
-            orv::fuzz::TempFile f("vazore_text", data, size);
-            result = t.ImportASCFile(f.Path());
-        } else {
-            orv::TMemoryStream in;
-            orv::fuzz::FillStream(in, data, size);
-            result = t.ImportASCStream(in);
-        }
+        result = File ? t.ImportASCFile(file.Path()) : t.ImportASCStream(in);
     } catch (const orv::EORVMatrixError&) {
         raised = true;
     }
@@ -89,11 +93,10 @@ void Check(const uint8_t* data, size_t size, bool File)
     if (result != 0) return;
     // Saved, read back and saved again: the same text and the same table.
     const std::string text = Saved(t);
-    orv::vcl::TVAzoRe back(nullptr);
-    orv::TMemoryStream in;
-    in.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
-    in.SetPosition(0);
-    Require(back.ImportASCStream(in) == 0, "a saved table reads back");
+    orv::TMemoryStream saved;
+    saved.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    saved.SetPosition(0);
+    Require(back.ImportASCStream(saved) == 0, "a saved table reads back");
     Require(Saved(back) == text, "a saved table saves again the same");
     // The comment line as written: control characters blank, a default for none.
     std::string written = t.Comment();
@@ -101,8 +104,7 @@ void Check(const uint8_t* data, size_t size, bool File)
         if (static_cast<unsigned char>(ch) < 32) ch = ' ';
     if (written.empty()) written = "Exported by VAzoRE component";
     Require(back.Comment() == written, "the comment reads back as written");
-    back.SetComment(t.Comment());
-    Require(t.Comment() != back.Comment() || SameTable(back, t, true), "names and attributes read back");
+    Require(SameTable(back, t, true), "names and attributes read back");
 }
 
 }  // namespace
