@@ -55,6 +55,7 @@ struct VAzoReInput : ::testing::TestWithParam<orvtest::TControlEdition> {
     // The names of the items to choose, one per menu opening; the menus opened.
     std::vector<std::string> choices;
     std::vector<std::string> opened;
+    std::vector<TPoint> openedAt;
     std::function<void(TPopupMenu&)> onOpen;
     TMenuChooser oldChooser;
 
@@ -65,8 +66,9 @@ struct VAzoReInput : ::testing::TestWithParam<orvtest::TControlEdition> {
         p->OnSetEditText = [this](TObject*, int32_t c, int32_t r, const std::string& v) {
             log.push_back("set " + std::to_string(c) + "," + std::to_string(r) + " " + v);
         };
-        oldChooser = SetMenuChooser([this](TPopupMenu& Menu, TPoint) -> TMenuItem* {
+        oldChooser = SetMenuChooser([this](TPopupMenu& Menu, TPoint At) -> TMenuItem* {
             opened.push_back(Menu.Name());
+            openedAt.push_back(At);
             if (onOpen) onOpen(Menu);
             if (choices.empty()) return nullptr;
             const std::string name = choices.front();
@@ -253,6 +255,7 @@ TEST_P(VAzoReInput, DataMenuItems)
     Click(2, 1, mbRight);
     EXPECT_EQ(p->GetCellState(1, 1), 0);
     EXPECT_EQ(opened, (std::vector<std::string>{"PopupDTAction"}));
+    EXPECT_EQ(openedAt.at(0), p->ClientToScreen(Point(ColX(2) + 10, RowY(1) - 20)));
 
     // Clear: the selected values to 0, one OnChange.
     p->Fill(2);
@@ -351,6 +354,8 @@ TEST_P(VAzoReInput, HeaderMenuEnablesPrecisionOnColumnsOnly)
     Click(3, 0, mbRight);
     Click(0, 2, mbRight);
     EXPECT_EQ(opened, (std::vector<std::string>{"PopupHTAction", "PopupHTAction"}));
+    const TRect header = p->CellRect(3, 0);
+    EXPECT_EQ(openedAt.at(0), p->ClientToScreen(Point(header.Left + 20, header.Top + 20)));
     EXPECT_EQ(precision, (std::vector<bool>{true, false}));
 }
 
