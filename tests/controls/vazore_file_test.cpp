@@ -436,6 +436,18 @@ TEST_F(VAzoReFile, ReadFromWritesIntoTheTableAtAPosition)
     ASSERT_EQ(n.ReadFromASCFile(Path("two.txt"), 3, 4, false), 0);
     EXPECT_EQ(n.GetElem(3, 4), 1.0) << "the rest falls outside";
     EXPECT_EQ(n.GetColName(3), "C-3") << "names only when asked";
+
+    // The stream reader the same, and a decimal comma is a point there.
+    std::string text = test::FileBytes(Path("two.txt"));
+    text.replace(text.find("\t4\r\n"), 5, "\t4,5\r\n");
+    TMemoryStream s;
+    Load(s, text);
+    vcl::TVAzoRe st(nullptr);
+    ASSERT_EQ(st.ReadFromASCStream(s, 2, 3, true), 0);
+    EXPECT_EQ(st.GetElem(2, 3), 1.0);
+    EXPECT_EQ(st.GetElem(3, 4), 4.5);
+    EXPECT_EQ(st.GetColName(3), "B");
+    EXPECT_EQ(st.GetRowAttrib(4), 6);
 }
 
 TEST_F(VAzoReFile, FileErrorsRaiseAndLeaveThePaintingOn)
