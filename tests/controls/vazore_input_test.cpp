@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "orvikon/backends/clx/host.h"
 #include "orvikon/editions/clx/qvazore.h"
 #include "orvikon/editions/vcl/vazore.h"
 #include "orvikon/framework/application.h"
@@ -395,6 +398,27 @@ TEST_P(VAzoReInput, LeftClickMovesTheHeaderHighlight)
     EXPECT_EQ(p->ClickCol(), 3);
     EXPECT_EQ(p->ClickRow(), 2);
     EXPECT_EQ(p->Selection().Left, 3);
+}
+
+// The CLX widget shows the mark drawn outside a paint: the cell inverted while the name
+// editor is open, plain again after it closed.
+using VAzoReClxInput = VAzoReInput;
+INSTANTIATE_TEST_SUITE_P(, VAzoReClxInput, ::testing::Values(orvtest::ControlEditions()[1]),
+                         orvtest::ControlEditionName);
+
+TEST_P(VAzoReClxInput, TheWidgetShowsTheHeaderMark)
+{
+    const TPoint at{ColX(3) + 20, RowY(0)};
+    const auto grabbed = [&] {
+        return clx::WidgetOf(*p)->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(at.X, at.Y) & 0xFFFFFFu;
+    };
+    const unsigned plain = grabbed();
+    choices = {"HIt1"};
+    Click(3, 0, mbRight);
+    ASSERT_TRUE(p->NameEditActive());
+    EXPECT_EQ(grabbed(), ~plain & 0xFFFFFFu);
+    Key(VK_ESCAPE, 27);
+    EXPECT_EQ(grabbed(), plain);
 }
 
 // ---- Name editor and comment memo -------------------------------------------------------
