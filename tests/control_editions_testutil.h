@@ -84,6 +84,34 @@ inline std::unique_ptr<orv::TBitmap> Snapshot(orv::TControl& control)
     return shot;
 }
 
+// Posts a scripted mouse event at a client point of Root (the form) to the queue.
+inline void PostMouse(orv::TWinControl& Root, orv::TInputKind Kind, int32_t X, int32_t Y,
+                      orv::TMouseButton Button = orv::mbLeft)
+{
+    orv::TInputEvent e;
+    e.Kind = Kind;
+    e.X = X;
+    e.Y = Y;
+    e.Button = Button;
+    orv::Application().PostInput(Root, e);
+}
+
+// Posts a key as a keyboard sends it: down, a key press when Ch is not 0, up.
+inline void PostKey(orv::TWinControl& Root, uint16_t Code, char Ch = 0)
+{
+    orv::TInputEvent e;
+    e.Kind = orv::ikKeyDown;
+    e.Key = Code;
+    orv::Application().PostInput(Root, e);
+    if (Ch != 0) {
+        e.Kind = orv::ikKeyPress;
+        e.Char = Ch;
+        orv::Application().PostInput(Root, e);
+    }
+    e.Kind = orv::ikKeyUp;
+    orv::Application().PostInput(Root, e);
+}
+
 // Base is the core class, Vcl and Clx its edition classes.
 template <class Base, class Vcl, class Clx>
 struct TControlEditions {

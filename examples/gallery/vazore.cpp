@@ -1,6 +1,7 @@
 // Table editor: a table of readings with named columns and rows, written while painting is
 // held, a mark on the largest reading, then the rows sorted by the first column with their
-// names and marks carried along. The table of each edition is written as BMP and PNG.
+// names and marks carried along. The table of each edition is written as BMP and PNG, and
+// as its table text, which a second table reads back.
 #include "orvikon/editions/vcl/vazore.h"
 
 #include <QImage>
@@ -61,6 +62,18 @@ void ShowEdition(const std::string& out, const char* edition)
                 table.GetElem(1, 1),
                 table.GetElemMarkedA(1, 1) ? "yes" : "no",
                 changes);
+
+    // The table text: tab-separated, CR LF; names, attributes and values (two decimals).
+    table.ExportASCFile(path + ".txt", 2);
+    VAzoRe copy(nullptr);
+    const int32_t code = copy.ImportASCFile(path + ".txt");
+    std::printf("table editor (%s): %s.txt read back with code %d, %d x %d, first row \"%s\"\n",
+                edition,
+                path.c_str(),
+                code,
+                copy.NrOfColumns(),
+                copy.NrOfRows(),
+                copy.GetRowName(1).c_str());
 }
 
 }  // namespace

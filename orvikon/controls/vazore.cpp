@@ -37,21 +37,8 @@ TCustomVAzoRe::TCustomVAzoRe(TComponent* AOwner, const orv::TWidgetSet* WidgetSe
         rowNames_.push_back("R-" + strff(r, 1, 0));
     rowAttribs_.assign(static_cast<size_t>(nrRows_), 0);
     colAttribs_.assign(static_cast<size_t>(nrCols_), 0);
-    data_->OnChange = TDataHook{this};
-    data_->OnSortExchange = [this](TObject* Sender, uint8_t What, int32_t i1, int32_t i2, int32_t first, int32_t last) {
-        ExchangeDuringSort(Sender, What, i1, i2, first, last);
-    };
-
-    popupDTAction_ = &MakeOwned<TPopupMenu>(*this);
-    popupDTAction_->SetName("PopupDTAction");
-    for (std::string_view caption : kDataMenuCaptions)
-        popupDTAction_->Items().Add(std::string(caption));
-    EnableItems(*popupDTAction_, popupDMask_);
-    popupHTAction_ = &MakeOwned<TPopupMenu>(*this);
-    popupHTAction_->SetName("PopupHTAction");
-    for (std::string_view caption : kHeaderMenuCaptions)
-        popupHTAction_->Items().Add(std::string(caption));
-    EnableItems(*popupHTAction_, popupHMask_);
+    HookData();
+    BuildMenus();
 }
 
 TCustomVAzoRe::~TCustomVAzoRe()
@@ -88,6 +75,28 @@ void TCustomVAzoRe::ReleaseData()
         data_->OnChange = nullptr;
     }
     data_ = nullptr;
+}
+
+void TCustomVAzoRe::HookData()
+{
+    data_->OnChange = TDataHook{this};
+    if (dataIsForeign_) return;
+    data_->OnSortExchange = [this](TObject* Sender, uint8_t What, int32_t i1, int32_t i2, int32_t first, int32_t last) {
+        ExchangeDuringSort(Sender, What, i1, i2, first, last);
+    };
+}
+
+TCustomVAzoRe::TQuietScope::TQuietScope(TCustomVAzoRe& Editor)
+    : editor_(Editor), wasSuppressed_(Editor.suppressPaint_), wasHooked_(Editor.HookedTo(*Editor.data_))
+{
+    editor_.suppressPaint_ = true;
+    if (wasHooked_) editor_.data_->OnChange = nullptr;
+}
+
+TCustomVAzoRe::TQuietScope::~TQuietScope()
+{
+    if (wasHooked_ || !editor_.dataIsForeign_) editor_.data_->OnChange = TDataHook{&editor_};
+    editor_.SetSuppressPaint(wasSuppressed_);
 }
 
 void TCustomVAzoRe::AssignAnotherDataMatrix(TMatrix* M)
@@ -151,6 +160,7 @@ void TCustomVAzoRe::Paint()
 {
     if (suppressPaint_) return;
     TCustomDrawGrid::Paint();
+    PaintHighlights();
 }
 
 void TCustomVAzoRe::SetSuppressPaint(bool Value)

@@ -24,10 +24,13 @@
 
 #include "orvikon/framework/grids.h"
 #include "orvikon/framework/menus.h"
+#include "orvikon/framework/stdctrls.h"
 #include "orvikon/numerics/matrix.h"
 #include "orvikon/rtl/exception.h"
 
 namespace orv {
+
+class TStream;
 
 // The error of the table editor; each edition raises its own class derived from this one.
 class EORVVAzoreError : public Exception {
@@ -40,6 +43,33 @@ struct TVAzoreCopyBuffer {
     TMatrix ClipboardMatrix{1, 1};
     bool ClipboardHasData = false;
 };
+
+// A number found in clipboard text: Col and Row count from 0 at the block's top-left cell.
+struct TVAzoreClipNumber {
+    int32_t Col = 0;
+    int32_t Row = 0;
+    double Value = 0;
+    friend bool operator==(const TVAzoreClipNumber&, const TVAzoreClipNumber&) = default;
+};
+
+// The numbers of a text as a block: every number on a line is the next column, a line
+// feed starts the next row (a CR LF counts once), text before the first number is passed
+// over. A sign or digit right after a number starts the next one; a decimal comma splits.
+std::vector<TVAzoreClipNumber> ExtractClipboardNumbers(std::string_view Text);
+
+// The table text's field for a name: trimmed of characters up to the blank at both ends,
+// quotes doubled, runs holding a blank or control character quoted, an empty name a lone
+// quote. A quote right before such a character cannot be read back and is left out.
+std::string VAzoreNameField(std::string_view Name);
+// The name a field of VAzoreNameField reads back as (what the export stores in the table).
+std::string VAzoreCleanName(std::string_view Name);
+
+// The name reader's states: one character at a time, see ParseVarName.
+enum TVNStates : uint8_t { vsStart, vs1stQuote, vsQuote, vsNormal, vsEnd };
+
+// Which cells a mark action works on: the selection's cells, the selected columns or rows
+// over the whole table, or every cell.
+enum TVAzoreMarkScope : uint8_t { msRange, msColumn, msRow, msAll };
 
 // State byte bits of a cell.
 inline constexpr uint8_t kCellNan = 1;          // shows "NAN"
@@ -186,10 +216,86 @@ public:
     // The copy buffer of this table's edition (null for a core outside an edition).
     TVAzoreCopyBuffer* CopyBuffer() const { return copyBuffer_.get(); }
 
+    // ---- Resetting, menu actions, copy buffer and clipboard ------------------------------
+    // Default names, decimal places 3, states and attributes 0, no comment, all values 0.
+    void Clear();
+    // Sets (or clears) Bit in the state bytes of Scope; repaints, then OnChangeSetup.
+    void MarkCells(TVAzoreMarkScope Scope, uint8_t Bit, bool Set);
+    // Every state byte 0 (also the hidden and "NAN" bits).
+    void UnMarkAll();
+    // The selected values to 0; one OnChange and one repaint.
+    void ClearSelection();
+    // The selected values into the edition's copy buffer.
+    void CopySelection();
+    // The copy buffer from the selection's top-left cell on (cut at the table's edges);
+    // one OnChange, one repaint, and the pasted block becomes the selection.
+    void PasteCopyBuffer();
+    // The numbers of the clipboard's text (ExtractClipboardNumbers) from the selection's
+    // top-left cell on; the selection grows over them. Nothing without clipboard text.
+    void ExtractFromClipboard();
+    // Switches the grid's editing option.
+    void ToggleEditing();
+    // The names row's (column's) click cell: its column's decimal places one down (-1 to 8).
+    void StepPrecision();
+
+    // The grid cell of the last press the mouse handler looked at.
+    int32_t ClickCol() const { return clickCol_; }
+    int32_t ClickRow() const { return clickRow_; }
+    // The in-place editors of names and attributes and of the comment (null in design mode).
+    TEdit* NameEdit() const { return nameEdit_; }
+    TMemo* CommentMemo() const { return commentMemo_; }
+    bool NameEditActive() const { return nameEditActive_; }
+    bool CommentEditActive() const { return commentEditActive_; }
+    // Whether the grid cell shows inverted (the header menu and the name editor's mark).
+    bool CellHighlighted(int32_t ACol, int32_t ARow) const;
+
+    // ---- Table text ---------------------------------------------------------------------
+    // Lines end with CR LF, fields with TAB: comment, column and row counts, the flags line,
+    // the column names, then per row its attribute, name and values as strff(v, 1,
+    // Precision). The names are stored back as written. File errors raise EInOutError.
+    void ExportASCFile(const std::string& FileName, int32_t Precision);
+    void ExportASCStream(TStream& Stream, int32_t Precision);
+    // Replace the table by the text's; 0 or a negative code: -1/-2 a count, -3 a flag,
+    // -4 a line feed in the comment line (file) or no storage (the table then unchanged),
+    // -5 a row attribute, -6 a value that is no number or missing. A count below 1 raises
+    // EORVMatrixError with the table unchanged. The stream reader takes "." and "," and
+    // reads a malformed number as 0.
+    int32_t ImportASCFile(const std::string& FileName, bool Flag = false);
+    int32_t ImportASCStream(TStream& Stream);
+    // The text's values (and with ReadNames its names) into the table, its first cell at
+    // data cell (StartCol, StartRow); what falls outside the table is dropped.
+    int32_t ReadFromASCFile(const std::string& FileName, int32_t StartCol, int32_t StartRow, bool ReadNames);
+    int32_t ReadFromASCStream(TStream& Stream, int32_t StartCol, int32_t StartRow, bool ReadNames);
+    // The first four lines only; the stream then stands at the fifth.
+    int32_t ReadHeaderOfASCFile(const std::string& FileName, std::string& AComment, int32_t& NrCols, int32_t& NrRows,
+                                bool& RowAttribs, bool& ColNames, bool& RowNames);
+    int32_t ReadHeaderOfASCStream(TStream& Stream, std::string& AComment, int32_t& NrCols, int32_t& NrRows,
+                                  bool& RowAttribs, bool& ColNames, bool& RowNames);
+    // One character of a name field: true when Ch completed the name (Name holds it and the
+    // reader starts over), else false with Name the text so far.
+    bool ParseVarName(char Ch, std::string& Name);
+    void ResetNameReader()
+    {
+        parseState_ = vsStart;
+        parseName_.clear();
+    }
+
     TNotifyEvent OnChange;
     TNotifyEvent OnChangeSetup;
 
 protected:
+    // ---- Keys, in-place editing and the mouse -------------------------------------------
+    std::string GetEditText(int32_t ACol, int32_t ARow) override;
+    // Reads the text ("," as the point); a number is stored, any other text is dropped.
+    void SetEditText(int32_t ACol, int32_t ARow, const std::string& Value) override;
+    // With AutoAdvance an Enter the grid took moves the cursor down.
+    void KeyPress(char& Key) override;
+    // Every key redraws the corner cell.
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    // The edition leaves Enter alone whatever AutoAdvance says.
+    void InitAutoAdvanceIgnored() { autoAdvanceIgnored_ = true; }
+
     void Loaded() override;
     void Paint() override;
     void DrawCell(int32_t ACol, int32_t ARow, const TRect& ARect, TGridDrawState AState) override;
@@ -205,7 +311,6 @@ protected:
     void JoinCopyBuffer(std::weak_ptr<TVAzoreCopyBuffer>& EditionSlot);
 
     // While the comment is being edited the corner cell says so.
-    bool CommentEditActive() const { return commentEditActive_; }
     void SetCommentEditActive(bool Value) { commentEditActive_ = Value; }
 
     // The text of data cell (c, r) by its state: the number, "NAN" or nothing.
@@ -213,6 +318,56 @@ protected:
 
 private:
     struct TDataHook;
+    // Painting off and the matrix's OnChange unhooked for a scope; both come back at its
+    // end (also on an exception), which repaints once.
+    class TQuietScope {
+    public:
+        explicit TQuietScope(TCustomVAzoRe& Editor);
+        ~TQuietScope();
+        TQuietScope(const TQuietScope&) = delete;
+        TQuietScope& operator=(const TQuietScope&) = delete;
+
+    private:
+        TCustomVAzoRe& editor_;
+        bool wasSuppressed_;
+        bool wasHooked_;
+    };
+    struct TTextCursor;
+    struct TTextHeader;
+    // Hooks the matrix's OnChange (and an own matrix's sort notification) to this editor.
+    void HookData();
+    // The selection in data indices.
+    TGridRect DataSelection() const;
+    // The selection from its top-left cell over Cols x Rows cells, limited to the grid.
+    void SelectBlock(int32_t Cols, int32_t Rows);
+    void DrawCornerCell();
+    void RedrawHeaderCells(int32_t ACol, int32_t ARow);
+    // Marks the cell (its rectangle and grid lines inverted) while one or more marks are on;
+    // the picture changes at once and repaints keep it.
+    void HighlightCell(int32_t ACol, int32_t ARow, bool On);
+    void PaintHighlights();
+    void BuildMenus();
+    // The editors, made at their first use (never in design mode).
+    TEdit* NameEditor();
+    TMemo* CommentEditor();
+    // Draws the cell at once (with its inversion when highlighted).
+    void DrawCellNow(int32_t ACol, int32_t ARow, TRect ARect);
+    void InvertRect(const TRect& R);
+    void OpenHeaderMenu();
+    // The header menu over the click cell, which shows inverted while it is open (and, with
+    // RunAction, while the chosen action runs); false when the table went in the meantime.
+    bool HeaderMenuOverClickCell(bool RunAction);
+    void OpenCommentMemo();
+    void EditIdentifier();
+    void NameEditKeyPress(char& Key);
+    void CommentMemoKeyPress(char& Key);
+    // The table text, written and read; FileFlavour picks the file readers' rules.
+    std::string TableText(const std::string& FirstLineDefault, int32_t Precision, bool StoreComment);
+    int32_t ReadHeader(TTextCursor& In, TTextHeader& H);
+    int32_t ImportText(TTextCursor& In);
+    int32_t ReadIntoTable(TTextCursor& In, int32_t StartCol, int32_t StartRow, bool ReadNames);
+    bool ReadNameField(TTextCursor& In, std::string& Name);
+    static bool AcceptableDimensions(int32_t NCols, int32_t NRows);
     // The editor's change path of its matrix: OnChange, then a repaint.
     void DataHasChanged();
     void RepaintNow();
@@ -261,6 +416,19 @@ private:
     TColor colorSelected_ = 0xFFFFFF;
     TColor windowColor_;
     bool commentEditActive_ = false;
+    bool nameEditActive_ = false;
+    bool autoAdvanceIgnored_ = false;
+    TEdit* nameEdit_ = nullptr;
+    TMemo* commentMemo_ = nullptr;
+    int32_t clickCol_ = 0;
+    int32_t clickRow_ = 0;
+    struct THighlight {
+        TGridCoord Cell;
+        int32_t Count;
+    };
+    std::vector<THighlight> highlights_;
+    TVNStates parseState_ = vsStart;
+    std::string parseName_;
     int32_t highCol_ = 0;
     int32_t highRow_ = 0;
     std::unique_ptr<TMatrix> ownData_;

@@ -36,15 +36,15 @@ int32_t FindName(const std::vector<std::string>& Names, const std::string& Name)
     return 0;
 }
 
+}  // namespace
+
 // Dimensions whose grid counts and cell count fit a 32-bit integer.
-bool AcceptableDimensions(int32_t NCols, int32_t NRows)
+bool TCustomVAzoRe::AcceptableDimensions(int32_t NCols, int32_t NRows)
 {
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
     return NCols >= 1 && NRows >= 1 && NCols <= kMax - 2 && NRows <= kMax - 2 &&
            static_cast<int64_t>(NCols) * NRows <= kMax;
 }
-
-}  // namespace
 
 void TCustomVAzoRe::SetNrOfColumns(int32_t Value)
 {

@@ -26,6 +26,7 @@ template <class Edition>
 class TOpenTable : public Edition {
 public:
     using Edition::Edition;
+    using Edition::KeyDown;
     using Edition::Paint;
     using Edition::SetCanvasRedirect;
     using Edition::SetCommentEditActive;
@@ -271,6 +272,36 @@ TEST(VAzoReGolden, SampleTable)
 TEST(VAzoReEditions, SamePictureInBothEditions)
 {
     EXPECT_TRUE(Editions::SameInBothEditions(320, 110, FillSample));
+}
+
+// Every key redraws the corner cell at once, also while painting is held.
+TEST(VAzoRePaint, KeysRedrawTheCornerWhilePaintingIsHeld)
+{
+    TOpenTable<vcl::TVAzoRe> t(nullptr);
+    t.SetBounds(0, 0, 400, 200);
+    t.SetSuppressPaint(true);
+    const struct {
+        uint16_t Key;
+        const char* Corner;
+    } keys[] = {
+        {VK_DOWN, "1:2"},
+        {VK_RIGHT, "2:2"},
+        {VK_UP, "2:1"},
+        {'A', "2:1"},
+    };
+    for (const auto& k : keys) {
+        orvtest::TRecordingCanvas rec(400, 200);
+        t.SetCanvasRedirect(&rec);
+        uint16_t key = k.Key;
+        t.KeyDown(key, TShiftState{});
+        t.SetCanvasRedirect(nullptr);
+        const std::vector<orvtest::TCanvasCall> calls = rec.CallsNamed("TextRect");
+        ASSERT_EQ(calls.size(), 1u) << k.Corner;
+        EXPECT_EQ(calls[0].Text, k.Corner);
+        const TRect r = t.CellRect(0, 0);
+        EXPECT_EQ(calls[0].Args, (std::vector<int32_t>{r.Left, r.Top, r.Right, r.Bottom, r.Left + 3, r.Top + 2}));
+        EXPECT_EQ(calls[0].FontColor, kNormal);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ std::weak_ptr<TVAzoreCopyBuffer> copyBuffer;
 TVAzoRe::TVAzoRe(TComponent* AOwner) : TEditionClass(AOwner)
 {
     InitWindowColor(clx::clWindow);
+    InitAutoAdvanceIgnored();
     JoinCopyBuffer(copyBuffer);
 }
 
