@@ -377,6 +377,19 @@ public:
     // Brings every chart of the group up to date after a change of the list.
     void AdjustCanInfoOfSharedCharts();
 
+    // --- Display-list files (rchart_file.cpp) ---------------------------------------
+    // The list as 80-byte records, one per item. The old file is replaced only once the
+    // new one is written whole; false (the old file kept) when it cannot be.
+    bool SaveLinkedList(const std::string& FileName) const;
+    // Reads a file's records in place of the list or behind its items, then repaints. A
+    // record of no item kind or with an overlong text is left out, trailing bytes that
+    // make no whole record are ignored; false then, or when the file cannot be read
+    // (without Append the list is empty then).
+    bool LoadLinkedList(const std::string& FileName, bool Append);
+    // A text dump of the list, one block of CR LF lines per item; false when it cannot be
+    // written.
+    bool SaveLinkedListASC(const std::string& FileName) const;
+
     // --- Data area (rchart_render.cpp) -----------------------------------------------
     // Draws the grid (when StartItem is the first item), the items from StartItem on, the
     // text labels, the host's OnDataRendered drawing and the frame of the data area onto
