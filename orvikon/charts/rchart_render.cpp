@@ -107,7 +107,7 @@ struct TCustomRChart::TRenderState {
 void TCustomRChart::ConstructDataBmp(TCanvas& Canvas, int32_t OffsetX, int32_t OffsetY, bool BlackWhite,
                                      const TDrawCan* StartItem)
 {
-    if (gridStyle_ != gsNone && StartItem == list_->First()) DrawGrid(Canvas);
+    if (gridStyle_ != gsNone && StartItem == list_->First()) DrawGrid(Canvas, OffsetX, OffsetY);
 
     TRenderState s{Canvas,
                    OffsetX,
