@@ -1,5 +1,5 @@
 // The VCL edition of the 2D chart: the core's properties and the drag cursor, drag kind
-// and resize events only this edition publishes.
+// and resize events only this edition publishes, and its metafile and printer exports.
 #pragma once
 
 #include "orvikon/backends/vcl/host.h"
@@ -24,6 +24,13 @@ struct TRChartVclProperties {
 class TRChart : public TEditionClass<TRChart, orv::TCustomRChart, WidgetSet, edVcl, TRChartVclProperties> {
 public:
     using TEditionClass::TEditionClass;
+
+    using TCustomRChart::CopyToOpenPrinter;
+    using TCustomRChart::CopyToOpenPrinterHiRes;
+    using TCustomRChart::CopyToWMF;
+    using TCustomRChart::PrintIt;
+    using TCustomRChart::PrintItHiRes;
+    using TCustomRChart::StretchBitmapToPrinter;
 };
 
 }  // namespace orv::vcl
