@@ -3,6 +3,7 @@
 // attribute only when it differs from what this call last set.
 #include "orvikon/charts/rchart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -173,7 +174,10 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
     // The relative kinds measure from the pen; their offsets may be any double.
     auto relativePoint = [&] {
         const TPoint pen = c.PenPos();
-        return TPoint{ClampPixel(int64_t{pen.X} + Round(Item.X1)), ClampPixel(int64_t{pen.Y} + Round(Item.Y1))};
+        // Any offset beyond 2^40 saturates the sum alike; the bound keeps it from overflowing.
+        constexpr int64_t kFar = int64_t{1} << 40;
+        return TPoint{ClampPixel(int64_t{pen.X} + std::clamp(Round(Item.X1), -kFar, kFar)),
+                      ClampPixel(int64_t{pen.Y} + std::clamp(Round(Item.Y1), -kFar, kFar))};
     };
     // The fill of rectangles, ellipses and arrows: outline in the pen, fill by the brush.
     auto setFilled = [&](bool Transparent) {
