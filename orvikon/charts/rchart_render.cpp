@@ -20,6 +20,8 @@ namespace orv {
 namespace {
 
 constexpr size_t kPolylineBatch = 200;
+// The largest text size a tkText item is drawn at, either sign (a file may hold any).
+constexpr int32_t kMaxTextSize = 32767;
 
 // On each axis the larger coordinate grows by one pixel (the first when they are equal),
 // so that rectangles and ellipses, which leave out their right column and bottom row,
@@ -313,7 +315,7 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
         FlushPolyline(S);
         S.SetFontColor(S.ItemColor);
         c.Font().SetStyle(textFontStyle_);
-        S.SetFontSize(Item.TextSize);
+        S.SetFontSize(std::clamp(Item.TextSize, -kMaxTextSize, kMaxTextSize));
         S.SetBrushColor(textBkColor_);
         c.Brush().SetStyle(textBkStyle_ == tbClear ? bsClear : bsSolid);
         TPoint p = canvasPoint(Item.X1, Item.Y1);

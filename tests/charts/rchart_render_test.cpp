@@ -219,6 +219,18 @@ TEST_P(ChartRender, RelativeOffsetsBeyondSixtyFourBitsSaturateToo)
             "MoveTo 0 0", "MoveTo 0 100", "MoveTo -30000 30000", "LineTo -29995 30000", "SetPixel -29995 30000 0"}));
 }
 
+TEST_P(ChartRender, TextSizesOfAnyIntegerDrawAtTheLargestSize)
+{
+    chart.Text(10, 10, std::numeric_limits<int32_t>::min(), "a");
+    chart.Text(10, 10, std::numeric_limits<int32_t>::max(), "b");
+    Render();
+    const std::vector<TCanvasCall> texts = canvas.CallsNamed("TextOut");
+    ASSERT_EQ(texts.size(), 2u);
+    // 32767 points at 96 pixels per inch: 32767 x 96 / 72 = 43689.3 pixels.
+    EXPECT_EQ(texts[0].FontHeight, 43689);
+    EXPECT_EQ(texts[1].FontHeight, -43689);
+}
+
 TEST_P(ChartRender, ANewOnlyPassStartsItsRunAtTheCorner)
 {
     chart.MoveTo(10, 10);
