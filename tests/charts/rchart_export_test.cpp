@@ -160,6 +160,33 @@ TEST_F(RChartExport, TheBitmapsShowTheScreensPictureWithoutCrossHairs)
     EXPECT_EQ(At(c.Picture(), 60, 45), Rgb(clRed));
 }
 
+// The CLX edition has the bitmap exports only.
+template <class T>
+concept PublishesPrinting = requires(T& Chart, int32_t& X)
+{
+    Chart.PrintIt(1.0, false);
+    Chart.CopyToOpenPrinter(X, X, 1.0, false);
+    Chart.CopyToWMF(std::string());
+};
+static_assert(PublishesPrinting<vcl::TRChart>);
+static_assert(!PublishesPrinting<clx::TRChart>);
+
+TEST_F(RChartExport, TheClxEditionExportsTheSamePicture)
+{
+    EnsureApplication();
+    TClxChart q(nullptr);
+    Prepare(q);
+    q.Repaint();
+    std::unique_ptr<TBitmap> host = q.WidgetSet().NewBitmap();
+    q.CopyToBitmap(host.get(), true);
+    EXPECT_EQ(At(*host, 40, 55), Rgb(clSilver));
+    EXPECT_EQ(ColorsOf(q), kPrepared);
+    q.CopyToBitmap(host.get(), false);
+    EXPECT_TRUE(SamePixels(*host, q.ChartBitmap()));
+    q.CopyToBMP(Path("clx.png"), false);
+    EXPECT_TRUE(std::filesystem::exists(Path("clx.bmp")));
+}
+
 TEST_F(RChartExport, ASizeNeverShownIsExportedWhole)
 {
     c.SetBounds(0, 0, 200, 150);  // no paint: the chart's bitmaps keep the old size
