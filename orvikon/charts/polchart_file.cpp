@@ -5,8 +5,6 @@
 #include <fstream>
 
 #include "orvikon/charts/listrecord_p.h"
-#include "orvikon/foundation/math1.h"
-#include "orvikon/rtl/system.h"
 
 namespace orv {
 

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "orvikon/charts/listrecord_p.h"
-#include "orvikon/foundation/math1.h"
 #include "orvikon/rtl/system.h"
 
 namespace orv {
