@@ -6,13 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "orvikon/charts/chartexport_p.h"
 #include "orvikon/foundation/framepaint.h"
 #include "orvikon/foundation/math1.h"
 #include "orvikon/framework/clipboard.h"
 #include "orvikon/framework/metafile.h"
 #include "orvikon/numerics/matrix.h"
-#include "orvikon/rtl/filesearch.h"
-#include "orvikon/rtl/stream.h"
 #include "orvikon/rtl/system.h"
 
 namespace orv {
@@ -791,10 +790,7 @@ void TCustomPlot3D::Paint()
 
 std::string TCustomPlot3D::ExportFileName(const std::string& FileName, std::string_view Ext)
 {
-    std::string name = ExtractFileName(FileName);
-    const size_t dot = name.find('.');
-    if (dot != std::string::npos) name.resize(dot);
-    return ExtractFilePath(FileName) + name + std::string(Ext);
+    return chartexport::ExportFileName(FileName, Ext);
 }
 
 void TCustomPlot3D::CopyToClipboard()
@@ -814,10 +810,7 @@ bool TCustomPlot3D::CopyToWMF(const std::string& FileName)
     std::unique_ptr<TMetafileCanvas> metafile = WidgetSet().NewMetafileCanvas(Width(), Height());
     if (!metafile) return false;
     Render(*metafile, true);
-    const std::vector<uint8_t> bytes = metafile->EndRecording();
-    TFileStream file(ExportFileName(FileName, ".wmf"), fmCreate);
-    file.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    file.Flush();
+    chartexport::WriteFileBytes(ExportFileName(FileName, ".wmf"), metafile->EndRecording());
     return true;
 }
 

@@ -2,44 +2,28 @@
 // place of or behind the list, and the text dump.
 #include "orvikon/charts/polchart.h"
 
-#include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <vector>
 
-#include "orvikon/foundation/math1.h"
-#include "orvikon/rtl/system.h"
+#include "orvikon/charts/listrecord_p.h"
 
 namespace orv {
 
 namespace {
 
-constexpr size_t kRec = TpcDrawCan::kRecordSize;
-using TRecord = std::array<uint8_t, kRec>;
-
-template <class T>
-void PutAt(TRecord& R, size_t Offset, const T& Value)
-{
-    std::memcpy(R.data() + Offset, &Value, sizeof Value);
-}
-
-template <class T>
-T GetAt(const TRecord& R, size_t Offset)
-{
-    T v;
-    std::memcpy(&v, R.data() + Offset, sizeof v);
-    return v;
-}
+using listrecord::Get;
+using listrecord::Put;
+using TRecord = listrecord::TRecord;
+static_assert(TpcDrawCan::kRecordSize == listrecord::kRecordSize);
 
 // A record read from a file back into an item, its links left alone.
 void UnpackRecord(const TRecord& R, TpcDrawCan& Item)
 {
-    Item.Rad1 = GetAt<double>(R, 8);
-    Item.Phi1 = GetAt<double>(R, 16);
-    Item.Color = GetAt<TColor>(R, 24);
+    Item.Rad1 = Get<double>(R, 8);
+    Item.Phi1 = Get<double>(R, 16);
+    Item.Color = Get<TColor>(R, 24);
     Item.PenStyle = R[28];
     std::copy_n(R.begin() + 29, 3, Item.Spare29.begin());
-    Item.DataTag = GetAt<int32_t>(R, 32);
+    Item.DataTag = Get<int32_t>(R, 32);
     Item.LineWidth = R[36];
     Item.ClassNum = R[37];
     std::copy_n(R.begin() + 38, 2, Item.Spare38.begin());
@@ -72,32 +56,19 @@ std::string_view KindName(uint8_t Kind)
     return Kind < names.size() ? names[Kind] : std::string_view{};
 }
 
-std::string Point(double Rad, double Phi)
-{
-    return "[" + Str(Rad, 0, 4) + "/" + Str(Phi, 0, 4) + "]";
-}
-std::string Hex8(int32_t V)
-{
-    return Hex(V, 8);
-}
-std::string TrueFalse(bool V)
-{
-    return V ? "TRUE" : "FALSE";
-}
-
 }  // namespace
 
 std::array<uint8_t, TpcDrawCan::kRecordSize> TCustomPolChart::PackRecord(const TpcDrawCan& Item, uint32_t Self)
 {
     TRecord r{};
-    PutAt(r, 0, Item.Next != nullptr ? Self + 1 : uint32_t{0});
-    PutAt(r, 4, Item.Prev != nullptr ? Self - 1 : uint32_t{0});
-    PutAt(r, 8, Item.Rad1);
-    PutAt(r, 16, Item.Phi1);
-    PutAt(r, 24, Item.Color);
+    Put(r, 0, Item.Next != nullptr ? Self + 1 : uint32_t{0});
+    Put(r, 4, Item.Prev != nullptr ? Self - 1 : uint32_t{0});
+    Put(r, 8, Item.Rad1);
+    Put(r, 16, Item.Phi1);
+    Put(r, 24, Item.Color);
     r[28] = Item.PenStyle;
     std::copy(Item.Spare29.begin(), Item.Spare29.end(), r.begin() + 29);
-    PutAt(r, 32, Item.DataTag);
+    Put(r, 32, Item.DataTag);
     r[36] = Item.LineWidth;
     r[37] = Item.ClassNum;
     std::copy(Item.Spare38.begin(), Item.Spare38.end(), r.begin() + 38);
@@ -108,37 +79,14 @@ std::array<uint8_t, TpcDrawCan::kRecordSize> TCustomPolChart::PackRecord(const T
 
 bool TCustomPolChart::SaveLinkedList(const std::string& FileName) const
 {
-    std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    uint32_t n = 1;
-    for (const TpcDrawCan* i = list_.First(); i->ItemType != tkNone; i = i->Next, ++n) {
-        const TRecord r = PackRecord(*i, n);
-        out.write(reinterpret_cast<const char*>(r.data()), kRec);
-    }
-    out.close();
-    return !out.fail();
+    return listrecord::SaveItems(FileName, list_.First(), PackRecord);
 }
 
 bool TCustomPolChart::LoadLinkedList(const std::string& FileName, bool Append)
 {
     if (!Append) list_.Clear();
-    bool whole = false;
-    std::ifstream in(FileName, std::ios::binary);
-    if (in) {
-        whole = true;
-        TRecord r;
-        while (in.read(reinterpret_cast<char*>(r.data()), kRec)) {
-            if (!LoadableKind(r[40])) {
-                whole = false;
-                continue;
-            }
-            TpcDrawCan& item = list_.Append();
-            UnpackRecord(r, item);
-            list_.Counted(item.ItemType);
-        }
-        // A trailing partial record is dropped; a failed read leaves what came before.
-        if (in.gcount() != 0 || in.bad()) whole = false;
-    }
+    const bool whole = listrecord::ReadItems(
+        FileName, list_, [](const TRecord& R) { return LoadableKind(R[40]); }, UnpackRecord);
     Paint();
     return whole;
 }
@@ -148,45 +96,33 @@ bool TCustomPolChart::SaveLinkedListASC(const std::string& FileName) const
     std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     auto line = [&out](const std::string& Text) { out << Text << "\r\n"; };
-    // The links as item numbers: the first item is 1, nil is 0.
-    auto links = [&](uint32_t N, const TpcDrawCan& Item) {
-        line("self: " + Hex8(static_cast<int32_t>(N)));
-        line("prev: " + Hex8(Item.Prev != nullptr ? static_cast<int32_t>(N - 1) : 0));
-        line("next: " + Hex8(Item.Next != nullptr ? static_cast<int32_t>(N + 1) : 0));
-    };
     uint32_t n = 1;
     const TpcDrawCan* i = list_.First();
     for (; i->ItemType != tkNone; i = i->Next, ++n) {
-        line("");
-        line("------ item " + std::to_string(n) + " ------");
-        links(n, *i);
+        out << listrecord::DumpItemHead(n, i->Prev != nullptr, i->Next != nullptr);
         const uint8_t kind = i->ItemType;
         if (kind != tkNotMoveTo) line(" elemtype: " + std::string(KindName(kind)));
-        line(" startpnt: " + Point(i->Rad1, i->Phi1));
-        line("    color: " + Hex8(i->Color));
-        line(" penstyle: " + Hex(i->PenStyle, 2));
-        line("linewidth: " + std::to_string(i->LineWidth));
-        line(" classnum: " + std::to_string(i->ClassNum));
+        out << listrecord::DumpCommonLines(i->Rad1, i->Phi1, i->Color, i->PenStyle, i->LineWidth, i->ClassNum);
         switch (kind) {
         case tkLine:
-            line(" endpoint: " + Point(i->Rad2(), i->Phi2()));
+            line(" endpoint: " + listrecord::DumpPoint(i->Rad2(), i->Phi2()));
             break;
         case tkRect:
-            line("   corner: " + Point(i->Rad2(), i->Phi2()));
-            line("fillcolor: " + Hex8(i->FillColor()));
-            line("  transp.: " + TrueFalse(i->Transparent()));
+            line("   corner: " + listrecord::DumpPoint(i->Rad2(), i->Phi2()));
+            line("fillcolor: " + listrecord::DumpHex8(i->FillColor()));
+            line("  transp.: " + listrecord::DumpBool(i->Transparent()));
             break;
         case tkRectFrame:
-            line("   corner: " + Point(i->Rad2(), i->Phi2()));
-            line("fillcolor: " + Hex8(i->FillColor()));
+            line("   corner: " + listrecord::DumpPoint(i->Rad2(), i->Phi2()));
+            line("fillcolor: " + listrecord::DumpHex8(i->FillColor()));
             if (i->FrameStyle() < TpcRFrameStyleNames.size())
                 line("frametype: " + std::string(TpcRFrameStyleNames[i->FrameStyle()]));
-            line("shadowcol: " + Hex8(i->ShadowColor()));
-            line("hilitecol: " + Hex8(i->HiliteColor()));
+            line("shadowcol: " + listrecord::DumpHex8(i->ShadowColor()));
+            line("hilitecol: " + listrecord::DumpHex8(i->HiliteColor()));
             break;
         case tkPoleCircle:
-            line("fillcolor: " + Hex8(i->PoleFillColor()));
-            line("  transp.: " + TrueFalse(i->PoleTransparent()));
+            line("fillcolor: " + listrecord::DumpHex8(i->PoleFillColor()));
+            line("  transp.: " + listrecord::DumpBool(i->PoleTransparent()));
             break;
         case tkText:
             line("     text: '" + i->TextStr() + "'");
@@ -199,10 +135,7 @@ bool TCustomPolChart::SaveLinkedListASC(const std::string& FileName) const
             break;
         }
     }
-    line("");
-    line("------ item " + std::to_string(n) + " ------");
-    links(n, *i);
-    line(" elemtype: tkNone");
+    out << listrecord::DumpEndBlock(n, i->Prev != nullptr);
     out.close();
     return !out.fail();
 }

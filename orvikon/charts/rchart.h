@@ -379,6 +379,29 @@ public:
     // Brings every chart of the group up to date after a change of the list.
     void AdjustCanInfoOfSharedCharts();
 
+    // --- Display-list files (rchart_file.cpp) ---------------------------------------
+    // The list as 80-byte records, one per item. The old file is replaced only once the
+    // new one is written whole; false (the old file kept) when it cannot be.
+    bool SaveLinkedList(const std::string& FileName) const;
+    // Reads a file's records in place of the list or behind its items, then repaints. A
+    // record of no item kind or with an overlong text is left out, trailing bytes that
+    // make no whole record are ignored; false then, or when the file cannot be read
+    // (without Append the list is empty then).
+    bool LoadLinkedList(const std::string& FileName, bool Append);
+    // A text dump of the list, one block of CR LF lines per item; false when it cannot be
+    // written.
+    bool SaveLinkedListASC(const std::string& FileName) const;
+
+    // --- Export (rchart_export.cpp) --------------------------------------------------
+    // The picture without crosshairs, composed afresh at the chart's current size; with
+    // BlackWhite on white backgrounds with black scales, text and items (silver fills).
+    // The chart's colours are back after each, also when an error passes.
+    void CopyToClipboard(bool BlackWhite);
+    // Into a ".bmp" file named after FileName (its name cut at the first '.').
+    void CopyToBMP(const std::string& FileName, bool BlackWhite);
+    // Into Bitmap, which takes the chart's size; nothing for nullptr.
+    void CopyToBitmap(TBitmap* Bitmap, bool BlackWhite);
+
     // --- Data area (rchart_render.cpp) -----------------------------------------------
     // Draws the grid (when StartItem is the first item), the items from StartItem on, the
     // text labels, the host's OnDataRendered drawing and the frame of the data area onto
@@ -542,6 +565,26 @@ protected:
         }
     }
 
+    // Exports of the editions with metafiles and a printer (rchart_export.cpp), published
+    // by those editions. Scale is the printed size over the size on the screen; a scale
+    // that is not finite and above 0 is refused (false, nothing printed). Errors of the
+    // printer and the files pass unchanged, the chart's colours restored and a job of the
+    // call's own aborted.
+    // An enhanced metafile in a ".wmf" file named after FileName, the picture at nine
+    // tenths of its size; false (nothing written) where the edition has no metafiles.
+    bool CopyToWMF(const std::string& FileName);
+    // The picture's bitmaps on a job of its own, centred on the page's width and half an
+    // inch from the top; the control is redrawn after.
+    bool PrintIt(double Scale, bool BlackWhite);
+    // Drawn on the printer's page at its resolution, the items in their own colours.
+    bool PrintItHiRes(double Scale, bool BlackWhite);
+    // Onto the open job's page at printer pixel (X, Y); on return (X, Y) lies just right of
+    // and below the chart. The host's origin, clip and font are kept.
+    bool CopyToOpenPrinter(int32_t& X, int32_t& Y, double Scale, bool BlackWhite);
+    bool CopyToOpenPrinterHiRes(int32_t& X, int32_t& Y, double Scale, bool BlackWhite);
+    // Copies Bitmap to the printer's canvas at logical (X, Y), its size in logical units.
+    void StretchBitmapToPrinter(const TBitmap& Bitmap, int32_t X, int32_t Y);
+
 private:
     // rchart.cpp
     // The data area plus Extra pixels each way (1 on screen, 0 on paper).
@@ -627,6 +670,21 @@ private:
     void SetMouseCursor(int32_t X, int32_t Y);
     // rchart_compose.cpp: the background file, read afresh; nullptr when it cannot be.
     [[nodiscard]] std::unique_ptr<TBitmap> LoadBackGroundImg() const;
+    // rchart_export.cpp
+    class TExportColors;
+    // Everything onto Target's canvas as the bitmap exports compose it.
+    void ComposeBitmap(TBitmap& Target, bool BlackWhite);
+    // The data area in device pixels of a printout whose chart corner is at device (X, Y).
+    TRect PrintedDataArea(int32_t X, int32_t Y, int32_t Lpx, int32_t Lpy, double Scale) const;
+    // The chart and data bitmaps composed afresh and copied to the printer at logical (X, Y).
+    void PrintBitmaps(int32_t X, int32_t Y, bool BlackWhite);
+    // The picture drawn on the printer's canvas with its corner at device (X, Y), the items
+    // clipped to the data area.
+    void PrintDrawing(TCanvas& Printer, int32_t X, int32_t Y, int32_t Lpx, int32_t Lpy, double Scale);
+    // Moves (X, Y) on by the printed chart's size in device pixels.
+    void AdvancePastChart(int32_t& X, int32_t& Y, double Scale, int32_t Lpx, int32_t Lpy) const;
+    // After a bitmap printout: the chart's picture on the control again.
+    void BringBackScreen();
 
     // rchart_labels.cpp
     void CreateLabelsAndCrossHairs();

@@ -3,6 +3,7 @@
 // attribute only when it differs from what this call last set.
 #include "orvikon/charts/rchart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -16,6 +17,9 @@
 namespace orv {
 
 namespace {
+
+// The largest text size a tkText item is drawn at, either sign (a file may hold any).
+constexpr int32_t kMaxTextSize = 32767;
 
 int32_t RoundToPixel(double V)
 {
@@ -45,7 +49,7 @@ struct TCustomRChart::TRenderState : TChartPass {
 void TCustomRChart::ConstructDataBmp(TCanvas& Canvas, int32_t OffsetX, int32_t OffsetY, bool BlackWhite,
                                      const TDrawCan* StartItem)
 {
-    if (gridStyle_ != gsNone && StartItem == list_->First()) DrawGrid(Canvas);
+    if (gridStyle_ != gsNone && StartItem == list_->First()) DrawGrid(Canvas, OffsetX, OffsetY);
 
     TRenderState s(
         Canvas, OffsetX, OffsetY, BlackWhite, Canvas.DeviceKind() == dkPrinter && WidgetSet().Edition() == edVcl);
@@ -96,7 +100,10 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
     // The relative kinds measure from the pen; their offsets may be any double.
     auto relativePoint = [&] {
         const TPoint pen = c.PenPos();
-        return TPoint{ClampPixel(int64_t{pen.X} + Round(Item.X1)), ClampPixel(int64_t{pen.Y} + Round(Item.Y1))};
+        // Any offset beyond 2^40 saturates the sum alike; the bound keeps it from overflowing.
+        constexpr int64_t kFar = int64_t{1} << 40;
+        return TPoint{ClampPixel(int64_t{pen.X} + std::clamp(Round(Item.X1), -kFar, kFar)),
+                      ClampPixel(int64_t{pen.Y} + std::clamp(Round(Item.Y1), -kFar, kFar))};
     };
     // The fill of rectangles, ellipses and arrows: outline in the pen, fill by the brush.
     auto setFilled = [&](bool Transparent) {
@@ -216,7 +223,7 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
         S.FlushPolyline();
         S.SetFontColor(S.ItemColor);
         c.Font().SetStyle(textFontStyle_);
-        S.SetFontSize(Item.TextSize);
+        S.SetFontSize(std::clamp(Item.TextSize, -kMaxTextSize, kMaxTextSize));
         S.SetBrushColor(textBkColor_);
         c.Brush().SetStyle(textBkStyle_ == tbClear ? bsClear : bsSolid);
         TPoint p = canvasPoint(Item.X1, Item.Y1);

@@ -202,6 +202,35 @@ TEST_P(ChartRender, RelativeOffsetsSaturateAtTheDrawableRange)
             "MoveTo 0 0", "MoveTo 0 100", "MoveTo 30000 -30000", "LineTo 30000 -29995", "SetPixel 30000 -29995 0"}));
 }
 
+TEST_P(ChartRender, RelativeOffsetsBeyondSixtyFourBitsSaturateToo)
+{
+    chart.MoveTo(0, 0);  // (0, 100)
+    chart.MoveToRelPix(0, 0);
+    chart.DrawToRelPix(5, 5);
+    // Offsets no integer holds, as a file may give them.
+    C::TDrawCan* item = chart.GetLastItemLL()->Prev;
+    C::TDrawCan params = chart.GetItemParams(item);
+    params.X1 = -1e300;
+    params.Y1 = 1e300;  // added to the pen's 100
+    chart.SetItemParams(item, params);
+    EXPECT_EQ(
+        Briefs(Render()),
+        (std::vector<std::string>{
+            "MoveTo 0 0", "MoveTo 0 100", "MoveTo -30000 30000", "LineTo -29995 30000", "SetPixel -29995 30000 0"}));
+}
+
+TEST_P(ChartRender, TextSizesOfAnyIntegerDrawAtTheLargestSize)
+{
+    chart.Text(10, 10, std::numeric_limits<int32_t>::min(), "a");
+    chart.Text(10, 10, std::numeric_limits<int32_t>::max(), "b");
+    Render();
+    const std::vector<TCanvasCall> texts = canvas.CallsNamed("TextOut");
+    ASSERT_EQ(texts.size(), 2u);
+    // 32767 points at 96 pixels per inch: 32767 x 96 / 72 = 43689.3 pixels.
+    EXPECT_EQ(texts[0].FontHeight, 43689);
+    EXPECT_EQ(texts[1].FontHeight, -43689);
+}
+
 TEST_P(ChartRender, ANewOnlyPassStartsItsRunAtTheCorner)
 {
     chart.MoveTo(10, 10);

@@ -1,5 +1,6 @@
 // The VCL edition of the 2D chart: the core's properties and the drag cursor, drag kind
-// and resize events only this edition publishes, and the custom mouse cursors it loads.
+// and resize events only this edition publishes, the custom mouse cursors it loads, and its
+// metafile and printer exports.
 #pragma once
 
 #include <array>
@@ -28,6 +29,13 @@ class TRChart : public TEditionClass<TRChart, orv::TCustomRChart, WidgetSet, edV
 public:
     // Fills the screen's cursor slots 1 to 4 with the chart's mouse cursors.
     explicit TRChart(TComponent* AOwner) : TEditionClass(AOwner) { LoadMouseCursors(); }
+
+    using TCustomRChart::CopyToOpenPrinter;
+    using TCustomRChart::CopyToOpenPrinterHiRes;
+    using TCustomRChart::CopyToWMF;
+    using TCustomRChart::PrintIt;
+    using TCustomRChart::PrintItHiRes;
+    using TCustomRChart::StretchBitmapToPrinter;
 
 private:
     static void LoadMouseCursors()
