@@ -257,28 +257,41 @@ bool TMatrix::LUdecomposition(TMatrix* L, TMatrix* U) const
 
 namespace {
 
-// x0 -= f0[m] * u[m] and x1 -= f1[m] * u[m] for m < Count in order, leaving out the terms
-// of a zero multiplier when Skip is set.
-template <bool Skip>
-inline void SubtractTermsOfTwoRows(const long double* f0, const long double* f1, const long double* u, size_t Count,
-                                   long double& x0, long double& x1)
+// x[r][c] -= f[r][m] * u[c][m] for m < Count in order, for every r < Rows and c < Cols,
+// leaving out the terms of a zero multiplier when Skip is set.
+template <bool Skip, size_t Rows, size_t Cols>
+inline void SubtractTerms(const long double* const (&f)[Rows], const long double* const (&u)[Cols], size_t Count,
+                          long double (&x)[Rows][Cols])
 {
-    for (size_t m = 0; m < Count; ++m) {
-        if (!Skip || f0[m] != 0) x0 -= f0[m] * u[m];
-        if (!Skip || f1[m] != 0) x1 -= f1[m] * u[m];
-    }
+    for (size_t m = 0; m < Count; ++m)
+        for (size_t r = 0; r < Rows; ++r) {
+            if (Skip && f[r][m] == 0) continue;
+            for (size_t c = 0; c < Cols; ++c)
+                x[r][c] -= f[r][m] * u[c][m];
+        }
 }
 
-// x0 -= f[m] * u0[m] and x1 -= f[m] * u1[m] for m < Count in order, the same way.
-template <bool Skip>
-inline void SubtractTermsOfTwoColumns(const long double* f, const long double* u0, const long double* u1, size_t Count,
-                                      long double& x0, long double& x1)
+// The block of rows Row.. and columns Col.. of the row-major n x n copy a, Rows x Cols of
+// it, less the terms of the steps m < Count with the multipliers in the rows' lower part
+// and u[c][m] for column c.
+template <size_t Rows, size_t Cols>
+inline void UpdateBlock(long double* a, size_t n, size_t Row, size_t Col, const long double* const (&u)[Cols],
+                        size_t Count, bool Skip)
 {
-    for (size_t m = 0; m < Count; ++m) {
-        if (Skip && f[m] == 0) continue;
-        x0 -= f[m] * u0[m];
-        x1 -= f[m] * u1[m];
+    const long double* f[Rows];
+    long double x[Rows][Cols];
+    for (size_t r = 0; r < Rows; ++r) {
+        f[r] = a + (Row + r) * n;
+        for (size_t c = 0; c < Cols; ++c)
+            x[r][c] = f[r][Col + c];
     }
+    if (Skip)
+        SubtractTerms<true>(f, u, Count, x);
+    else
+        SubtractTerms<false>(f, u, Count, x);
+    for (size_t r = 0; r < Rows; ++r)
+        for (size_t c = 0; c < Cols; ++c)
+            a[(Row + r) * n + Col + c] = x[r][c];
 }
 
 }  // namespace
@@ -295,79 +308,87 @@ double TMatrix::Determinant() const
     // of the right-looking form would give them, but in a register instead of storing the
     // 80-bit element after every step. The multipliers f stay in the lower part of the copy
     // (and move with its rows); the finished rows of U are kept column by column in ut, so
-    // both factors of every sum lie one after another.
+    // both factors of every sum lie one after another. Steps go in pairs j, j + 1, so that
+    // each load serves two rows and two columns: column j + 1 takes the updates of the
+    // steps before j together with column j (the one of step j after its pivot is known),
+    // and rows j and j + 1 of U are made together.
     const auto n = static_cast<size_t>(nrCols_);
-    std::vector<long double> a, ut;
+    std::vector<long double> copy, ut;
     std::vector<uint32_t> zeros;  // zero multipliers of each row so far
     try {
-        a.assign(data_.get(), data_.get() + n * n);
+        copy.assign(data_.get(), data_.get() + n * n);
         ut.resize(n * (n + 1) / 2);
         zeros.assign(n, 0);
     } catch (const std::bad_alloc&) {
         return 0;
     }
+    long double* const a = copy.data();
     const auto col = [&ut](size_t k) { return ut.data() + k * (k + 1) / 2; };  // u(0..k, k)
     // A row without a zero multiplier so far needs no test per term: the tests only ever
     // skip zero multipliers.
+    const auto skip = [&zeros](size_t r, size_t Rows) { return zeros[r] != 0 || (Rows > 1 && zeros[r + 1] != 0); };
     long double det = 1;
-    for (size_t j = 0; j < n; ++j) {
-        // Column j from row j down: the updates of the steps 0..j-1.
-        const long double* const uj = col(j);
-        size_t i = j;
-        for (; i + 1 < n; i += 2) {
-            const long double* const f0 = &a[i * n];
-            const long double* const f1 = &a[(i + 1) * n];
-            long double x0 = f0[j], x1 = f1[j];
-            if (zeros[i] == 0 && zeros[i + 1] == 0)
-                SubtractTermsOfTwoRows<false>(f0, f1, uj, j, x0, x1);
-            else
-                SubtractTermsOfTwoRows<true>(f0, f1, uj, j, x0, x1);
-            a[i * n + j] = x0;
-            a[(i + 1) * n + j] = x1;
-        }
-        if (i < n) {
-            const long double* const f0 = &a[i * n];
-            long double x0 = f0[j];
-            for (size_t m = 0; m < j; ++m)
-                if (f0[m] != 0) x0 -= f0[m] * uj[m];
-            a[i * n + j] = x0;
-        }
+    // Pivot of column j among rows j.., the multipliers of the rows below it; false for a
+    // zero pivot.
+    const auto pivotColumn = [&](size_t j) {
         size_t p = j;
         for (size_t r = j + 1; r < n; ++r)
             if (std::fabs(a[r * n + j]) > std::fabs(a[p * n + j])) p = r;
-        if (a[p * n + j] == 0) return 0;
+        if (a[p * n + j] == 0) return false;
         if (p != j) {
-            std::swap_ranges(a.begin() + static_cast<std::ptrdiff_t>(j * n),
-                             a.begin() + static_cast<std::ptrdiff_t>(j * n + n),
-                             a.begin() + static_cast<std::ptrdiff_t>(p * n));
+            std::swap_ranges(a + j * n, a + j * n + n, a + p * n);
             std::swap(zeros[j], zeros[p]);
             det = -det;
         }
         const long double pivot = a[j * n + j];
         det *= pivot;
-        // Row j right of the diagonal: the updates of the steps 0..j-1, into U.
-        const long double* const fj = &a[j * n];
-        size_t k = j + 1;
-        for (; k + 1 < n; k += 2) {
-            long double* const u0 = col(k);
-            long double* const u1 = col(k + 1);
-            long double x0 = fj[k], x1 = fj[k + 1];
-            if (zeros[j] == 0)
-                SubtractTermsOfTwoColumns<false>(fj, u0, u1, j, x0, x1);
-            else
-                SubtractTermsOfTwoColumns<true>(fj, u0, u1, j, x0, x1);
-            u0[j] = x0;
-            u1[j] = x1;
-        }
-        if (k < n) {
-            long double* const u0 = col(k);
-            long double x0 = fj[k];
-            for (size_t m = 0; m < j; ++m)
-                if (fj[m] != 0) x0 -= fj[m] * u0[m];
-            u0[j] = x0;
-        }
         for (size_t r = j + 1; r < n; ++r)
             if ((a[r * n + j] /= pivot) == 0) ++zeros[r];
+        return true;
+    };
+    for (size_t j = 0; j < n; j += 2) {
+        if (j + 1 == n) {
+            // The last column alone.
+            const long double* const u[1] = {col(j)};
+            UpdateBlock<1, 1>(a, n, j, j, u, j, skip(j, 1));
+            if (!pivotColumn(j)) return 0;
+            break;
+        }
+        // Columns j and j + 1 from row j down: the updates of the steps 0..j-1.
+        {
+            const long double* const u[2] = {col(j), col(j + 1)};
+            size_t i = j;
+            for (; i + 1 < n; i += 2)
+                UpdateBlock<2, 2>(a, n, i, j, u, j, skip(i, 2));
+            if (i < n) UpdateBlock<1, 2>(a, n, i, j, u, j, skip(i, 1));
+        }
+        if (!pivotColumn(j)) return 0;
+        // Column j + 1 below row j: the update of step j; row j there is u(j, j + 1).
+        const long double uj = a[j * n + j + 1];
+        col(j + 1)[j] = uj;
+        for (size_t r = j + 1; r < n; ++r) {
+            const long double f = a[r * n + j];
+            if (f != 0) a[r * n + j + 1] -= f * uj;
+        }
+        if (!pivotColumn(j + 1)) return 0;
+        // Rows j and j + 1 right of column j + 1: the updates of the steps 0..j-1 into U,
+        // then the one of step j into row j + 1.
+        size_t k = j + 2;
+        const bool skipRows = skip(j, 2);
+        for (; k + 1 < n; k += 2) {
+            const long double* const u[2] = {col(k), col(k + 1)};
+            UpdateBlock<2, 2>(a, n, j, k, u, j, skipRows);
+        }
+        if (k < n) {
+            const long double* const u[1] = {col(k)};
+            UpdateBlock<2, 1>(a, n, j, k, u, j, skipRows);
+        }
+        const long double f = a[(j + 1) * n + j];
+        for (k = j + 2; k < n; ++k) {
+            long double* const uk = col(k);
+            uk[j] = a[j * n + k];
+            uk[j + 1] = f != 0 ? a[(j + 1) * n + k] - f * uk[j] : a[(j + 1) * n + k];
+        }
     }
     return static_cast<double>(det);
 }
