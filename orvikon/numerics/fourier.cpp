@@ -70,6 +70,15 @@ std::unique_ptr<double[]> AllocTwiddles(int32_t N)
 // pairs (wr, wi) of doubles; a table holds those of every stage, stage h at pairs
 // h - 1 .. 2h - 2.
 
+// The bit of Bits bits reversed.
+size_t ReverseBits(size_t X, unsigned Bits)
+{
+    size_t r = 0;
+    for (unsigned b = 0; b < Bits; ++b, X >>= 1)
+        r = (r << 1) | (X & 1);
+    return r;
+}
+
 // Samples per cache block; also the twiddle pairs of a chunk on the stack.
 constexpr size_t kBlock = 1024;
 // Samples per block of the second cache level, for the stages of a transform without a
@@ -238,14 +247,14 @@ void StagesFromTable(double* A, size_t Count, size_t From, size_t To, const doub
             OneStage<Conj>(A + 2 * s, A + 2 * (s + h), Table + 2 * (h - 1), h);
 }
 
-// The stages inside blocks of kBlock samples, then the others over all of A, each part by
-// Stages(A, Count, From, To, Table).
+// The stages from From inside blocks of kBlock samples, then the others over all of A, each
+// part by Stages(A, Count, From, To, Table).
 template <void (*Stages)(double*, size_t, size_t, size_t, const double*)>
-void BlockedButterflies(double* A, size_t N, const double* Table)
+void BlockedButterflies(double* A, size_t N, const double* Table, size_t From = 1)
 {
     const size_t block = std::min(N, kBlock);
     for (size_t b = 0; b < N; b += block)
-        Stages(A + 2 * b, block, 1, block, Table);
+        Stages(A + 2 * b, block, From, block, Table);
     Stages(A, N, block, N, Table);
 }
 
@@ -432,44 +441,99 @@ template <bool Conj, unsigned S>
     }
 }
 
-// Stages 1, 2 and 4 on the groups of 8 samples in A[0 .. Count), two registers each, the
-// pairs of every stage brought together by permutations.
+// Stages 1, 2 and 4 on a group of 8 samples in two registers, the pairs of every stage
+// brought together by permutations.
+template <bool Conj>
+struct TFirstThreeStages {
+    alignas(64) double w1[8], w2[8];
+    const double* w4;
+    __m512i index[6];
+
+    [[gnu::target("avx512f")]] explicit TFirstThreeStages(const double* Table) : w4(Table + 6)
+    {
+        for (size_t k = 0; k < 4; ++k) {
+            w1[2 * k] = Table[0];
+            w1[2 * k + 1] = Table[1];
+            w2[2 * k] = Table[2 + 2 * (k % 2)];
+            w2[2 * k + 1] = Table[3 + 2 * (k % 2)];
+        }
+        // Lanes 0..7 of the first operand, 8..15 of the second; a sample is two lanes.
+        alignas(64) static constexpr int64_t kIndex[6][8] = {
+            {0, 1, 4, 5, 8, 9, 12, 13},    // samples 0 2 4 6
+            {2, 3, 6, 7, 10, 11, 14, 15},  // 1 3 5 7
+            {0, 1, 8, 9, 4, 5, 12, 13},    // 0 4 1 5 of the pairs of stage 1
+            {2, 3, 10, 11, 6, 7, 14, 15},  // 2 6 3 7
+            {0, 1, 2, 3, 8, 9, 10, 11},    // 0 1 2 3 of the pairs of stage 2
+            {4, 5, 6, 7, 12, 13, 14, 15},  // 4 5 6 7
+        };
+        for (size_t i = 0; i < 6; ++i)
+            index[i] = _mm512_load_si512(kIndex[i]);
+    }
+
+    // Samples 0..3 in Lo, 4..7 in Hi.
+    [[gnu::target("avx512f"), gnu::always_inline]] inline void operator()(__m512d& Lo, __m512d& Hi) const
+    {
+        __m512d p = _mm512_permutex2var_pd(Lo, index[0], Hi), q = _mm512_permutex2var_pd(Lo, index[1], Hi);
+        Butterfly4(p, q, Twiddled4<Conj>(w1, q));
+        __m512d a = _mm512_permutex2var_pd(p, index[2], q), b = _mm512_permutex2var_pd(p, index[3], q);
+        Butterfly4(a, b, Twiddled4<Conj>(w2, b));
+        Lo = _mm512_permutex2var_pd(a, index[4], b);
+        Hi = _mm512_permutex2var_pd(a, index[5], b);
+        Butterfly4(Lo, Hi, Twiddled4<Conj>(w4, Hi));
+    }
+};
+
+// Stages 1, 2 and 4 on the groups of 8 samples in A[0 .. Count).
 template <bool Conj>
 [[gnu::target("avx512f")]] void FirstThreeStagesAvx512(double* A, size_t Count, const double* Table)
 {
-    alignas(64) double w1[8], w2[8];
-    for (size_t k = 0; k < 4; ++k) {
-        w1[2 * k] = Table[0];
-        w1[2 * k + 1] = Table[1];
-        w2[2 * k] = Table[2 + 2 * (k % 2)];
-        w2[2 * k + 1] = Table[3 + 2 * (k % 2)];
-    }
-    const double* const w4 = Table + 6;
-    // Lanes 0..7 of the first operand, 8..15 of the second; a sample is two lanes.
-    alignas(64) static constexpr int64_t kIndex[6][8] = {
-        {0, 1, 4, 5, 8, 9, 12, 13},    // samples 0 2 4 6
-        {2, 3, 6, 7, 10, 11, 14, 15},  // 1 3 5 7
-        {0, 1, 8, 9, 4, 5, 12, 13},    // 0 4 1 5 of the pairs of stage 1
-        {2, 3, 10, 11, 6, 7, 14, 15},  // 2 6 3 7
-        {0, 1, 2, 3, 8, 9, 10, 11},    // 0 1 2 3 of the pairs of stage 2
-        {4, 5, 6, 7, 12, 13, 14, 15},  // 4 5 6 7
-    };
-    __m512i index[6];
-    for (size_t i = 0; i < 6; ++i)
-        index[i] = _mm512_load_si512(kIndex[i]);
+    const TFirstThreeStages<Conj> stages(Table);
     for (size_t g = 0; g < Count; g += 8) {
-        __m512d a = _mm512_loadu_pd(A + 2 * g), b = _mm512_loadu_pd(A + 2 * g + 8);
-        __m512d p = _mm512_permutex2var_pd(a, index[0], b), q = _mm512_permutex2var_pd(a, index[1], b);
-        Butterfly4(p, q, Twiddled4<Conj>(w1, q));
-        a = _mm512_permutex2var_pd(p, index[2], q);
-        b = _mm512_permutex2var_pd(p, index[3], q);
-        Butterfly4(a, b, Twiddled4<Conj>(w2, b));
-        p = _mm512_permutex2var_pd(a, index[4], b);
-        q = _mm512_permutex2var_pd(a, index[5], b);
-        Butterfly4(p, q, Twiddled4<Conj>(w4, q));
-        _mm512_storeu_pd(A + 2 * g, p);
-        _mm512_storeu_pd(A + 2 * g + 8, q);
+        __m512d lo = _mm512_loadu_pd(A + 2 * g), hi = _mm512_loadu_pd(A + 2 * g + 8);
+        stages(lo, hi);
+        _mm512_storeu_pd(A + 2 * g, lo);
+        _mm512_storeu_pd(A + 2 * g + 8, hi);
     }
+}
+
+// The bit reversal and stages 1, 2 and 4 in one pass over A, for N >= 64. An index is
+// (a, b, c) with a and c of three bits; after the reversal the group of 8 samples (a, b, 0..7)
+// holds the samples (rev c, rev b, rev a), a column of the 8 x 8 tile rev b. The tiles b and
+// rev b are read whole before either is written.
+template <bool Conj>
+[[gnu::target("avx512f")]] void ReverseAndFirstThreeStagesAvx512(double* A, size_t N, const double* Table)
+{
+    const TFirstThreeStages<Conj> stages(Table);
+    static constexpr size_t kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    const unsigned m = static_cast<unsigned>(std::countr_zero(N));
+    const unsigned midBits = m - 6, highShift = m - 3;
+    alignas(64) double rows[2][8][16];  // the groups (a, b, 0..7) of both tiles
+    for (size_t b = 0; b < (size_t{1} << midBits); ++b) {
+        const size_t rb = ReverseBits(b, midBits);
+        if (rb < b) continue;
+        const size_t tiles = rb == b ? 1 : 2;
+        const size_t dst[2] = {b, rb};
+        for (size_t t = 0; t < tiles; ++t)
+            for (size_t a = 0; a < 8; ++a) {
+                const double* const column = A + 2 * ((dst[1 - t] << 3) | kRev3[a]);
+                for (size_t c = 0; c < 8; ++c)
+                    _mm_store_pd(rows[t][a] + 2 * c, _mm_loadu_pd(column + 2 * (kRev3[c] << highShift)));
+            }
+        for (size_t t = 0; t < tiles; ++t)
+            for (size_t a = 0; a < 8; ++a) {
+                __m512d lo = _mm512_load_pd(rows[t][a]), hi = _mm512_load_pd(rows[t][a] + 8);
+                stages(lo, hi);
+                double* const group = A + 2 * ((a << highShift) | (dst[t] << 3));
+                _mm512_storeu_pd(group, lo);
+                _mm512_storeu_pd(group + 8, hi);
+            }
+    }
+}
+
+// With AVX-512 from 64 samples on, the bit reversal is done with the first stages.
+bool ReversesWithFirstStages(size_t N)
+{
+    return N >= 64 && HasAvx512();
 }
 
 // The stages From .. To/2 over the groups in A[0 .. Count) from the table.
@@ -659,8 +723,10 @@ void ButterfliesComputed(double* A, size_t N, int32_t Direction, size_t* SeedsBl
     }
 #if ORV_FFT_AVX512
     if (HasAvx512() && N >= 8) {
+        const size_t from = ReversesWithFirstStages(N) ? 8 : 1;
+        if (from > 1) ReverseAndFirstThreeStagesAvx512<false>(A, N, blockTable);
         for (size_t b = 0; b < N; b += block)
-            BlockedButterflies<StagesFromTableAvx512<false>>(A + 2 * b, block, blockTable);
+            BlockedButterflies<StagesFromTableAvx512<false>>(A + 2 * b, block, blockTable, from);
         if (block == N) return;
         std::array<double, 2 * kSeedPairs> local;
         if (SeedsBlock == nullptr) {
@@ -705,15 +771,6 @@ void ButterfliesComputed(double* A, size_t N, int32_t Direction, size_t* SeedsBl
             }
         }
     }
-}
-
-// The bit of Bits bits reversed.
-size_t ReverseBits(size_t X, unsigned Bits)
-{
-    size_t r = 0;
-    for (unsigned b = 0; b < Bits; ++b, X >>= 1)
-        r = (r << 1) | (X & 1);
-    return r;
 }
 
 void SwapSamples(double* A, size_t I, size_t J)
@@ -761,8 +818,12 @@ void ButterfliesFromTable(double* A, size_t N, const double* Table, bool Conj)
 {
 #if ORV_FFT_AVX512
     if (HasAvx512() && N >= 8) {
-        Conj ? BlockedButterflies<StagesFromTableAvx512<true>>(A, N, Table)
-             : BlockedButterflies<StagesFromTableAvx512<false>>(A, N, Table);
+        const size_t from = ReversesWithFirstStages(N) ? 8 : 1;
+        if (from > 1)
+            Conj ? ReverseAndFirstThreeStagesAvx512<true>(A, N, Table)
+                 : ReverseAndFirstThreeStagesAvx512<false>(A, N, Table);
+        Conj ? BlockedButterflies<StagesFromTableAvx512<true>>(A, N, Table, from)
+             : BlockedButterflies<StagesFromTableAvx512<false>>(A, N, Table, from);
         return;
     }
 #endif
@@ -779,7 +840,11 @@ void ButterfliesFromTable(double* A, size_t N, const double* Table, bool Conj)
 
 void RadixTwoFFT(double* A, size_t N, int32_t Direction, const double* Table, size_t* SeedsBlock, double* SeedValues)
 {
+#if ORV_FFT_AVX512
+    if (!ReversesWithFirstStages(N)) BitReverse(A, N);
+#else
     BitReverse(A, N);
+#endif
     if (Table != nullptr && (Direction == 1 || Direction == -1))
         ButterfliesFromTable(A, N, Table, Direction < 0);
     else
