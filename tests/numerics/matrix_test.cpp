@@ -348,8 +348,8 @@ double RightLookingDeterminant(const TMatrix& m)
 }
 
 // Bit for bit the right-looking result on matrices of odd and even sizes with pivoting,
-// zero multipliers, repeated rows, values of very different magnitudes, signed zeros and
-// infinities.
+// zero multipliers, repeated rows, values of very different magnitudes, signed zeros,
+// infinities and rows whose elimination leaves the range of doubles.
 TEST(Matrix, DeterminantKeepsTheEliminationOrder)
 {
     uint32_t x = 2024;
@@ -358,7 +358,7 @@ TEST(Matrix, DeterminantKeepsTheEliminationOrder)
         return x;
     };
     for (const int n : {1, 2, 3, 4, 5, 6, 7, 8, 13, 31, 64, 101, 130}) {
-        for (int kind = 0; kind < 6; ++kind) {
+        for (int kind = 0; kind < 7; ++kind) {
             TMatrix m(n, n);
             for (int r = 1; r <= n; ++r)
                 for (int c = 1; c <= n; ++c) {
@@ -368,7 +368,8 @@ TEST(Matrix, DeterminantKeepsTheEliminationOrder)
                     if (kind == 2) e = static_cast<double>(v % 5);         // small integers, exact ties
                     if (kind == 4 && v % 4 != 0) e = v & 16 ? -0.0 : 0.0;  // mostly signed zeros
                     if (kind == 5 && v % 3 == 0) e = 0;
-                    if (kind == 5 && v % 23 == 0) e = v & 16 ? -HUGE_VAL : HUGE_VAL;  // and infinities
+                    if (kind == 5 && v % 23 == 0) e = v & 16 ? -HUGE_VAL : HUGE_VAL;   // and infinities
+                    if (kind == 6) e *= r % 3 == 0 ? 1e300 : r % 3 == 1 ? 1e-300 : 1;  // beyond double range
                     m.SetVal(c, r, e);
                 }
             if (kind == 3 && n > 2)  // a repeated row: singular
