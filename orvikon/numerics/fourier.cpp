@@ -496,38 +496,55 @@ template <bool Conj>
     }
 }
 
-// The bit reversal and stages 1, 2 and 4 in one pass over A, for N >= 64. An index is
-// (a, b, c) with a and c of three bits; after the reversal the group of 8 samples (a, b, 0..7)
-// holds the samples (rev c, rev b, rev a), a column of the 8 x 8 tile rev b. The tiles b and
-// rev b are read whole before either is written.
-template <bool Conj>
+// The bit reversal and stages 1, 2 and 4 in one pass over A, for N >= 4^TileBits (TileBits
+// at least 3). An index is (a, b, c) with a and c of TileBits bits; after the reversal the
+// row (a, b, 0..) of the tile b holds the samples (rev c, rev b, rev a), a column of the tile
+// rev b, and its groups of 8 samples go through the stages. The tiles b and rev b are read
+// whole before either is written.
+template <bool Conj, unsigned TileBits>
 [[gnu::target("avx512f")]] void ReverseAndFirstThreeStagesAvx512(double* A, size_t N, const double* Table)
 {
+    constexpr size_t tile = size_t{1} << TileBits;
     const TFirstThreeStages<Conj> stages(Table);
-    static constexpr size_t kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    size_t rev[tile];
+    for (size_t i = 0; i < tile; ++i)
+        rev[i] = ReverseBits(i, TileBits);
     const unsigned m = static_cast<unsigned>(std::countr_zero(N));
-    const unsigned midBits = m - 6, highShift = m - 3;
-    alignas(64) double rows[2][8][16];  // the groups (a, b, 0..7) of both tiles
+    const unsigned midBits = m - 2 * TileBits, highShift = m - TileBits;
+    alignas(64) double rows[2][tile][2 * tile];  // the rows of both tiles after the reversal
     for (size_t b = 0; b < (size_t{1} << midBits); ++b) {
         const size_t rb = ReverseBits(b, midBits);
         if (rb < b) continue;
         const size_t tiles = rb == b ? 1 : 2;
         const size_t dst[2] = {b, rb};
         for (size_t t = 0; t < tiles; ++t)
-            for (size_t a = 0; a < 8; ++a) {
-                const double* const column = A + 2 * ((dst[1 - t] << 3) | kRev3[a]);
-                for (size_t c = 0; c < 8; ++c)
-                    _mm_store_pd(rows[t][a] + 2 * c, _mm_loadu_pd(column + 2 * (kRev3[c] << highShift)));
+            for (size_t a = 0; a < tile; ++a) {
+                const double* const column = A + 2 * ((dst[1 - t] << TileBits) | rev[a]);
+                for (size_t c = 0; c < tile; ++c)
+                    _mm_store_pd(rows[t][a] + 2 * c, _mm_loadu_pd(column + 2 * (rev[c] << highShift)));
             }
         for (size_t t = 0; t < tiles; ++t)
-            for (size_t a = 0; a < 8; ++a) {
-                __m512d lo = _mm512_load_pd(rows[t][a]), hi = _mm512_load_pd(rows[t][a] + 8);
-                stages(lo, hi);
-                double* const group = A + 2 * ((a << highShift) | (dst[t] << 3));
-                _mm512_storeu_pd(group, lo);
-                _mm512_storeu_pd(group + 8, hi);
+            for (size_t a = 0; a < tile; ++a) {
+                double* const row = A + 2 * ((a << highShift) | (dst[t] << TileBits));
+                for (size_t g = 0; g < tile; g += 8) {
+                    __m512d lo = _mm512_load_pd(rows[t][a] + 2 * g), hi = _mm512_load_pd(rows[t][a] + 2 * g + 8);
+                    stages(lo, hi);
+                    _mm512_storeu_pd(row + 2 * g, lo);
+                    _mm512_storeu_pd(row + 2 * g + 8, hi);
+                }
             }
     }
+}
+
+// Tiles of 16 x 16 samples from 256 samples on: runs of 256 bytes, half as many rows far
+// apart per sample as with 8 x 8 tiles.
+template <bool Conj>
+[[gnu::target("avx512f")]] void ReverseAndFirstThreeStagesAvx512(double* A, size_t N, const double* Table)
+{
+    if (N >= 256)
+        ReverseAndFirstThreeStagesAvx512<Conj, 4>(A, N, Table);
+    else
+        ReverseAndFirstThreeStagesAvx512<Conj, 3>(A, N, Table);
 }
 
 // With AVX-512 from 64 samples on, the bit reversal is done with the first stages.
