@@ -63,9 +63,9 @@ std::unique_ptr<double[]> AllocTwiddles(int32_t N)
 //
 // The butterflies are the classic in-place radix-2 ones with twiddles from the sine
 // recurrence. Only their order differs from the textbook loop: a butterfly of stage h
-// reads the two outputs of stage h/2 in its own block of 2h samples, so two stages are
-// done at once on each group of 4h samples (while it is in registers), the small stages
-// block by block while a block is in cache. Every butterfly computes the same operations
+// reads the two outputs of stage h/2 in its own block of 2h samples, so two stages (four
+// with AVX-512) are done at once on each group of 4h (16h) samples while it is in
+// registers, the small stages block by block while a block is in cache. Every butterfly computes the same operations
 // on the same values as in the textbook order, so the results are identical. Twiddles are
 // pairs (wr, wi) of doubles; a table holds those of every stage, stage h at pairs
 // h - 1 .. 2h - 2.
