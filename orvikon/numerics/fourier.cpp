@@ -87,6 +87,28 @@ constexpr size_t kCachedBlock = size_t{1} << 16;
 // Room for the starts of the recurrences of the stages beyond the smallest block.
 constexpr size_t kSeedPairs = 64;
 
+// The number of stages of the next pass over the stages beyond the cache blocks when Left
+// are left: up to Max (4 with AVX-512, else 2), and no pass of one stage unless only one is
+// left.
+constexpr unsigned StagesPerPass(size_t Left, unsigned Max)
+{
+    const unsigned four = Left > 4 ? (Left == 5 ? 3 : 4) : static_cast<unsigned>(Left);
+    return std::min(four, Max);
+}
+
+// The twiddle recurrences of the passes over Left stages.
+constexpr size_t SeedCount(size_t Left, unsigned Max)
+{
+    size_t count = 0;
+    for (; Left > 0; Left -= StagesPerPass(Left, Max))
+        count += (size_t{1} << StagesPerPass(Left, Max)) - 1;
+    return count;
+}
+constexpr size_t kMostStagesBeyondBlocks =
+    std::countr_zero(static_cast<size_t>(TFastFourier::MaxSpectrumSize) / kBlock);
+static_assert(SeedCount(kMostStagesBeyondBlocks, 4) <= kSeedPairs &&
+              SeedCount(kMostStagesBeyondBlocks, 2) <= kSeedPairs);
+
 // The recurrence of one stage: wpr = -2 sin^2(theta/2), wpi = sin theta with theta =
 // Direction 2 pi / (2h), both held as doubles, as are wr and wi between steps.
 struct TTwiddleStep {
@@ -408,23 +430,6 @@ template <bool Conj, unsigned S>
     }
 }
 
-// The number of stages of the next pass when Left stages are left: four, and no pass of
-// one stage unless only one is left.
-constexpr unsigned StagesPerPass(size_t Left)
-{
-    return Left > 4 ? (Left == 5 ? 3 : 4) : static_cast<unsigned>(Left);
-}
-
-// The recurrences of the passes over Left stages.
-constexpr size_t SeedCount(size_t Left)
-{
-    size_t count = 0;
-    for (; Left > 0; Left -= StagesPerPass(Left))
-        count += (size_t{1} << StagesPerPass(Left)) - 1;
-    return count;
-}
-static_assert(SeedCount(std::countr_zero(static_cast<size_t>(TFastFourier::MaxSpectrumSize) / kBlock)) <= kSeedPairs);
-
 // Stages h .. h 2^(S-1) over the groups in A[0 .. Count) from the table.
 template <bool Conj, unsigned S>
 [[gnu::target("avx512f")]] void PassFromTableAvx512(double* A, size_t Count, size_t h, const double* Table)
@@ -564,7 +569,7 @@ template <bool Conj>
         h = 8;
     }
     while (h < To) {
-        const unsigned stages = StagesPerPass(static_cast<size_t>(std::countr_zero(To / h)));
+        const unsigned stages = StagesPerPass(static_cast<size_t>(std::countr_zero(To / h)), 4);
         switch (stages) {
         case 1:
             PassFromTableAvx512<Conj, 1>(A, Count, h, Table);
@@ -585,50 +590,17 @@ template <bool Conj>
 
 #endif
 
-// Stages h and 2h (h a multiple of kBlock) over all groups of 4h samples in one pass, the
-// twiddles computed kBlock at a time by each stage's recurrence: stage h's from t = 0,
-// stage 2h's from t = 0 and from t = h, the second cursor brought there by running the
-// same recurrence over the first h twiddles once.
-void TwoStagesComputed(double* A, size_t N, size_t h, int32_t Direction)
-{
-    const TTwiddleStep step1(Direction, h), step2(Direction, 2 * h);
-    double t1[2 * kBlock], t2[2 * kBlock], t2h[2 * kBlock];
-    double w1r = 1.0, w1i = 0.0, w2r = 1.0, w2i = 0.0, w3r = 1.0, w3i = 0.0;
-    for (size_t t0 = 0; t0 < h; t0 += kBlock)
-        FillTwiddles(step2, w3r, w3i, t2h, kBlock);
-#if ORV_FFT_AVX
-    const bool avx = HasAvx();
-#endif
-    for (size_t t0 = 0; t0 < h; t0 += kBlock) {
-        FillTwiddles(step1, w1r, w1i, t1, kBlock);
-        FillTwiddles(step2, w2r, w2i, t2, kBlock);
-        FillTwiddles(step2, w3r, w3i, t2h, kBlock);
-        for (size_t s = 0; s < N; s += 4 * h) {
-            double* const q[4] = {
-                A + 2 * (s + t0), A + 2 * (s + h + t0), A + 2 * (s + 2 * h + t0), A + 2 * (s + 3 * h + t0)};
-#if ORV_FFT_AVX
-            if (avx) {
-                TwoStagesOfGroupAvx<false>(q, kBlock, t1, t2, t2h);
-                continue;
-            }
-#endif
-            TwoStagesOfGroup<false>(q, kBlock, t1, t2, t2h);
-        }
-    }
-}
-
-#if ORV_FFT_AVX512
 // Samples per chunk of the twiddles made while the stages beyond the cache blocks run.
 constexpr size_t kChunk = 256;
 
-// The passes from Block to N take their stages by StagesPerPass; the stage h 2^s of a pass
-// from h has a recurrence for each of its parts j < 2^s, starting at its twiddle j h. Seeds
-// receives the start of each, pass after pass; the count of them is returned.
-size_t FillSeeds(size_t N, size_t Block, int32_t Direction, double* Seeds)
+// The passes from Block to N take their stages by StagesPerPass(.., MaxStages); the stage
+// h 2^s of a pass from h has a recurrence for each of its parts j < 2^s, starting at its
+// twiddle j h. Seeds receives the start of each, pass after pass.
+void FillSeeds(size_t N, size_t Block, unsigned MaxStages, int32_t Direction, double* Seeds)
 {
     size_t count = 0;
     for (size_t h = Block; h < N;) {
-        const unsigned stages = StagesPerPass(static_cast<size_t>(std::countr_zero(N / h)));
+        const unsigned stages = StagesPerPass(static_cast<size_t>(std::countr_zero(N / h)), MaxStages);
         for (unsigned s = 0; s < stages; ++s) {
             const TTwiddleStep step(Direction, h << s);
             double wr = 1.0, wi = 0.0;
@@ -642,58 +614,120 @@ size_t FillSeeds(size_t N, size_t Block, int32_t Direction, double* Seeds)
         }
         h <<= stages;
     }
-    return count;
 }
 
-// Count twiddles of each of the Chains recurrences into Out[k], a step of every one in turn
-// so that the independent recurrences overlap in the processor.
-void FillTwiddleChains(const TTwiddleStep* Steps, double* Wr, double* Wi, size_t Chains, double* const* Out,
-                       size_t Count)
-{
-    for (size_t t = 0; t < Count; ++t)
-        for (size_t k = 0; k < Chains; ++k) {
-            Out[k][2 * t] = Wr[k];
-            Out[k][2 * t + 1] = Wi[k];
-            NextTwiddle(Steps[k], Wr[k], Wi[k]);
-        }
-}
-
-// The S stages from h (a multiple of kChunk) over all groups of 2^S h samples in one pass,
-// the twiddles made kChunk at a time from the recurrences that start at Seeds.
+// The recurrences of the S stages of a pass from h, started at Seeds: recurrence
+// 2^s - 1 + j (of stage h 2^s, part j) makes the twiddles of t = j h on, kChunk of them
+// into Out[2^s - 1 + j] at each Next, a step of every one in turn so that the independent
+// recurrences overlap in the processor.
 template <unsigned S>
-[[gnu::target("avx512f")]] void StagesComputedAvx512(double* A, size_t N, size_t h, int32_t Direction,
-                                                     const double* Seeds)
+struct TTwiddleChains {
+    static constexpr size_t Count = (size_t{1} << S) - 1;
+    TTwiddleStep Steps[Count];
+    double Wr[Count], Wi[Count];
+    alignas(64) double Values[Count][2 * kChunk];
+    double* Out[Count];
+
+    TTwiddleChains(size_t h, int32_t Direction, const double* Seeds)
+    {
+        for (unsigned s = 0; s < S; ++s)
+            for (size_t j = 0; j < (size_t{1} << s); ++j) {
+                const size_t k = (size_t{1} << s) - 1 + j;
+                Steps[k] = TTwiddleStep(Direction, h << s);
+                Wr[k] = Seeds[2 * k];
+                Wi[k] = Seeds[2 * k + 1];
+                Out[k] = Values[k];
+            }
+    }
+
+    void Next()
+    {
+        for (size_t t = 0; t < kChunk; ++t)
+            for (size_t k = 0; k < Count; ++k) {
+                Out[k][2 * t] = Wr[k];
+                Out[k][2 * t + 1] = Wi[k];
+                NextTwiddle(Steps[k], Wr[k], Wi[k]);
+            }
+    }
+};
+
+// Stage h (S = 1) or stages h and 2h (S = 2), h a multiple of kChunk, over all groups in
+// one pass, the twiddles from the recurrences that start at Seeds.
+template <unsigned S>
+void StagesComputed(double* A, size_t N, size_t h, int32_t Direction, const double* Seeds)
 {
-    constexpr size_t chains = (size_t{1} << S) - 1;
-    TTwiddleStep steps[chains] = {};
-    double wr[chains], wi[chains];
-    alignas(64) double tw[chains][2 * kChunk];
-    double* out[chains];
-    for (unsigned s = 0; s < S; ++s)
-        for (size_t j = 0; j < (size_t{1} << s); ++j) {
-            const size_t k = (size_t{1} << s) - 1 + j;
-            steps[k] = TTwiddleStep(Direction, h << s);
-            wr[k] = Seeds[2 * k];
-            wi[k] = Seeds[2 * k + 1];
-            out[k] = tw[k];
-        }
+    TTwiddleChains<S> chains(h, Direction, Seeds);
+#if ORV_FFT_AVX
+    const bool avx = HasAvx();
+#endif
     for (size_t t0 = 0; t0 < h; t0 += kChunk) {
-        FillTwiddleChains(steps, wr, wi, chains, out, kChunk);
+        chains.Next();
+        const double* const* const w = chains.Out;
         for (size_t g = 0; g < N; g += h << S) {
-            double* q[size_t{1} << S];
-            for (size_t k = 0; k < (size_t{1} << S); ++k)
-                q[k] = A + 2 * (g + k * h + t0);
-            StagesOfGroupAvx512<false, S>(q, kChunk, out);
+            if constexpr (S == 2) {
+                double* const q[4] = {
+                    A + 2 * (g + t0), A + 2 * (g + h + t0), A + 2 * (g + 2 * h + t0), A + 2 * (g + 3 * h + t0)};
+#if ORV_FFT_AVX
+                if (avx) {
+                    TwoStagesOfGroupAvx<false>(q, kChunk, w[0], w[1], w[2]);
+                    continue;
+                }
+#endif
+                TwoStagesOfGroup<false>(q, kChunk, w[0], w[1], w[2]);
+            } else {
+#if ORV_FFT_AVX
+                if (avx) {
+                    OneStageAvx<false>(A + 2 * (g + t0), A + 2 * (g + h + t0), w[0], kChunk);
+                    continue;
+                }
+#endif
+                OneStage<false>(A + 2 * (g + t0), A + 2 * (g + h + t0), w[0], kChunk);
+            }
         }
     }
 }
 
-// The stages from Block (at least kChunk) up to N, from the recurrences' starts in Seeds.
+// The stages from Block (at least kChunk) up to N, two a pass, from the recurrences'
+// starts in Seeds.
+void StagesComputed(double* A, size_t N, size_t Block, int32_t Direction, const double* Seeds)
+{
+    for (size_t h = Block; h < N;) {
+        const unsigned stages = StagesPerPass(static_cast<size_t>(std::countr_zero(N / h)), 2);
+        if (stages == 2)
+            StagesComputed<2>(A, N, h, Direction, Seeds);
+        else
+            StagesComputed<1>(A, N, h, Direction, Seeds);
+        Seeds += 2 * ((size_t{1} << stages) - 1);
+        h <<= stages;
+    }
+}
+
+#if ORV_FFT_AVX512
+// The S stages from h (a multiple of kChunk) over all groups of 2^S h samples in one pass,
+// the twiddles from the recurrences that start at Seeds.
+template <unsigned S>
+[[gnu::target("avx512f")]] void StagesComputedAvx512(double* A, size_t N, size_t h, int32_t Direction,
+                                                     const double* Seeds)
+{
+    TTwiddleChains<S> chains(h, Direction, Seeds);
+    for (size_t t0 = 0; t0 < h; t0 += kChunk) {
+        chains.Next();
+        for (size_t g = 0; g < N; g += h << S) {
+            double* q[size_t{1} << S];
+            for (size_t k = 0; k < (size_t{1} << S); ++k)
+                q[k] = A + 2 * (g + k * h + t0);
+            StagesOfGroupAvx512<false, S>(q, kChunk, chains.Out);
+        }
+    }
+}
+
+// The stages from Block (at least kChunk) up to N, up to four a pass, from the
+// recurrences' starts in Seeds.
 [[gnu::target("avx512f")]] void StagesComputedAvx512(double* A, size_t N, size_t Block, int32_t Direction,
                                                      const double* Seeds)
 {
     for (size_t h = Block; h < N;) {
-        const unsigned stages = StagesPerPass(static_cast<size_t>(std::countr_zero(N / h)));
+        const unsigned stages = StagesPerPass(static_cast<size_t>(std::countr_zero(N / h)), 4);
         switch (stages) {
         case 1:
             StagesComputedAvx512<1>(A, N, h, Direction, Seeds);
@@ -714,16 +748,16 @@ template <unsigned S>
 }
 #endif
 
-// Without a table: the small stages from a table of kBlock - 1 twiddles on the stack, the
-// large ones two at a time with chunks of kBlock twiddles, over every group of the stages.
-// With AVX-512 the large ones take four stages a pass from the starts of their recurrences,
-// kept in SeedValues for the block size in *SeedsBlock when these are given.
+// Without a table: the small stages from a table of their twiddles, block by block while a
+// block is in cache, the large ones over every group of the stages, several at a pass, with
+// their twiddles made while they run from the starts of their recurrences; these are kept in
+// SeedValues for the block size in *SeedsBlock when these are given (the passes a processor
+// takes never change, so neither do the starts).
 void ButterfliesComputed(double* A, size_t N, int32_t Direction, size_t* SeedsBlock, double* SeedValues)
 {
     double table[2 * kBlock];
-    // The stages inside blocks of kCachedBlock samples (1 MB) from a table of their twiddles,
-    // made by the same recurrences, block by block while a block is in cache; the stack
-    // table of kBlock serves when that table cannot be had.
+    // Blocks of kCachedBlock samples (1 MB) where their table can be had, else of kBlock with
+    // the table on the stack.
     std::unique_ptr<double[]> cached;
     size_t block = std::min(N, kBlock);
     if (N > kBlock) {
@@ -739,55 +773,48 @@ void ButterfliesComputed(double* A, size_t N, int32_t Direction, size_t* SeedsBl
         FillTwiddles(TTwiddleStep(Direction, h), wr, wi, blockTable + 2 * (h - 1), h);
     }
 #if ORV_FFT_AVX512
-    if (HasAvx512() && N >= 8) {
+    const bool avx512 = HasAvx512() && N >= 8;
+#else
+    const bool avx512 = false;
+#endif
+    if (avx512) {
+#if ORV_FFT_AVX512
         const size_t from = ReversesWithFirstStages(N) ? 8 : 1;
         if (from > 1) ReverseAndFirstThreeStagesAvx512<false>(A, N, blockTable);
         for (size_t b = 0; b < N; b += block)
             BlockedButterflies<StagesFromTableAvx512<false>>(A + 2 * b, block, blockTable, from);
-        if (block == N) return;
-        std::array<double, 2 * kSeedPairs> local;
-        if (SeedsBlock == nullptr) {
-            FillSeeds(N, block, Direction, local.data());
-            SeedValues = local.data();
-        } else if (*SeedsBlock != block) {
-            FillSeeds(N, block, Direction, SeedValues);
-            *SeedsBlock = block;
+#endif
+    } else {
+#if ORV_FFT_AVX
+        const bool avx = HasAvx();
+#endif
+        for (size_t b = 0; b < N; b += block) {
+#if ORV_FFT_AVX
+            if (avx) {
+                BlockedButterflies<StagesFromTableAvx<false>>(A + 2 * b, block, blockTable);
+                continue;
+            }
+#endif
+            BlockedButterflies<StagesFromTable<false>>(A + 2 * b, block, blockTable);
         }
+    }
+    if (block == N) return;
+    const unsigned maxStages = avx512 ? 4 : 2;
+    std::array<double, 2 * kSeedPairs> local;
+    if (SeedsBlock == nullptr) {
+        FillSeeds(N, block, maxStages, Direction, local.data());
+        SeedValues = local.data();
+    } else if (*SeedsBlock != block) {
+        FillSeeds(N, block, maxStages, Direction, SeedValues);
+        *SeedsBlock = block;
+    }
+#if ORV_FFT_AVX512
+    if (avx512) {
         StagesComputedAvx512(A, N, block, Direction, SeedValues);
         return;
     }
 #endif
-#if ORV_FFT_AVX
-    const bool avx = HasAvx();
-#endif
-    for (size_t b = 0; b < N; b += block) {
-#if ORV_FFT_AVX
-        if (avx) {
-            BlockedButterflies<StagesFromTableAvx<false>>(A + 2 * b, block, blockTable);
-            continue;
-        }
-#endif
-        BlockedButterflies<StagesFromTable<false>>(A + 2 * b, block, blockTable);
-    }
-    size_t h = block;
-    for (; 2 * h < N; h *= 4)
-        TwoStagesComputed(A, N, h, Direction);
-    for (; h < N; h *= 2) {
-        const TTwiddleStep step(Direction, h);
-        double wr = 1.0, wi = 0.0;
-        for (size_t t0 = 0; t0 < h; t0 += kBlock) {
-            FillTwiddles(step, wr, wi, table, kBlock);
-            for (size_t s = 0; s < N; s += 2 * h) {
-#if ORV_FFT_AVX
-                if (avx) {
-                    OneStageAvx<false>(A + 2 * (s + t0), A + 2 * (s + h + t0), table, kBlock);
-                    continue;
-                }
-#endif
-                OneStage<false>(A + 2 * (s + t0), A + 2 * (s + h + t0), table, kBlock);
-            }
-        }
-    }
+    StagesComputed(A, N, block, Direction, SeedValues);
 }
 
 void SwapSamples(double* A, size_t I, size_t J)
