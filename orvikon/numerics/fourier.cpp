@@ -63,24 +63,58 @@ std::unique_ptr<double[]> AllocTwiddles(int32_t N)
 //
 // The butterflies are the classic in-place radix-2 ones with twiddles from the sine
 // recurrence. Only their order differs from the textbook loop: a butterfly of stage h
-// reads the two outputs of stage h/2 in its own block of 2h samples, so two stages are
-// done at once on each group of 4h samples (while it is in registers), the small stages
-// block by block while a block is in cache. Every butterfly computes the same operations
+// reads the two outputs of stage h/2 in its own block of 2h samples, so two stages (four
+// with AVX-512) are done at once on each group of 4h (16h) samples while it is in
+// registers, the small stages block by block while a block is in cache. Every butterfly computes the same operations
 // on the same values as in the textbook order, so the results are identical. Twiddles are
 // pairs (wr, wi) of doubles; a table holds those of every stage, stage h at pairs
 // h - 1 .. 2h - 2.
+
+// The bit of Bits bits reversed.
+size_t ReverseBits(size_t X, unsigned Bits)
+{
+    size_t r = 0;
+    for (unsigned b = 0; b < Bits; ++b, X >>= 1)
+        r = (r << 1) | (X & 1);
+    return r;
+}
 
 // Samples per cache block; also the twiddle pairs of a chunk on the stack.
 constexpr size_t kBlock = 1024;
 // Samples per block of the second cache level, for the stages of a transform without a
 // table.
 constexpr size_t kCachedBlock = size_t{1} << 16;
+// Room for the starts of the recurrences of the stages beyond the smallest block.
+constexpr size_t kSeedPairs = 64;
+
+// The number of stages of the next pass over the stages beyond the cache blocks when Left
+// are left: up to Max (4 with AVX-512, else 2), and no pass of one stage unless only one is
+// left.
+constexpr unsigned StagesPerPass(size_t Left, unsigned Max)
+{
+    const unsigned four = Left > 4 ? (Left == 5 ? 3 : 4) : static_cast<unsigned>(Left);
+    return std::min(four, Max);
+}
+
+// The twiddle recurrences of the passes over Left stages.
+constexpr size_t SeedCount(size_t Left, unsigned Max)
+{
+    size_t count = 0;
+    for (; Left > 0; Left -= StagesPerPass(Left, Max))
+        count += (size_t{1} << StagesPerPass(Left, Max)) - 1;
+    return count;
+}
+constexpr size_t kMostStagesBeyondBlocks =
+    std::countr_zero(static_cast<size_t>(TFastFourier::MaxSpectrumSize) / kBlock);
+static_assert(SeedCount(kMostStagesBeyondBlocks, 4) <= kSeedPairs &&
+              SeedCount(kMostStagesBeyondBlocks, 2) <= kSeedPairs);
 
 // The recurrence of one stage: wpr = -2 sin^2(theta/2), wpi = sin theta with theta =
 // Direction 2 pi / (2h), both held as doubles, as are wr and wi between steps.
 struct TTwiddleStep {
-    double wpr;
-    double wpi;
+    double wpr = 0;
+    double wpi = 0;
+    TTwiddleStep() = default;
     TTwiddleStep(int32_t Direction, size_t h)
     {
         const double theta = static_cast<double>(Direction * 2 * kPi / static_cast<long double>(2 * h));
@@ -90,15 +124,21 @@ struct TTwiddleStep {
     }
 };
 
+// (Wr, Wi) becomes the next twiddle of its stage.
+inline void NextTwiddle(const TTwiddleStep& Step, double& Wr, double& Wi)
+{
+    const long double wr = Wr, wi = Wi;
+    Wr = static_cast<double>(wr * Step.wpr - wi * Step.wpi + wr);
+    Wi = static_cast<double>(wi * Step.wpr + wr * Step.wpi + wi);
+}
+
 // Count twiddles of a stage from (Wr, Wi) on; (Wr, Wi) becomes the twiddle after the last.
 void FillTwiddles(const TTwiddleStep& Step, double& Wr, double& Wi, double* Out, size_t Count)
 {
     for (size_t t = 0; t < Count; ++t) {
         Out[2 * t] = Wr;
         Out[2 * t + 1] = Wi;
-        const long double wr = Wr, wi = Wi;
-        Wr = static_cast<double>(wr * Step.wpr - wi * Step.wpi + wr);
-        Wi = static_cast<double>(wi * Step.wpr + wr * Step.wpi + wi);
+        NextTwiddle(Step, Wr, Wi);
     }
 }
 
@@ -229,13 +269,15 @@ void StagesFromTable(double* A, size_t Count, size_t From, size_t To, const doub
             OneStage<Conj>(A + 2 * s, A + 2 * (s + h), Table + 2 * (h - 1), h);
 }
 
-template <bool Conj>
-void ButterfliesFromTable(double* A, size_t N, const double* Table)
+// The stages from From inside blocks of kBlock samples, then the others over all of A, each
+// part by Stages(A, Count, From, To, Table).
+template <void (*Stages)(double*, size_t, size_t, size_t, const double*)>
+void BlockedButterflies(double* A, size_t N, const double* Table, size_t From = 1)
 {
     const size_t block = std::min(N, kBlock);
     for (size_t b = 0; b < N; b += block)
-        StagesFromTable<Conj>(A + 2 * b, block, 1, block, Table);
-    StagesFromTable<Conj>(A, N, block, N, Table);
+        Stages(A + 2 * b, block, From, block, Table);
+    Stages(A, N, block, N, Table);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -323,62 +365,399 @@ template <bool Conj>
     }
 }
 
-template <bool Conj>
-[[gnu::target("avx")]] void ButterfliesFromTableAvx(double* A, size_t N, const double* Table)
-{
-    const size_t block = std::min(N, kBlock);
-    for (size_t b = 0; b < N; b += block)
-        StagesFromTableAvx<Conj>(A + 2 * b, block, 1, block, Table);
-    StagesFromTableAvx<Conj>(A, N, block, N, Table);
-}
-
 bool HasAvx()
 {
     static const bool has = __builtin_cpu_supports("avx");
     return has;
 }
+
+// Four butterflies at a time in 512-bit registers, several stages per pass. The products
+// are the rounding-mode forms of the multiplication, which the compiler never fuses with
+// the following addition (AVX-512 has fused multiply-add).
+#define ORV_FFT_AVX512 1
+
+bool HasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f");
+    return has;
+}
+
+template <bool Conj>
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d Twiddled4(const double* W, __m512d Q)
+{
+    const __m512d w = _mm512_loadu_pd(W);
+    const __m512d wr = __builtin_shufflevector(w, w, 0, 0, 2, 2, 4, 4, 6, 6);
+    __m512d wi = __builtin_shufflevector(w, w, 1, 1, 3, 3, 5, 5, 7, 7);
+    const __m512i sign = _mm512_set1_epi64(INT64_MIN);
+    if constexpr (Conj) wi = _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(wi), sign));
+    const __m512d swapped = __builtin_shufflevector(Q, Q, 1, 0, 3, 2, 5, 4, 7, 6);
+    const __m512d product = _mm512_maskz_mul_round_pd(0xFF, wi, swapped, _MM_FROUND_CUR_DIRECTION);
+    const __m512i evenSign = _mm512_set_epi64(0, INT64_MIN, 0, INT64_MIN, 0, INT64_MIN, 0, INT64_MIN);
+    const __m512d cross = _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(product), evenSign));
+    return _mm512_add_pd(_mm512_maskz_mul_round_pd(0xFF, wr, Q, _MM_FROUND_CUR_DIRECTION), cross);
+}
+
+[[gnu::target("avx512f"), gnu::always_inline]] inline void Butterfly4(__m512d& P, __m512d& Q, __m512d T)
+{
+    Q = _mm512_sub_pd(P, T);
+    P = _mm512_add_pd(P, T);
+}
+
+// S stages h, 2h, .. on Count positions t (a multiple of 4) of one group of 2^S h samples,
+// whose parts of h samples begin at Q[0 .. 2^S). Stage h 2^s takes the twiddles of its
+// part j from T[2^s - 1 + j] + 2t, j < 2^s.
+template <bool Conj, unsigned S>
+[[gnu::target("avx512f")]] inline void StagesOfGroupAvx512(double* const* Q, size_t Count, const double* const* T)
+{
+    constexpr unsigned parts = 1u << S;
+    for (size_t t = 0; t < Count; t += 4) {
+        __m512d x[parts];
+#pragma GCC unroll 16
+        for (unsigned k = 0; k < parts; ++k)
+            x[k] = _mm512_loadu_pd(Q[k] + 2 * t);
+#pragma GCC unroll 4
+        for (unsigned s = 0; s < S; ++s) {
+            const unsigned half = 1u << s;
+#pragma GCC unroll 16
+            for (unsigned b = 0; b < parts; b += 2 * half)
+#pragma GCC unroll 8
+                for (unsigned j = 0; j < half; ++j)
+                    Butterfly4(x[b + j], x[b + j + half], Twiddled4<Conj>(T[half - 1 + j] + 2 * t, x[b + j + half]));
+        }
+#pragma GCC unroll 16
+        for (unsigned k = 0; k < parts; ++k)
+            _mm512_storeu_pd(Q[k] + 2 * t, x[k]);
+    }
+}
+
+// Stages h .. h 2^(S-1) over the groups in A[0 .. Count) from the table.
+template <bool Conj, unsigned S>
+[[gnu::target("avx512f")]] void PassFromTableAvx512(double* A, size_t Count, size_t h, const double* Table)
+{
+    const double* tw[(1u << S) - 1];
+    for (unsigned s = 0; s < S; ++s)
+        for (size_t j = 0; j < (size_t{1} << s); ++j)
+            tw[(1u << s) - 1 + j] = Table + 2 * ((h << s) - 1) + 2 * j * h;
+    for (size_t g = 0; g < Count; g += h << S) {
+        double* q[1u << S];
+        for (size_t k = 0; k < (size_t{1} << S); ++k)
+            q[k] = A + 2 * (g + k * h);
+        StagesOfGroupAvx512<Conj, S>(q, h, tw);
+    }
+}
+
+// Stages 1, 2 and 4 on a group of 8 samples in two registers, the pairs of every stage
+// brought together by permutations.
+template <bool Conj>
+struct TFirstThreeStages {
+    alignas(64) double w1[8], w2[8];
+    const double* w4;
+    __m512i index[6];
+
+    [[gnu::target("avx512f")]] explicit TFirstThreeStages(const double* Table) : w4(Table + 6)
+    {
+        for (size_t k = 0; k < 4; ++k) {
+            w1[2 * k] = Table[0];
+            w1[2 * k + 1] = Table[1];
+            w2[2 * k] = Table[2 + 2 * (k % 2)];
+            w2[2 * k + 1] = Table[3 + 2 * (k % 2)];
+        }
+        // Lanes 0..7 of the first operand, 8..15 of the second; a sample is two lanes.
+        alignas(64) static constexpr int64_t kIndex[6][8] = {
+            {0, 1, 4, 5, 8, 9, 12, 13},    // samples 0 2 4 6
+            {2, 3, 6, 7, 10, 11, 14, 15},  // 1 3 5 7
+            {0, 1, 8, 9, 4, 5, 12, 13},    // 0 4 1 5 of the pairs of stage 1
+            {2, 3, 10, 11, 6, 7, 14, 15},  // 2 6 3 7
+            {0, 1, 2, 3, 8, 9, 10, 11},    // 0 1 2 3 of the pairs of stage 2
+            {4, 5, 6, 7, 12, 13, 14, 15},  // 4 5 6 7
+        };
+        for (size_t i = 0; i < 6; ++i)
+            index[i] = _mm512_load_si512(kIndex[i]);
+    }
+
+    // Samples 0..3 in Lo, 4..7 in Hi.
+    [[gnu::target("avx512f"), gnu::always_inline]] inline void operator()(__m512d& Lo, __m512d& Hi) const
+    {
+        __m512d p = _mm512_permutex2var_pd(Lo, index[0], Hi), q = _mm512_permutex2var_pd(Lo, index[1], Hi);
+        Butterfly4(p, q, Twiddled4<Conj>(w1, q));
+        __m512d a = _mm512_permutex2var_pd(p, index[2], q), b = _mm512_permutex2var_pd(p, index[3], q);
+        Butterfly4(a, b, Twiddled4<Conj>(w2, b));
+        Lo = _mm512_permutex2var_pd(a, index[4], b);
+        Hi = _mm512_permutex2var_pd(a, index[5], b);
+        Butterfly4(Lo, Hi, Twiddled4<Conj>(w4, Hi));
+    }
+};
+
+// Stages 1, 2 and 4 on the groups of 8 samples in A[0 .. Count).
+template <bool Conj>
+[[gnu::target("avx512f")]] void FirstThreeStagesAvx512(double* A, size_t Count, const double* Table)
+{
+    const TFirstThreeStages<Conj> stages(Table);
+    for (size_t g = 0; g < Count; g += 8) {
+        __m512d lo = _mm512_loadu_pd(A + 2 * g), hi = _mm512_loadu_pd(A + 2 * g + 8);
+        stages(lo, hi);
+        _mm512_storeu_pd(A + 2 * g, lo);
+        _mm512_storeu_pd(A + 2 * g + 8, hi);
+    }
+}
+
+// The bit reversal and stages 1, 2 and 4 in one pass over A, for N >= 4^TileBits (TileBits
+// at least 3). An index is (a, b, c) with a and c of TileBits bits; after the reversal the
+// row (a, b, 0..) of the tile b holds the samples (rev c, rev b, rev a), a column of the tile
+// rev b, and its groups of 8 samples go through the stages. The tiles b and rev b are read
+// whole before either is written.
+template <bool Conj, unsigned TileBits>
+[[gnu::target("avx512f")]] void ReverseAndFirstThreeStagesAvx512(double* A, size_t N, const double* Table)
+{
+    constexpr size_t tile = size_t{1} << TileBits;
+    const TFirstThreeStages<Conj> stages(Table);
+    size_t rev[tile];
+    for (size_t i = 0; i < tile; ++i)
+        rev[i] = ReverseBits(i, TileBits);
+    const unsigned m = static_cast<unsigned>(std::countr_zero(N));
+    const unsigned midBits = m - 2 * TileBits, highShift = m - TileBits;
+    alignas(64) double rows[2][tile][2 * tile];  // the rows of both tiles after the reversal
+    for (size_t b = 0; b < (size_t{1} << midBits); ++b) {
+        const size_t rb = ReverseBits(b, midBits);
+        if (rb < b) continue;
+        const size_t tiles = rb == b ? 1 : 2;
+        const size_t dst[2] = {b, rb};
+        for (size_t t = 0; t < tiles; ++t)
+            for (size_t a = 0; a < tile; ++a) {
+                const double* const column = A + 2 * ((dst[1 - t] << TileBits) | rev[a]);
+                for (size_t c = 0; c < tile; ++c)
+                    _mm_store_pd(rows[t][a] + 2 * c, _mm_loadu_pd(column + 2 * (rev[c] << highShift)));
+            }
+        for (size_t t = 0; t < tiles; ++t)
+            for (size_t a = 0; a < tile; ++a) {
+                double* const row = A + 2 * ((a << highShift) | (dst[t] << TileBits));
+                for (size_t g = 0; g < tile; g += 8) {
+                    __m512d lo = _mm512_load_pd(rows[t][a] + 2 * g), hi = _mm512_load_pd(rows[t][a] + 2 * g + 8);
+                    stages(lo, hi);
+                    _mm512_storeu_pd(row + 2 * g, lo);
+                    _mm512_storeu_pd(row + 2 * g + 8, hi);
+                }
+            }
+    }
+}
+
+// Tiles of 16 x 16 samples from 256 samples on: runs of 256 bytes, half as many rows far
+// apart per sample as with 8 x 8 tiles.
+template <bool Conj>
+[[gnu::target("avx512f")]] void ReverseAndFirstThreeStagesAvx512(double* A, size_t N, const double* Table)
+{
+    if (N >= 256)
+        ReverseAndFirstThreeStagesAvx512<Conj, 4>(A, N, Table);
+    else
+        ReverseAndFirstThreeStagesAvx512<Conj, 3>(A, N, Table);
+}
+
+// With AVX-512 from 64 samples on, the bit reversal is done with the first stages.
+bool ReversesWithFirstStages(size_t N)
+{
+    return N >= 64 && HasAvx512();
+}
+
+// The stages From .. To/2 over the groups in A[0 .. Count) from the table.
+template <bool Conj>
+[[gnu::target("avx512f")]] void StagesFromTableAvx512(double* A, size_t Count, size_t From, size_t To,
+                                                      const double* Table)
+{
+    size_t h = From;
+    if (h == 1) {
+        FirstThreeStagesAvx512<Conj>(A, Count, Table);
+        h = 8;
+    }
+    while (h < To) {
+        const unsigned stages = StagesPerPass(static_cast<size_t>(std::countr_zero(To / h)), 4);
+        switch (stages) {
+        case 1:
+            PassFromTableAvx512<Conj, 1>(A, Count, h, Table);
+            break;
+        case 2:
+            PassFromTableAvx512<Conj, 2>(A, Count, h, Table);
+            break;
+        case 3:
+            PassFromTableAvx512<Conj, 3>(A, Count, h, Table);
+            break;
+        default:
+            PassFromTableAvx512<Conj, 4>(A, Count, h, Table);
+            break;
+        }
+        h <<= stages;
+    }
+}
+
 #endif
 
-// Stages h and 2h (h a multiple of kBlock) over all groups of 4h samples in one pass, the
-// twiddles computed kBlock at a time by each stage's recurrence: stage h's from t = 0,
-// stage 2h's from t = 0 and from t = h, the second cursor brought there by running the
-// same recurrence over the first h twiddles once.
-void TwoStagesComputed(double* A, size_t N, size_t h, int32_t Direction)
+// Samples per chunk of the twiddles made while the stages beyond the cache blocks run.
+constexpr size_t kChunk = 256;
+
+// The passes from Block to N take their stages by StagesPerPass(.., MaxStages); the stage
+// h 2^s of a pass from h has a recurrence for each of its parts j < 2^s, starting at its
+// twiddle j h. Seeds receives the start of each, pass after pass.
+void FillSeeds(size_t N, size_t Block, unsigned MaxStages, int32_t Direction, double* Seeds)
 {
-    const TTwiddleStep step1(Direction, h), step2(Direction, 2 * h);
-    double t1[2 * kBlock], t2[2 * kBlock], t2h[2 * kBlock];
-    double w1r = 1.0, w1i = 0.0, w2r = 1.0, w2i = 0.0, w3r = 1.0, w3i = 0.0;
-    for (size_t t0 = 0; t0 < h; t0 += kBlock)
-        FillTwiddles(step2, w3r, w3i, t2h, kBlock);
+    size_t count = 0;
+    for (size_t h = Block; h < N;) {
+        const unsigned stages = StagesPerPass(static_cast<size_t>(std::countr_zero(N / h)), MaxStages);
+        for (unsigned s = 0; s < stages; ++s) {
+            const TTwiddleStep step(Direction, h << s);
+            double wr = 1.0, wi = 0.0;
+            for (size_t j = 0; j < (size_t{1} << s); ++j, ++count) {
+                if (j > 0)
+                    for (size_t t = 0; t < h; ++t)
+                        NextTwiddle(step, wr, wi);
+                Seeds[2 * count] = wr;
+                Seeds[2 * count + 1] = wi;
+            }
+        }
+        h <<= stages;
+    }
+}
+
+// The recurrences of the S stages of a pass from h, started at Seeds: recurrence
+// 2^s - 1 + j (of stage h 2^s, part j) makes the twiddles of t = j h on, kChunk of them
+// into Out[2^s - 1 + j] at each Next, a step of every one in turn so that the independent
+// recurrences overlap in the processor.
+template <unsigned S>
+struct TTwiddleChains {
+    static constexpr size_t Count = (size_t{1} << S) - 1;
+    TTwiddleStep Steps[Count];
+    double Wr[Count], Wi[Count];
+    alignas(64) double Values[Count][2 * kChunk];
+    double* Out[Count];
+
+    TTwiddleChains(size_t h, int32_t Direction, const double* Seeds)
+    {
+        for (unsigned s = 0; s < S; ++s)
+            for (size_t j = 0; j < (size_t{1} << s); ++j) {
+                const size_t k = (size_t{1} << s) - 1 + j;
+                Steps[k] = TTwiddleStep(Direction, h << s);
+                Wr[k] = Seeds[2 * k];
+                Wi[k] = Seeds[2 * k + 1];
+                Out[k] = Values[k];
+            }
+    }
+
+    void Next()
+    {
+        for (size_t t = 0; t < kChunk; ++t)
+            for (size_t k = 0; k < Count; ++k) {
+                Out[k][2 * t] = Wr[k];
+                Out[k][2 * t + 1] = Wi[k];
+                NextTwiddle(Steps[k], Wr[k], Wi[k]);
+            }
+    }
+};
+
+// Stage h (S = 1) or stages h and 2h (S = 2), h a multiple of kChunk, over all groups in
+// one pass, the twiddles from the recurrences that start at Seeds.
+template <unsigned S>
+void StagesComputed(double* A, size_t N, size_t h, int32_t Direction, const double* Seeds)
+{
+    TTwiddleChains<S> chains(h, Direction, Seeds);
 #if ORV_FFT_AVX
     const bool avx = HasAvx();
 #endif
-    for (size_t t0 = 0; t0 < h; t0 += kBlock) {
-        FillTwiddles(step1, w1r, w1i, t1, kBlock);
-        FillTwiddles(step2, w2r, w2i, t2, kBlock);
-        FillTwiddles(step2, w3r, w3i, t2h, kBlock);
-        for (size_t s = 0; s < N; s += 4 * h) {
-            double* const q[4] = {
-                A + 2 * (s + t0), A + 2 * (s + h + t0), A + 2 * (s + 2 * h + t0), A + 2 * (s + 3 * h + t0)};
+    for (size_t t0 = 0; t0 < h; t0 += kChunk) {
+        chains.Next();
+        const double* const* const w = chains.Out;
+        for (size_t g = 0; g < N; g += h << S) {
+            if constexpr (S == 2) {
+                double* const q[4] = {
+                    A + 2 * (g + t0), A + 2 * (g + h + t0), A + 2 * (g + 2 * h + t0), A + 2 * (g + 3 * h + t0)};
 #if ORV_FFT_AVX
-            if (avx) {
-                TwoStagesOfGroupAvx<false>(q, kBlock, t1, t2, t2h);
-                continue;
-            }
+                if (avx) {
+                    TwoStagesOfGroupAvx<false>(q, kChunk, w[0], w[1], w[2]);
+                    continue;
+                }
 #endif
-            TwoStagesOfGroup<false>(q, kBlock, t1, t2, t2h);
+                TwoStagesOfGroup<false>(q, kChunk, w[0], w[1], w[2]);
+            } else {
+#if ORV_FFT_AVX
+                if (avx) {
+                    OneStageAvx<false>(A + 2 * (g + t0), A + 2 * (g + h + t0), w[0], kChunk);
+                    continue;
+                }
+#endif
+                OneStage<false>(A + 2 * (g + t0), A + 2 * (g + h + t0), w[0], kChunk);
+            }
         }
     }
 }
 
-// Without a table: the small stages from a table of kBlock - 1 twiddles on the stack, the
-// large ones two at a time with chunks of kBlock twiddles, over every group of the stages.
-void ButterfliesComputed(double* A, size_t N, int32_t Direction)
+// The stages from Block (at least kChunk) up to N, two a pass, from the recurrences'
+// starts in Seeds.
+void StagesComputed(double* A, size_t N, size_t Block, int32_t Direction, const double* Seeds)
+{
+    for (size_t h = Block; h < N;) {
+        const unsigned stages = StagesPerPass(static_cast<size_t>(std::countr_zero(N / h)), 2);
+        if (stages == 2)
+            StagesComputed<2>(A, N, h, Direction, Seeds);
+        else
+            StagesComputed<1>(A, N, h, Direction, Seeds);
+        Seeds += 2 * ((size_t{1} << stages) - 1);
+        h <<= stages;
+    }
+}
+
+#if ORV_FFT_AVX512
+// The S stages from h (a multiple of kChunk) over all groups of 2^S h samples in one pass,
+// the twiddles from the recurrences that start at Seeds.
+template <unsigned S>
+[[gnu::target("avx512f")]] void StagesComputedAvx512(double* A, size_t N, size_t h, int32_t Direction,
+                                                     const double* Seeds)
+{
+    TTwiddleChains<S> chains(h, Direction, Seeds);
+    for (size_t t0 = 0; t0 < h; t0 += kChunk) {
+        chains.Next();
+        for (size_t g = 0; g < N; g += h << S) {
+            double* q[size_t{1} << S];
+            for (size_t k = 0; k < (size_t{1} << S); ++k)
+                q[k] = A + 2 * (g + k * h + t0);
+            StagesOfGroupAvx512<false, S>(q, kChunk, chains.Out);
+        }
+    }
+}
+
+// The stages from Block (at least kChunk) up to N, up to four a pass, from the
+// recurrences' starts in Seeds.
+[[gnu::target("avx512f")]] void StagesComputedAvx512(double* A, size_t N, size_t Block, int32_t Direction,
+                                                     const double* Seeds)
+{
+    for (size_t h = Block; h < N;) {
+        const unsigned stages = StagesPerPass(static_cast<size_t>(std::countr_zero(N / h)), 4);
+        switch (stages) {
+        case 1:
+            StagesComputedAvx512<1>(A, N, h, Direction, Seeds);
+            break;
+        case 2:
+            StagesComputedAvx512<2>(A, N, h, Direction, Seeds);
+            break;
+        case 3:
+            StagesComputedAvx512<3>(A, N, h, Direction, Seeds);
+            break;
+        default:
+            StagesComputedAvx512<4>(A, N, h, Direction, Seeds);
+            break;
+        }
+        Seeds += 2 * ((size_t{1} << stages) - 1);
+        h <<= stages;
+    }
+}
+#endif
+
+// Without a table: the small stages from a table of their twiddles, block by block while a
+// block is in cache, the large ones over every group of the stages, several at a pass, with
+// their twiddles made while they run from the starts of their recurrences; these are kept in
+// SeedValues for the block size in *SeedsBlock when these are given (the passes a processor
+// takes never change, so neither do the starts).
+void ButterfliesComputed(double* A, size_t N, int32_t Direction, size_t* SeedsBlock, double* SeedValues)
 {
     double table[2 * kBlock];
-    // The stages inside blocks of kCachedBlock samples (1 MB) from a table of their twiddles,
-    // made by the same recurrences, block by block while a block is in cache; the stack
-    // table of kBlock serves when that table cannot be had.
+    // Blocks of kCachedBlock samples (1 MB) where their table can be had, else of kBlock with
+    // the table on the stack.
     std::unique_ptr<double[]> cached;
     size_t block = std::min(N, kBlock);
     if (N > kBlock) {
@@ -393,46 +772,49 @@ void ButterfliesComputed(double* A, size_t N, int32_t Direction)
         double wr = 1.0, wi = 0.0;
         FillTwiddles(TTwiddleStep(Direction, h), wr, wi, blockTable + 2 * (h - 1), h);
     }
-#if ORV_FFT_AVX
-    const bool avx = HasAvx();
+#if ORV_FFT_AVX512
+    const bool avx512 = HasAvx512() && N >= 8;
+#else
+    const bool avx512 = false;
 #endif
-    for (size_t b = 0; b < N; b += block) {
-#if ORV_FFT_AVX
-        if (avx) {
-            ButterfliesFromTableAvx<false>(A + 2 * b, block, blockTable);
-            continue;
-        }
+    if (avx512) {
+#if ORV_FFT_AVX512
+        const size_t from = ReversesWithFirstStages(N) ? 8 : 1;
+        if (from > 1) ReverseAndFirstThreeStagesAvx512<false>(A, N, blockTable);
+        for (size_t b = 0; b < N; b += block)
+            BlockedButterflies<StagesFromTableAvx512<false>>(A + 2 * b, block, blockTable, from);
 #endif
-        ButterfliesFromTable<false>(A + 2 * b, block, blockTable);
-    }
-    size_t h = block;
-    for (; 2 * h < N; h *= 4)
-        TwoStagesComputed(A, N, h, Direction);
-    for (; h < N; h *= 2) {
-        const TTwiddleStep step(Direction, h);
-        double wr = 1.0, wi = 0.0;
-        for (size_t t0 = 0; t0 < h; t0 += kBlock) {
-            FillTwiddles(step, wr, wi, table, kBlock);
-            for (size_t s = 0; s < N; s += 2 * h) {
+    } else {
 #if ORV_FFT_AVX
-                if (avx) {
-                    OneStageAvx<false>(A + 2 * (s + t0), A + 2 * (s + h + t0), table, kBlock);
-                    continue;
-                }
+        const bool avx = HasAvx();
 #endif
-                OneStage<false>(A + 2 * (s + t0), A + 2 * (s + h + t0), table, kBlock);
+        for (size_t b = 0; b < N; b += block) {
+#if ORV_FFT_AVX
+            if (avx) {
+                BlockedButterflies<StagesFromTableAvx<false>>(A + 2 * b, block, blockTable);
+                continue;
             }
+#endif
+            BlockedButterflies<StagesFromTable<false>>(A + 2 * b, block, blockTable);
         }
     }
-}
-
-// The bit of Bits bits reversed.
-size_t ReverseBits(size_t X, unsigned Bits)
-{
-    size_t r = 0;
-    for (unsigned b = 0; b < Bits; ++b, X >>= 1)
-        r = (r << 1) | (X & 1);
-    return r;
+    if (block == N) return;
+    const unsigned maxStages = avx512 ? 4 : 2;
+    std::array<double, 2 * kSeedPairs> local;
+    if (SeedsBlock == nullptr) {
+        FillSeeds(N, block, maxStages, Direction, local.data());
+        SeedValues = local.data();
+    } else if (*SeedsBlock != block) {
+        FillSeeds(N, block, maxStages, Direction, SeedValues);
+        *SeedsBlock = block;
+    }
+#if ORV_FFT_AVX512
+    if (avx512) {
+        StagesComputedAvx512(A, N, block, Direction, SeedValues);
+        return;
+    }
+#endif
+    StagesComputed(A, N, block, Direction, SeedValues);
 }
 
 void SwapSamples(double* A, size_t I, size_t J)
@@ -478,22 +860,39 @@ void BitReverse(double* A, size_t N)
 // The butterflies from a table of the forward twiddles; Conj for Direction -1.
 void ButterfliesFromTable(double* A, size_t N, const double* Table, bool Conj)
 {
-#if ORV_FFT_AVX
-    if (HasAvx()) {
-        Conj ? ButterfliesFromTableAvx<true>(A, N, Table) : ButterfliesFromTableAvx<false>(A, N, Table);
+#if ORV_FFT_AVX512
+    if (HasAvx512() && N >= 8) {
+        const size_t from = ReversesWithFirstStages(N) ? 8 : 1;
+        if (from > 1)
+            Conj ? ReverseAndFirstThreeStagesAvx512<true>(A, N, Table)
+                 : ReverseAndFirstThreeStagesAvx512<false>(A, N, Table);
+        Conj ? BlockedButterflies<StagesFromTableAvx512<true>>(A, N, Table, from)
+             : BlockedButterflies<StagesFromTableAvx512<false>>(A, N, Table, from);
         return;
     }
 #endif
-    Conj ? ButterfliesFromTable<true>(A, N, Table) : ButterfliesFromTable<false>(A, N, Table);
+#if ORV_FFT_AVX
+    if (HasAvx()) {
+        Conj ? BlockedButterflies<StagesFromTableAvx<true>>(A, N, Table)
+             : BlockedButterflies<StagesFromTableAvx<false>>(A, N, Table);
+        return;
+    }
+#endif
+    Conj ? BlockedButterflies<StagesFromTable<true>>(A, N, Table)
+         : BlockedButterflies<StagesFromTable<false>>(A, N, Table);
 }
 
-void RadixTwoFFT(double* A, size_t N, int32_t Direction, const double* Table)
+void RadixTwoFFT(double* A, size_t N, int32_t Direction, const double* Table, size_t* SeedsBlock, double* SeedValues)
 {
+#if ORV_FFT_AVX512
+    if (!ReversesWithFirstStages(N)) BitReverse(A, N);
+#else
     BitReverse(A, N);
+#endif
     if (Table != nullptr && (Direction == 1 || Direction == -1))
         ButterfliesFromTable(A, N, Table, Direction < 0);
     else
-        ButterfliesComputed(A, N, Direction);
+        ButterfliesComputed(A, N, Direction, SeedsBlock, SeedValues);
     if (Direction < 0) {
         const double n = static_cast<double>(N);
         for (size_t i = 0; i < 2 * N; ++i)
@@ -541,6 +940,7 @@ void TFastFourier::SetSpectrumSize(int32_t N)
     if (N != numData_) {
         twiddles_.reset();
         twiddlesReady_ = false;
+        seeds_[0].Block = seeds_[1].Block = 0;
     }
     numData_ = N;
     maxValid_ = false;
@@ -669,7 +1069,14 @@ void TFastFourier::DoFFT(int32_t Direction)
         FillTwiddleTable(twiddles_.get(), static_cast<size_t>(numData_));
         twiddlesReady_ = true;
     }
-    RadixTwoFFT(data_.get(), static_cast<size_t>(numData_), Direction, tabled ? twiddles_.get() : nullptr);
+    static_assert(std::tuple_size_v<decltype(TSeeds::Values)> == 2 * kSeedPairs);
+    TSeeds* const seeds = Direction == 1 ? &seeds_[0] : Direction == -1 ? &seeds_[1] : nullptr;
+    RadixTwoFFT(data_.get(),
+                static_cast<size_t>(numData_),
+                Direction,
+                tabled ? twiddles_.get() : nullptr,
+                seeds ? &seeds->Block : nullptr,
+                seeds ? seeds->Values.data() : nullptr);
     maxValid_ = false;
 }
 

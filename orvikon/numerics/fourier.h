@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -121,6 +122,14 @@ private:
     // sizes above 2^20 or when memory is short (they are then computed in each transform).
     std::unique_ptr<double[]> twiddles_;
     bool twiddlesReady_ = false;
+    // The starts of the twiddle recurrences of the stages beyond the cache blocks of a
+    // transform without a table, for Direction +1 and -1, found at the first such transform
+    // (Block: the block size they are for, 0 while there are none).
+    struct TSeeds {
+        size_t Block = 0;
+        std::array<double, 128> Values{};
+    };
+    TSeeds seeds_[2];
     TFastFourierWgtWin window_ = fwRectangle;
     bool maxValid_ = false;
     double maxReal_ = 0;

@@ -257,28 +257,183 @@ bool TMatrix::LUdecomposition(TMatrix* L, TMatrix* U) const
 
 namespace {
 
-// x0 -= f0[m] * u[m] and x1 -= f1[m] * u[m] for m < Count in order, leaving out the terms
-// of a zero multiplier when Skip is set.
-template <bool Skip>
-inline void SubtractTermsOfTwoRows(const long double* f0, const long double* f1, const long double* u, size_t Count,
-                                   long double& x0, long double& x1)
+// An 80-bit value kept as the sum of two doubles, which loads faster than the 80-bit form.
+// Put tells whether the sum gives the value back exactly (not so for a value beyond the
+// doubles' range or too small for the tail, nor for infinities and NaNs).
+struct TSplitValue {
+    double hi, lo;
+};
+
+inline long double Get(const long double& X)
 {
-    for (size_t m = 0; m < Count; ++m) {
-        if (!Skip || f0[m] != 0) x0 -= f0[m] * u[m];
-        if (!Skip || f1[m] != 0) x1 -= f1[m] * u[m];
-    }
+    return X;
 }
 
-// x0 -= f[m] * u0[m] and x1 -= f[m] * u1[m] for m < Count in order, the same way.
-template <bool Skip>
-inline void SubtractTermsOfTwoColumns(const long double* f, const long double* u0, const long double* u1, size_t Count,
-                                      long double& x0, long double& x1)
+inline long double Get(const TSplitValue& X)
 {
-    for (size_t m = 0; m < Count; ++m) {
-        if (Skip && f[m] == 0) continue;
-        x0 -= f[m] * u0[m];
-        x1 -= f[m] * u1[m];
+    return static_cast<long double>(X.hi) + X.lo;
+}
+
+inline void Put(long double& X, long double V, bool&)
+{
+    X = V;
+}
+
+inline void Put(TSplitValue& X, long double V, bool& Exact)
+{
+    X.hi = static_cast<double>(V);
+    const double lo = static_cast<double>(V - X.hi);
+    // A zero tail is -0, which keeps the sign of a zero head.
+    X.lo = lo == 0 ? -0.0 : lo;
+    if (!(Get(X) == V) || !std::isfinite(X.hi)) Exact = false;
+}
+
+// x[r][c] -= f[r][m] * u[c][m] for m < Count in order, for every r < Rows and c < Cols,
+// leaving out the terms of a zero multiplier when Skip is set.
+template <bool Skip, size_t Rows, size_t Cols, class E>
+inline void SubtractTerms(const E* const (&f)[Rows], const E* const (&u)[Cols], size_t Count,
+                          long double (&x)[Rows][Cols])
+{
+    for (size_t m = 0; m < Count; ++m)
+        for (size_t r = 0; r < Rows; ++r) {
+            const long double fr = Get(f[r][m]);
+            if (Skip && fr == 0) continue;
+            for (size_t c = 0; c < Cols; ++c)
+                x[r][c] -= fr * Get(u[c][m]);
+        }
+}
+
+// The block of rows Row.. and columns Col.. of the row-major n x n copy a, Rows x Cols of
+// it, less the terms of the steps m < Count with the multipliers in the rows' lower part
+// and u[c][m] for column c.
+template <size_t Rows, size_t Cols, class E>
+inline void UpdateBlock(E* a, size_t n, size_t Row, size_t Col, const E* const (&u)[Cols], size_t Count, bool Skip,
+                        bool& Exact)
+{
+    const E* f[Rows];
+    long double x[Rows][Cols];
+    for (size_t r = 0; r < Rows; ++r) {
+        f[r] = a + (Row + r) * n;
+        for (size_t c = 0; c < Cols; ++c)
+            x[r][c] = Get(f[r][Col + c]);
     }
+    if (Skip)
+        SubtractTerms<true>(f, u, Count, x);
+    else
+        SubtractTerms<false>(f, u, Count, x);
+    for (size_t r = 0; r < Rows; ++r)
+        for (size_t c = 0; c < Cols; ++c)
+            Put(a[(Row + r) * n + Col + c], x[r][c], Exact);
+}
+
+// Gaussian elimination with partial pivoting of the row-major n x n Data in 80-bit
+// arithmetic, its values kept as E: the product of the pivots with the sign of the row
+// permutation into Det. False when E could not hold a value exactly (Det is then of no
+// use), or when memory is short (Det is then 0).
+//
+// The elimination is left-looking: each element receives the updates a -= f * u of the
+// steps before it in their order, skipping a zero multiplier, exactly as row after row of
+// the right-looking form would give them, but in a register instead of storing the 80-bit
+// element after every step. The multipliers f stay in the lower part of the copy (and move
+// with its rows); the finished rows of U are kept column by column in ut, so both factors
+// of every sum lie one after another. Steps go in pairs j, j + 1, so that each load serves
+// two rows and two columns: column j + 1 takes the updates of the steps before j together
+// with column j (the one of step j after its pivot is known), and rows j and j + 1 of U are
+// made together.
+template <class E>
+bool Eliminate(const double* Data, size_t n, long double& Det)
+{
+    Det = 0;
+    std::vector<E> copy, ut;
+    std::vector<uint32_t> zeros;  // zero multipliers of each row so far
+    try {
+        copy.resize(n * n);
+        ut.resize(n * (n + 1) / 2);
+        zeros.assign(n, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    bool exact = true;
+    E* const a = copy.data();
+    for (size_t i = 0; i < n * n; ++i)
+        Put(a[i], Data[i], exact);
+    if (!exact) return false;
+    const auto col = [&ut](size_t k) { return ut.data() + k * (k + 1) / 2; };  // u(0..k, k)
+    // A row without a zero multiplier so far needs no test per term: the tests only ever
+    // skip zero multipliers.
+    const auto skip = [&zeros](size_t r, size_t Rows) { return zeros[r] != 0 || (Rows > 1 && zeros[r + 1] != 0); };
+    long double det = 1;
+    // Pivot of column j among rows j.., the multipliers of the rows below it; false for a
+    // zero pivot.
+    const auto pivotColumn = [&](size_t j) {
+        size_t p = j;
+        for (size_t r = j + 1; r < n; ++r)
+            if (std::fabs(Get(a[r * n + j])) > std::fabs(Get(a[p * n + j]))) p = r;
+        if (Get(a[p * n + j]) == 0) return false;
+        if (p != j) {
+            std::swap_ranges(a + j * n, a + j * n + n, a + p * n);
+            std::swap(zeros[j], zeros[p]);
+            det = -det;
+        }
+        const long double pivot = Get(a[j * n + j]);
+        det *= pivot;
+        for (size_t r = j + 1; r < n; ++r) {
+            const long double f = Get(a[r * n + j]) / pivot;
+            Put(a[r * n + j], f, exact);
+            if (f == 0) ++zeros[r];
+        }
+        return true;
+    };
+    for (size_t j = 0; j < n; j += 2) {
+        if (j + 1 == n) {
+            // The last column alone.
+            const E* const u[1] = {col(j)};
+            UpdateBlock<1, 1>(a, n, j, j, u, j, skip(j, 1), exact);
+            if (!pivotColumn(j)) return exact;
+            break;
+        }
+        // Columns j and j + 1 from row j down: the updates of the steps 0..j-1.
+        {
+            const E* const u[2] = {col(j), col(j + 1)};
+            size_t i = j;
+            for (; i + 1 < n; i += 2)
+                UpdateBlock<2, 2>(a, n, i, j, u, j, skip(i, 2), exact);
+            if (i < n) UpdateBlock<1, 2>(a, n, i, j, u, j, skip(i, 1), exact);
+        }
+        if (!pivotColumn(j)) return exact;
+        // Column j + 1 below row j: the update of step j; row j there is u(j, j + 1).
+        const long double uj = Get(a[j * n + j + 1]);
+        col(j + 1)[j] = a[j * n + j + 1];
+        for (size_t r = j + 1; r < n; ++r) {
+            const long double f = Get(a[r * n + j]);
+            if (f != 0) Put(a[r * n + j + 1], Get(a[r * n + j + 1]) - f * uj, exact);
+        }
+        if (!pivotColumn(j + 1)) return exact;
+        // Rows j and j + 1 right of column j + 1: the updates of the steps 0..j-1 into U,
+        // then the one of step j into row j + 1.
+        size_t k = j + 2;
+        const bool skipRows = skip(j, 2);
+        for (; k + 1 < n; k += 2) {
+            const E* const u[2] = {col(k), col(k + 1)};
+            UpdateBlock<2, 2>(a, n, j, k, u, j, skipRows, exact);
+        }
+        if (k < n) {
+            const E* const u[1] = {col(k)};
+            UpdateBlock<2, 1>(a, n, j, k, u, j, skipRows, exact);
+        }
+        const long double f = Get(a[(j + 1) * n + j]);
+        for (k = j + 2; k < n; ++k) {
+            E* const uk = col(k);
+            uk[j] = a[j * n + k];
+            if (f != 0)
+                Put(uk[j + 1], Get(a[(j + 1) * n + k]) - f * Get(uk[j]), exact);
+            else
+                uk[j + 1] = a[(j + 1) * n + k];
+        }
+        if (!exact) return false;
+    }
+    Det = det;
+    return exact;
 }
 
 }  // namespace
@@ -286,89 +441,12 @@ inline void SubtractTermsOfTwoColumns(const long double* f, const long double* u
 double TMatrix::Determinant() const
 {
     if (nrCols_ != nrRows_) return 0;
-    // Gaussian elimination with partial pivoting on an 80-bit copy: the product of the
-    // pivots with the sign of the row permutation. A decomposition without row exchanges
-    // would give 0 for regular matrices that need one.
-    //
-    // The elimination is left-looking: each element receives the updates a -= f * u of the
-    // steps before it in their order, skipping a zero multiplier, exactly as row after row
-    // of the right-looking form would give them, but in a register instead of storing the
-    // 80-bit element after every step. The multipliers f stay in the lower part of the copy
-    // (and move with its rows); the finished rows of U are kept column by column in ut, so
-    // both factors of every sum lie one after another.
+    // Gaussian elimination with partial pivoting in 80-bit arithmetic; a decomposition
+    // without row exchanges would give 0 for regular matrices that need one. The values are
+    // kept as pairs of doubles while that holds them exactly, else as 80-bit values.
     const auto n = static_cast<size_t>(nrCols_);
-    std::vector<long double> a, ut;
-    std::vector<uint32_t> zeros;  // zero multipliers of each row so far
-    try {
-        a.assign(data_.get(), data_.get() + n * n);
-        ut.resize(n * (n + 1) / 2);
-        zeros.assign(n, 0);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    const auto col = [&ut](size_t k) { return ut.data() + k * (k + 1) / 2; };  // u(0..k, k)
-    // A row without a zero multiplier so far needs no test per term: the tests only ever
-    // skip zero multipliers.
-    long double det = 1;
-    for (size_t j = 0; j < n; ++j) {
-        // Column j from row j down: the updates of the steps 0..j-1.
-        const long double* const uj = col(j);
-        size_t i = j;
-        for (; i + 1 < n; i += 2) {
-            const long double* const f0 = &a[i * n];
-            const long double* const f1 = &a[(i + 1) * n];
-            long double x0 = f0[j], x1 = f1[j];
-            if (zeros[i] == 0 && zeros[i + 1] == 0)
-                SubtractTermsOfTwoRows<false>(f0, f1, uj, j, x0, x1);
-            else
-                SubtractTermsOfTwoRows<true>(f0, f1, uj, j, x0, x1);
-            a[i * n + j] = x0;
-            a[(i + 1) * n + j] = x1;
-        }
-        if (i < n) {
-            const long double* const f0 = &a[i * n];
-            long double x0 = f0[j];
-            for (size_t m = 0; m < j; ++m)
-                if (f0[m] != 0) x0 -= f0[m] * uj[m];
-            a[i * n + j] = x0;
-        }
-        size_t p = j;
-        for (size_t r = j + 1; r < n; ++r)
-            if (std::fabs(a[r * n + j]) > std::fabs(a[p * n + j])) p = r;
-        if (a[p * n + j] == 0) return 0;
-        if (p != j) {
-            std::swap_ranges(a.begin() + static_cast<std::ptrdiff_t>(j * n),
-                             a.begin() + static_cast<std::ptrdiff_t>(j * n + n),
-                             a.begin() + static_cast<std::ptrdiff_t>(p * n));
-            std::swap(zeros[j], zeros[p]);
-            det = -det;
-        }
-        const long double pivot = a[j * n + j];
-        det *= pivot;
-        // Row j right of the diagonal: the updates of the steps 0..j-1, into U.
-        const long double* const fj = &a[j * n];
-        size_t k = j + 1;
-        for (; k + 1 < n; k += 2) {
-            long double* const u0 = col(k);
-            long double* const u1 = col(k + 1);
-            long double x0 = fj[k], x1 = fj[k + 1];
-            if (zeros[j] == 0)
-                SubtractTermsOfTwoColumns<false>(fj, u0, u1, j, x0, x1);
-            else
-                SubtractTermsOfTwoColumns<true>(fj, u0, u1, j, x0, x1);
-            u0[j] = x0;
-            u1[j] = x1;
-        }
-        if (k < n) {
-            long double* const u0 = col(k);
-            long double x0 = fj[k];
-            for (size_t m = 0; m < j; ++m)
-                if (fj[m] != 0) x0 -= fj[m] * u0[m];
-            u0[j] = x0;
-        }
-        for (size_t r = j + 1; r < n; ++r)
-            if ((a[r * n + j] /= pivot) == 0) ++zeros[r];
-    }
+    long double det = 0;
+    if (!Eliminate<TSplitValue>(data_.get(), n, det)) (void)Eliminate<long double>(data_.get(), n, det);
     return static_cast<double>(det);
 }
 

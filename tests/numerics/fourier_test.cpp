@@ -355,6 +355,132 @@ TEST(FastFourier, SizesAbove2To20KeepTheirResultsBitForBit)
     }
 }
 
+// The transform as the textbook loop computes it, stage after stage over the whole buffer:
+// bit reversal, then the butterflies of each stage with its twiddles from the sine
+// recurrence in 80-bit arithmetic, rounded to double after every step.
+void TextbookFFT(std::vector<double>& a, int32_t direction)
+{
+    const size_t n = a.size() / 2;
+    for (size_t i = 0, j = 0; i < n; ++i) {
+        if (j > i) {
+            std::swap(a[2 * i], a[2 * j]);
+            std::swap(a[2 * i + 1], a[2 * j + 1]);
+        }
+        size_t m = n >> 1;
+        for (; m >= 1 && j >= m; m >>= 1)
+            j -= m;
+        j += m;
+    }
+    const long double pi = std::numbers::pi_v<long double>;
+    for (size_t h = 1; h < n; h *= 2) {
+        const double theta = static_cast<double>(direction * 2 * pi / static_cast<long double>(2 * h));
+        const long double half = std::sin(static_cast<long double>(theta) / 2);
+        const double wpr = static_cast<double>(-2 * half * half);
+        const double wpi = static_cast<double>(std::sin(static_cast<long double>(theta)));
+        std::vector<double> w(2 * h);
+        w[0] = 1;
+        for (size_t t = 1; t < h; ++t) {
+            const long double r = w[2 * t - 2], s = w[2 * t - 1];
+            w[2 * t] = static_cast<double>(r * wpr - s * wpi + r);
+            w[2 * t + 1] = static_cast<double>(s * wpr + r * wpi + s);
+        }
+        for (size_t g = 0; g < n; g += 2 * h)
+            for (size_t t = 0; t < h; ++t) {
+                const size_t i = g + t, j = i + h;
+                const double wr = w[2 * t], wi = w[2 * t + 1];
+                const double tr = wr * a[2 * j] - wi * a[2 * j + 1];
+                const double ti = wr * a[2 * j + 1] + wi * a[2 * j];
+                a[2 * j] = a[2 * i] - tr;
+                a[2 * j + 1] = a[2 * i + 1] - ti;
+                a[2 * i] += tr;
+                a[2 * i + 1] += ti;
+            }
+    }
+    if (direction < 0)
+        for (double& x : a)
+            x /= static_cast<double>(n);
+}
+
+// Samples of different kinds: 0 noise over many magnitudes, 1 small integers (exact sums
+// and ties), 2 mostly signed zeros with a few values, 3 a pure tone.
+std::vector<double> KindOfSamples(int kind, size_t n)
+{
+    std::vector<double> a(2 * n);
+    uint32_t x = 77 + static_cast<uint32_t>(kind);
+    for (size_t i = 0; i < 2 * n; ++i) {
+        x = x * 1664525u + 1013904223u;
+        switch (kind) {
+        case 0:
+            a[i] = (x / 4294967296.0 - 0.5) * std::pow(2.0, static_cast<int>(x % 41) - 20);
+            break;
+        case 1:
+            a[i] = static_cast<double>(x % 7) - 3;
+            break;
+        case 2:
+            a[i] = x % 17 == 0 ? x / 4294967296.0 : (x & 1 ? -0.0 : 0.0);
+            break;
+        default:
+            a[i] = i % 2 ? 0.0 : std::cos(2 * kPi * 3 * static_cast<double>(i / 2) / static_cast<double>(n));
+            break;
+        }
+    }
+    return a;
+}
+
+void LoadSamples(TFastFourier& fft, const std::vector<double>& a)
+{
+    for (int32_t j = 1; j <= fft.SpectrumSize(); ++j) {
+        fft.SetRealVal(j, a[2 * (j - 1)]);
+        fft.SetImagVal(j, a[2 * (j - 1) + 1]);
+    }
+}
+
+bool SameBits(const TFastFourier& fft, const std::vector<double>& a)
+{
+    std::vector<double> got(a.size());
+    for (int32_t j = 1; j <= fft.SpectrumSize(); ++j) {
+        got[2 * (j - 1)] = fft.GetRealVal(j);
+        got[2 * (j - 1) + 1] = fft.GetImagVal(j);
+    }
+    return std::memcmp(got.data(), a.data(), a.size() * sizeof(double)) == 0;
+}
+
+// Every size with and without the twiddle table, both directions, other directions, and
+// transforms one after another on the same component: bit for bit the textbook loop.
+TEST(FastFourier, TransformsKeepTheTextbookResultsBitForBit)
+{
+    struct Case {
+        int32_t n;
+        int kind;
+        std::vector<int32_t> directions;  // applied one after another
+    };
+    const Case cases[] = {
+        {1, 0, {1, -1}},       {2, 0, {1, -1}},
+        {4, 1, {1, -1}},       {8, 0, {1, 1, -1}},
+        {16, 2, {1, -1}},      {32, 3, {-1, 1}},
+        {64, 0, {1, 2, -1}},   {128, 1, {1, -1}},
+        {256, 0, {1, -1}},     {512, 2, {1, -3}},
+        {1024, 0, {1, 1, -1}}, {1024, 1, {1, -1}},
+        {1024, 2, {-1, 1}},    {1024, 3, {1, 2}},
+        {2048, 0, {1, -1}},    {4096, 1, {2, 1}},
+        {1 << 13, 0, {1, -1}}, {1 << 15, 2, {1, -1}},
+        {1 << 16, 0, {1, -1}}, {1 << 17, 1, {1, 3, -1}},
+        {1 << 20, 0, {1, -1}}, {1 << 21, 0, {1, 1, -1, 2}},
+        {1 << 21, 2, {-1, 1}}, {1 << 22, 1, {1, -1}},
+    };
+    for (const Case& c : cases) {
+        TFastFourier fft(nullptr);
+        fft.SetSpectrumSize(c.n);
+        std::vector<double> want = KindOfSamples(c.kind, static_cast<size_t>(c.n));
+        LoadSamples(fft, want);
+        for (size_t step = 0; step < c.directions.size(); ++step) {
+            fft.DoFFT(c.directions[step]);
+            TextbookFFT(want, c.directions[step]);
+            EXPECT_TRUE(SameBits(fft, want)) << "N = " << c.n << " kind " << c.kind << " step " << step;
+        }
+    }
+}
+
 TEST(FastFourier, UnitImpulseGivesAFlatSpectrum)
 {
     const int32_t n = 16;

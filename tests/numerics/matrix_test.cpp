@@ -291,6 +291,9 @@ TEST(Matrix, Determinant)
         {{{1, 2}, {2, 4}}, 0},
         {{{1, 2, 3}, {4, 5, 6}}, 0},
         {{{7}}, 7},
+        // Zero multipliers leave out their terms: no 0 * infinity.
+        {{{1, HUGE_VAL, 0}, {0, 1, 0}, {0, 0, 1}}, 1},
+        {{{1, 0, HUGE_VAL}, {0, 1, 2}, {0, 1, 3}}, 1},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(FromRows(c.rows)->Determinant(), c.det, 1e-12);
@@ -345,7 +348,8 @@ double RightLookingDeterminant(const TMatrix& m)
 }
 
 // Bit for bit the right-looking result on matrices of odd and even sizes with pivoting,
-// zero multipliers, repeated rows and values of very different magnitudes.
+// zero multipliers, repeated rows, values of very different magnitudes, signed zeros,
+// infinities and rows whose elimination leaves the range of doubles.
 TEST(Matrix, DeterminantKeepsTheEliminationOrder)
 {
     uint32_t x = 2024;
@@ -353,15 +357,19 @@ TEST(Matrix, DeterminantKeepsTheEliminationOrder)
         x = x * 1664525u + 1013904223u;
         return x;
     };
-    for (const int n : {1, 2, 3, 4, 5, 8, 13, 31, 64}) {
-        for (int kind = 0; kind < 4; ++kind) {
+    for (const int n : {1, 2, 3, 4, 5, 6, 7, 8, 13, 31, 64, 101, 130}) {
+        for (int kind = 0; kind < 7; ++kind) {
             TMatrix m(n, n);
             for (int r = 1; r <= n; ++r)
                 for (int c = 1; c <= n; ++c) {
                     const uint32_t v = next();
                     double e = (v / 4294967296.0 - 0.5) * std::pow(10.0, static_cast<int>(v % 9) - 4);
-                    if (kind == 1 && v % 3 == 0) e = 0;             // many zero multipliers
-                    if (kind == 2) e = static_cast<double>(v % 5);  // small integers, exact ties
+                    if (kind == 1 && v % 3 == 0) e = 0;                    // many zero multipliers
+                    if (kind == 2) e = static_cast<double>(v % 5);         // small integers, exact ties
+                    if (kind == 4 && v % 4 != 0) e = v & 16 ? -0.0 : 0.0;  // mostly signed zeros
+                    if (kind == 5 && v % 3 == 0) e = 0;
+                    if (kind == 5 && v % 23 == 0) e = v & 16 ? -HUGE_VAL : HUGE_VAL;   // and infinities
+                    if (kind == 6) e *= r % 3 == 0 ? 1e300 : r % 3 == 1 ? 1e-300 : 1;  // beyond double range
                     m.SetVal(c, r, e);
                 }
             if (kind == 3 && n > 2)  // a repeated row: singular
