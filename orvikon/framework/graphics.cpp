@@ -17,7 +17,8 @@ int32_t MulDivRound(int32_t a, int32_t b, int32_t c)
     const int64_t den = c;
     int64_t q = (std::llabs(num) * 2 + std::llabs(den)) / (std::llabs(den) * 2);
     if ((num < 0) != (den < 0)) q = -q;
-    return static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
+    // Symmetric, so that the callers may negate the result.
+    return static_cast<int32_t>(std::clamp<int64_t>(q, -INT32_MAX, INT32_MAX));
 }
 
 // Assign from another object of the same class; others go to the base (which raises).

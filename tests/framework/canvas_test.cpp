@@ -37,7 +37,17 @@ TEST(GraphicsObjects, FontHeightFollowsSizeAndResolution)
         int Ppi, Size, Height;
     };
     // Height = -Size * PPI / 72, halves away from zero (8 pt at 96 dpi: -10.67 -> -11).
-    const Row rows[] = {{96, 8, -11}, {96, 10, -13}, {72, 10, -10}, {600, 9, -75}, {96, 0, 0}, {96, -6, 8}};
+    // Sizes whose height leaves the 32-bit range saturate, either sign.
+    const Row rows[] = {
+        {96, 8, -11},
+        {96, 10, -13},
+        {72, 10, -10},
+        {600, 9, -75},
+        {96, 0, 0},
+        {96, -6, 8},
+        {96, INT32_MIN, INT32_MAX},
+        {96, INT32_MAX, -INT32_MAX},
+    };
     for (const Row& r : rows) {
         orv::TFont font;
         font.SetPixelsPerInch(r.Ppi);
@@ -52,6 +62,9 @@ TEST(GraphicsObjects, FontHeightFollowsSizeAndResolution)
     font.SetPixelsPerInch(600);
     EXPECT_EQ(font.Height(), -16);
     EXPECT_EQ(font.Size(), 2);
+    font.SetPixelsPerInch(1);
+    font.SetHeight(INT32_MIN);
+    EXPECT_EQ(font.Size(), INT32_MAX);
 }
 
 TEST(GraphicsObjects, OnChangeFiresOnRealChangesAndAssign)
