@@ -84,6 +84,15 @@ inline std::unique_ptr<orv::TBitmap> Snapshot(orv::TControl& control)
     return shot;
 }
 
+// A copy of the control's picture as it is now, without a repaint.
+inline std::unique_ptr<orv::TBitmap> PictureNow(orv::TControl& Control)
+{
+    std::unique_ptr<orv::TBitmap> copy = Control.WidgetSet().NewBitmap();
+    copy->SetSize(Control.Picture().Width(), Control.Picture().Height());
+    copy->Canvas().Draw(0, 0, Control.Picture());
+    return copy;
+}
+
 // Posts a scripted mouse event at a client point of Root (the form) to the queue.
 inline void PostMouse(orv::TWinControl& Root, orv::TInputKind Kind, int32_t X, int32_t Y,
                       orv::TMouseButton Button = orv::mbLeft)

@@ -73,12 +73,7 @@ protected:
     }
     void Mouse(TInputKind Kind, int32_t X, int32_t Y, TMouseButton Button = mbLeft)
     {
-        TInputEvent e;
-        e.Kind = Kind;
-        e.X = X;
-        e.Y = Y;
-        e.Button = Button;
-        Application().PostInput(*p.Form, e);
+        orvtest::PostMouse(*p.Form, Kind, X, Y, Button);
         Application().ProcessMessages();
     }
     // Press at (X0, Y0), move to (X1, Y1), release.

@@ -56,26 +56,12 @@ TPolar PolarOf(const TCustomPolChart& Chart, int32_t X, int32_t Y)
     return p;
 }
 
-// The control's picture as it is now, without a repaint.
-std::unique_ptr<TBitmap> PictureNow(TCustomPolChart& Chart)
-{
-    std::unique_ptr<TBitmap> copy = Chart.WidgetSet().NewBitmap();
-    copy->SetSize(Chart.Width(), Chart.Height());
-    copy->Canvas().Draw(0, 0, Chart.Picture());
-    return copy;
-}
-
 // The 240 x 160 chart has its pole at (120, 80) and 80 pixels per radius unit.
 class PolChartMouse : public ::testing::TestWithParam<orvtest::TControlEdition> {
 protected:
     void Post(TInputKind Kind, int32_t X, int32_t Y, TMouseButton Button = mbLeft)
     {
-        TInputEvent e;
-        e.Kind = Kind;
-        e.X = X;
-        e.Y = Y;
-        e.Button = Button;
-        Application().PostInput(*p.Form, e);
+        orvtest::PostMouse(*p.Form, Kind, X, Y, Button);
     }
     void Mouse(TInputKind Kind, int32_t X, int32_t Y, TMouseButton Button = mbLeft)
     {
@@ -471,7 +457,7 @@ TEST_P(PolChartMouse, TheRightButtonCancelsMouseBox)
         {"right press", {{ikMouseDown, mbRight}, {ikMouseUp, mbRight}}},
         {"right release", {{ikMouseDown, mbLeft}, {ikMouseMove, mbLeft}, {ikMouseUp, mbRight}}},
     };
-    const std::unique_ptr<TBitmap> before = PictureNow(*p);
+    const std::unique_ptr<TBitmap> before = orvtest::PictureNow(*p);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         int32_t x = 10;
@@ -483,14 +469,14 @@ TEST_P(PolChartMouse, TheRightButtonCancelsMouseBox)
         EXPECT_EQ(f1, 7);
         EXPECT_EQ(r2, 7);
         EXPECT_EQ(f2, 7);
-        EXPECT_TRUE(orvtest::SamePictures(*PictureNow(*p), *before));
+        EXPECT_TRUE(orvtest::SamePictures(*orvtest::PictureNow(*p), *before));
     }
 }
 
 TEST_P(PolChartMouse, TheBandStaysInTheChartAreaButTheReleaseDoesNot)
 {
     p->SetShadowWidth(10);  // the chart area: 0..230 x 0..150
-    const std::unique_ptr<TBitmap> before = PictureNow(*p);
+    const std::unique_ptr<TBitmap> before = orvtest::PictureNow(*p);
     const TColor under = before->Canvas().Pixel(229, 100);
     TColor shown = 0, beyond = 0;
     Post(ikMouseDown, 100, 50);
@@ -508,7 +494,7 @@ TEST_P(PolChartMouse, TheBandStaysInTheChartAreaButTheReleaseDoesNot)
     const TPolar release = PolarOf(*p, 300, 200);
     EXPECT_EQ(r2, release.Rad);
     EXPECT_EQ(f2, release.Phi);
-    EXPECT_TRUE(orvtest::SamePictures(*PictureNow(*p), *before));
+    EXPECT_TRUE(orvtest::SamePictures(*orvtest::PictureNow(*p), *before));
 }
 
 // What runs between two XOR draws of the band.
@@ -530,7 +516,7 @@ TEST_P(PolChartMouse, TheBandErasesAlsoWhenAPaintRunsBetweenItsDraws)
          }},
         {"setter", [](TCustomPolChart& C) { C.SetGridColor(C.GridColor()); }},
     };
-    const std::unique_ptr<TBitmap> before = PictureNow(*p);
+    const std::unique_ptr<TBitmap> before = orvtest::PictureNow(*p);
     auto under = [&](int32_t X, int32_t Y) { return before->Canvas().Pixel(X, Y); };
     for (const TBetweenCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -557,13 +543,13 @@ TEST_P(PolChartMouse, TheBandErasesAlsoWhenAPaintRunsBetweenItsDraws)
         const std::vector<TColor> expected = {
             under(59, 25) ^ kXorWhite, under(79, 25), under(59, 25), under(79, 25) ^ kXorWhite};
         EXPECT_EQ(seen, expected);
-        EXPECT_TRUE(orvtest::SamePictures(*PictureNow(*p), *before));
+        EXPECT_TRUE(orvtest::SamePictures(*orvtest::PictureNow(*p), *before));
     }
 }
 
 TEST_P(PolChartMouse, MouseBoxAbortEndsTheWait)
 {
-    const std::unique_ptr<TBitmap> before = PictureNow(*p);
+    const std::unique_ptr<TBitmap> before = orvtest::PictureNow(*p);
     for (const bool drawing : {false, true}) {
         SCOPED_TRACE(drawing ? "band shown" : "no corner yet");
         if (drawing) {
@@ -576,7 +562,7 @@ TEST_P(PolChartMouse, MouseBoxAbortEndsTheWait)
         EXPECT_EQ(r1, 7);
         EXPECT_EQ(f2, 7);
         // The band left with the wait.
-        EXPECT_TRUE(orvtest::SamePictures(*PictureNow(*p), *before));
+        EXPECT_TRUE(orvtest::SamePictures(*orvtest::PictureNow(*p), *before));
         if (drawing) Mouse(ikMouseUp, 60, 40);
     }
     // The chart takes the next MouseBox as usual.

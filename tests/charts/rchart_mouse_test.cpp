@@ -44,14 +44,6 @@ struct TRange {
     double LoX, LoY, HiX, HiY;
 };
 
-std::unique_ptr<TBitmap> CopyOf(TControl& Control)
-{
-    std::unique_ptr<TBitmap> copy = Control.WidgetSet().NewBitmap();
-    copy->SetSize(Control.Width(), Control.Height());
-    copy->Canvas().Draw(0, 0, Control.Picture());
-    return copy;
-}
-
 class ChartMouse : public ::testing::TestWithParam<orvtest::TControlEdition> {
 protected:
     void SetUp() override
@@ -77,12 +69,7 @@ protected:
     // Posts one input event and handles the queue.
     void Mouse(TInputKind Kind, int32_t X, int32_t Y, TMouseButton Button = mbLeft, bool Run = true)
     {
-        TInputEvent e;
-        e.Kind = Kind;
-        e.X = X;
-        e.Y = Y;
-        e.Button = Button;
-        Application().PostInput(*p.Form, e);
+        orvtest::PostMouse(*p.Form, Kind, X, Y, Button);
         if (Run) Application().ProcessMessages();
     }
     // A free move to the first point, the button pressed there, moves with it held through
@@ -306,14 +293,14 @@ TEST_P(ChartMouse, AZoomWindowOpensOnlyInsideAndIsClampedToTheDataArea)
 TEST_P(ChartMouse, AWindowOfNoWidthOrHeightDoesNotZoom)
 {
     chart().SetMouseAction(C::maZoomWind);
-    const std::unique_ptr<TBitmap> before = CopyOf(chart());
+    const std::unique_ptr<TBitmap> before = orvtest::PictureNow(chart());
     Drag({{100, 100}, {100, 160}});
     Drag({{100, 100}, {160, 100}});
     ExpectRange({0, 0, 10, 10});
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(chart().ZoomState(), C::zsNormal);
     // The line the band showed is gone again.
-    EXPECT_TRUE(orvtest::SamePictures(*before, *CopyOf(chart())));
+    EXPECT_TRUE(orvtest::SamePictures(*before, *orvtest::PictureNow(chart())));
 }
 
 TEST_P(ChartMouse, TheRightButtonCancelsTheWindowAndGivesThePictureBack)
@@ -322,18 +309,18 @@ TEST_P(ChartMouse, TheRightButtonCancelsTheWindowAndGivesThePictureBack)
     chart().MoveTo(1, 1);
     chart().DrawTo(9, 7);
     chart().ShowGraf();
-    const std::unique_ptr<TBitmap> before = CopyOf(chart());
+    const std::unique_ptr<TBitmap> before = orvtest::PictureNow(chart());
     Mouse(ikMouseMove, 100, 100);
     Mouse(ikMouseDown, 100, 100);
     for (int32_t x = 110; x <= 320; x += 30)
         Mouse(ikMouseMove, x, x - 40);
-    EXPECT_FALSE(orvtest::SamePictures(*before, *CopyOf(chart())));
+    EXPECT_FALSE(orvtest::SamePictures(*before, *orvtest::PictureNow(chart())));
     Mouse(ikMouseUp, 320, 280, mbRight);
     EXPECT_EQ(chart().ZoomState(), C::zsNormal);
     Mouse(ikMouseUp, 320, 280);
     ExpectRange({0, 0, 10, 10});
     EXPECT_TRUE(log.empty());
-    EXPECT_TRUE(orvtest::SamePictures(*before, *CopyOf(chart())));
+    EXPECT_TRUE(orvtest::SamePictures(*before, *orvtest::PictureNow(chart())));
 }
 
 // A paint between two moves replaces the band's picture: taking the band off must not
@@ -353,9 +340,9 @@ TEST_P(ChartMouse, TheBandComesOffCleanlyAfterAPaintInBetween)
     Mouse(ikMouseMove, 180, 160);
     Mouse(ikMouseUp, 180, 160, mbRight);
     Mouse(ikMouseUp, 180, 160);
-    const std::unique_ptr<TBitmap> after = CopyOf(chart());
+    const std::unique_ptr<TBitmap> after = orvtest::PictureNow(chart());
     chart().ShowGraf();
-    EXPECT_TRUE(orvtest::SamePictures(*after, *CopyOf(chart())));
+    EXPECT_TRUE(orvtest::SamePictures(*after, *orvtest::PictureNow(chart())));
 }
 
 // The band's bounding box, from the pixels that differ from Before.
@@ -377,22 +364,22 @@ TEST_P(ChartMouse, AnIsometricWindowIsSquareUnlessAnEdgeCutsIt)
 {
     chart().SetIsometric(true);
     chart().SetMouseAction(C::maZoomWind);
-    const std::unique_ptr<TBitmap> before = CopyOf(chart());
+    const std::unique_ptr<TBitmap> before = orvtest::PictureNow(chart());
     Mouse(ikMouseMove, 100, 100);
     Mouse(ikMouseDown, 100, 100);
     // 40 right and 10 down: 40 down. 40 right and 10 up: 40 up.
     Mouse(ikMouseMove, 140, 110);
-    TRect box = ChangedBox(*before, *CopyOf(chart()));
+    TRect box = ChangedBox(*before, *orvtest::PictureNow(chart()));
     EXPECT_EQ(box.Right - box.Left, box.Bottom - box.Top);
     EXPECT_EQ(box.Top, 100);
     Mouse(ikMouseMove, 140, 90);
-    box = ChangedBox(*before, *CopyOf(chart()));
+    box = ChangedBox(*before, *orvtest::PictureNow(chart()));
     EXPECT_EQ(box.Right - box.Left, box.Bottom - box.Top);
     EXPECT_LT(box.Top, 100);
     EXPECT_GE(box.Bottom, 99);
     // 140 right would reach y 240: the bottom edge at 216 cuts the window.
     Mouse(ikMouseMove, 240, 101);
-    box = ChangedBox(*before, *CopyOf(chart()));
+    box = ChangedBox(*before, *orvtest::PictureNow(chart()));
     EXPECT_GT(box.Right - box.Left, box.Bottom - box.Top);
     EXPECT_LE(box.Bottom, 216);
     Mouse(ikMouseUp, 240, 101, mbRight);
@@ -654,7 +641,7 @@ TEST_P(ChartMouse, MouseBoxEndsWithFalseWhenCancelledAbortedOrTerminated)
     chart().MoveTo(0, 0);
     chart().DrawTo(10, 10);
     chart().ShowGraf();
-    const std::unique_ptr<TBitmap> before = CopyOf(chart());
+    const std::unique_ptr<TBitmap> before = orvtest::PictureNow(chart());
     for (const TBoxEnd& e : ends) {
         SCOPED_TRACE(e.Name);
         if (e.Press) {
@@ -673,7 +660,7 @@ TEST_P(ChartMouse, MouseBoxEndsWithFalseWhenCancelledAbortedOrTerminated)
         // button stays down.
         Mouse(ikMouseUp, 160, 170, mbLeft);
         Mouse(ikMouseUp, 160, 170, mbRight);
-        EXPECT_TRUE(orvtest::SamePictures(*before, *CopyOf(chart())));
+        EXPECT_TRUE(orvtest::SamePictures(*before, *orvtest::PictureNow(chart())));
     }
 }
 
@@ -740,13 +727,13 @@ TEST_P(ChartMouse, CHPosReadsAndWritesTheCrossHairsQuietly)
     int changes = 0;
     for (int32_t i = 1; i <= 4; ++i)
         chart().CrossHair(i)->OnChange = [&](TObject*) { ++changes; };
-    const std::unique_ptr<TBitmap> before = CopyOf(chart());
+    const std::unique_ptr<TBitmap> before = orvtest::PictureNow(chart());
     chart().SetCHPosX(1, 5);
     chart().SetCHPosY(1, 2);
     EXPECT_EQ(chart().CHPosX(1), 5);
     EXPECT_EQ(chart().GetCHPosY(1), 2);
     // Off: stored, nothing drawn.
-    EXPECT_TRUE(orvtest::SamePictures(*before, *CopyOf(chart())));
+    EXPECT_TRUE(orvtest::SamePictures(*before, *orvtest::PictureNow(chart())));
     for (int32_t index : {0, 5, -1}) {
         chart().SetCHPosX(index, 3);
         EXPECT_EQ(chart().CHPosX(index), 0) << index;

@@ -66,12 +66,7 @@ protected:
     }
     void Mouse(TInputKind Kind, int32_t X, int32_t Y, TMouseButton Button = mbLeft)
     {
-        TInputEvent e;
-        e.Kind = Kind;
-        e.X = X;
-        e.Y = Y;
-        e.Button = Button;
-        Application().PostInput(*p.Form, e);
+        orvtest::PostMouse(*p.Form, Kind, X, Y, Button);
         Application().ProcessMessages();
     }
     // A free move to (X0, Y0), press, moves with the button held, release.
