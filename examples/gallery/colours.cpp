@@ -1,6 +1,5 @@
 // Colour controls: the gradient fill's eight kinds and the colour selector's open list with
 // an editable slot, in each edition, written as BMP and PNG.
-#include <QImage>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,14 +15,6 @@
 #include "gallery.h"
 
 namespace {
-
-// Writes a picture as BMP and, through Qt's writer, as PNG.
-void Save(const orv::TBitmap& picture, const std::string& path)
-{
-    picture.SaveToFile(path + ".bmp");
-    QImage image(QString::fromStdString(path + ".bmp"));
-    image.save(QString::fromStdString(path + ".png"), "PNG");
-}
 
 template <class Form, class GradFill, class ColSel>
 void ShowEdition(const std::string& out, const char* edition)
@@ -42,7 +33,7 @@ void ShowEdition(const std::string& out, const char* edition)
     auto sheet = form.WidgetSet().NewBitmap();
     sheet->SetSize(form.Width(), form.Height());
     form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
-    Save(*sheet, out + "/gradfill-" + edition);
+    SavePicture(*sheet, out + "/gradfill-" + edition);
 
     Form list(nullptr);
     list.SetBounds(0, 0, 170, 200);
@@ -58,14 +49,8 @@ void ShowEdition(const std::string& out, const char* edition)
     shot->SetSize(list.Width(), list.Height());
     list.PaintTo(shot->Canvas(), 0, 0, orv::Rect(0, 0, list.Width(), list.Height()));
     sel.SetDroppedDown(false);
-    Save(*shot, out + "/colsel-" + edition);
-    std::printf("colour controls (%s): %s/gradfill-%s and %s/colsel-%s (.bmp, .png), %s selected\n",
-                edition,
-                out.c_str(),
-                edition,
-                out.c_str(),
-                edition,
-                sel.SelColorID().c_str());
+    SavePicture(*shot, out + "/colsel-" + edition);
+    std::printf("colour controls (%s): %s selected\n", edition, sel.SelColorID().c_str());
 }
 
 }  // namespace

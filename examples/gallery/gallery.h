@@ -5,6 +5,19 @@
 
 #include <string>
 
+class QImage;
+namespace orv {
+class TBitmap;
+}
+
+// Every picture of the gallery goes through one of these: it is written to Path.bmp, then
+// read back with Qt and written to Path.png, and the line "picture: Path.bmp Path.png
+// (W x H)" is printed. Path has no extension. The last form takes a Path.bmp that a
+// control wrote itself (CopyToBMP).
+void SavePicture(const orv::TBitmap& Picture, const std::string& Path);
+void SavePicture(const QImage& Picture, const std::string& Path);
+void SavePicture(const std::string& Path);
+
 void ShowMath1();
 void ShowVector();
 void ShowMatrix(const std::string& out);

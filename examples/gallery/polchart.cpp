@@ -3,7 +3,6 @@
 // a text label placed. The picture holds the chart's background so far.
 #include "orvikon/editions/vcl/polchart.h"
 
-#include <QImage>
 #include <cstdio>
 #include <string>
 
@@ -66,8 +65,7 @@ void ShowEdition(const std::string& out, const char* edition)
     sheet->SetSize(form.Width(), form.Height());
     form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
     const std::string path = out + "/polchart-" + edition;
-    sheet->SaveToFile(path + ".bmp");
-    QImage(QString::fromStdString(path + ".bmp")).save(QString::fromStdString(path + ".png"), "PNG");
+    SavePicture(*sheet, path);
 }
 
 }  // namespace
