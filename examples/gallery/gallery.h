@@ -47,3 +47,4 @@ void ShowNumFields(const std::string& out);
 void ShowVAzoRe(const std::string& out);
 void ShowMolForm(const std::string& out);
 void ShowChemGraph(const std::string& out);
+void ShowGeoMap(const std::string& out);

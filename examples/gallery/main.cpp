@@ -50,6 +50,7 @@ constexpr TSection Sections[] = {
     {"vazore", ShowVAzoRe, true},
     {"molform", ShowMolForm, true},
     {"chemgraph", ShowChemGraph, true},
+    {"geomap", ShowGeoMap, true},
 };
 // clang-format on
 
