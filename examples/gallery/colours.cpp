@@ -30,10 +30,7 @@ void ShowEdition(const std::string& out, const char* edition)
     }
     form.Show();
     orv::Application().ProcessMessages();
-    auto sheet = form.WidgetSet().NewBitmap();
-    sheet->SetSize(form.Width(), form.Height());
-    form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
-    SavePicture(*sheet, out + "/gradfill-" + edition);
+    SavePicture(form, out + "/gradfill-" + edition);
 
     Form list(nullptr);
     list.SetBounds(0, 0, 170, 200);
@@ -45,11 +42,8 @@ void ShowEdition(const std::string& out, const char* edition)
     sel.SetSelColor(orv::clNavy);
     list.Show();
     sel.SetDroppedDown(true);
-    auto shot = list.WidgetSet().NewBitmap();
-    shot->SetSize(list.Width(), list.Height());
-    list.PaintTo(shot->Canvas(), 0, 0, orv::Rect(0, 0, list.Width(), list.Height()));
+    SavePicture(list, out + "/colsel-" + edition);
     sel.SetDroppedDown(false);
-    SavePicture(*shot, out + "/colsel-" + edition);
     std::printf("colour controls (%s): %s selected\n", edition, sel.SelColorID().c_str());
 }
 

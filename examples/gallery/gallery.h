@@ -8,7 +8,8 @@
 class QImage;
 namespace orv {
 class TBitmap;
-}
+class TControl;
+}  // namespace orv
 
 // Every picture of the gallery goes through one of these: it is written to Path.bmp, then
 // read back with Qt and written to Path.png, and the line "picture: Path.bmp Path.png
@@ -16,6 +17,8 @@ class TBitmap;
 // control wrote itself (CopyToBMP).
 void SavePicture(const orv::TBitmap& Picture, const std::string& Path);
 void SavePicture(const QImage& Picture, const std::string& Path);
+// Composes Control with its visible children into a bitmap of its edition (PaintTo).
+void SavePicture(orv::TControl& Control, const std::string& Path);
 void SavePicture(const std::string& Path);
 
 void ShowMath1();

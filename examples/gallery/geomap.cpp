@@ -99,10 +99,7 @@ void ShowEdition(const std::string& out, const std::string& image, const char* e
     form.Show();
     orv::Application().ProcessMessages();
 
-    auto sheet = form.WidgetSet().NewBitmap();
-    sheet->SetSize(form.Width(), form.Height());
-    form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
-    SavePicture(*sheet, out + "/geomap-" + edition);
+    SavePicture(form, out + "/geomap-" + edition);
 
     bool valid = false;
     const double lat = map.CalcLatitude(ImageX(12.5), ImageY(52.25), valid);

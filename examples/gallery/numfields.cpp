@@ -52,11 +52,7 @@ void ShowEdition(const std::string& out, const char* edition)
     orv::Application().PostText(form, "4x2");
     orv::Application().ProcessMessages();
 
-    auto sheet = form.WidgetSet().NewBitmap();
-    sheet->SetSize(form.Width(), form.Height());
-    form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
-    const std::string path = out + "/numfields-" + edition;
-    SavePicture(*sheet, path);
+    SavePicture(form, out + "/numfields-" + edition);
     std::printf("numeric fields (%s): typed \"4x2\" -> \"%s\" (value %g, %d changes)\n",
                 edition,
                 input.Text().c_str(),

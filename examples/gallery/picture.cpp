@@ -7,6 +7,8 @@
 #include <string>
 
 #include "orvikon/framework/canvas.h"
+#include "orvikon/framework/controls.h"
+#include "orvikon/framework/widgetset.h"
 
 #include "gallery.h"
 
@@ -23,6 +25,14 @@ void SavePicture(const QImage& Picture, const std::string& Path)
         std::exit(1);
     }
     SavePicture(Path);
+}
+
+void SavePicture(orv::TControl& Control, const std::string& Path)
+{
+    auto sheet = Control.WidgetSet().NewBitmap();
+    sheet->SetSize(Control.Width(), Control.Height());
+    Control.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, Control.Width(), Control.Height()));
+    SavePicture(*sheet, Path);
 }
 
 void SavePicture(const std::string& Path)

@@ -61,11 +61,7 @@ void ShowEdition(const std::string& out, const char* edition)
 
     form.Show();
     orv::Application().ProcessMessages();
-    auto sheet = form.WidgetSet().NewBitmap();
-    sheet->SetSize(form.Width(), form.Height());
-    form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
-    const std::string path = out + "/polchart-" + edition;
-    SavePicture(*sheet, path);
+    SavePicture(form, out + "/polchart-" + edition);
 }
 
 }  // namespace

@@ -66,11 +66,7 @@ void ShowEdition(const std::string& out, const char* edition)
     chart.ShowGraf();
     chart.CrossHairSetup(1, orv::clGreen, orv::chBoth, orv::psDot, 1);
     chart.CrossHairSetPos(1, 5, 0);
-    auto sheet = form.WidgetSet().NewBitmap();
-    sheet->SetSize(form.Width(), form.Height());
-    form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
-    const std::string path = out + "/rchart-" + edition;
-    SavePicture(*sheet, path);
+    SavePicture(form, out + "/rchart-" + edition);
 }
 
 }  // namespace

@@ -48,8 +48,7 @@ void DrawEdition(const std::string& out, const char* edition)
     picture->Canvas().Brush().SetColor(chart.ChartColor());
     picture->Canvas().FillRect(orv::Rect(0, 0, picture->Width(), picture->Height()));
     chart.ConstructDataBmp(picture->Canvas(), 0, 0, false, chart.GetFirstItemLL());
-    const std::string path = out + "/rchart-data-" + edition;
-    SavePicture(*picture, path);
+    SavePicture(*picture, out + "/rchart-data-" + edition);
     std::printf("rchart data area %s: %d x %d pixels, %d line items, label %d fixed on the control\n",
                 edition,
                 picture->Width(),

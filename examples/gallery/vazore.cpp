@@ -47,11 +47,7 @@ void ShowEdition(const std::string& out, const char* edition)
     form.Show();
     orv::Application().ProcessMessages();
 
-    auto sheet = form.WidgetSet().NewBitmap();
-    sheet->SetSize(form.Width(), form.Height());
-    form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
-    const std::string path = out + "/vazore-" + edition;
-    SavePicture(*sheet, path);
+    SavePicture(form, out + "/vazore-" + edition);
     std::printf("table editor (%s): first row after the sort \"%s\" = %g, marked %s, %d changes\n",
                 edition,
                 table.GetRowName(1).c_str(),
