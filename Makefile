@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: demo test asan bench fuzz golden deps clean
+.PHONY: demo pictures test asan bench fuzz golden deps clean
 
 deps:
 	@tools/install-deps
@@ -12,6 +12,18 @@ demo: deps
 	cmake --build --preset default --target gallery -j $(JOBS)
 	mkdir -p out
 	./build/default/examples/gallery out
+
+# The README's picture strip: these gallery pictures, copied to docs/images from a fresh run.
+PICTURES = rchart-vcl rchart-data-vcl plot3d-vcl rot3d-clx geomap-vcl meter-vcl vazore-clx \
+	chemgrph-clx gradfill-clx
+pictures: deps
+	cmake --preset default
+	cmake --build --preset default --target gallery -j $(JOBS)
+	rm -rf build/pictures
+	mkdir -p build/pictures docs/images
+	./build/default/examples/gallery build/pictures >/dev/null
+	rm -f docs/images/*.png
+	for p in $(PICTURES); do cp build/pictures/$$p.png docs/images/ || exit 1; done
 
 test: deps
 	cmake --preset default

@@ -1,4 +1,4 @@
-// Canvas: a small picture drawn on a VCL bitmap, framed by the frame painter, saved as BMP.
+// Canvas: a small picture drawn on a VCL bitmap, framed by the frame painter, saved as BMP and PNG.
 #include <cstdio>
 #include <string>
 
@@ -26,9 +26,8 @@ void ShowCanvas(const std::string& out)
     canvas.TextOut(12, 72, "Orvikon canvas");
     const orv::TBevelColors bevel = orv::BevelColors(orv::vcl::WidgetSet(), orv::csBWG);
     orv::ConstructFrame(canvas, 160, 100, orv::fsLowered, orv::clBlack, bevel.Shadow, bevel.Highlight);
-    picture.SaveToFile(out + "/canvas.bmp");
-    std::printf("canvas: %s/canvas.bmp, 160 x 100, text \"Orvikon canvas\" %d x %d pixels\n",
-                out.c_str(),
+    SavePicture(picture, out + "/canvas");
+    std::printf("canvas: text \"Orvikon canvas\" %d x %d pixels\n",
                 canvas.TextWidth("Orvikon canvas"),
                 canvas.TextHeight("Orvikon canvas"));
 }

@@ -78,7 +78,7 @@ void ShowChemGraph(const std::string& out)
     const int32_t n = view.FindChainNexttoCursor(200, 120, chain);
     std::printf("chemgrph: the ring near (100, 100) has %d atoms, the chain near (200, 120) %d\n", ring.Size, n);
     orv::Application().ProcessMessages();
-    orv::vcl::ComposePicture(vclForm)->SaveToFile(out + "/chemgrph-vcl.bmp");
+    SavePicture(*orv::vcl::ComposePicture(vclForm), out + "/chemgrph-vcl");
 
     orv::clx::TForm clxForm(nullptr);
     clxForm.SetBounds(0, 0, 320, 220);
@@ -90,6 +90,5 @@ void ShowChemGraph(const std::string& out)
     clxView.Structure().CopyFrom(view.Structure());  // fires: the CLX display repaints
     clxForm.Show();
     orv::Application().ProcessMessages();
-    orv::clx::WidgetOf(clxForm)->grab().toImage().save(QString::fromStdString(out + "/chemgrph-clx.bmp"), "BMP");
-    std::printf("chemgrph: %s/chemgrph-vcl.bmp and %s/chemgrph-clx.bmp\n", out.c_str(), out.c_str());
+    SavePicture(orv::clx::WidgetOf(clxForm)->grab().toImage(), out + "/chemgrph-clx");
 }

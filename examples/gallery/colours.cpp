@@ -1,6 +1,5 @@
 // Colour controls: the gradient fill's eight kinds and the colour selector's open list with
 // an editable slot, in each edition, written as BMP and PNG.
-#include <QImage>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,14 +16,6 @@
 
 namespace {
 
-// Writes a picture as BMP and, through Qt's writer, as PNG.
-void Save(const orv::TBitmap& picture, const std::string& path)
-{
-    picture.SaveToFile(path + ".bmp");
-    QImage image(QString::fromStdString(path + ".bmp"));
-    image.save(QString::fromStdString(path + ".png"), "PNG");
-}
-
 template <class Form, class GradFill, class ColSel>
 void ShowEdition(const std::string& out, const char* edition)
 {
@@ -39,10 +30,7 @@ void ShowEdition(const std::string& out, const char* edition)
     }
     form.Show();
     orv::Application().ProcessMessages();
-    auto sheet = form.WidgetSet().NewBitmap();
-    sheet->SetSize(form.Width(), form.Height());
-    form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
-    Save(*sheet, out + "/gradfill-" + edition);
+    SavePicture(form, out + "/gradfill-" + edition);
 
     Form list(nullptr);
     list.SetBounds(0, 0, 170, 200);
@@ -54,18 +42,9 @@ void ShowEdition(const std::string& out, const char* edition)
     sel.SetSelColor(orv::clNavy);
     list.Show();
     sel.SetDroppedDown(true);
-    auto shot = list.WidgetSet().NewBitmap();
-    shot->SetSize(list.Width(), list.Height());
-    list.PaintTo(shot->Canvas(), 0, 0, orv::Rect(0, 0, list.Width(), list.Height()));
+    SavePicture(list, out + "/colsel-" + edition);
     sel.SetDroppedDown(false);
-    Save(*shot, out + "/colsel-" + edition);
-    std::printf("colour controls (%s): %s/gradfill-%s and %s/colsel-%s (.bmp, .png), %s selected\n",
-                edition,
-                out.c_str(),
-                edition,
-                out.c_str(),
-                edition,
-                sel.SelColorID().c_str());
+    std::printf("colour controls (%s): %s selected\n", edition, sel.SelColorID().c_str());
 }
 
 }  // namespace

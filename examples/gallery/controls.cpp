@@ -57,7 +57,7 @@ void ShowControls(const std::string& out)
     vclSample.SetBounds(10, 10, 140, 60);
     orv::Application().PostClick(vclForm, 50, 30);
     orv::Application().ProcessMessages();
-    orv::vcl::ComposePicture(vclForm)->SaveToFile(out + "/form-vcl.bmp");
+    SavePicture(*orv::vcl::ComposePicture(vclForm), out + "/form-vcl");
     {
         orv::clx::TForm clxForm(nullptr);
         clxForm.SetCaption("Orvikon controls");
@@ -68,10 +68,8 @@ void ShowControls(const std::string& out)
         clxForm.Show();
         orv::Application().PostClick(clxForm, 50, 30);
         orv::Application().ProcessMessages();
-        orv::clx::WidgetOf(clxForm)->grab().toImage().save(QString::fromStdString(out + "/form-clx.bmp"), "BMP");
-        std::printf("controls: %s/form-vcl.bmp and %s/form-clx.bmp (%d and %d clicks, Qt platform %s)\n",
-                    out.c_str(),
-                    out.c_str(),
+        SavePicture(orv::clx::WidgetOf(clxForm)->grab().toImage(), out + "/form-clx");
+        std::printf("controls: %d and %d clicks, Qt platform %s\n",
                     vclSample.Clicks,
                     clxSample.Clicks,
                     QGuiApplication::platformName().toStdString().c_str());

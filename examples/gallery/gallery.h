@@ -5,6 +5,22 @@
 
 #include <string>
 
+class QImage;
+namespace orv {
+class TBitmap;
+class TControl;
+}  // namespace orv
+
+// Every picture of the gallery goes through one of these: it is written to Path.bmp, then
+// read back with Qt and written to Path.png, and the line "picture: Path.bmp Path.png
+// (W x H)" is printed. Path has no extension. The last form takes a Path.bmp that a
+// control wrote itself (CopyToBMP).
+void SavePicture(const orv::TBitmap& Picture, const std::string& Path);
+void SavePicture(const QImage& Picture, const std::string& Path);
+// Composes Control with its visible children into a bitmap of its edition (PaintTo).
+void SavePicture(orv::TControl& Control, const std::string& Path);
+void SavePicture(const std::string& Path);
+
 void ShowMath1();
 void ShowVector();
 void ShowMatrix(const std::string& out);
@@ -34,3 +50,4 @@ void ShowNumFields(const std::string& out);
 void ShowVAzoRe(const std::string& out);
 void ShowMolForm(const std::string& out);
 void ShowChemGraph(const std::string& out);
+void ShowGeoMap(const std::string& out);

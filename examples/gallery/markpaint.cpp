@@ -2,7 +2,6 @@
 #include "orvikon/charts/markpaint.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "orvikon/backends/vcl/graphics.h"
@@ -17,6 +16,5 @@ void ShowMarks(const std::string& out)
     for (int type = 0; type <= 48; ++type)
         orv::DrawMark(
             sheet.Canvas(), static_cast<uint8_t>(type < 48 ? type : 'A'), (type % 7) * 18 + 9, (type / 7) * 18 + 9);
-    sheet.SaveToFile(out + "/marks.bmp");
-    std::printf("mark types 0..47 and 'A' drawn to %s/marks.bmp\n", out.c_str());
+    SavePicture(sheet, out + "/marks");
 }

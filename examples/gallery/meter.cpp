@@ -61,17 +61,13 @@ void ShowMeter(const std::string& out)
     orv::vcl::TForm vclForm(nullptr);
     const int vclOverflows = FeedGauge<orv::vcl::TMeter>(vclForm);
     orv::Application().ProcessMessages();
-    orv::vcl::ComposePicture(vclForm)->SaveToFile(out + "/meter-vcl.bmp");
+    SavePicture(*orv::vcl::ComposePicture(vclForm), out + "/meter-vcl");
 
     orv::clx::TForm clxForm(nullptr);
     clxForm.SetCaption("Orvikon meter");
     const int clxOverflows = FeedGauge<orv::clx::TMeter>(clxForm);
     clxForm.Show();
     orv::Application().ProcessMessages();
-    orv::clx::WidgetOf(clxForm)->grab().toImage().save(QString::fromStdString(out + "/meter-clx.bmp"), "BMP");
-    std::printf("meter: %s/meter-vcl.bmp and %s/meter-clx.bmp (%d and %d overflows)\n",
-                out.c_str(),
-                out.c_str(),
-                vclOverflows,
-                clxOverflows);
+    SavePicture(orv::clx::WidgetOf(clxForm)->grab().toImage(), out + "/meter-clx");
+    std::printf("meter: %d and %d overflows\n", vclOverflows, clxOverflows);
 }

@@ -37,7 +37,7 @@ void ShowMolForm(const std::string& out)
 
     label.SetMolFormula("C6H12 O6");
     orv::Application().ProcessMessages();
-    orv::vcl::ComposePicture(vclForm)->SaveToFile(out + "/molform-vcl.bmp");
+    SavePicture(*orv::vcl::ComposePicture(vclForm), out + "/molform-vcl");
 
     orv::clx::TForm clxForm(nullptr);
     clxForm.SetBounds(0, 0, 180, 40);
@@ -50,10 +50,6 @@ void ShowMolForm(const std::string& out)
     clxLabel.SetIsotopeVis(orv::ivAlways);
     clxForm.Show();
     orv::Application().ProcessMessages();
-    orv::clx::WidgetOf(clxForm)->grab().toImage().save(QString::fromStdString(out + "/molform-clx.bmp"), "BMP");
-    std::printf("molform: %s/molform-vcl.bmp and %s/molform-clx.bmp (%s, %.5f g/mol)\n",
-                out.c_str(),
-                out.c_str(),
-                label.FormulaText().c_str(),
-                label.ChemMolWgt());
+    SavePicture(orv::clx::WidgetOf(clxForm)->grab().toImage(), out + "/molform-clx");
+    std::printf("molform: %s, %.5f g/mol\n", label.FormulaText().c_str(), label.ChemMolWgt());
 }

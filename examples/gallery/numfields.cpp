@@ -2,7 +2,6 @@
 // hexadecimal, and an edit field for integers 0..500 into which the gallery types "4x2"
 // through the application's queue: the letter is refused and put back, so 42 remains.
 // The form of each edition is written as BMP and PNG.
-#include <QImage>
 #include <cstdio>
 #include <string>
 
@@ -53,15 +52,9 @@ void ShowEdition(const std::string& out, const char* edition)
     orv::Application().PostText(form, "4x2");
     orv::Application().ProcessMessages();
 
-    auto sheet = form.WidgetSet().NewBitmap();
-    sheet->SetSize(form.Width(), form.Height());
-    form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
-    const std::string path = out + "/numfields-" + edition;
-    sheet->SaveToFile(path + ".bmp");
-    QImage(QString::fromStdString(path + ".bmp")).save(QString::fromStdString(path + ".png"), "PNG");
-    std::printf("numeric fields (%s): %s.bmp/.png, typed \"4x2\" -> \"%s\" (value %g, %d changes)\n",
+    SavePicture(form, out + "/numfields-" + edition);
+    std::printf("numeric fields (%s): typed \"4x2\" -> \"%s\" (value %g, %d changes)\n",
                 edition,
-                path.c_str(),
                 input.Text().c_str(),
                 input.Value(),
                 changes);

@@ -53,6 +53,7 @@ void ShowPlot3D(const std::string& out)
 {
     orv::vcl::TForm vclForm(nullptr);
     ShowRipple<orv::vcl::TPlot3D>(vclForm).CopyToBMP(out + "/plot3d-vcl.bmp");
+    SavePicture(out + "/plot3d-vcl");
     orv::Application().ProcessMessages();
 
     orv::clx::TForm clxForm(nullptr);
@@ -60,6 +61,5 @@ void ShowPlot3D(const std::string& out)
     ShowRipple<orv::clx::TPlot3D>(clxForm);
     clxForm.Show();
     orv::Application().ProcessMessages();
-    orv::clx::WidgetOf(clxForm)->grab().toImage().save(QString::fromStdString(out + "/plot3d-clx.bmp"), "BMP");
-    std::printf("plot3d: %s/plot3d-vcl.bmp and %s/plot3d-clx.bmp\n", out.c_str(), out.c_str());
+    SavePicture(orv::clx::WidgetOf(clxForm)->grab().toImage(), out + "/plot3d-clx");
 }

@@ -3,7 +3,6 @@
 // a text label placed; the picture shows both charts painted with their grids.
 #include "orvikon/editions/vcl/polchart.h"
 
-#include <QImage>
 #include <cstdio>
 #include <string>
 
@@ -63,12 +62,7 @@ void ShowEdition(const std::string& out, const char* edition)
 
     form.Show();
     orv::Application().ProcessMessages();
-    auto sheet = form.WidgetSet().NewBitmap();
-    sheet->SetSize(form.Width(), form.Height());
-    form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
-    const std::string path = out + "/polchart-" + edition;
-    sheet->SaveToFile(path + ".bmp");
-    QImage(QString::fromStdString(path + ".bmp")).save(QString::fromStdString(path + ".png"), "PNG");
+    SavePicture(form, out + "/polchart-" + edition);
 }
 
 }  // namespace

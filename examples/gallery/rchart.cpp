@@ -3,7 +3,6 @@
 // chart showing the first one's list, shown with its scales, caption and a crosshair.
 #include "orvikon/editions/vcl/rchart.h"
 
-#include <QImage>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -67,12 +66,7 @@ void ShowEdition(const std::string& out, const char* edition)
     chart.ShowGraf();
     chart.CrossHairSetup(1, orv::clGreen, orv::chBoth, orv::psDot, 1);
     chart.CrossHairSetPos(1, 5, 0);
-    auto sheet = form.WidgetSet().NewBitmap();
-    sheet->SetSize(form.Width(), form.Height());
-    form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
-    const std::string path = out + "/rchart-" + edition;
-    sheet->SaveToFile(path + ".bmp");
-    QImage(QString::fromStdString(path + ".bmp")).save(QString::fromStdString(path + ".png"), "PNG");
+    SavePicture(form, out + "/rchart-" + edition);
 }
 
 }  // namespace

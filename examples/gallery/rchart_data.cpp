@@ -2,7 +2,6 @@
 // with two text labels, drawn by ConstructDataBmp onto a picture of the data area.
 #include "orvikon/editions/vcl/rchart.h"
 
-#include <QImage>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -49,9 +48,7 @@ void DrawEdition(const std::string& out, const char* edition)
     picture->Canvas().Brush().SetColor(chart.ChartColor());
     picture->Canvas().FillRect(orv::Rect(0, 0, picture->Width(), picture->Height()));
     chart.ConstructDataBmp(picture->Canvas(), 0, 0, false, chart.GetFirstItemLL());
-    const std::string path = out + "/rchart-data-" + edition;
-    picture->SaveToFile(path + ".bmp");
-    QImage(QString::fromStdString(path + ".bmp")).save(QString::fromStdString(path + ".png"), "PNG");
+    SavePicture(*picture, out + "/rchart-data-" + edition);
     std::printf("rchart data area %s: %d x %d pixels, %d line items, label %d fixed on the control\n",
                 edition,
                 picture->Width(),

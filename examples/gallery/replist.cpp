@@ -57,7 +57,7 @@ void ShowReplist(const std::string& out)
     orv::vcl::TForm vclForm(nullptr);
     orv::TCustomReportListView& vclList = FeedOrders<orv::vcl::TReportListView>(vclForm);
     orv::Application().ProcessMessages();
-    orv::vcl::ComposePicture(vclForm)->SaveToFile(out + "/replist-vcl.bmp");
+    SavePicture(*orv::vcl::ComposePicture(vclForm), out + "/replist-vcl");
     vclList.SaveAsXMLFile(out + "/replist.xml", "orders");
 
     orv::clx::TForm clxForm(nullptr);
@@ -65,11 +65,7 @@ void ShowReplist(const std::string& out)
     orv::TCustomReportListView& clxList = FeedOrders<orv::clx::TReportListView>(clxForm);
     clxForm.Show();
     orv::Application().ProcessMessages();
-    orv::clx::WidgetOf(clxForm)->grab().toImage().save(QString::fromStdString(out + "/replist-clx.bmp"), "BMP");
+    SavePicture(orv::clx::WidgetOf(clxForm)->grab().toImage(), out + "/replist-clx");
     clxList.CopyToClipBoard(1, 1, 2, 4, true, true);
-    std::printf("replist: %s/replist-vcl.bmp, %s/replist-clx.bmp and %s/replist.xml (first row %s)\n",
-                out.c_str(),
-                out.c_str(),
-                out.c_str(),
-                clxList.GetElem(1, 1).c_str());
+    std::printf("replist: %s/replist.xml (first row %s)\n", out.c_str(), clxList.GetElem(1, 1).c_str());
 }

@@ -50,6 +50,7 @@ void ShowRot3D(const std::string& out)
 {
     orv::vcl::TForm vclForm(nullptr);
     ShowHelix<orv::vcl::TRot3D>(vclForm).CopyToBMP(out + "/rot3d-vcl.bmp");
+    SavePicture(out + "/rot3d-vcl");
     orv::Application().ProcessMessages();
 
     orv::clx::TForm clxForm(nullptr);
@@ -57,6 +58,5 @@ void ShowRot3D(const std::string& out)
     ShowHelix<orv::clx::TRot3D>(clxForm);
     clxForm.Show();
     orv::Application().ProcessMessages();
-    orv::clx::WidgetOf(clxForm)->grab().toImage().save(QString::fromStdString(out + "/rot3d-clx.bmp"), "BMP");
-    std::printf("rot3d: %s/rot3d-vcl.bmp and %s/rot3d-clx.bmp\n", out.c_str(), out.c_str());
+    SavePicture(orv::clx::WidgetOf(clxForm)->grab().toImage(), out + "/rot3d-clx");
 }

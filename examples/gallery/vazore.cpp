@@ -4,7 +4,6 @@
 // as its table text, which a second table reads back.
 #include "orvikon/editions/vcl/vazore.h"
 
-#include <QImage>
 #include <cstdio>
 #include <string>
 
@@ -49,15 +48,9 @@ void ShowEdition(const std::string& out, const char* edition)
     form.Show();
     orv::Application().ProcessMessages();
 
-    auto sheet = form.WidgetSet().NewBitmap();
-    sheet->SetSize(form.Width(), form.Height());
-    form.PaintTo(sheet->Canvas(), 0, 0, orv::Rect(0, 0, form.Width(), form.Height()));
-    const std::string path = out + "/vazore-" + edition;
-    sheet->SaveToFile(path + ".bmp");
-    QImage(QString::fromStdString(path + ".bmp")).save(QString::fromStdString(path + ".png"), "PNG");
-    std::printf("table editor (%s): %s.bmp/.png, first row after the sort \"%s\" = %g, marked %s, %d changes\n",
+    SavePicture(form, out + "/vazore-" + edition);
+    std::printf("table editor (%s): first row after the sort \"%s\" = %g, marked %s, %d changes\n",
                 edition,
-                path.c_str(),
                 table.GetRowName(1).c_str(),
                 table.GetElem(1, 1),
                 table.GetElemMarkedA(1, 1) ? "yes" : "no",
