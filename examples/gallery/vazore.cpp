@@ -48,7 +48,8 @@ void ShowEdition(const std::string& out, const char* edition)
     form.Show();
     orv::Application().ProcessMessages();
 
-    SavePicture(form, out + "/vazore-" + edition);
+    const std::string path = out + "/vazore-" + edition;
+    SavePicture(form, path);
     std::printf("table editor (%s): first row after the sort \"%s\" = %g, marked %s, %d changes\n",
                 edition,
                 table.GetRowName(1).c_str(),
