@@ -26,11 +26,34 @@ TEST(Package, PalettePageListsCreatableComponents)
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->ClassName(), info->Name());
     }
-    // The package's non-visual components registered so far.
-    for (const char* name : {"TRLEncoder"})
-        EXPECT_NE(std::find_if(page.begin(), page.end(), [&](const TClassInfo* c) { return c->Name() == name; }),
-                  page.end())
-            << name;
+    // The package's page in its start-up order: the non-visual components, then every visual
+    // control in its VCL and its CLX edition.
+    std::vector<std::string> listed;
+    for (const TClassInfo* info : page) {
+        if (info == &TTestComp::StaticClassInfo()) continue;
+        listed.push_back(std::string(info->Name()) + (info->Edition() == edVcl   ? " vcl"
+                                                      : info->Edition() == edClx ? " clx"
+                                                                                 : ""));
+    }
+    std::vector<std::string> expected = {"TRLEncoder", "TFastFourier", "TKohonen"};
+    for (const char* control : {"TPlot3D",
+                                "TRot3D",
+                                "TGeoMap",
+                                "TVAzoRe",
+                                "TReportListView",
+                                "TMeter",
+                                "TNumLab",
+                                "TNumIO",
+                                "TColSel",
+                                "TGradFill",
+                                "TPolChart",
+                                "TMolForm",
+                                "TChemGraph",
+                                "TRChart"}) {
+        expected.push_back(std::string(control) + " vcl");
+        expected.push_back(std::string(control) + " clx");
+    }
+    EXPECT_EQ(listed, expected);
     std::vector<std::string> pages = PalettePages();
     EXPECT_NE(std::find(pages.begin(), pages.end(), "ORV"), pages.end());
 }
