@@ -33,7 +33,8 @@ cmake -S "$work/app" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$extra" -DCMAKE_EXE_LINKER_FLAGS="$extra" \
   >"$work/cmake-configure.log" || { cat "$work/cmake-configure.log"; exit 1; }
 cmake --build "$work/cmake-build"
-"$work/cmake-build/app"
+mkdir -p "$work/pictures"
+"$work/cmake-build/app" "$work/pictures"
 
 echo "== pkg-config"
 export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
@@ -46,4 +47,4 @@ fi
 # shellcheck disable=SC2086
 "$cxx" -std=c++20 $extra "$work/app/main.cpp" -I"$work/app" $cflags \
   $(pkg-config --libs orvikon) -o "$work/app-pc"
-"$work/app-pc"
+"$work/app-pc" "$work/pictures"
