@@ -8,7 +8,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     orv::TMat3D a(1, 1, 1);
     orv::TMemoryStream in;
     orv::fuzz::FillStream(in, data, size);
-    if (a.ReadFromXMLStream(in, "")) {
+    // A file may ask for an array of up to 2^28 cells; writing one that large back exceeds the
+    // time of an input, so the round trip is checked on the smaller ones.
+    constexpr int64_t kRoundTripCells = int64_t{1} << 22;
+    if (a.ReadFromXMLStream(in, "") && int64_t{a.NrCols()} * a.NrRows() * a.NrPlanes() <= kRoundTripCells) {
         orv::TMemoryStream out;
         a.WriteToXMLStream(out, true, "back");
         out.SetPosition(0);
