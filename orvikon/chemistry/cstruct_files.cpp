@@ -550,7 +550,8 @@ struct TCTab::TFileForms {
             for (int32_t k = 0; k < count && tk.Int(atom) && tk.Int(value); ++k) {
                 if (!T.ValidAtom(atom)) continue;
                 if (Charges)
-                    T.Atoms_[atom].Charge = static_cast<int8_t>(std::clamp(value, -127, 127));
+                    // The format's range: a charge read is one the writer writes back.
+                    T.Atoms_[atom].Charge = static_cast<int8_t>(std::clamp(value, -MaxMDLCharge, MaxMDLCharge));
                 else if (value >= 1 && value <= 255)
                     T.Atoms_[atom].AtWeight = static_cast<uint8_t>(value);
             }
