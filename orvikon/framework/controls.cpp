@@ -72,6 +72,7 @@ bool IsInside(const TControl& Control, const TWinControl& Root)
     return false;
 }
 
+// The top of Control's parent chain; Control must be windowed or have a parent.
 TWinControl& TopLevel(TControl& Control)
 {
     TControl* c = &Control;
@@ -311,11 +312,11 @@ void TControl::SetVisible(bool Value)
     if (!Value) {
         TMouseState& m = Mouse();
         if (m.capture == this) m.capture = nullptr;
-        // A hidden control gives up the keyboard.
-        TWinControl& top = TopLevel(*this);
-        if (auto* self = dynamic_cast<TWinControl*>(this);
-            self != nullptr && top.focused_ != nullptr && IsInside(*top.focused_, *self))
-            top.focused_ = nullptr;
+        // A hidden control gives up the keyboard (only windowed controls have it).
+        if (auto* self = dynamic_cast<TWinControl*>(this)) {
+            TWinControl& top = TopLevel(*self);
+            if (top.focused_ != nullptr && IsInside(*top.focused_, *self)) top.focused_ = nullptr;
+        }
     }
     if (parent_ != nullptr) parent_->Invalidate();
     if (peer_) peer_->VisibleChanged();

@@ -347,6 +347,18 @@ protected:
     }
 };
 
+// A windowless control without a parent (the root of a form file, say) hides without
+// looking for a form's focus: it has none (under ASan the old lookup read past the control).
+TEST(Controls, WindowlessControlWithoutParentHides)
+{
+    TFrameOnly frame(nullptr);
+    frame.SetBounds(0, 0, 10, 10);
+    frame.SetVisible(false);
+    EXPECT_FALSE(frame.Visible());
+    frame.SetVisible(true);
+    EXPECT_TRUE(frame.Visible());
+}
+
 TEST(Controls, ComposedPictureShowsEveryControl)
 {
     std::vector<std::string> log;
