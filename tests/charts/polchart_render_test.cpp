@@ -186,6 +186,41 @@ TEST_P(PolRender, OnPaperTheChartAreaHasNoExtraPixel)
     EXPECT_EQ(canvas.Calls[0].PenColor, clBlack);
 }
 
+// A clear brush left behind by a transparent item or by the canvas's owner neither hollows
+// the filled marks drawn after it nor lets an old picture show through the background.
+TEST_P(PolRender, AClearBrushLeftBehindHollowsNoMarkAndNoBackground)
+{
+    chart.FillTransparent = true;
+    chart.PoleCircle(0.5);
+    chart.MarkAt(0.5, 90, 24);  // a filled circle
+    chart.Rectangle(0.2, 0, 0.4, 90);
+    chart.MarkAt(0.5, 180, 24);
+    const std::vector<TCanvasCall> calls = Pass();
+    int transparent = 0, marks = 0;
+    for (const TCanvasCall& c : calls) {
+        if (c.Name != "Ellipse" && c.Name != "Rectangle" && c.Name != "Polygon") continue;
+        if (c.BrushStyle == bsClear)
+            ++transparent;  // the circle and the rectangle
+        else
+            ++marks;
+        // Each transparent item is followed by a solid mark.
+        EXPECT_LE(transparent, marks + 1) << c.Brief();
+    }
+    EXPECT_EQ(transparent, 2);
+    EXPECT_EQ(marks, 2);
+
+    canvas.Clear();
+    canvas.Brush().SetStyle(bsClear);
+    chart.InitGraf(canvas, 0, 0);
+    ASSERT_FALSE(canvas.Calls.empty());
+    EXPECT_EQ(canvas.Calls[0].BrushStyle, bsSolid);
+    canvas.Clear();
+    canvas.Brush().SetStyle(bsClear);
+    chart.ConstructChartBmp(canvas);
+    ASSERT_FALSE(canvas.Calls.empty());
+    EXPECT_EQ(canvas.Calls[0].BrushStyle, bsSolid);
+}
+
 TEST_P(PolRender, FarOffCirclesAreComputedInSixtyFourBitsThenClamped)
 {
     chart.SetCenterX(-240);
