@@ -237,6 +237,30 @@ TEST_P(PolRender, FarOffCirclesAreComputedInSixtyFourBitsThenClamped)
     SUCCEED();
 }
 
+// A label attached to a far-off point (its pixel at the coordinate limit of 2^31 - 1) has its
+// box worked out in 64 bits: it lies wholly beyond the drawable range and draws nothing. One
+// near the range's edge is drawn with its box clamped there.
+TEST_P(PolRender, FarOffLabelBoxesAreComputedInSixtyFourBitsThenClamped)
+{
+    TpcTextLabel& l = *chart.TextLabel(1);
+    l.SetCaption("far");  // 18 x 13
+    l.SetMode(P::tlBox);
+    l.SetAlignment(taLeftJustify);
+    l.SetAttachToData(true);
+    l.SetPosRad(1e12);
+    l.SetPosPhi(0);
+    const std::vector<TCanvasCall> far = Pass();
+    EXPECT_TRUE(Named(far, "Rectangle").empty());
+    EXPECT_TRUE(Named(far, "TextOut").empty());
+    l.SetAttachToData(false);
+    l.SetPosRad(29998);
+    l.SetPosPhi(50);
+    const std::vector<TCanvasCall> boxes = Named(Pass(), "Rectangle");
+    ASSERT_EQ(boxes.size(), 1u);
+    // x - 4, y - 13 - 2, x + 18 + 4 clamped to 30000, y + 2.
+    EXPECT_EQ(boxes[0].Args, (std::vector<int32_t>{29994, 35, 30000, 52}));
+}
+
 TEST_P(PolRender, AnExponentLabelThatNeedsThreeDigitsIsStars)
 {
     chart.SetLabelModeRadial(P::rlmVertCenter);
