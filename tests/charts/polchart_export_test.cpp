@@ -156,6 +156,23 @@ TEST_P(PolExport, TheClipboardGetsTheChartWhileTheScreenKeepsItsColours)
     ExpectColoursBack();
 }
 
+// An error inside a black-and-white export, or a file that cannot be written, leaves the
+// chart in its own colours.
+TEST_P(PolExport, AFailedBlackAndWhiteExportGivesTheColoursBack)
+{
+    auto host = chart.WidgetSet().NewBitmap();
+    chart.OnDataRendered = [](TObject*, TCanvas*&, int32_t, int32_t) { throw EPrinter("host failed"); };
+    EXPECT_THROW(chart.CopyToBitmap(host.get(), true), EPrinter);
+    ExpectColoursBack();
+    EXPECT_THROW(chart.CopyToClipboard(true), EPrinter);
+    ExpectColoursBack();
+    chart.OnDataRendered = nullptr;
+    const std::string missing =
+        (std::filesystem::temp_directory_path() / "polexport-no-such-dir" / "sub" / "chart").string();
+    EXPECT_ANY_THROW(chart.CopyToBMP(missing, true));
+    ExpectColoursBack();
+}
+
 class PolExportFiles : public TempDirTest, public ::testing::WithParamInterface<TPolEdition> {
 protected:
     PolExportFiles() : TempDirTest("polexport") {}
