@@ -152,9 +152,8 @@ bool TCustomPolChart::CopyToWMF(const std::string& FileName)
     c.SetMapMode(MM_ISOTROPIC);
     c.SetWindowExt(ppi, ppi);
     c.SetViewportExt(RoundInt(c.GetDeviceCaps(LOGPIXELSX) * 0.9L), RoundInt(c.GetDeviceCaps(LOGPIXELSY) * 0.9L));
-    ConstructChartBmp(c);
-    InitGraf(c, 0, 0);
-    ConstructDataBmp(c, 0, 0, false, list_.First());
+    // The data stay inside the chart area, as on paper: a player shows nothing beyond it.
+    DrawOnPaper(c, 0, 0, 0.9, ppi);
     const std::vector<uint8_t> bytes = metafile->EndRecording();
     TFileStream file(ExportName(FileName, ".wmf"), fmCreate);
     file.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));

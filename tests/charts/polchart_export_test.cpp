@@ -15,6 +15,8 @@
 #include "orvikon/framework/screen.h"
 
 #include "tests/charts/polchart_testutil.h"
+#include "tests/emf_walker_testutil.h"
+#include "tests/played_picture_testutil.h"
 #include "tests/recording_testutil.h"
 #include "tests/tempdir_testutil.h"
 
@@ -154,6 +156,23 @@ TEST_P(PolExport, TheClipboardGetsTheChartWhileTheScreenKeepsItsColours)
     ExpectColoursBack();
 }
 
+// An error inside a black-and-white export, or a file that cannot be written, leaves the
+// chart in its own colours.
+TEST_P(PolExport, AFailedBlackAndWhiteExportGivesTheColoursBack)
+{
+    auto host = chart.WidgetSet().NewBitmap();
+    chart.OnDataRendered = [](TObject*, TCanvas*&, int32_t, int32_t) { throw EPrinter("host failed"); };
+    EXPECT_THROW(chart.CopyToBitmap(host.get(), true), EPrinter);
+    ExpectColoursBack();
+    EXPECT_THROW(chart.CopyToClipboard(true), EPrinter);
+    ExpectColoursBack();
+    chart.OnDataRendered = nullptr;
+    const std::string missing =
+        (std::filesystem::temp_directory_path() / "polexport-no-such-dir" / "sub" / "chart").string();
+    EXPECT_ANY_THROW(chart.CopyToBMP(missing, true));
+    ExpectColoursBack();
+}
+
 class PolExportFiles : public TempDirTest, public ::testing::WithParamInterface<TPolEdition> {
 protected:
     PolExportFiles() : TempDirTest("polexport") {}
@@ -193,26 +212,60 @@ protected:
     PolMetafile() : TempDirTest("polmetafile") {}
 };
 
-// The written file is an enhanced metafile whatever its extension: LibreOffice reads it as
-// one and converts it to a picture.
-TEST_F(PolMetafile, LibreOfficeOpensTheWrittenFile)
+// The data are clipped to the chart area, as on paper: 229 x 149 pixels beside a shadow of
+// 10 give Round(86.4 x (229, 149) / 96) = (206, 134) device pixels, recorded in logical
+// units as x 96 / 86 = (230, 150).
+TEST_F(PolMetafile, TheDataAreClippedToTheChartArea)
 {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice not found";
     TVclPolChart chart(nullptr);
-    chart.SetLabelModeAngular(P::almNone);
-    chart.SetLabelModeRadial(P::rlmNone);
-    chart.SetGridStyleAngular(P::gsAngNone);
-    chart.SetGridStyleRadial(P::gsRadNone);
+    chart.SetShadowWidth(10);
+    chart.MoveTo(0, 0);
+    chart.DrawTo(5, 0);
+    ASSERT_TRUE(chart.CopyToWMF(Path("chart")));
+    const std::string file = FileBytes(Path("chart.wmf"));
+    const orvtest::emf::Bytes b(file.begin(), file.end());
+    const orvtest::emf::TWalk w(b);
+    ASSERT_TRUE(w.Problems.empty()) << orvtest::emf::Problems(w);
+    const std::vector<orvtest::emf::TRecordAt> clips = w.OfType(orvtest::emf::kIntersectClip);
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(orvtest::emf::I32(b, clips[0].At + 8), 0);
+    EXPECT_EQ(orvtest::emf::I32(b, clips[0].At + 12), 0);
+    EXPECT_EQ(orvtest::emf::I32(b, clips[0].At + 16), 230);
+    EXPECT_EQ(orvtest::emf::I32(b, clips[0].At + 20), 150);
+}
+
+// The written file is an enhanced metafile whatever its extension: LibreOffice plays it,
+// and the page, cut to the picture and brought to the chart's size, shows the chart's own
+// bitmap rather than one whose data area differs.
+TEST_F(PolMetafile, LibreOfficePlaysTheChartsPicture)
+{
+    if (!orvtest::HasLibreOffice()) GTEST_SKIP() << "soffice not found";
+    TVclPolChart chart(nullptr);
+    chart.SetBounds(0, 0, 480, 320);  // texts smaller beside the lines than at the start size
+    chart.SetShadowWidth(6);
+    chart.SetShadowColor(clNavy);
+    chart.CenterChart();
+    chart.SetChartColor(clWhite);  // inside the black outline that the page is cut to
     chart.SetDataColor(clRed);
     chart.SetLineWidth(5);
     chart.MoveTo(0, 0);
     chart.DrawTo(1, 0);
     ASSERT_TRUE(chart.CopyToWMF(Path("chart")));
     std::filesystem::copy_file(Path("chart.wmf"), Path("chart.emf"));
-    const std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
-                                "' soffice --headless --convert-to png --outdir out chart.emf >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_GT(std::filesystem::file_size(Path("out/chart.png")), 0u);
+    const QImage page = orvtest::PlayedPage(dir_, "chart.emf");
+    ASSERT_FALSE(page.isNull());
+    const QImage played = orvtest::PlayedPicture(page, chart.Width(), chart.Height());
+    ASSERT_FALSE(played.isNull());
+    std::unique_ptr<TBitmap> picture = chart.WidgetSet().NewBitmap(), other = chart.WidgetSet().NewBitmap();
+    chart.CopyToBitmap(picture.get(), false);
+    if (const char* out = std::getenv("ORV_EXPORT_OUT")) {
+        played.save(QString(out) + "/polar-played.png");
+        orvtest::ImageOf(*picture).save(QString(out) + "/polar-bitmap.png");
+        page.save(QString(out) + "/polar-page.png");
+    }
+    chart.SetChartColor(clSilver);  // a picture that differs in the data area only
+    chart.CopyToBitmap(other.get(), false);
+    orvtest::ExpectPlayedAs(played, orvtest::ImageOf(*picture), orvtest::ImageOf(*other));
 }
 
 class PolPrint : public ::testing::Test {

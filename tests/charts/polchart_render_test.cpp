@@ -186,6 +186,41 @@ TEST_P(PolRender, OnPaperTheChartAreaHasNoExtraPixel)
     EXPECT_EQ(canvas.Calls[0].PenColor, clBlack);
 }
 
+// A clear brush left behind by a transparent item or by the canvas's owner neither hollows
+// the filled marks drawn after it nor lets an old picture show through the background.
+TEST_P(PolRender, AClearBrushLeftBehindHollowsNoMarkAndNoBackground)
+{
+    chart.FillTransparent = true;
+    chart.PoleCircle(0.5);
+    chart.MarkAt(0.5, 90, 24);  // a filled circle
+    chart.Rectangle(0.2, 0, 0.4, 90);
+    chart.MarkAt(0.5, 180, 24);
+    const std::vector<TCanvasCall> calls = Pass();
+    int transparent = 0, marks = 0;
+    for (const TCanvasCall& c : calls) {
+        if (c.Name != "Ellipse" && c.Name != "Rectangle" && c.Name != "Polygon") continue;
+        if (c.BrushStyle == bsClear)
+            ++transparent;  // the circle and the rectangle
+        else
+            ++marks;
+        // Each transparent item is followed by a solid mark.
+        EXPECT_LE(transparent, marks + 1) << c.Brief();
+    }
+    EXPECT_EQ(transparent, 2);
+    EXPECT_EQ(marks, 2);
+
+    canvas.Clear();
+    canvas.Brush().SetStyle(bsClear);
+    chart.InitGraf(canvas, 0, 0);
+    ASSERT_FALSE(canvas.Calls.empty());
+    EXPECT_EQ(canvas.Calls[0].BrushStyle, bsSolid);
+    canvas.Clear();
+    canvas.Brush().SetStyle(bsClear);
+    chart.ConstructChartBmp(canvas);
+    ASSERT_FALSE(canvas.Calls.empty());
+    EXPECT_EQ(canvas.Calls[0].BrushStyle, bsSolid);
+}
+
 TEST_P(PolRender, FarOffCirclesAreComputedInSixtyFourBitsThenClamped)
 {
     chart.SetCenterX(-240);
@@ -200,6 +235,30 @@ TEST_P(PolRender, FarOffCirclesAreComputedInSixtyFourBitsThenClamped)
     chart.CrossHairSetPos(1, 1e12, 0);  // must not overflow
     chart.CrossHairSetPos(1, -1e300, 0);
     SUCCEED();
+}
+
+// A label attached to a far-off point (its pixel at the coordinate limit of 2^31 - 1) has its
+// box worked out in 64 bits: it lies wholly beyond the drawable range and draws nothing. One
+// near the range's edge is drawn with its box clamped there.
+TEST_P(PolRender, FarOffLabelBoxesAreComputedInSixtyFourBitsThenClamped)
+{
+    TpcTextLabel& l = *chart.TextLabel(1);
+    l.SetCaption("far");  // 18 x 13
+    l.SetMode(P::tlBox);
+    l.SetAlignment(taLeftJustify);
+    l.SetAttachToData(true);
+    l.SetPosRad(1e12);
+    l.SetPosPhi(0);
+    const std::vector<TCanvasCall> far = Pass();
+    EXPECT_TRUE(Named(far, "Rectangle").empty());
+    EXPECT_TRUE(Named(far, "TextOut").empty());
+    l.SetAttachToData(false);
+    l.SetPosRad(29998);
+    l.SetPosPhi(50);
+    const std::vector<TCanvasCall> boxes = Named(Pass(), "Rectangle");
+    ASSERT_EQ(boxes.size(), 1u);
+    // x - 4, y - 13 - 2, x + 18 + 4 clamped to 30000, y + 2.
+    EXPECT_EQ(boxes[0].Args, (std::vector<int32_t>{29994, 35, 30000, 52}));
 }
 
 TEST_P(PolRender, AnExponentLabelThatNeedsThreeDigitsIsStars)

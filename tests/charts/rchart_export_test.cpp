@@ -25,6 +25,7 @@
 
 #include "tests/charts/rchart_testutil.h"
 #include "tests/emf_walker_testutil.h"
+#include "tests/played_picture_testutil.h"
 #include "tests/recording_testutil.h"
 #include "tests/tempdir_testutil.h"
 
@@ -319,66 +320,16 @@ TEST_F(RChartMetafile, FrameMappingAndClipAsWorkedOut)
     EXPECT_EQ(ColorsOf(c).Wind, clYellow);
 }
 
-// The player's page cut to the picture (the box of the pixels that are not white: the
-// chart's yellow rim makes its outline) and scaled to the chart's size.
-QImage PlayedPicture(const QImage& Page, int W, int H)
-{
-    const QImage img = Page.convertToFormat(QImage::Format_RGB32);
-    int left = img.width(), top = img.height(), right = -1, bottom = -1;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if ((img.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) {
-                left = std::min(left, x), top = std::min(top, y);
-                right = std::max(right, x), bottom = std::max(bottom, y);
-            }
-    if (right < left) return {};
-    return img.copy(left, top, right - left + 1, bottom - top + 1)
-        .scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-QImage ImageOf(const TBitmap& B)
-{
-    QImage img(B.Width(), B.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < B.Height(); ++y)
-        for (int x = 0; x < B.Width(); ++x)
-            img.setPixel(x, y, At(B, x, y) | 0xFF000000u);
-    return img;
-}
-
-// The mean difference per channel of Block x Block averages.
-double BlockDifference(const QImage& A, const QImage& B, int Block)
-{
-    double sum = 0;
-    int count = 0;
-    for (int by = 0; by + Block <= A.height(); by += Block)
-        for (int bx = 0; bx + Block <= A.width(); bx += Block) {
-            double ma[3] = {}, mb[3] = {};
-            for (int y = by; y < by + Block; ++y)
-                for (int x = bx; x < bx + Block; ++x) {
-                    const QRgb p = A.pixel(x, y), q = B.pixel(x, y);
-                    ma[0] += qRed(p), ma[1] += qGreen(p), ma[2] += qBlue(p);
-                    mb[0] += qRed(q), mb[1] += qGreen(q), mb[2] += qBlue(q);
-                }
-            for (int k = 0; k < 3; ++k)
-                sum += std::abs(ma[k] - mb[k]) / (Block * Block);
-            count += 3;
-        }
-    return count ? sum / count : 0;
-}
-
 TEST_F(RChartMetafile, LibreOfficePlaysThePicture)
 {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice not found";
+    if (!orvtest::HasLibreOffice()) GTEST_SKIP() << "soffice not found";
     c.SetWindColor(clYellow);
     c.SetChartColor(clWhite);
     ASSERT_TRUE(c.CopyToWMF(Path("chart")));
     std::filesystem::rename(Path("chart.wmf"), Path("chart.emf"));
-    const std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
-                                "' soffice --headless --convert-to png --outdir out chart.emf >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const QImage page(QString::fromStdString(Path("out/chart.png")));
+    const QImage page = orvtest::PlayedPage(dir_, "chart.emf");
     ASSERT_FALSE(page.isNull());
-    const QImage played = PlayedPicture(page, c.Width(), c.Height());
+    const QImage played = orvtest::PlayedPicture(page, c.Width(), c.Height());
     ASSERT_FALSE(played.isNull());
     if (const char* out = std::getenv("ORV_EXPORT_OUT")) {
         played.save(QString(out) + "/played.png");
@@ -389,11 +340,7 @@ TEST_F(RChartMetafile, LibreOfficePlaysThePicture)
     c.CopyToBitmap(picture.get(), false);
     c.SetChartColor(clSilver);  // a picture that differs in the data area only
     c.CopyToBitmap(other.get(), false);
-    const double same = BlockDifference(played, ImageOf(*picture), 4);
-    const double wrong = BlockDifference(played, ImageOf(*other), 4);
-    std::printf("LibreOffice against the chart's bitmap: %.2f; against another data area: %.2f\n", same, wrong);
-    EXPECT_LT(same, 12.0);
-    EXPECT_GT(wrong, 2 * same);
+    orvtest::ExpectPlayedAs(played, orvtest::ImageOf(*picture), orvtest::ImageOf(*other));
 }
 
 // ---------------------------------------------------------------------------------------

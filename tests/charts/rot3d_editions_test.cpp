@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +24,7 @@
 
 #include "tests/control_editions_testutil.h"
 #include "tests/golden_testutil.h"
+#include "tests/played_picture_testutil.h"
 #include "tests/recording_testutil.h"
 #include "tests/tempdir_testutil.h"
 
@@ -445,6 +449,36 @@ TEST(Rot3DPictures, CubeFromSeveralViews)
         EXPECT_TRUE(orvtest::MatchesGolden(*shot, std::string("rot3d/") + v.Name));
         EXPECT_TRUE(orvtest::SamePictures(*shot, *orvtest::Snapshot(*cp)));
     }
+}
+
+// LibreOffice plays the metafile; the page, cut to the picture and brought to the display's
+// size, shows the screen's picture rather than the same scene from another view.
+TEST(Rot3DMetafile, LibreOfficePlaysThePicture)
+{
+    if (!orvtest::HasLibreOffice()) GTEST_SKIP() << "soffice not found";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("rot3d_played_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    orvtest::TPlaced<R> vp = Editions::Place(orvtest::ControlEditions()[0], 450, 300);
+    R& r = *vp.Control;
+    ASSERT_TRUE(r.WidgetSet().Has(wcMetafiles));
+    FillScene(r);
+    r.SetColorChart(0x80FFFF);  // light yellow: the outline the page is cut to
+    r.MakeVisible();
+    ASSERT_TRUE(r.CopyToWMF((dir / "cube").string()));
+    std::filesystem::rename(dir / "cube.wmf", dir / "cube.emf");
+    const QImage page = orvtest::PlayedPage(dir, "cube.emf");
+    ASSERT_FALSE(page.isNull());
+    const QImage played = orvtest::PlayedPicture(page, r.Width(), r.Height());
+    ASSERT_FALSE(played.isNull());
+    if (const char* out = std::getenv("ORV_EXPORT_OUT")) played.save(QString(out) + "/rot3d-played.png");
+
+    const QImage screen = orvtest::ImageOf(*orvtest::Snapshot(r));
+    r.SetViewAngles(20, -30, 75);
+    r.MakeVisible();
+    const QImage other = orvtest::ImageOf(*orvtest::Snapshot(r));
+    orvtest::ExpectPlayedAs(played, screen, other);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QImage>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +25,7 @@
 #include "orvikon/rtl/stream.h"
 
 #include "tests/control_editions_testutil.h"
+#include "tests/tempdir_testutil.h"
 
 namespace orv {
 namespace {
@@ -497,6 +501,36 @@ TEST_P(VAzoReInput, CommentMemoStoresOnEnterAndDropsOnACornerClick)
     p->ExportASCStream(s, 0);
     const std::string text(reinterpret_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "two  lines");
+}
+
+// Every control character the memo kept is a blank in both writers, so the file written
+// reads back, with the cleaned comment.
+TEST_P(VAzoReInput, ControlCharactersOfTheMemoAreBlanksInBothWriters)
+{
+    Click(0, 0, mbRight);
+    p->CommentMemo()->SetText(
+        "two\r\nlines\tand\x01"
+        "bell\x1f!");
+    Key(VK_RETURN, '\r');
+    const std::string cleaned = "two  lines and bell !";
+    TMemoryStream s;
+    p->ExportASCStream(s, 0);
+    const std::string text(reinterpret_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), cleaned);
+
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vazore_memo_" + std::to_string(::getpid()) + GetParam().Name);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "memo.txt").string();
+    p->ExportASCFile(path, 0);
+    const std::string bytes = orv::test::FileBytes(path);
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), cleaned);
+    EXPECT_EQ(bytes.substr(bytes.find("\r\n")), text.substr(text.find("\r\n")));
+    EXPECT_EQ(p->Comment(), cleaned) << "the file's writer keeps the cleaned comment";
+    p->SetComment("other");
+    EXPECT_EQ(p->ImportASCFile(path), 0);
+    EXPECT_EQ(p->Comment(), cleaned);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_P(VAzoReInput, ClearRestoresTheDefaults)
