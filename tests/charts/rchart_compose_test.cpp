@@ -27,6 +27,15 @@ uint32_t At(const TBitmap& B, int32_t X, int32_t Y)
     return B.Surface().Row(Y)[X] & 0xFFFFFFu;
 }
 
+std::vector<uint32_t> Pixels(const TBitmap& B)
+{
+    std::vector<uint32_t> out;
+    for (int32_t y = 0; y < B.Height(); ++y)
+        for (int32_t x = 0; x < B.Width(); ++x)
+            out.push_back(At(B, x, y));
+    return out;
+}
+
 // 120 x 100 with rims 20, 10, 10, 20 and a shadow of 5: the data area spans x 20..105 and
 // y 10..75, and the range 0..85 x 0..65 puts world (x, y) at pixel (20 + x, 75 - y).
 void Prepare(TCustomRChart& C)
@@ -439,6 +448,47 @@ TEST_P(ChartCompose, CrossHairIndicesOutsideTheRangeAreIgnored)
     h.Chart->CrossHairSetup(3, clRed, chOff, psSolid, 1);
     h.Redirect(nullptr);
     EXPECT_EQ(screen.Briefs(), std::vector<std::string>{"Draw 20 10 86 66"});
+}
+
+// Moving crosshairs about, also through CHPosX and CHPosY, draws over a copy of the
+// picture: the data and chart bitmaps keep every pixel, nothing is composed anew, and once
+// all crosshairs are off the screen is the picture again, pixel for pixel.
+TEST_P(ChartCompose, CrossHairMovesLeaveTheBitmapsAlone)
+{
+    TCustomRChart& c = Chart();
+    c.SetAutoRedraw(true);
+    c.SetDataColor(clRed);
+    c.MoveTo(10, 10);
+    c.DrawTo(50, 40);
+    c.Repaint();
+    const std::vector<uint32_t> data = Pixels(c.DataBitmap()), chart = Pixels(c.ChartBitmap()),
+                                screen = Pixels(c.Picture());
+    const int paints = Paints();
+    const std::function<void()> steps[] = {
+        [&] { c.CrossHairSetup(1, clBlue, chBoth, psSolid, 3); },
+        [&] { c.CrossHairSetup(2, clGreen, chVert, psSolid, 1); },
+        [&] { c.CrossHairSetPos(1, 30, 20); },
+        [&] { c.CrossHairSetPos(2, 60, 50); },
+        [&] { c.SetCHPosX(1, 70); },
+        [&] { c.SetCHPosY(1, 5); },
+        [&] { c.CrossHairSetPos(2, 84, 64); },
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i]();
+        EXPECT_EQ(Pixels(c.DataBitmap()), data) << "step " << i;
+        EXPECT_EQ(Pixels(c.ChartBitmap()), chart) << "step " << i;
+    }
+    // The last places: crosshair 1 at pixel (90, 70), crosshair 2 in column 104.
+    EXPECT_EQ(At(c.Picture(), 90, 40), Rgb(clBlue));
+    EXPECT_EQ(At(c.Picture(), 60, 70), Rgb(clBlue));
+    EXPECT_EQ(At(c.Picture(), 104, 11), Rgb(clGreen));
+    EXPECT_EQ(Paints(), paints);
+    c.CrossHairSetup(1, clBlue, chOff, psSolid, 3);
+    EXPECT_NE(Pixels(c.Picture()), screen);  // crosshair 2 is still on
+    c.CrossHairSetup(2, clGreen, chOff, psSolid, 1);
+    EXPECT_EQ(Pixels(c.Picture()), screen);
+    EXPECT_EQ(Pixels(c.DataBitmap()), data);
+    EXPECT_EQ(Paints(), paints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ChartCompose, ::testing::Values(ceVcl, ceClx), ChartEditionName);
