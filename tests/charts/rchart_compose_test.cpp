@@ -494,12 +494,14 @@ TEST_P(ChartCompose, CrossHairMovesLeaveTheBitmapsAlone)
 INSTANTIATE_TEST_SUITE_P(Editions, ChartCompose, ::testing::Values(ceVcl, ceClx), ChartEditionName);
 
 // The composition on a recording canvas, whose text cell is 6 x 13 per character.
-class TComposeChart : public vcl::TRChart {
+template <class Edition>
+class TComposeChartOf : public Edition {
 public:
+    using Edition::Edition;
     using TCustomRChart::ConstructChartBmp;
     using TCustomRChart::InitGraf;
-    using vcl::TRChart::TRChart;
 };
+using TComposeChart = TComposeChartOf<vcl::TRChart>;
 
 struct TTextCase {
     TXaxPos X;
@@ -509,9 +511,10 @@ struct TTextCase {
 };
 
 // 200 x 150, rims 50, 10, 60, 32, no shadow: the data area spans x 50..190, y 60..118.
-std::vector<TPoint> TextPositions(const TTextCase& K, const std::string& Text, bool Caption)
+template <class Chart>
+std::vector<TPoint> TextPositionsOf(const TTextCase& K, const std::string& Text, bool Caption)
 {
-    TComposeChart c(nullptr);
+    Chart c(nullptr);
     c.SetAutoRedraw(false);
     c.SetTRim(60);
     c.SetBounds(0, 0, 200, 150);
@@ -533,7 +536,14 @@ std::vector<TPoint> TextPositions(const TTextCase& K, const std::string& Text, b
     return out;
 }
 
-// "Abcd" is 24 x 13: Xr = 190 - 24 = 166, Xc = (50 + 166) / 2 = 108, Ya = 60 - 13 = 47,
+std::vector<TPoint> TextPositions(TChartEdition Edition, const TTextCase& K, const std::string& Text, bool Caption)
+{
+    if (Edition == ceVcl) return TextPositionsOf<TComposeChart>(K, Text, Caption);
+    EnsureApplication();
+    return TextPositionsOf<TComposeChartOf<clx::TRChart>>(K, Text, Caption);
+}
+
+// In both editions. "Abcd" is 24 x 13: Xr = 190 - 24 = 166, Xc = (50 + 166) / 2 = 108, Ya = 60 - 13 = 47,
 // Yb = 47 - 6 = 41, Yc = 60 - 39 - 6 = 15, Yd = 118 + 3 = 121.
 TEST(ChartComposeText, CaptionTable)
 {
@@ -551,11 +561,13 @@ TEST(ChartComposeText, CaptionTable)
         {xapTop, yapLeft, false, {Point(108, 15)}},
         {xapTop, yapBoth, false, {Point(108, 15)}},
     };
-    for (const TTextCase& k : cases)
-        EXPECT_EQ(TextPositions(k, "Abcd", true), k.At) << int(k.X) << ' ' << int(k.Y) << ' ' << k.Classic;
+    for (TChartEdition e : {ceVcl, ceClx})
+        for (const TTextCase& k : cases)
+            EXPECT_EQ(TextPositions(e, k, "Abcd", true), k.At)
+                << (e == ceVcl ? "Vcl " : "Clx ") << int(k.X) << ' ' << int(k.Y) << ' ' << k.Classic;
 }
 
-// "Volt" is 24 x 13: outside the edges at 50 - 4 - 24 = 22 and 190 + 4 = 194, inside at 50
+// In both editions. "Volt" is 24 x 13: outside the edges at 50 - 4 - 24 = 22 and 190 + 4 = 194, inside at 50
 // and 190 - 24 = 166; rows 47, 41, 121, 118 + 6 = 124 and 118 + 13 + 6 - 1 = 136.
 TEST(ChartComposeText, OrdinateTitleTable)
 {
@@ -568,8 +580,10 @@ TEST(ChartComposeText, OrdinateTitleTable)
         {xapBoth, yapRight, true, {Point(194, 136)}},
         {xapBoth, yapLeft, false, {Point(22, 136)}},
     };
-    for (const TTextCase& k : cases)
-        EXPECT_EQ(TextPositions(k, "Volt", false), k.At) << int(k.X) << ' ' << int(k.Y) << ' ' << k.Classic;
+    for (TChartEdition e : {ceVcl, ceClx})
+        for (const TTextCase& k : cases)
+            EXPECT_EQ(TextPositions(e, k, "Volt", false), k.At)
+                << (e == ceVcl ? "Vcl " : "Clx ") << int(k.X) << ' ' << int(k.Y) << ' ' << k.Classic;
 }
 
 TEST(ChartComposeText, NoScalesStillDrawCaptionAndFireTheHook)
