@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,42 @@ TEST_F(RChartMetafile, FrameMappingAndClipAsWorkedOut)
     EXPECT_EQ(ColorsOf(c).Wind, clYellow);
 }
 
+// A background image larger than the data area, drawn unscaled at its corner.
+void ShowLargeImage(TCustomRChart& C, const std::string& File)
+{
+    vcl::TBitmap image(400, 300);
+    image.Canvas().Brush().SetColor(clLime);
+    image.Canvas().FillRect(Rect(0, 0, 400, 300));
+    image.SaveToFile(File);
+    C.BackGroundImg()->SetIncludePath(true);
+    C.BackGroundImg()->SetName(File);
+    C.BackGroundImg()->SetFillMode(bfSimple);
+}
+
+// The image's copy plays inside the data area plus its extra pixel, (50, 16) to (231, 129):
+// to pixels at 86 / 96 that is (44.8, 14.3, 206.9, 115.6), rounded (45, 14, 207, 116), and
+// back in logical units (50.2, 15.6, 231.1, 129.5), rounded (50, 16, 231, 129).
+TEST_F(RChartMetafile, TheBackgroundImageIsClippedToTheDataArea)
+{
+    ShowLargeImage(c, Path("big.bmp"));
+    ASSERT_TRUE(c.CopyToWMF(Path("image")));
+    const Bytes b = FileOf(Path("image.wmf"));
+    const TWalk w(b);
+    ASSERT_TRUE(w.Problems.empty()) << Problems(w);
+    ASSERT_EQ(w.OfType(kStretchDIBits).size(), 1u);
+    std::optional<TRect> clip;
+    for (const TRecordAt& r : w.Records) {
+        if (r.Type == kSelectClipRegion) clip.reset();
+        if (r.Type == kIntersectClip) {
+            const TRect narrow{I32(b, r.At + 8), I32(b, r.At + 12), I32(b, r.At + 16), I32(b, r.At + 20)};
+            clip = clip ? IntersectRect(*clip, narrow) : narrow;
+        }
+        if (r.Type == kStretchDIBits) break;
+    }
+    ASSERT_TRUE(clip.has_value());
+    EXPECT_EQ(*clip, (TRect{50, 16, 231, 129}));
+}
+
 // The player's page cut to the picture (the box of the pixels that are not white: the
 // chart's yellow rim makes its outline) and scaled to the chart's size.
 QImage PlayedPicture(const QImage& Page, int W, int H)
@@ -420,6 +457,11 @@ public:
         if (FailCopies) throw EPrinter("out of paper");
         Note("StretchDraw");
         TRecordingCanvas::StretchDraw(r, b);
+    }
+    void Draw(int32_t x, int32_t y, const TBitmap& b) override
+    {
+        Note("Draw");
+        TRecordingCanvas::Draw(x, y, b);
     }
     void Polyline(std::span<const TPoint> points) override
     {
@@ -662,6 +704,21 @@ TEST_F(RChartPrint, PrintItHiResDrawsAtThePrintersResolution)
     EXPECT_TRUE(blueLine);
     EXPECT_TRUE(redFill);
     EXPECT_EQ(ColorsOf(c), (TColors{clYellow, clMaroon, clAqua, clGreen}));
+}
+
+// On paper the image goes straight to the page: the data area (50, 16) to (230, 128) at
+// 600 / 96 from the origin (1800, 300) is (2112.5, 400) to (3237.5, 1100), which rounds
+// half away from zero to (2113, 400, 3238, 1100). The scales before it are not clipped.
+TEST_F(RChartPrint, PrintItHiResClipsTheBackgroundImageToTheDataArea)
+{
+    ShowLargeImage(c, Path("big.bmp"));
+    ASSERT_TRUE(c.PrintItHiRes(1, false));
+    const std::vector<TPageCanvas::TState> draws = StatesOf("Draw");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].Clip, (TRect{2113, 400, 3238, 1100}));
+    const std::vector<TPageCanvas::TState> texts = StatesOf("TextOut");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front().Clip, (TRect{0, 0, 5100, 6600}));
 }
 
 TEST_F(RChartPrint, CopyToOpenPrinterHiResGivesTheHostItsStateBack)
