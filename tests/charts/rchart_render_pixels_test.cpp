@@ -87,6 +87,21 @@ TEST_P(ChartRenderPixels, LinesLeaveOutTheirEndButRelativeLinesSetIt)
     EXPECT_EQ(At(5, 81), kRgbWhite);
 }
 
+// A line or rectangle on one pixel sets that pixel alone, whatever the pen's width.
+TEST_P(ChartRenderPixels, APointItemSetsOnePixelWhateverThePenWidth)
+{
+    Chart().SetDataColor(clRed);
+    Chart().SetLineWidth(5);
+    Chart().Line(20, 80, 20, 80);       // pixel (20, 20)
+    Chart().Rectangle(60, 40, 60, 40);  // pixel (60, 60)
+    Render();
+    for (const TPoint centre : {TPoint{20, 20}, TPoint{60, 60}})
+        for (int32_t dy = -3; dy <= 3; ++dy)
+            for (int32_t dx = -3; dx <= 3; ++dx)
+                EXPECT_EQ(At(centre.X + dx, centre.Y + dy), dx == 0 && dy == 0 ? kRgbRed : kRgbWhite)
+                    << centre.X + dx << "," << centre.Y + dy;
+}
+
 TEST_P(ChartRenderPixels, EveryKind)
 {
     TCustomRChart& c = Chart();
