@@ -100,8 +100,7 @@ const TClassInfo& TTextLabel::StaticClassInfo()
         .Property("Alignment", &L::Alignment, &L::SetAlignment, TAlignmentNames)
         .Property("Font", &L::Font, nullptr)
         .Property("Mode", &L::Mode, &L::SetMode, TTxtLblModeNames)
-        .Property("Caption", &L::Caption, &L::SetCaption)
-        .Event("OnChange", InheritedEvent<L>(&TChartPart::OnChange)));
+        .Property("Caption", &L::Caption, &L::SetCaption));
     // clang-format on
     return info;
 }
@@ -167,8 +166,7 @@ const TClassInfo& TCrossHair::StaticClassInfo()
         .Color("Color", &H::Color, &H::SetColor)
         .Property("Mode", &H::Mode, &H::SetMode, TCrossHModeNames)
         .Property("LineType", &H::LineType, &H::SetLineType, TPenStyleNames)
-        .Property("LineWid", &H::LineWid, &H::SetLineWid)
-        .Event("OnChange", InheritedEvent<H>(&TChartPart::OnChange)));
+        .Property("LineWid", &H::LineWid, &H::SetLineWid));
     // clang-format on
     return info;
 }
