@@ -294,8 +294,11 @@ void TCustomRChart::DrawTextLabels(TCanvas& Canvas, int32_t OffsetX, int32_t Off
             x = px;
             y = py;
         } else {
-            x = Round(l.PosX());
-            y = Round(l.PosY());
+            // Any position beyond 2^40 lies as far outside; the bound keeps the sums below
+            // from overflowing.
+            constexpr int64_t kFar = int64_t{1} << 40;
+            x = std::clamp(Round(l.PosX()), -kFar, kFar);
+            y = std::clamp(Round(l.PosY()), -kFar, kFar);
         }
         x += int64_t{OffsetX} - lRim_;
         y += int64_t{OffsetY} - tRim_;
