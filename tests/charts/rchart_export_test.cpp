@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -251,6 +252,54 @@ TEST_F(RChartExport, AFailedExportRestoresTheColours)
     EXPECT_EQ(ColorsOf(c), kPrepared);
     EXPECT_ANY_THROW(c.CopyToWMF(Path("no/such/folder/x")));
     EXPECT_EQ(ColorsOf(c), kPrepared);
+}
+
+// A background file that vanished before an export gives the plain fill and is forgotten,
+// which asks for a repaint. It comes once, after the export, in the chart's own colours:
+// the screen keeps its yellow rim and aqua data area, the black-and-white picture is white.
+TEST_F(RChartExport, AVanishedBackgroundFileRepaintsOnceAfterTheExport)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TVclChart&, const std::string&, TBitmap&)> Export;
+        bool BlackWhite;
+    } cases[] = {
+        {"bitmap", [](TVclChart& C, const std::string&, TBitmap& B) { C.CopyToBitmap(&B, true); }, true},
+        {"bmp file",
+         [](TVclChart& C, const std::string& Dir, TBitmap& B) {
+             C.CopyToBMP(Dir + "/bw", true);
+             B.LoadFromFile(Dir + "/bw.bmp");
+         },
+         true},
+        {"clipboard",
+         [](TVclChart& C, const std::string&, TBitmap& B) {
+             C.CopyToClipboard(true);
+             EXPECT_TRUE(C.WidgetSet().Clipboard().GetBitmap(B));
+         },
+         true},
+        {"metafile", [](TVclChart& C, const std::string& Dir, TBitmap&) { C.CopyToWMF(Dir + "/m"); }, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.Name);
+        vcl::TBitmap image(8, 8);
+        image.SaveToFile(Path("gone.bmp"));
+        c.SetAutoRedraw(true);
+        c.BackGroundImg()->SetIncludePath(true);
+        c.BackGroundImg()->SetName(Path("gone.bmp"));
+        std::filesystem::remove(Path("gone.bmp"));
+        const int paints = c.Paints;
+        std::unique_ptr<TBitmap> out = c.WidgetSet().NewBitmap();
+        t.Export(c, Path(""), *out);
+        EXPECT_EQ(c.BackGroundImg()->Name(), "");
+        EXPECT_EQ(c.Paints, paints + 1);
+        EXPECT_EQ(At(c.Picture(), 10, 50), Rgb(clYellow));
+        EXPECT_EQ(At(c.Picture(), 60, 30), Rgb(clAqua));
+        if (t.BlackWhite) {
+            EXPECT_EQ(At(*out, 10, 50), Rgb(clWhite));
+            EXPECT_EQ(At(*out, 60, 30), Rgb(clWhite));
+        }
+        EXPECT_EQ(ColorsOf(c), kPrepared);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
