@@ -432,6 +432,43 @@ TEST_P(ChartCompose, CrossHairEdgeBand)
     }
 }
 
+// The band a horizontal crosshair keeps clear of the outline (rows 10 and 75) is half its
+// width on each side: 10 + h < row < 75 - h. A width below 1 draws as 1 and keeps h = 0.
+TEST_P(ChartCompose, CrossHairBandFollowsTheDrawnWidth)
+{
+    const struct {
+        int32_t LineWid;
+        int32_t Row;
+        bool Drawn;
+    } rows[] = {
+        {1, 10, false},
+        {1, 11, true},
+        {1, 74, true},
+        {1, 75, false},
+        {4, 12, false},
+        {4, 13, true},
+        {4, 72, true},
+        {4, 73, false},
+        {-4, 10, false},
+        {-4, 11, true},
+        {-4, 74, true},
+        {-4, 75, false},
+        {0, 10, false},
+        {0, 11, true},
+    };
+    TCustomRChart& c = Chart();
+    c.Repaint();
+    const std::vector<uint32_t> plain = Pixels(c.Picture());
+    const int32_t width = c.Picture().Width();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "width " << r.LineWid << " row " << r.Row);
+        c.CrossHairSetup(2, clRed, chHoriz, psSolid, r.LineWid);
+        c.CrossHairSetPos(2, 40, 75 - r.Row);
+        const uint32_t before = plain[static_cast<size_t>(r.Row * width + 60)];
+        EXPECT_EQ(At(c.Picture(), 60, r.Row), r.Drawn ? Rgb(clRed) : before);
+    }
+}
+
 TEST_P(ChartCompose, CrossHairIndicesOutsideTheRangeAreIgnored)
 {
     TRedirectable h = MakeRedirectable(GetParam());
