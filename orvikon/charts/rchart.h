@@ -569,7 +569,8 @@ protected:
     // by those editions. Scale is the printed size over the size on the screen; a scale
     // that is not finite and above 0 is refused (false, nothing printed). Errors of the
     // printer and the files pass unchanged, the chart's colours restored and a job of the
-    // call's own aborted.
+    // call's own aborted. A repaint asked for during an export (a background file that
+    // fails to load) comes once at its end, in the chart's own colours.
     // An enhanced metafile in a ".wmf" file named after FileName, the picture at nine
     // tenths of its size; false (nothing written) where the edition has no metafiles.
     bool CopyToWMF(const std::string& FileName);

@@ -208,11 +208,13 @@ void TCustomRChart::DrawCrossHair(TCanvas& Canvas, const TCrossHair& Hair, int32
     R2M(Hair.PosX(), Hair.PosY(), cx, cy);
     Canvas.Pen().SetMode(pmCopy);
     Canvas.Pen().SetColor(Hair.Color());
-    Canvas.Pen().SetWidth(std::max(Hair.LineWid(), 1));
+    // A width below 1 (stored unchecked) draws as 1.
+    const int32_t width = std::max(Hair.LineWid(), 1);
+    Canvas.Pen().SetWidth(width);
     Canvas.Pen().SetStyle(Hair.LineType());
-    // Half the width stays clear of the data area's outline; a line on or beyond that band
-    // is left out.
-    const int32_t h = Hair.LineWid() / 2;
+    // Half the drawn width stays clear of the data area's outline; a line on or beyond that
+    // band is left out.
+    const int32_t h = width / 2;
     const int32_t right = Width() - rRim_ - shadowWidth_, bottom = Height() - bRim_ - shadowWidth_;
     if (Hair.Mode() == chHoriz || Hair.Mode() == chBoth) {
         if (tRim_ + h < cy && cy < bottom - h) {

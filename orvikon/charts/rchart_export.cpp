@@ -113,24 +113,30 @@ void TCustomRChart::ComposeBitmap(TBitmap& Target, bool BlackWhite)
 
 void TCustomRChart::CopyToClipboard(bool BlackWhite)
 {
-    TExportColors colors(*this, BlackWhite);
-    ComposeBitmap(*chartBmp_, BlackWhite);
-    WidgetSet().Clipboard().Assign(*chartBmp_);
+    Drawing([&] {
+        TExportColors colors(*this, BlackWhite);
+        ComposeBitmap(*chartBmp_, BlackWhite);
+        WidgetSet().Clipboard().Assign(*chartBmp_);
+    });
 }
 
 void TCustomRChart::CopyToBMP(const std::string& FileName, bool BlackWhite)
 {
-    TExportColors colors(*this, BlackWhite);
-    ComposeBitmap(*chartBmp_, BlackWhite);
-    chartBmp_->SaveToFile(chartexport::ExportFileName(FileName, ".bmp"));
+    Drawing([&] {
+        TExportColors colors(*this, BlackWhite);
+        ComposeBitmap(*chartBmp_, BlackWhite);
+        chartBmp_->SaveToFile(chartexport::ExportFileName(FileName, ".bmp"));
+    });
 }
 
 void TCustomRChart::CopyToBitmap(TBitmap* Bitmap, bool BlackWhite)
 {
     if (Bitmap == nullptr) return;
-    TExportColors colors(*this, BlackWhite);
-    Bitmap->SetSize(Width(), Height());
-    ComposeBitmap(*Bitmap, BlackWhite);
+    Drawing([&] {
+        TExportColors colors(*this, BlackWhite);
+        Bitmap->SetSize(Width(), Height());
+        ComposeBitmap(*Bitmap, BlackWhite);
+    });
 }
 
 TRect TCustomRChart::PrintedDataArea(int32_t X, int32_t Y, int32_t Lpx, int32_t Lpy, double Scale) const
@@ -152,7 +158,7 @@ bool TCustomRChart::CopyToWMF(const std::string& FileName)
     std::unique_ptr<TMetafileCanvas> metafile = WidgetSet().NewMetafileCanvas(Width(), Height());
     if (!metafile) return false;
     TMetafileCanvas& c = *metafile;
-    {
+    Drawing([&] {
         constexpr double kFactor = 0.9;
         const TScaledMapping mapping(c, Screen().PixelsPerInch(), kFactor);
         ConstructChartBmp(c);
@@ -161,7 +167,7 @@ bool TCustomRChart::CopyToWMF(const std::string& FileName)
         c.SetClipRect(PrintedDataArea(0, 0, mapping.Lpx(), mapping.Lpy(), kFactor));
         ConstructDataBmp(c, lRim_, tRim_, false, list_->First());
         c.ResetClipRect();
-    }
+    });
     chartexport::WriteFileBytes(chartexport::ExportFileName(FileName, ".wmf"), c.EndRecording());
     return true;
 }
@@ -212,9 +218,9 @@ bool TCustomRChart::PrintIt(double Scale, bool BlackWhite)
 {
     if (!ValidScale(Scale)) return false;
     TPrinter& printer = PrinterOf(WidgetSet());
-    TExportColors colors(*this, BlackWhite);
     TOwnJob job(printer);
-    {
+    Drawing([&] {
+        TExportColors colors(*this, BlackWhite);
         TCanvas& pc = printer.Canvas();
         const int32_t ppi = Screen().PixelsPerInch();
         const TScaledMapping mapping(pc, ppi, Scale);
@@ -223,8 +229,7 @@ bool TCustomRChart::PrintIt(double Scale, bool BlackWhite)
         const int32_t x0 = std::max<int32_t>(0, SaturateToInt32(Round((pageW - Width() * Scale) / 2 / Scale)));
         const int32_t y0 = SaturateToInt32(Round(ppi / 2.0L / Scale));
         PrintBitmaps(x0, y0, BlackWhite);
-    }
-    colors.Restore();
+    });
     Application().ProcessMessages();
     job.End();
     BringBackScreen();
@@ -236,7 +241,7 @@ bool TCustomRChart::CopyToOpenPrinter(int32_t& X, int32_t& Y, double Scale, bool
     if (!ValidScale(Scale)) return false;
     TCanvas& pc = PrinterOf(WidgetSet()).Canvas();
     int32_t lpx = 0, lpy = 0;
-    {
+    Drawing([&] {
         TExportColors colors(*this, BlackWhite);
         const int32_t ppi = Screen().PixelsPerInch();
         const TScaledMapping mapping(pc, ppi, Scale);
@@ -244,7 +249,7 @@ bool TCustomRChart::CopyToOpenPrinter(int32_t& X, int32_t& Y, double Scale, bool
         lpy = std::max(mapping.Lpy(), 1);
         PrintBitmaps(
             SaturateToInt32(Round(X / Scale * ppi / lpx)), SaturateToInt32(Round(Y / Scale * ppi / lpy)), BlackWhite);
-    }
+    });
     AdvancePastChart(X, Y, Scale, lpx, lpy);
     Application().ProcessMessages();
     BringBackScreen();
@@ -255,17 +260,19 @@ bool TCustomRChart::PrintItHiRes(double Scale, bool BlackWhite)
 {
     if (!ValidScale(Scale)) return false;
     TPrinter& printer = PrinterOf(WidgetSet());
-    TExportColors colors(*this, BlackWhite);
-    TOwnJob job(printer);
-    {
-        TCanvas& pc = printer.Canvas();
-        const TScaledMapping mapping(pc, Screen().PixelsPerInch(), Scale);
-        const int64_t pw = pc.GetDeviceCaps(PHYSICALWIDTH);
-        const int64_t printedW = DeviceLength(Width(), Screen().PixelsPerInch(), Scale, mapping.Lpx());
-        const int32_t x0 = SaturateToInt32(std::max<int64_t>(0, (pw - printedW) / 2));
-        PrintDrawing(pc, x0, mapping.Lpy() / 2, mapping.Lpx(), mapping.Lpy(), Scale);
-    }
-    job.End();
+    Drawing([&] {
+        TExportColors colors(*this, BlackWhite);
+        TOwnJob job(printer);
+        {
+            TCanvas& pc = printer.Canvas();
+            const TScaledMapping mapping(pc, Screen().PixelsPerInch(), Scale);
+            const int64_t pw = pc.GetDeviceCaps(PHYSICALWIDTH);
+            const int64_t printedW = DeviceLength(Width(), Screen().PixelsPerInch(), Scale, mapping.Lpx());
+            const int32_t x0 = SaturateToInt32(std::max<int64_t>(0, (pw - printedW) / 2));
+            PrintDrawing(pc, x0, mapping.Lpy() / 2, mapping.Lpx(), mapping.Lpy(), Scale);
+        }
+        job.End();
+    });
     return true;
 }
 
@@ -274,7 +281,7 @@ bool TCustomRChart::CopyToOpenPrinterHiRes(int32_t& X, int32_t& Y, double Scale,
     if (!ValidScale(Scale)) return false;
     TCanvas& pc = PrinterOf(WidgetSet()).Canvas();
     int32_t lpx = 0, lpy = 0;
-    {
+    Drawing([&] {
         TExportColors colors(*this, BlackWhite);
         // The host's font, pen, brush and clip come back as they were, then its origin.
         const TCanvasStateGuard keep(pc);
@@ -283,7 +290,7 @@ bool TCustomRChart::CopyToOpenPrinterHiRes(int32_t& X, int32_t& Y, double Scale,
         lpx = mapping.Lpx();
         lpy = mapping.Lpy();
         PrintDrawing(pc, X, Y, lpx, lpy, Scale);
-    }
+    });
     AdvancePastChart(X, Y, Scale, lpx, lpy);
     return true;
 }

@@ -100,8 +100,7 @@ const TClassInfo& TTextLabel::StaticClassInfo()
         .Property("Alignment", &L::Alignment, &L::SetAlignment, TAlignmentNames)
         .Property("Font", &L::Font, nullptr)
         .Property("Mode", &L::Mode, &L::SetMode, TTxtLblModeNames)
-        .Property("Caption", &L::Caption, &L::SetCaption)
-        .Event("OnChange", InheritedEvent<L>(&TChartPart::OnChange)));
+        .Property("Caption", &L::Caption, &L::SetCaption));
     // clang-format on
     return info;
 }
@@ -167,8 +166,7 @@ const TClassInfo& TCrossHair::StaticClassInfo()
         .Color("Color", &H::Color, &H::SetColor)
         .Property("Mode", &H::Mode, &H::SetMode, TCrossHModeNames)
         .Property("LineType", &H::LineType, &H::SetLineType, TPenStyleNames)
-        .Property("LineWid", &H::LineWid, &H::SetLineWid)
-        .Event("OnChange", InheritedEvent<H>(&TChartPart::OnChange)));
+        .Property("LineWid", &H::LineWid, &H::SetLineWid));
     // clang-format on
     return info;
 }
@@ -296,8 +294,11 @@ void TCustomRChart::DrawTextLabels(TCanvas& Canvas, int32_t OffsetX, int32_t Off
             x = px;
             y = py;
         } else {
-            x = Round(l.PosX());
-            y = Round(l.PosY());
+            // Any position beyond 2^40 lies as far outside; the bound keeps the sums below
+            // from overflowing.
+            constexpr int64_t kFar = int64_t{1} << 40;
+            x = std::clamp(Round(l.PosX()), -kFar, kFar);
+            y = std::clamp(Round(l.PosY()), -kFar, kFar);
         }
         x += int64_t{OffsetX} - lRim_;
         y += int64_t{OffsetY} - tRim_;

@@ -27,7 +27,8 @@ enum TCrossHMode : uint8_t { chOff, chHoriz, chVert, chBoth };
 inline constexpr std::array<std::string_view, 4> TCrossHModeNames = {"chOff", "chHoriz", "chVert", "chBoth"};
 
 // What the labels and crosshairs share: every setter stores its value unchecked and then
-// fires OnChange with the object as sender.
+// fires OnChange with the object as sender. OnChange belongs to the owning chart, so it is
+// not published: no form file writes or binds it.
 class TChartPart : public TPersistent {
 public:
     TNotifyEvent OnChange;

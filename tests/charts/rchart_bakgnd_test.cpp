@@ -408,6 +408,23 @@ TEST_P(ChartBakGndPixels, TileCountsFollowTheAreaAndTheImage)
     }
 }
 
+// An image without pixels has nothing to tile: the area gets the plain fill, in every mode.
+TEST_P(ChartBakGndPixels, AnImageWithoutPixelsGivesThePlainFill)
+{
+    for (TBkgFill fill : {bfSimple, bfStretch, bfTile}) {
+        for (const TSize size : {TSize{0, 0}, TSize{0, 5}, TSize{5, 0}}) {
+            SCOPED_TRACE(testing::Message() << int(fill) << " " << size.cx << " x " << size.cy);
+            TInitGrafChart chart(nullptr);
+            PrepareArea(chart, Fixture(size.cx, size.cy, Pattern), fill);
+            orvtest::TRecordingCanvas rec(300, 200);
+            chart.InitGraf(rec, 50, 20);
+            EXPECT_TRUE(rec.CallsNamed("Draw").empty());
+            EXPECT_TRUE(rec.CallsNamed("StretchDraw").empty());
+            EXPECT_EQ(rec.CallsNamed("Rectangle").size(), 1u);
+        }
+    }
+}
+
 TEST_P(ChartBakGndPixels, TheImageStaysInsideTheAreaOnALargerCanvas)
 {
     // The area of 95 x 40 at (50, 20) of a 300 x 200 page: x 50..144, y 20..59.

@@ -27,6 +27,15 @@ uint32_t At(const TBitmap& B, int32_t X, int32_t Y)
     return B.Surface().Row(Y)[X] & 0xFFFFFFu;
 }
 
+std::vector<uint32_t> Pixels(const TBitmap& B)
+{
+    std::vector<uint32_t> out;
+    for (int32_t y = 0; y < B.Height(); ++y)
+        for (int32_t x = 0; x < B.Width(); ++x)
+            out.push_back(At(B, x, y));
+    return out;
+}
+
 // 120 x 100 with rims 20, 10, 10, 20 and a shadow of 5: the data area spans x 20..105 and
 // y 10..75, and the range 0..85 x 0..65 puts world (x, y) at pixel (20 + x, 75 - y).
 void Prepare(TCustomRChart& C)
@@ -423,6 +432,43 @@ TEST_P(ChartCompose, CrossHairEdgeBand)
     }
 }
 
+// The band a horizontal crosshair keeps clear of the outline (rows 10 and 75) is half its
+// width on each side: 10 + h < row < 75 - h. A width below 1 draws as 1 and keeps h = 0.
+TEST_P(ChartCompose, CrossHairBandFollowsTheDrawnWidth)
+{
+    const struct {
+        int32_t LineWid;
+        int32_t Row;
+        bool Drawn;
+    } rows[] = {
+        {1, 10, false},
+        {1, 11, true},
+        {1, 74, true},
+        {1, 75, false},
+        {4, 12, false},
+        {4, 13, true},
+        {4, 72, true},
+        {4, 73, false},
+        {-4, 10, false},
+        {-4, 11, true},
+        {-4, 74, true},
+        {-4, 75, false},
+        {0, 10, false},
+        {0, 11, true},
+    };
+    TCustomRChart& c = Chart();
+    c.Repaint();
+    const std::vector<uint32_t> plain = Pixels(c.Picture());
+    const int32_t width = c.Picture().Width();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "width " << r.LineWid << " row " << r.Row);
+        c.CrossHairSetup(2, clRed, chHoriz, psSolid, r.LineWid);
+        c.CrossHairSetPos(2, 40, 75 - r.Row);
+        const uint32_t before = plain[static_cast<size_t>(r.Row * width + 60)];
+        EXPECT_EQ(At(c.Picture(), 60, r.Row), r.Drawn ? Rgb(clRed) : before);
+    }
+}
+
 TEST_P(ChartCompose, CrossHairIndicesOutsideTheRangeAreIgnored)
 {
     TRedirectable h = MakeRedirectable(GetParam());
@@ -441,15 +487,58 @@ TEST_P(ChartCompose, CrossHairIndicesOutsideTheRangeAreIgnored)
     EXPECT_EQ(screen.Briefs(), std::vector<std::string>{"Draw 20 10 86 66"});
 }
 
+// Moving crosshairs about, also through CHPosX and CHPosY, draws over a copy of the
+// picture: the data and chart bitmaps keep every pixel, nothing is composed anew, and once
+// all crosshairs are off the screen is the picture again, pixel for pixel.
+TEST_P(ChartCompose, CrossHairMovesLeaveTheBitmapsAlone)
+{
+    TCustomRChart& c = Chart();
+    c.SetAutoRedraw(true);
+    c.SetDataColor(clRed);
+    c.MoveTo(10, 10);
+    c.DrawTo(50, 40);
+    c.Repaint();
+    const std::vector<uint32_t> data = Pixels(c.DataBitmap()), chart = Pixels(c.ChartBitmap()),
+                                screen = Pixels(c.Picture());
+    const int paints = Paints();
+    const std::function<void()> steps[] = {
+        [&] { c.CrossHairSetup(1, clBlue, chBoth, psSolid, 3); },
+        [&] { c.CrossHairSetup(2, clGreen, chVert, psSolid, 1); },
+        [&] { c.CrossHairSetPos(1, 30, 20); },
+        [&] { c.CrossHairSetPos(2, 60, 50); },
+        [&] { c.SetCHPosX(1, 70); },
+        [&] { c.SetCHPosY(1, 5); },
+        [&] { c.CrossHairSetPos(2, 84, 64); },
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i]();
+        EXPECT_EQ(Pixels(c.DataBitmap()), data) << "step " << i;
+        EXPECT_EQ(Pixels(c.ChartBitmap()), chart) << "step " << i;
+    }
+    // The last places: crosshair 1 at pixel (90, 70), crosshair 2 in column 104.
+    EXPECT_EQ(At(c.Picture(), 90, 40), Rgb(clBlue));
+    EXPECT_EQ(At(c.Picture(), 60, 70), Rgb(clBlue));
+    EXPECT_EQ(At(c.Picture(), 104, 11), Rgb(clGreen));
+    EXPECT_EQ(Paints(), paints);
+    c.CrossHairSetup(1, clBlue, chOff, psSolid, 3);
+    EXPECT_NE(Pixels(c.Picture()), screen);  // crosshair 2 is still on
+    c.CrossHairSetup(2, clGreen, chOff, psSolid, 1);
+    EXPECT_EQ(Pixels(c.Picture()), screen);
+    EXPECT_EQ(Pixels(c.DataBitmap()), data);
+    EXPECT_EQ(Paints(), paints);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ChartCompose, ::testing::Values(ceVcl, ceClx), ChartEditionName);
 
 // The composition on a recording canvas, whose text cell is 6 x 13 per character.
-class TComposeChart : public vcl::TRChart {
+template <class Edition>
+class TComposeChartOf : public Edition {
 public:
+    using Edition::Edition;
     using TCustomRChart::ConstructChartBmp;
     using TCustomRChart::InitGraf;
-    using vcl::TRChart::TRChart;
 };
+using TComposeChart = TComposeChartOf<vcl::TRChart>;
 
 struct TTextCase {
     TXaxPos X;
@@ -459,9 +548,10 @@ struct TTextCase {
 };
 
 // 200 x 150, rims 50, 10, 60, 32, no shadow: the data area spans x 50..190, y 60..118.
-std::vector<TPoint> TextPositions(const TTextCase& K, const std::string& Text, bool Caption)
+template <class Chart>
+std::vector<TPoint> TextPositionsOf(const TTextCase& K, const std::string& Text, bool Caption)
 {
-    TComposeChart c(nullptr);
+    Chart c(nullptr);
     c.SetAutoRedraw(false);
     c.SetTRim(60);
     c.SetBounds(0, 0, 200, 150);
@@ -483,7 +573,14 @@ std::vector<TPoint> TextPositions(const TTextCase& K, const std::string& Text, b
     return out;
 }
 
-// "Abcd" is 24 x 13: Xr = 190 - 24 = 166, Xc = (50 + 166) / 2 = 108, Ya = 60 - 13 = 47,
+std::vector<TPoint> TextPositions(TChartEdition Edition, const TTextCase& K, const std::string& Text, bool Caption)
+{
+    if (Edition == ceVcl) return TextPositionsOf<TComposeChart>(K, Text, Caption);
+    EnsureApplication();
+    return TextPositionsOf<TComposeChartOf<clx::TRChart>>(K, Text, Caption);
+}
+
+// In both editions. "Abcd" is 24 x 13: Xr = 190 - 24 = 166, Xc = (50 + 166) / 2 = 108, Ya = 60 - 13 = 47,
 // Yb = 47 - 6 = 41, Yc = 60 - 39 - 6 = 15, Yd = 118 + 3 = 121.
 TEST(ChartComposeText, CaptionTable)
 {
@@ -501,11 +598,13 @@ TEST(ChartComposeText, CaptionTable)
         {xapTop, yapLeft, false, {Point(108, 15)}},
         {xapTop, yapBoth, false, {Point(108, 15)}},
     };
-    for (const TTextCase& k : cases)
-        EXPECT_EQ(TextPositions(k, "Abcd", true), k.At) << int(k.X) << ' ' << int(k.Y) << ' ' << k.Classic;
+    for (TChartEdition e : {ceVcl, ceClx})
+        for (const TTextCase& k : cases)
+            EXPECT_EQ(TextPositions(e, k, "Abcd", true), k.At)
+                << (e == ceVcl ? "Vcl " : "Clx ") << int(k.X) << ' ' << int(k.Y) << ' ' << k.Classic;
 }
 
-// "Volt" is 24 x 13: outside the edges at 50 - 4 - 24 = 22 and 190 + 4 = 194, inside at 50
+// In both editions. "Volt" is 24 x 13: outside the edges at 50 - 4 - 24 = 22 and 190 + 4 = 194, inside at 50
 // and 190 - 24 = 166; rows 47, 41, 121, 118 + 6 = 124 and 118 + 13 + 6 - 1 = 136.
 TEST(ChartComposeText, OrdinateTitleTable)
 {
@@ -518,8 +617,10 @@ TEST(ChartComposeText, OrdinateTitleTable)
         {xapBoth, yapRight, true, {Point(194, 136)}},
         {xapBoth, yapLeft, false, {Point(22, 136)}},
     };
-    for (const TTextCase& k : cases)
-        EXPECT_EQ(TextPositions(k, "Volt", false), k.At) << int(k.X) << ' ' << int(k.Y) << ' ' << k.Classic;
+    for (TChartEdition e : {ceVcl, ceClx})
+        for (const TTextCase& k : cases)
+            EXPECT_EQ(TextPositions(e, k, "Volt", false), k.At)
+                << (e == ceVcl ? "Vcl " : "Clx ") << int(k.X) << ' ' << int(k.Y) << ' ' << k.Classic;
 }
 
 TEST(ChartComposeText, NoScalesStillDrawCaptionAndFireTheHook)

@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,54 @@ TEST_F(RChartExport, AFailedExportRestoresTheColours)
     EXPECT_EQ(ColorsOf(c), kPrepared);
 }
 
+// A background file that vanished before an export gives the plain fill and is forgotten,
+// which asks for a repaint. It comes once, after the export, in the chart's own colours:
+// the screen keeps its yellow rim and aqua data area, the black-and-white picture is white.
+TEST_F(RChartExport, AVanishedBackgroundFileRepaintsOnceAfterTheExport)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TVclChart&, const std::string&, TBitmap&)> Export;
+        bool BlackWhite;
+    } cases[] = {
+        {"bitmap", [](TVclChart& C, const std::string&, TBitmap& B) { C.CopyToBitmap(&B, true); }, true},
+        {"bmp file",
+         [](TVclChart& C, const std::string& Dir, TBitmap& B) {
+             C.CopyToBMP(Dir + "/bw", true);
+             B.LoadFromFile(Dir + "/bw.bmp");
+         },
+         true},
+        {"clipboard",
+         [](TVclChart& C, const std::string&, TBitmap& B) {
+             C.CopyToClipboard(true);
+             EXPECT_TRUE(C.WidgetSet().Clipboard().GetBitmap(B));
+         },
+         true},
+        {"metafile", [](TVclChart& C, const std::string& Dir, TBitmap&) { C.CopyToWMF(Dir + "/m"); }, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.Name);
+        vcl::TBitmap image(8, 8);
+        image.SaveToFile(Path("gone.bmp"));
+        c.SetAutoRedraw(true);
+        c.BackGroundImg()->SetIncludePath(true);
+        c.BackGroundImg()->SetName(Path("gone.bmp"));
+        std::filesystem::remove(Path("gone.bmp"));
+        const int paints = c.Paints;
+        std::unique_ptr<TBitmap> out = c.WidgetSet().NewBitmap();
+        t.Export(c, Path(""), *out);
+        EXPECT_EQ(c.BackGroundImg()->Name(), "");
+        EXPECT_EQ(c.Paints, paints + 1);
+        EXPECT_EQ(At(c.Picture(), 10, 50), Rgb(clYellow));
+        EXPECT_EQ(At(c.Picture(), 60, 30), Rgb(clAqua));
+        if (t.BlackWhite) {
+            EXPECT_EQ(At(*out, 10, 50), Rgb(clWhite));
+            EXPECT_EQ(At(*out, 60, 30), Rgb(clWhite));
+        }
+        EXPECT_EQ(ColorsOf(c), kPrepared);
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The metafile.
 
@@ -320,6 +370,42 @@ TEST_F(RChartMetafile, FrameMappingAndClipAsWorkedOut)
     EXPECT_EQ(ColorsOf(c).Wind, clYellow);
 }
 
+// A background image larger than the data area, drawn unscaled at its corner.
+void ShowLargeImage(TCustomRChart& C, const std::string& File)
+{
+    vcl::TBitmap image(400, 300);
+    image.Canvas().Brush().SetColor(clLime);
+    image.Canvas().FillRect(Rect(0, 0, 400, 300));
+    image.SaveToFile(File);
+    C.BackGroundImg()->SetIncludePath(true);
+    C.BackGroundImg()->SetName(File);
+    C.BackGroundImg()->SetFillMode(bfSimple);
+}
+
+// The image's copy plays inside the data area plus its extra pixel, (50, 16) to (231, 129):
+// to pixels at 86 / 96 that is (44.8, 14.3, 206.9, 115.6), rounded (45, 14, 207, 116), and
+// back in logical units (50.2, 15.6, 231.1, 129.5), rounded (50, 16, 231, 129).
+TEST_F(RChartMetafile, TheBackgroundImageIsClippedToTheDataArea)
+{
+    ShowLargeImage(c, Path("big.bmp"));
+    ASSERT_TRUE(c.CopyToWMF(Path("image")));
+    const Bytes b = FileOf(Path("image.wmf"));
+    const TWalk w(b);
+    ASSERT_TRUE(w.Problems.empty()) << Problems(w);
+    ASSERT_EQ(w.OfType(kStretchDIBits).size(), 1u);
+    std::optional<TRect> clip;
+    for (const TRecordAt& r : w.Records) {
+        if (r.Type == kSelectClipRegion) clip.reset();
+        if (r.Type == kIntersectClip) {
+            const TRect narrow{I32(b, r.At + 8), I32(b, r.At + 12), I32(b, r.At + 16), I32(b, r.At + 20)};
+            clip = clip ? IntersectRect(*clip, narrow) : narrow;
+        }
+        if (r.Type == kStretchDIBits) break;
+    }
+    ASSERT_TRUE(clip.has_value());
+    EXPECT_EQ(*clip, (TRect{50, 16, 231, 129}));
+}
+
 TEST_F(RChartMetafile, LibreOfficePlaysThePicture)
 {
     if (!orvtest::HasLibreOffice()) GTEST_SKIP() << "soffice not found";
@@ -367,6 +453,11 @@ public:
         if (FailCopies) throw EPrinter("out of paper");
         Note("StretchDraw");
         TRecordingCanvas::StretchDraw(r, b);
+    }
+    void Draw(int32_t x, int32_t y, const TBitmap& b) override
+    {
+        Note("Draw");
+        TRecordingCanvas::Draw(x, y, b);
     }
     void Polyline(std::span<const TPoint> points) override
     {
@@ -609,6 +700,21 @@ TEST_F(RChartPrint, PrintItHiResDrawsAtThePrintersResolution)
     EXPECT_TRUE(blueLine);
     EXPECT_TRUE(redFill);
     EXPECT_EQ(ColorsOf(c), (TColors{clYellow, clMaroon, clAqua, clGreen}));
+}
+
+// On paper the image goes straight to the page: the data area (50, 16) to (230, 128) at
+// 600 / 96 from the origin (1800, 300) is (2112.5, 400) to (3237.5, 1100), which rounds
+// half away from zero to (2113, 400, 3238, 1100). The scales before it are not clipped.
+TEST_F(RChartPrint, PrintItHiResClipsTheBackgroundImageToTheDataArea)
+{
+    ShowLargeImage(c, Path("big.bmp"));
+    ASSERT_TRUE(c.PrintItHiRes(1, false));
+    const std::vector<TPageCanvas::TState> draws = StatesOf("Draw");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].Clip, (TRect{2113, 400, 3238, 1100}));
+    const std::vector<TPageCanvas::TState> texts = StatesOf("TextOut");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front().Clip, (TRect{0, 0, 5100, 6600}));
 }
 
 TEST_F(RChartPrint, CopyToOpenPrinterHiResGivesTheHostItsStateBack)

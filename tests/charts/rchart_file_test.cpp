@@ -4,8 +4,12 @@
 // files, and the text dump line by line.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -299,6 +303,53 @@ TEST_F(RChartFile, RecordsTheListCannotTakeAreLeftOut)
         if (t.Kept && t.At == 40) {
             EXPECT_EQ(f.Chart->GetItemCount(static_cast<C::ItemType>(t.Value)), 1);
         }
+    }
+}
+
+// Values no adder makes but a file may hold: pen styles, widths, a mark type and a frame
+// type past their tables, coordinates that are not finite, 3D bar and arrow sizes at the
+// ends of their range. The list loads, draws in both editions and into a metafile, and
+// saves back byte for byte.
+TEST_F(RChartFile, HostileValuesLoadDrawAndSaveBackUnchanged)
+{
+    std::string bytes = Fixture();
+    auto put = [&](size_t Record, size_t At, const auto& Value) {
+        std::memcpy(&bytes[Record * 80 + At], &Value, sizeof Value);
+    };
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN(), kInf = std::numeric_limits<double>::infinity();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    for (size_t r = 0; r < 12; ++r) {
+        bytes[r * 80 + 28] = static_cast<char>(0xFF);  // pen style
+        bytes[r * 80 + 36] = static_cast<char>(0xFF);  // line width
+    }
+    bytes[0 * 80 + 41] = static_cast<char>(0xFF);  // mark type
+    put(2, 8, kNaN);                               // MoveTo x
+    put(4, 8, kInf);                               // MoveToRelPix dx
+    put(5, 16, -kNaN);                             // DrawToRelPix dy
+    put(7, 48, -kInf);                             // Rectangle x2
+    bytes[8 * 80 + 68] = static_cast<char>(0xFF);  // frame type
+    put(9, 68, kMax);                              // bar depth
+    put(9, 72, kMin);                              // bar angle
+    put(11, 68, kMax);                             // arrow head size
+    Put("hostile.bin", bytes);
+    for (TChartEdition e : {ceVcl, ceClx}) {
+        SCOPED_TRACE(e == ceVcl ? "Vcl" : "Clx");
+        TChartHolder f = MakeChart(e);
+        C& chart = *f.Chart;
+        chart.SetAutoRedraw(false);
+        chart.SetBounds(0, 0, 240, 160);
+        chart.SetRange(0, 0, 10, 10);
+        ASSERT_TRUE(chart.LoadLinkedList(Path("hostile.bin"), false));
+        ASSERT_EQ(Items(chart).size(), 12u);
+        std::unique_ptr<TBitmap> picture = chart.WidgetSet().NewBitmap();
+        chart.CopyToBitmap(picture.get(), false);
+        EXPECT_EQ(picture->Width(), 240);
+        EXPECT_EQ(picture->Height(), 160);
+        if (e == ceVcl) {
+            EXPECT_TRUE(static_cast<TVclChart&>(chart).CopyToWMF(Path("hostile")));
+        }
+        ASSERT_TRUE(chart.SaveLinkedList(Path("back.bin")));
+        EXPECT_EQ(FileBytes(Path("back.bin")), bytes);
     }
 }
 

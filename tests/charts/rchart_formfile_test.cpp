@@ -240,6 +240,28 @@ TEST_P(ChartFormFile, LoadingScalesAndPaintsOnce)
     EXPECT_FALSE(refused.Chart->LogScaleX());
 }
 
+// A crosshair's change handler is the chart's: a form that names one for it leaves it in
+// place, and a change still repaints the chart.
+TEST_P(ChartFormFile, AFormCannotTakeOverTheChangeHandlerOfACrossHair)
+{
+    int called = 0;
+    TMethodTable methods;
+    methods.Add("PartChanged", TNotifyEvent([&](TObject*) { ++called; }));
+    TChartHolder h = MakeChart(GetParam());
+    TFormReadOptions options;
+    options.Edition = Edition();
+    options.Methods = &methods;
+    try {
+        ReadComponentTextInto(*h.Chart, "object Chart1: TRChart\n  CrossHair2.OnChange = PartChanged\nend\n", options);
+    } catch (const std::exception&) {
+        // Refusing the line is as good as ignoring it.
+    }
+    const int paints = *h.Paints;
+    h.Chart->CrossHair(2)->SetColor(clRed);
+    EXPECT_EQ(*h.Paints, paints + 1);
+    EXPECT_EQ(called, 0);
+}
+
 TEST_P(ChartFormFile, TheMinimumSizeTakesTheLoadedRims)
 {
     // Width and height come before the rims in a form file.

@@ -41,10 +41,9 @@ TEST(ChartParts, PublishInTheDeclaredOrderWithoutDefaults)
                                         "Alignment",
                                         "Font",
                                         "Mode",
-                                        "Caption",
-                                        "OnChange"}));
+                                        "Caption"}));
     EXPECT_EQ(Published(TCrossHair::StaticClassInfo()),
-              (std::vector<std::string>{"PosX", "PosY", "Color", "Mode", "LineType", "LineWid", "OnChange"}));
+              (std::vector<std::string>{"PosX", "PosY", "Color", "Mode", "LineType", "LineWid"}));
 }
 
 class TCrossHairHolder : public TComponent {

@@ -103,6 +103,15 @@ TEST_F(ChartList, EachAdderStampsTheDrawingState)
              r.TextSize = -12;
              return r;
          }},
+        // Windows-1252 bytes, one a character: the first 15 of 17 are kept.
+        {"Text of 8-bit characters cut to 15 bytes",
+         [](C& c) { c.Text(3, 4, 8, "\xC4\xD6\xDC\xE4\xF6\xFC\xDF\xE9\xE8\xEA\xE0\xE2\xE7\xF1\xF8\xA7\xB0"); },
+         [] {
+             TDrawCan r = Stamped(C::tkText, 3, 4);
+             r.Text = "\xC4\xD6\xDC\xE4\xF6\xFC\xDF\xE9\xE8\xEA\xE0\xE2\xE7\xF1\xF8";
+             r.TextSize = 8;
+             return r;
+         }},
         {"MoveTo", [](C& c) { c.MoveTo(-1, 1e300); }, [] { return Stamped(C::tkMoveTo, -1, 1e300); }},
         {"DrawTo", [](C& c) { c.DrawTo(5, 6); }, [] { return Stamped(C::tkLineto, 5, 6); }},
         {"MoveToRelPix", [](C& c) { c.MoveToRelPix(-3, 4); }, [] { return Stamped(C::tkMoveRelPix, -3, 4); }},

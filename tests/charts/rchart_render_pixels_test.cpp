@@ -87,6 +87,67 @@ TEST_P(ChartRenderPixels, LinesLeaveOutTheirEndButRelativeLinesSetIt)
     EXPECT_EQ(At(5, 81), kRgbWhite);
 }
 
+// A beveled frame from world (10, 10) to (30, 40): its face fills columns 10..29 and rows
+// 60..89; the first colour runs down the left edge from (10, 90) and along the top, the
+// second up the right edge from (30, 60) and back along the bottom, each line leaving out
+// its end pixel, which the next one starts on.
+TEST_P(ChartRenderPixels, BeveledFrameEdgesByHand)
+{
+    constexpr TColor kRgbSilver = 0xC0C0C0, kRgbYellow = 0xFFFF00;
+    const struct {
+        TRFrameStyle Style;
+        TColor LeftTop, RightBottom;
+    } styles[] = {
+        {rbLowered, kRgbBlue, kRgbYellow},
+        {rbRaised, kRgbYellow, kRgbBlue},
+    };
+    for (const auto& st : styles) {
+        SCOPED_TRACE(int(st.Style));
+        while (Chart().GetLastItemLL() != nullptr)
+            Chart().RemoveLastItem();
+        Chart().SetFillColor(clSilver);
+        Chart().RectFrame(10, 10, 30, 40, st.Style, clBlue, clYellow);
+        Render();
+        const struct {
+            int32_t X, Y;
+            TColor Rgb;
+        } rows[] = {
+            {10, 90, st.LeftTop},
+            {10, 75, st.LeftTop},
+            {10, 60, st.LeftTop},
+            {20, 60, st.LeftTop},
+            {30, 60, st.RightBottom},
+            {30, 75, st.RightBottom},
+            {30, 90, st.RightBottom},
+            {20, 90, st.RightBottom},
+            {11, 90, st.RightBottom},
+            {20, 75, kRgbSilver},
+            {29, 89, kRgbSilver},
+            {31, 75, kRgbWhite},
+            {20, 91, kRgbWhite},
+            {9, 75, kRgbWhite},
+            {20, 59, kRgbWhite},
+        };
+        for (const auto& r : rows)
+            EXPECT_EQ(At(r.X, r.Y), r.Rgb) << r.X << "," << r.Y;
+    }
+}
+
+// A line or rectangle on one pixel sets that pixel alone, whatever the pen's width.
+TEST_P(ChartRenderPixels, APointItemSetsOnePixelWhateverThePenWidth)
+{
+    Chart().SetDataColor(clRed);
+    Chart().SetLineWidth(5);
+    Chart().Line(20, 80, 20, 80);       // pixel (20, 20)
+    Chart().Rectangle(60, 40, 60, 40);  // pixel (60, 60)
+    Render();
+    for (const TPoint centre : {TPoint{20, 20}, TPoint{60, 60}})
+        for (int32_t dy = -3; dy <= 3; ++dy)
+            for (int32_t dx = -3; dx <= 3; ++dx)
+                EXPECT_EQ(At(centre.X + dx, centre.Y + dy), dx == 0 && dy == 0 ? kRgbRed : kRgbWhite)
+                    << centre.X + dx << "," << centre.Y + dy;
+}
+
 TEST_P(ChartRenderPixels, EveryKind)
 {
     TCustomRChart& c = Chart();

@@ -614,6 +614,39 @@ TEST_P(ChartLabels, LabelOneIsDrawnLastAndFarLabelsAreSkipped)
     EXPECT_EQ(texts, (std::vector<std::string>{"two", "one"}));
 }
 
+// A box that reaches over the edge of the drawable range is drawn, cut at the edge; one
+// wholly beyond it, or anchored at a position no pixel holds, is left out. The anchor is
+// in control pixels: canvas x = PosX - 10, and "ab" right-aligned ends 12 left of it.
+TEST_P(ChartLabels, ABoxIsCutAtTheEdgeOrLeftOutWhenWhollyBeyondIt)
+{
+    struct TRow {
+        const char* Name;
+        double PosX;
+        std::vector<std::string> Calls;
+    } rows[] = {
+        // x = 30005 - 12 = 29993: the box 29989..30009 is cut at 30000
+        {"over the edge", 30015, {"Rectangle 29989 25 30000 42", "TextOut 29993 27 'ab'"}},
+        // x = 30020 - 12 = 30008: the box starts at 30004
+        {"beyond the edge", 30030, {}},
+        // x = -30004 - 12 = -30016: the box ends at -30000 and is drawn, cut to that column
+        {"touching the other edge", -29994, {"Rectangle -30000 25 -30000 42", "TextOut -30000 27 'ab'"}},
+        // one pixel further the box ends at -30001
+        {"beyond the other edge", -29995, {}},
+        {"far out", 1e12, {}},
+        {"farther than any integer", 1e300, {}},
+        {"farther than any integer the other way", -1e300, {}},
+    };
+    for (const TRow& r : rows) {
+        SCOPED_TRACE(r.Name);
+        TTextLabel& l = Label(1, "ab", tlBox, taRightJustify);
+        l.SetTransparent(false);
+        l.SetPosX(r.PosX);
+        std::vector<std::string> want{"MoveTo 0 0"};
+        want.insert(want.end(), r.Calls.begin(), r.Calls.end());
+        EXPECT_EQ(Briefs(Render()), want);
+    }
+}
+
 TEST_P(ChartLabels, AWorldAnchorMovesWithTheRange)
 {
     TTextLabel& l = Label(1, "ab", tlsimple, taLeftJustify);
