@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orvikon/framework/screen.h"
+#include "orvikon/rtl/system.h"
 
 namespace orv {
 
@@ -105,6 +106,14 @@ void Widen(TPoint& P1, TPoint& P2)
         ++P2.Y;
     else
         ++P1.Y;
+}
+
+TPoint RelativePixel(TPoint Pen, double DX, double DY)
+{
+    // Any offset beyond 2^40 saturates the sum alike; the bound keeps it from overflowing.
+    static constexpr int64_t kFar = int64_t{1} << 40;
+    auto step = [](int32_t From, double D) { return ClampPixel(int64_t{From} + std::clamp(Round(D), -kFar, kFar)); };
+    return TPoint{step(Pen.X, DX), step(Pen.Y, DY)};
 }
 
 void PlainPenAndBrush(TCanvas& Canvas, TColor PenColor, TColor BrushColor)

@@ -64,6 +64,10 @@ private:
 // cover both corner pixels.
 void Widen(TPoint& P1, TPoint& P2);
 
+// The pixel (DX, DY) away from Pen, rounded half to even; offsets of any size (a file may
+// hold any) saturate at the pixel clamp, NaN counts as 0.
+TPoint RelativePixel(TPoint Pen, double DX, double DY);
+
 // Solid pen of width 1 in copy mode, pen and brush in the given colours.
 void PlainPenAndBrush(TCanvas& Canvas, TColor PenColor, TColor BrushColor);
 

@@ -39,10 +39,7 @@ void TCustomPolChart::ConstructDataBmp(TCanvas& Canvas, int32_t OffsetX, int32_t
         if (clx) s.SetPen(Color, s.PenStyle);
         c.SetPixel(P.X, P.Y, Color);
     };
-    auto relative = [&](const TpcDrawCan& Item) {
-        const TPoint pen = c.PenPos();
-        return TPoint{ClampPixel(int64_t{pen.X} + Round(Item.Rad1)), ClampPixel(int64_t{pen.Y} + Round(Item.Phi1))};
-    };
+    auto relative = [&](const TpcDrawCan& Item) { return RelativePixel(c.PenPos(), Item.Rad1, Item.Phi1); };
 
     for (const TpcDrawCan* item = StartItem; item != nullptr && item->ItemType != tkNone; item = item->Next) {
         if (!classVisible_[item->ClassNum]) continue;

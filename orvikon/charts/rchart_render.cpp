@@ -98,13 +98,7 @@ void TCustomRChart::DrawItem(TRenderState& S, const TDrawCan& Item)
         return TPoint{ClampPixel(int64_t{px} - lRim_ + S.OffsetX), ClampPixel(int64_t{py} - tRim_ + S.OffsetY)};
     };
     // The relative kinds measure from the pen; their offsets may be any double.
-    auto relativePoint = [&] {
-        const TPoint pen = c.PenPos();
-        // Any offset beyond 2^40 saturates the sum alike; the bound keeps it from overflowing.
-        constexpr int64_t kFar = int64_t{1} << 40;
-        return TPoint{ClampPixel(int64_t{pen.X} + std::clamp(Round(Item.X1), -kFar, kFar)),
-                      ClampPixel(int64_t{pen.Y} + std::clamp(Round(Item.Y1), -kFar, kFar))};
-    };
+    auto relativePoint = [&] { return RelativePixel(c.PenPos(), Item.X1, Item.Y1); };
     // The fill of rectangles, ellipses and arrows: outline in the pen, fill by the brush.
     auto setFilled = [&](bool Transparent) {
         S.SetPen(S.OutlineColor(), Item.PenStyle);

@@ -5,9 +5,11 @@
 // the pixel (120 + 80 r cos a, 80 + 80 r sin a); text cells are 6 x 13 pixels.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "orvikon/charts/chartpass.h"
 #include "orvikon/framework/screen.h"
 
 #include "tests/charts/polchart_testutil.h"
@@ -49,6 +51,29 @@ protected:
     P& chart = *holder.Chart;
     TRecordingCanvas canvas{300, 200};
 };
+
+// Relative pixel items of both charts: offsets rounded half to even, any size saturating at
+// the pixel clamp (a file may hold 1e300 or a value beyond 2^63), NaN as no offset.
+TEST(ChartPass, RelativePixelsSaturateWhateverTheOffset)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct {
+        TPoint Pen;
+        double DX, DY;
+        TPoint Expected;
+    } rows[] = {
+        {{10, 20}, 2.5, -3.5, {12, 16}},
+        {{10, 20}, nan, 1, {10, 21}},
+        {{10, 20}, 1e300, -1e300, {30000, -30000}},
+        {{29990, 0}, 9.3e18, -9.3e18, {30000, -30000}},
+        {{-30000, 30000}, -1, 1, {-30000, 30000}},
+    };
+    for (const auto& r : rows) {
+        const TPoint p = RelativePixel(r.Pen, r.DX, r.DY);
+        EXPECT_EQ(p.X, r.Expected.X) << r.DX;
+        EXPECT_EQ(p.Y, r.Expected.Y) << r.DY;
+    }
+}
 
 TEST_P(PolRender, TextsAndCharacterMarksAreCentredOnTheirPoint)
 {
