@@ -59,6 +59,13 @@ TEST_F(ChartRange, R2MMapsTheDataAreaHalvesToEven)
         {"x 49.5 to even", {0, 180, 0, 112}, false, false, -0.5, 0, 50, 128},
         {"y 127.5 to even", {0, 180, 0, 112}, false, false, 0, 0.5, 50, 128},
         {"y 126.5 to even", {0, 180, 0, 112}, false, false, 0, 1.5, 50, 126},
+        {"x -0.5 to even", {0, 180, 0, 112}, false, false, -50.5, 0, 0, 128},
+        {"x -1.5 to even", {0, 180, 0, 112}, false, false, -51.5, 0, -2, 128},
+        {"x -2.5 to even", {0, 180, 0, 112}, false, false, -52.5, 0, -2, 128},
+        {"x -3.25 to nearest", {0, 180, 0, 112}, false, false, -53.25, 0, -3, 128},
+        {"x -3.75 to nearest", {0, 180, 0, 112}, false, false, -53.75, 0, -4, 128},
+        {"x just below a half", {0, 180, 0, 112}, false, false, 0.4999999, 0, 50, 128},
+        {"y just above a half", {0, 180, 0, 112}, false, false, 0, -0.5000001, 50, 129},
         // Reversed X: factor -1, offset 230.
         {"reversed low", {180, 0, 0, 112}, false, false, 180, 0, 50, 128},
         {"reversed high", {180, 0, 0, 112}, false, false, 0, 0, 230, 128},
