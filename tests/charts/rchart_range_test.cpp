@@ -65,6 +65,9 @@ TEST_F(ChartRange, R2MMapsTheDataAreaHalvesToEven)
         {"x -3.25 to nearest", {0, 180, 0, 112}, false, false, -53.25, 0, -3, 128},
         {"x -3.75 to nearest", {0, 180, 0, 112}, false, false, -53.75, 0, -4, 128},
         {"x just below a half", {0, 180, 0, 112}, false, false, 0.4999999, 0, 50, 128},
+        {"x a little below a half", {0, 180, 0, 112}, false, false, 0.499999, 0, 50, 128},
+        {"x a little above a half", {0, 180, 0, 112}, false, false, 0.500001, 0, 51, 128},
+        {"x a little below a negative half", {0, 180, 0, 112}, false, false, -50.500001, 0, -1, 128},
         {"y just above a half", {0, 180, 0, 112}, false, false, 0, -0.5000001, 50, 129},
         // Reversed X: factor -1, offset 230.
         {"reversed low", {180, 0, 0, 112}, false, false, 180, 0, 50, 128},
