@@ -49,8 +49,20 @@ long double Apart(long double Near, double MinRange, bool Up)
 int32_t PixelOf(long double V)
 {
     constexpr long double kLimit = 2147483647.0L;
-    // NaN passes the clamp and Round takes it to 0.
-    return static_cast<int32_t>(Round(std::clamp(V, -kLimit, kLimit)));
+    if (std::isnan(V)) return 0;
+    // Halves go to the even neighbour: Round's result without its calls (the hot path of
+    // drawing). The whole part is taken through a double, which is cheap and off by at
+    // most one; the fraction left is exact within the clamp, so the sum rounds exactly.
+    const long double v = std::clamp(V, -kLimit, kLimit);
+    const auto whole = static_cast<int64_t>(static_cast<double>(v));
+    const long double fraction = v - static_cast<long double>(whole);
+    const bool odd = (whole & 1) != 0;
+    int64_t pixel = whole;
+    if (fraction > 0.5L || (fraction == 0.5L && odd))
+        ++pixel;
+    else if (fraction < -0.5L || (fraction == -0.5L && odd))
+        --pixel;
+    return static_cast<int32_t>(pixel);
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ void TCustomRChart::ConstructDataBmp(TCanvas& Canvas, int32_t OffsetX, int32_t O
     s.Start(lineWidth_, chartColor_, *Font());
 
     for (const TDrawCan* item = StartItem; item != nullptr && item->ItemType != tkNone; item = item->Next) {
+        // The next item is fetched while this one draws.
+        __builtin_prefetch(item->Next);
         if (!classVisible_[item->ClassNum]) continue;
         s.ItemColor = BlackWhite ? clBlack : item->Color;
         if (item->LineWidth != s.PenWidth) {

@@ -70,11 +70,16 @@ uint32_t ApplyRop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d)
     return (out & kRGBMask) | kOpaque;
 }
 
-int64_t FloorDiv(Int128 a, int64_t b)
+Int128 FloorQuotient(Int128 a, Int128 b)
 {
     Int128 q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return static_cast<int64_t>(q);
+    return q;
+}
+
+int64_t FloorDiv(Int128 a, int64_t b)
+{
+    return static_cast<int64_t>(FloorQuotient(a, b));
 }
 
 int64_t CeilDiv(Int128 a, int64_t b)
@@ -116,14 +121,21 @@ TDashMask DashMaskFor(TPenStyle style)
     return mask;
 }
 
+bool IsDashed(TPenStyle style)
+{
+    return style >= psDash && style <= psDashDotDot;
+}
+
+// The dash index runs on modulo a multiple of every pattern's length.
+constexpr int64_t kDashPeriod = 720720;
+
 // The paint of each pixel of a one-pixel outline by its step along the path: the pen on
 // the dashes; on the gaps the brush while it is visible (the opaque background), else none.
 class TOutlineDash {
 public:
     explicit TOutlineDash(const TShapeStyle& style)
-        : dashed_(style.PenStyle >= psDash && style.PenStyle <= psDashDotDot),
-          mask_(DashMaskFor(dashed_ ? style.PenStyle : psSolid)), pen_(&style.Pen), gap_(style.Brush),
-          fillGaps_(style.BrushVisible)
+        : dashed_(IsDashed(style.PenStyle)), mask_(DashMaskFor(dashed_ ? style.PenStyle : psSolid)), pen_(&style.Pen),
+          gap_(style.Brush), fillGaps_(style.BrushVisible)
     {
         gap_.Mode = style.Pen.Mode;
     }
@@ -410,7 +422,7 @@ void TRasterizer::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const TSh
     const int64_t sm = (xMajor ? dx : dy) > 0 ? 1 : -1;
     const int64_t dq = xMajor ? dy : dx;
     const int64_t phase0 = dash.Phase;
-    dash.Phase = static_cast<int32_t>((phase0 + n) % 720720);
+    dash.Phase = static_cast<int32_t>((phase0 + n) % kDashPeriod);
     if (clip_.IsEmpty()) return;
 
     // Pixel i lies at major m0 + i * sm and minor q0 + round(i * dq / n), halves upwards:
@@ -449,6 +461,85 @@ void TRasterizer::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const TSh
             --q;
         }
     }
+}
+
+// The pixels of Line for a solid copy-mode pen: both clips are worked out once, then the
+// pixels are written along the surface by offsets.
+int64_t TRasterizer::SolidHairline(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t v)
+{
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
+    if (n == 0 || clip_.IsEmpty()) return n;
+    const int64_t m0 = xMajor ? x0 : y0;
+    const int64_t q0 = xMajor ? y0 : x0;
+    const int64_t sm = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const int64_t dq = xMajor ? dy : dx;
+
+    const int64_t cLo = xMajor ? clip_.Left : clip_.Top;
+    const int64_t cHi = xMajor ? clip_.Right : clip_.Bottom;
+    int64_t iLo = std::max<int64_t>(sm > 0 ? cLo - m0 : m0 - cHi + 1, 0);
+    int64_t iHi = std::min<int64_t>(sm > 0 ? cHi - m0 : m0 - cLo + 1, n);
+    if (iLo >= iHi) return n;
+
+    // Pixel i lies on minor q0 + floor((2 i dq + n) / 2n), monotonic in i: the steps on
+    // the picture's minor span form one range.
+    const int64_t qLo = xMajor ? clip_.Top : clip_.Left;
+    const int64_t qHi = xMajor ? clip_.Bottom : clip_.Right;
+    if (std::min(q0, q0 + dq) < qLo || std::max(q0, q0 + dq) >= qHi) {
+        if (dq == 0) return n;
+        auto bounded = [n](Int128 i) { return static_cast<int64_t>(std::clamp<Int128>(i, -1, n + 1)); };
+        const Int128 a = qLo - q0, b = qHi - q0, e = 2 * Int128{std::llabs(dq)};
+        if (dq > 0) {
+            // q >= qLo from ceil(n (2a - 1) / 2dq); q < qHi before ceil(n (2b - 1) / 2dq).
+            iLo = std::max(iLo, bounded(-FloorQuotient(-(n * (2 * a - 1)), e)));
+            iHi = std::min(iHi, bounded(-FloorQuotient(-(n * (2 * b - 1)), e)));
+        } else {
+            iLo = std::max(iLo, bounded(FloorQuotient(n * (1 - 2 * b), e) + 1));
+            iHi = std::min(iHi, bounded(FloorQuotient(n * (1 - 2 * a), e) + 1));
+        }
+        if (iLo >= iHi) return n;
+    }
+
+    const int64_t den = 2 * n;
+    int64_t q = q0, rem = n;
+    if (iLo != 0) {
+        const Int128 num = Int128{2} * iLo * dq + n;
+        const int64_t whole = FloorDiv(num, den);
+        q = q0 + whole;
+        rem = static_cast<int64_t>(num - Int128{whole} * den);
+    }
+    const int64_t m = m0 + iLo * sm;
+    const intptr_t stride = surface_.Stride;
+    const intptr_t majorStep = xMajor ? sm : sm * stride;
+    const intptr_t minorStep = xMajor ? stride : 1;
+    uint32_t* const bits = surface_.Bits;
+    intptr_t at = (xMajor ? q : m) * stride + (xMajor ? m : q);
+    const int64_t count = iHi - iLo;
+    const int64_t step = 2 * dq;
+    if (dq == 0) {
+        for (int64_t k = 0; k < count; ++k, at += majorStep)
+            bits[at] = v;
+    } else if (dq > 0) {
+        for (int64_t k = 0; k < count; ++k, at += majorStep) {
+            bits[at] = v;
+            rem += step;
+            if (rem >= den) {
+                rem -= den;
+                at += minorStep;
+            }
+        }
+    } else {
+        for (int64_t k = 0; k < count; ++k, at += majorStep) {
+            bits[at] = v;
+            rem += step;
+            if (rem < 0) {
+                rem += den;
+                at -= minorStep;
+            }
+        }
+    }
+    return n;
 }
 
 void TRasterizer::WideLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t width, const TPaint& paint)
@@ -494,6 +585,16 @@ void TRasterizer::Stroke(std::span<const TPoint> points, bool closed, const TSha
     if (!style.PenVisible || points.empty()) return;
     const size_t n = points.size();
     const size_t segments = closed ? n : n - 1;
+    if (style.PenWidth <= 1 && style.Pen.Mode == pmCopy && !IsDashed(style.PenStyle)) {
+        const uint32_t v = quantize_ ? QuantizePixel(style.Pen.Color, format_) : style.Pen.Color;
+        int64_t phase = dash.Phase;
+        for (size_t i = 0; i < segments; ++i) {
+            const TPoint a = points[i], b = points[i + 1 < n ? i + 1 : 0];
+            phase = (phase + SolidHairline(a.X, a.Y, b.X, b.Y, v)) % kDashPeriod;
+        }
+        dash.Phase = static_cast<int32_t>(phase);
+        return;
+    }
     for (size_t i = 0; i < segments; ++i) {
         const TPoint a = points[i], b = points[(i + 1) % n];
         if (style.PenWidth > 1)

@@ -106,6 +106,9 @@ public:
 
 private:
     void ApplyPixel(uint32_t* p, const TPaint& paint) const;
+    // Line's pixels for a solid pen in copy mode, in the stored value v; returns the
+    // line's length in steps.
+    int64_t SolidHairline(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t v);
     // Fills the pixels of a region (member(box, x, y)) with the brush and outlines it with
     // the pen; edgePaint(x, y) gives the paint of each outline pixel (nullptr leaves it).
     template <typename Member, typename EdgePaint>
