@@ -14,7 +14,7 @@ demo: deps
 	./build/default/examples/gallery out
 
 # The README's picture strip: these gallery pictures, copied to docs/images from a fresh run.
-PICTURES = rchart-vcl rchart-data-vcl plot3d-vcl rot3d-clx geomap-vcl meter-vcl vazore-clx \
+PICTURES = rchart-vcl rchart-data-vcl polchart-clx plot3d-vcl rot3d-clx geomap-vcl meter-vcl vazore-clx \
 	chemgrph-clx gradfill-clx
 pictures: deps
 	cmake --preset default
