@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "orvikon/charts/chartexport_p.h"
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/clipboard.h"
 #include "orvikon/framework/guards.h"
@@ -18,8 +19,6 @@
 #include "orvikon/framework/printer.h"
 #include "orvikon/framework/screen.h"
 #include "orvikon/framework/widgetset.h"
-#include "orvikon/rtl/filesearch.h"
-#include "orvikon/rtl/stream.h"
 #include "orvikon/rtl/system.h"
 
 namespace orv {
@@ -27,14 +26,6 @@ namespace orv {
 namespace {
 
 // FileName's directory and its name up to the first '.', with Ext.
-std::string ExportName(const std::string& FileName, const char* Ext)
-{
-    std::string name = ExtractFileName(FileName);
-    const size_t dot = name.find('.');
-    if (dot != std::string::npos) name.resize(dot);
-    return ExtractFilePath(FileName) + name + Ext;
-}
-
 int32_t RoundInt(long double V)
 {
     return static_cast<int32_t>(Round(V));
@@ -133,7 +124,7 @@ void TCustomPolChart::CopyToBMP(const std::string& FileName, bool BlackWhite)
         TExportColors colors(*this, BlackWhite, true);
         RenderPicture(*chartBmp_, BlackWhite);
     }
-    chartBmp_->SaveToFile(ExportName(FileName, ".bmp"));
+    chartBmp_->SaveToFile(chartexport::ExportFileName(FileName, ".bmp"));
 }
 
 void TCustomPolChart::CopyToBitmap(TBitmap* Bitmap, bool BlackWhite)
@@ -154,10 +145,7 @@ bool TCustomPolChart::CopyToWMF(const std::string& FileName)
     c.SetViewportExt(RoundInt(c.GetDeviceCaps(LOGPIXELSX) * 0.9L), RoundInt(c.GetDeviceCaps(LOGPIXELSY) * 0.9L));
     // The data stay inside the chart area, as on paper: a player shows nothing beyond it.
     DrawOnPaper(c, 0, 0, 0.9, ppi);
-    const std::vector<uint8_t> bytes = metafile->EndRecording();
-    TFileStream file(ExportName(FileName, ".wmf"), fmCreate);
-    file.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    file.Flush();
+    chartexport::WriteFileBytes(chartexport::ExportFileName(FileName, ".wmf"), metafile->EndRecording());
     return true;
 }
 

@@ -7,13 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "orvikon/charts/plot3d.h"
+#include "orvikon/charts/chartexport_p.h"
 #include "orvikon/framework/clipboard.h"
 #include "orvikon/framework/guards.h"
 #include "orvikon/framework/metafile.h"
 #include "orvikon/framework/printer.h"
 #include "orvikon/framework/screen.h"
-#include "orvikon/rtl/stream.h"
 #include "orvikon/rtl/system.h"
 
 namespace orv {
@@ -36,7 +35,7 @@ void TCustomRot3D::CopyToClipboard()
 void TCustomRot3D::CopyToBMP(const std::string& FileName)
 {
     Render(picture_->Canvas(), false);
-    picture_->SaveToFile(TCustomPlot3D::ExportFileName(FileName, ".bmp"));
+    picture_->SaveToFile(chartexport::ExportFileName(FileName, ".bmp"));
 }
 
 bool TCustomRot3D::CopyToWMF(const std::string& FileName)
@@ -44,10 +43,7 @@ bool TCustomRot3D::CopyToWMF(const std::string& FileName)
     std::unique_ptr<TMetafileCanvas> metafile = WidgetSet().NewMetafileCanvas(Width(), Height());
     if (!metafile) return false;
     RenderClipped(*metafile, false);
-    const std::vector<uint8_t> bytes = metafile->EndRecording();
-    TFileStream file(TCustomPlot3D::ExportFileName(FileName, ".wmf"), fmCreate);
-    file.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    file.Flush();
+    chartexport::WriteFileBytes(chartexport::ExportFileName(FileName, ".wmf"), metafile->EndRecording());
     return true;
 }
 
