@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "orvikon/foundation/math1.h"
@@ -112,16 +113,17 @@ struct ScriptState {
     bool operator==(const ScriptState&) const = default;
 };
 
-// One running of an endless loop line, watched for a repeated state by Brent's method: the
-// run from one state on is fixed, so a state seen again at the same loop line means the
-// loop would go round the same passes for ever. One saved state keeps the memory constant.
-struct EndlessLoopWatch {
+// A repeat check for one loop line, by Brent's method: the subsequence of states at which
+// the line goes back is an iterated function while the set of ended states stays the same,
+// so a state seen again means the loop would go round the same passes for ever. One saved
+// state keeps the memory constant.
+struct RepeatWatch {
     ScriptState saved;
     int64_t power = 1;
     int64_t steps = 0;
     bool started = false;
 
-    // True when State was seen before in this running; else remembers what it needs.
+    // True when State was seen before; else remembers what it needs.
     bool Repeats(const ScriptState& State)
     {
         if (started && State == saved) return true;
@@ -134,6 +136,53 @@ struct EndlessLoopWatch {
         ++steps;
         return false;
     }
+};
+
+uint64_t Mix(uint64_t h, uint64_t v)
+{
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h * 0xbf58476d1ce4e5b9ULL;
+}
+
+uint64_t HashOf(int32_t line, const ScriptState& s)
+{
+    uint64_t h = Mix(static_cast<uint64_t>(line), static_cast<uint64_t>(s.pos));
+    for (size_t k = 0; k < 10; ++k)
+        h = Mix(h,
+                (static_cast<uint64_t>(static_cast<uint32_t>(s.marks[k])) << 32) ^ static_cast<uint32_t>(s.labels[k]) ^
+                    (static_cast<uint64_t>(s.counters[k]) << 16));
+    for (size_t i = 0; i < s.table.size(); i += 8) {
+        uint64_t word = 0;
+        for (size_t j = 0; j < 8; ++j)
+            word = word << 8 | s.table[i + j];
+        h = Mix(h, word);
+    }
+    return Mix(h, s.found ? 1 : 0);
+}
+
+// Ends endless loops that would go round for ever. A loop line that comes back to a state it
+// went back from before is ended there, and every later arrival at that line in that state
+// ends it too, so that loops nested in it do not start their checks over on every pass of
+// theirs (their passes would multiply). A loop that ends by its own rule never comes back
+// to a state, so nothing changes for a script that ends without the guard. The ended states
+// are kept as hashes: a collision can only end a loop in a script the guard has already had
+// to stop once.
+class EndlessLoopGuard {
+public:
+    // True when the endless loop at Line must end in State instead of going back.
+    bool MustEnd(int32_t line, const ScriptState& state)
+    {
+        const uint64_t h = HashOf(line, state);
+        if (ended_.contains(h)) return true;
+        if (!watches_[line].Repeats(state)) return false;
+        ended_.insert(h);
+        watches_.clear();  // the loops go on differently now: their earlier states tell nothing
+        return true;
+    }
+
+private:
+    std::map<int32_t, RepeatWatch> watches_;  // by script line
+    std::unordered_set<uint64_t> ended_;
 };
 
 class Interpreter {
@@ -298,16 +347,12 @@ private:
             const int32_t k = num(), n = num();
             if (!InRange(k, 0, 9)) break;
             const size_t ix = static_cast<size_t>(k);
-            const int32_t c = ++counters_[ix];
+            if (counters_[ix] < INT32_MAX) ++counters_[ix];  // no count is larger
+            const int32_t c = counters_[ix];
             bool back = (n == 0 || n > c) && Pos() + 1 < Size();
-            // An endless loop runs until the input reaches its last byte. One that comes back
-            // to a state it was in before would go round for ever, so it ends there instead:
-            // a loop that ends by its own rule never does that.
-            if (n == 0) {
-                EndlessLoopWatch& watch = endlessLoops_[here];
-                if (back && watch.Repeats(Snapshot())) back = false;
-                if (!back) endlessLoops_.erase(here);
-            }
+            // An endless loop runs until the input reaches its last byte, or until the guard
+            // finds it going round for ever.
+            if (n == 0 && back && endlessGuard_.MustEnd(here, Snapshot())) back = false;
             if (back) line_ = labels_[ix] + 1;  // an undefined label gives line 0
             break;
         }
@@ -403,7 +448,7 @@ private:
     std::array<int32_t, 10> labels_{};
     std::array<int32_t, 10> counters_{};
     std::array<int32_t, 10> countBound_{};
-    std::map<int32_t, EndlessLoopWatch> endlessLoops_;  // by script line, while running
+    EndlessLoopGuard endlessGuard_;
     bool found_ = false;
     int32_t line_ = 0;
 };

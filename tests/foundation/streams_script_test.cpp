@@ -126,6 +126,24 @@ TEST(ConversionScript, Table)
     }
 }
 
+// Forty endless loops back to the first line: each ends on its first repeat, and a loop
+// once ended stays ended in that state, so every loop adds one pass (41 "x"), not doubles
+// the passes of the loops inside it (2^40).
+TEST(ConversionScript, NestedEndlessLoopsEndOnce)
+{
+    orv::TMemoryStream in, out;
+    in.WriteBuffer("abc", 3);
+    in.SetPosition(0);
+    orv::TStringList script;
+    (void)script.Add("insert x");
+    for (int i = 0; i < 40; ++i)
+        (void)script.Add("loop 0 0");
+    orv::ExtractFromStream(in, out, script);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size())),
+              std::string(41, 'x'));
+    EXPECT_EQ(in.Position(), 0);
+}
+
 TEST(ConversionScript, MarksPersistAndStopAtTheInputEnd)
 {
     RunScript("0123456789", {"incpos 2", "setmark 5", "incpos 5", "setmark 6"});
