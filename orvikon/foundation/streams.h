@@ -116,7 +116,9 @@ std::string ScanForXMLAttrib(std::string_view Attributes, std::string_view Name)
 // Runs Script over Input: a line-oriented language of 22 keywords that moves through the
 // input, searches it, copies stretches through a byte conversion table to Output and
 // inserts and deletes output bytes. Output's position is 0 afterwards; Input stays where
-// the script left it. Unknown lines and arguments out of range are ignored.
+// the script left it. Unknown lines and arguments out of range are ignored. An endless
+// loop ("loop k 0") that comes back to a state it went back from before would go round for
+// ever: it ends there, and again whenever it is reached in that state later in the run.
 void ExtractFromStream(TStream& Input, TMemoryStream& Output, const TStringList& Script);
 
 // ---- Search and replace ----------------------------------------------------------------
