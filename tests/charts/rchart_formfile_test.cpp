@@ -311,5 +311,28 @@ TEST_P(ChartFormFile, TheIsometricRangeDoesNotDependOnTheOrder)
     }
 }
 
+// An isometric height far below the last digit of the low Y bound would put both Y bounds
+// on one value: the loaded Y range stays instead.
+TEST_P(ChartFormFile, AnIsometricHeightLostInTheLowBoundKeepsTheLoadedRange)
+{
+    // H = 2e-10 x 113 / 181, about 1.25e-10; a step of the last digit of 1e10 is 2^-30.
+    TChartHolder h = Load(GetParam(),
+                          "object Chart1: TRChart\n"
+                          "  RangeHiX = 2e-10\n"
+                          "  RangeLoY = 1e10\n"
+                          "  RangeHiY = 2e10\n"
+                          "  Isometric = True\n"
+                          "end\n");
+    C& c = *h.Chart;
+    EXPECT_EQ(c.RangeLoY(), 1e10L);
+    EXPECT_EQ(c.RangeHiY(), 2e10L);
+    // The Y bounds still map to the bottom and the top of the data area (rows 128 and 16).
+    int32_t x, y;
+    c.R2M(0, 1e10, x, y);
+    EXPECT_EQ(y, 128);
+    c.R2M(0, 2e10, x, y);
+    EXPECT_EQ(y, 16);
+}
+
 }  // namespace
 }  // namespace orv::test
