@@ -146,6 +146,8 @@ void TCustomRChart::IsometricStep(int32_t AWidth, int32_t AHeight)
 bool TCustomRChart::SetBound(long double& Bound, long double& Other, long double Value, double MinRange, bool Log,
                              bool High)
 {
+    // While loading the log flag may come before the bounds: Loaded checks it.
+    Log = Log && !Loading();
     if (!Finite(Value) || (Log && Value < kLogFloor)) return false;
     long double bound = Value, other = Other;
     // A bound too close to the other one pushes it away by the minimum range.

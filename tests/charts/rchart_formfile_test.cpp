@@ -311,6 +311,25 @@ TEST_P(ChartFormFile, TheIsometricRangeDoesNotDependOnTheOrder)
     }
 }
 
+// A log flag read before bounds that do not allow it refuses none of them: either order
+// loads the same range, shown linear.
+TEST_P(ChartFormFile, TheRangeDoesNotDependOnWhereTheLogFlagStands)
+{
+    const std::string bounds = "  RangeLoX = -1\n  RangeHiX = 3\n  RangeHiY = 4e-11\n";
+    const std::string flags = "  LogScaleX = True\n  LogScaleY = True\n";
+    for (const std::string& body : {bounds + flags, flags + bounds}) {
+        TChartHolder h = Load(GetParam(), "object Chart1: TRChart\n" + body + "end\n");
+        C& c = *h.Chart;
+        EXPECT_FALSE(c.LogScaleX()) << body;
+        EXPECT_FALSE(c.LogScaleY()) << body;
+        EXPECT_EQ(c.RangeLoX(), -1) << body;
+        EXPECT_EQ(c.RangeHiX(), 3) << body;
+        // 4e-11 lies within the minimum range of 0: the low bound goes 1e-10 below it.
+        EXPECT_EQ(c.RangeHiY(), 4e-11L) << body;
+        EXPECT_EQ(c.RangeLoY(), 4e-11L - (long double)1e-10) << body;
+    }
+}
+
 // An isometric height far below the last digit of the low Y bound would put both Y bounds
 // on one value: the loaded Y range stays instead.
 TEST_P(ChartFormFile, AnIsometricHeightLostInTheLowBoundKeepsTheLoadedRange)
