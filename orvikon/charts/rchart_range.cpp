@@ -209,8 +209,9 @@ bool TCustomRChart::WidenToMinRange(long double& Lo, long double& Hi, double Min
 {
     if (std::fabs(Hi - Lo) >= MinRange && Hi != Lo) return false;
     long double lo = (Lo + Hi) / 2 - MinRange / 2.0L;
-    // A logarithmic axis keeps its low bound where the mapping can take it.
-    if (Log && lo < kLogFloor) lo = kLogFloor;
+    // A logarithmic axis keeps its low bound where the mapping can take it; while loading
+    // the flag may come before the bounds, and Loaded checks it.
+    if (Log && !Loading() && lo < kLogFloor) lo = kLogFloor;
     Lo = lo;
     Hi = Apart(lo, MinRange, true);
     return true;

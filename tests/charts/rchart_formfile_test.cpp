@@ -328,6 +328,14 @@ TEST_P(ChartFormFile, TheRangeDoesNotDependOnWhereTheLogFlagStands)
         EXPECT_EQ(c.RangeHiY(), 4e-11L) << body;
         EXPECT_EQ(c.RangeLoY(), 4e-11L - (long double)1e-10) << body;
     }
+    // A minimum range read after the flag widens about the centre, -1e-11, as on a linear
+    // axis, not up from the log floor.
+    const std::string widened = "  RangeHiY = 4e-11\n  MinRangeY = 2e-10\n";
+    for (const std::string& body : {widened + flags, flags + widened}) {
+        TChartHolder h = Load(GetParam(), "object Chart1: TRChart\n" + body + "end\n");
+        EXPECT_NEAR(double(h.Chart->RangeLoY()), -1.1e-10, 1e-24) << body;
+        EXPECT_NEAR(double(h.Chart->RangeHiY()), 0.9e-10, 1e-24) << body;
+    }
 }
 
 // An isometric height far below the last digit of the low Y bound would put both Y bounds
