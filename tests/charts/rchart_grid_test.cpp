@@ -50,6 +50,8 @@ TEST_F(ChartGrid, LinearSpacingsDrawTheirLines)
         // From 3 (180 / 7 pixels a unit): 2 lies left of the area, then 4, 6, 8.
         {"-2", 3, 10, -2, {-26, 26, 77, 129}},
         {"-1", 0, 3, -1, {0, 60, 120}},
+        // low / code is 4e9, beyond 32 bits: the multiples start at the bound all the same.
+        {"2.5 from 1e10", 1e10, 1e10 + 10, 2.5, {0, 45, 90, 135}},
         // No tick recorded: one line at the lower bound.
         {"ticks, empty list", 0, 10, 0, {0}},
     };
