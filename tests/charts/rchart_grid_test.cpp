@@ -116,6 +116,29 @@ TEST_F(ChartGrid, TickListOfAReversedAxisIsReadAscending)
     EXPECT_EQ(chart.GetTickPosX(6), 10.0);
 }
 
+// A log scale records ascending on either direction, so a reversed log axis answers its
+// ticks from the largest; the grid reads the list as recorded.
+TEST_F(ChartGrid, AReversedLogAxisAnswersDescending)
+{
+    chart.SetRange(1000, 0, 1, 1);
+    chart.SetLogScaleX(true);
+    ASSERT_TRUE(chart.LogScaleX());
+    chart.SetShortTicksX(false);
+    TCanvas* scales = &rec;
+    chart.DrawBottomXScale(scales);
+    // Three decades and three minimum ticks: the decades alone, 1 to 1000.
+    const std::vector<double> answered = {
+        chart.GetTickPosX(1), chart.GetTickPosX(2), chart.GetTickPosX(3), chart.GetTickPosX(4), chart.GetTickPosX(5)};
+    EXPECT_EQ(answered, (std::vector<double>{1000, 100, 10, 1, 0}));
+    rec.Clear();
+    chart.SetGridStyle(gsVertLines);
+    chart.DrawGrid(rec);
+    // Column 180 (ln 1000 - ln v) / ln 1000 of the area: 1 at 180, 10 at 120, 100 at 60;
+    // 1000 is the upper bound and gets no line.
+    EXPECT_EQ(LineColumns(), (std::vector<int32_t>{180, 120, 60}));
+    chart.SetLogScaleX(false);
+}
+
 TEST_F(ChartGrid, PointsStopAtOneThousand)
 {
     chart.SetRange(0, 0, 40, 40);
