@@ -3,6 +3,7 @@
 #include "orvikon/charts/rchart.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "orvikon/framework/canvas.h"
 
@@ -186,9 +187,13 @@ void TCustomRChart::Loaded()
     logScaleY_ = logScaleY_ && LogAllowed(rangeLoY_, rangeHiY_, yLabelType_);
     // The isometric rule waits for the end of loading, so the range does not depend on the
     // order in which the reader set the bounds, the rims and the flag.
+    // A height lost in the low bound's last digit would collapse the axis: the loaded Y
+    // range stays then.
     long double iso;
-    if (isometric_ && IsometricHeight(Width(), Height(), iso) && (!logScaleY_ || rangeLoY_ + iso >= 1e-100L))
-        rangeHiY_ = rangeLoY_ + iso;
+    if (isometric_ && IsometricHeight(Width(), Height(), iso)) {
+        const long double high = rangeLoY_ + iso;
+        if (std::isfinite(high) && high != rangeLoY_ && (!logScaleY_ || high >= 1e-100L)) rangeHiY_ = high;
+    }
     AdjustScaling();
     // Recording was off while loading: the history starts with the loaded range.
     ClearZoomHistory();

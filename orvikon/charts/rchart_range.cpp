@@ -146,6 +146,8 @@ void TCustomRChart::IsometricStep(int32_t AWidth, int32_t AHeight)
 bool TCustomRChart::SetBound(long double& Bound, long double& Other, long double Value, double MinRange, bool Log,
                              bool High)
 {
+    // While loading the log flag may come before the bounds: Loaded checks it.
+    Log = Log && !Loading();
     if (!Finite(Value) || (Log && Value < kLogFloor)) return false;
     long double bound = Value, other = Other;
     // A bound too close to the other one pushes it away by the minimum range.
@@ -207,8 +209,9 @@ bool TCustomRChart::WidenToMinRange(long double& Lo, long double& Hi, double Min
 {
     if (std::fabs(Hi - Lo) >= MinRange && Hi != Lo) return false;
     long double lo = (Lo + Hi) / 2 - MinRange / 2.0L;
-    // A logarithmic axis keeps its low bound where the mapping can take it.
-    if (Log && lo < kLogFloor) lo = kLogFloor;
+    // A logarithmic axis keeps its low bound where the mapping can take it; while loading
+    // the flag may come before the bounds, and Loaded checks it.
+    if (Log && !Loading() && lo < kLogFloor) lo = kLogFloor;
     Lo = lo;
     Hi = Apart(lo, MinRange, true);
     return true;

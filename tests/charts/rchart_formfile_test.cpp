@@ -311,5 +311,55 @@ TEST_P(ChartFormFile, TheIsometricRangeDoesNotDependOnTheOrder)
     }
 }
 
+// A log flag read before bounds that do not allow it refuses none of them: either order
+// loads the same range, shown linear.
+TEST_P(ChartFormFile, TheRangeDoesNotDependOnWhereTheLogFlagStands)
+{
+    const std::string bounds = "  RangeLoX = -1\n  RangeHiX = 3\n  RangeHiY = 4e-11\n";
+    const std::string flags = "  LogScaleX = True\n  LogScaleY = True\n";
+    for (const std::string& body : {bounds + flags, flags + bounds}) {
+        TChartHolder h = Load(GetParam(), "object Chart1: TRChart\n" + body + "end\n");
+        C& c = *h.Chart;
+        EXPECT_FALSE(c.LogScaleX()) << body;
+        EXPECT_FALSE(c.LogScaleY()) << body;
+        EXPECT_EQ(c.RangeLoX(), -1) << body;
+        EXPECT_EQ(c.RangeHiX(), 3) << body;
+        // 4e-11 lies within the minimum range of 0: the low bound goes 1e-10 below it.
+        EXPECT_EQ(c.RangeHiY(), 4e-11L) << body;
+        EXPECT_EQ(c.RangeLoY(), 4e-11L - (long double)1e-10) << body;
+    }
+    // A minimum range read after the flag widens about the centre, -1e-11, as on a linear
+    // axis, not up from the log floor.
+    const std::string widened = "  RangeHiY = 4e-11\n  MinRangeY = 2e-10\n";
+    for (const std::string& body : {widened + flags, flags + widened}) {
+        TChartHolder h = Load(GetParam(), "object Chart1: TRChart\n" + body + "end\n");
+        EXPECT_NEAR(double(h.Chart->RangeLoY()), -1.1e-10, 1e-24) << body;
+        EXPECT_NEAR(double(h.Chart->RangeHiY()), 0.9e-10, 1e-24) << body;
+    }
+}
+
+// An isometric height far below the last digit of the low Y bound would put both Y bounds
+// on one value: the loaded Y range stays instead.
+TEST_P(ChartFormFile, AnIsometricHeightLostInTheLowBoundKeepsTheLoadedRange)
+{
+    // H = 2e-10 x 113 / 181, about 1.25e-10; a step of the last digit of 1e10 is 2^-30.
+    TChartHolder h = Load(GetParam(),
+                          "object Chart1: TRChart\n"
+                          "  RangeHiX = 2e-10\n"
+                          "  RangeLoY = 1e10\n"
+                          "  RangeHiY = 2e10\n"
+                          "  Isometric = True\n"
+                          "end\n");
+    C& c = *h.Chart;
+    EXPECT_EQ(c.RangeLoY(), 1e10L);
+    EXPECT_EQ(c.RangeHiY(), 2e10L);
+    // The Y bounds still map to the bottom and the top of the data area (rows 128 and 16).
+    int32_t x, y;
+    c.R2M(0, 1e10, x, y);
+    EXPECT_EQ(y, 128);
+    c.R2M(0, 2e10, x, y);
+    EXPECT_EQ(y, 16);
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -50,6 +50,8 @@ TEST_F(ChartGrid, LinearSpacingsDrawTheirLines)
         // From 3 (180 / 7 pixels a unit): 2 lies left of the area, then 4, 6, 8.
         {"-2", 3, 10, -2, {-26, 26, 77, 129}},
         {"-1", 0, 3, -1, {0, 60, 120}},
+        // low / code is 4e9, beyond 32 bits: the multiples start at the bound all the same.
+        {"2.5 from 1e10", 1e10, 1e10 + 10, 2.5, {0, 45, 90, 135}},
         // No tick recorded: one line at the lower bound.
         {"ticks, empty list", 0, 10, 0, {0}},
     };
@@ -112,6 +114,29 @@ TEST_F(ChartGrid, TickListOfAReversedAxisIsReadAscending)
     EXPECT_EQ(LineColumns(), (std::vector<int32_t>{180, 144, 108, 72, 36}));
     EXPECT_EQ(chart.GetTickPosX(1), 0.0);
     EXPECT_EQ(chart.GetTickPosX(6), 10.0);
+}
+
+// A log scale records ascending on either direction, so a reversed log axis answers its
+// ticks from the largest; the grid reads the list as recorded.
+TEST_F(ChartGrid, AReversedLogAxisAnswersDescending)
+{
+    chart.SetRange(1000, 0, 1, 1);
+    chart.SetLogScaleX(true);
+    ASSERT_TRUE(chart.LogScaleX());
+    chart.SetShortTicksX(false);
+    TCanvas* scales = &rec;
+    chart.DrawBottomXScale(scales);
+    // Three decades and three minimum ticks: the decades alone, 1 to 1000.
+    const std::vector<double> answered = {
+        chart.GetTickPosX(1), chart.GetTickPosX(2), chart.GetTickPosX(3), chart.GetTickPosX(4), chart.GetTickPosX(5)};
+    EXPECT_EQ(answered, (std::vector<double>{1000, 100, 10, 1, 0}));
+    rec.Clear();
+    chart.SetGridStyle(gsVertLines);
+    chart.DrawGrid(rec);
+    // Column 180 (ln 1000 - ln v) / ln 1000 of the area: 1 at 180, 10 at 120, 100 at 60;
+    // 1000 is the upper bound and gets no line.
+    EXPECT_EQ(LineColumns(), (std::vector<int32_t>{180, 120, 60}));
+    chart.SetLogScaleX(false);
 }
 
 TEST_F(ChartGrid, PointsStopAtOneThousand)

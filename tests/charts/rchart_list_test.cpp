@@ -391,6 +391,17 @@ TEST_F(ChartList, NearestItemsInWorldAndPixels)
     EXPECT_EQ(dist, 0);
 }
 
+TEST_F(ChartList, NearestOnScreenAcrossTheWholePixelRange)
+{
+    // From -1e300 (pixel -2147483647) the item at 1e300 lies 2^32 - 2 pixels off, whose
+    // square passes 64 bits; the item at 0 (pixel 50) is the nearer one.
+    chart.MarkAt(1e300, 0, 1);
+    chart.MarkAt(0, 0, 1);
+    double dist = 0;
+    EXPECT_EQ(chart.FindNearestItemScreen(-1e300, 0, C::tkMarkAt, 255, dist), Items()[1]);
+    EXPECT_DOUBLE_EQ(dist, 2147483647.0 + 50);
+}
+
 TEST_F(ChartList, ExtentsWithMargins)
 {
     struct TCase {

@@ -202,6 +202,18 @@ TEST_F(ChartRange, SetterSequencesGiveBoundsAndHistory)
          },
          initial,
          {initial}},
+        {"NaN and infinite minimum ranges and boxes are refused",
+         [](C& c) {
+             c.SetMinRangeX(kNaN);
+             c.SetMinRangeY(kInf);
+             c.ConfineZoomRange(0, 0, 10, 10);
+             c.ConfineZoomRange(kNaN, 0, 10, 10);
+             c.ConfineZoomRange(0, -kInf, 10, 10);
+             // The first box still holds: -2..3 by -3..0.5 comes out as 0..3 by 0..0.5.
+             c.ForceRange(-2, -3, 3, 0.5, false, true);
+         },
+         {0, 3, 0, 0.5},
+         {initial}},
         {"isometric on records twice",
          [](C& c) { c.SetIsometric(true); },
          {0, 1, 0, iso},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -133,6 +134,48 @@ TEST_P(ChartSharing, LeavingMovesTheLaterUsersDown)
     // Naming another user of the same group moves the chart to the end.
     Chart(2).SetUseDataOf(&Chart(3));
     EXPECT_EQ(UsersOf(a), (std::vector<C*>{&Chart(3), &Chart(2)}));
+}
+
+TEST_P(ChartSharing, AUserOfAFullGroupCannotMoveWithinIt)
+{
+    C& a = Chart(0);
+    for (int i = 1; i <= 4; ++i)
+        Chart(i).SetUseDataOf(&a);
+    Chart(1).SetUseDataOf(&Chart(3));
+    EXPECT_EQ(boxes.Texts, (std::vector<std::string>{kFull}));
+    EXPECT_EQ(UsersOf(a), (std::vector<C*>{&Chart(1), &Chart(2), &Chart(3), &Chart(4)}));
+    EXPECT_EQ(Chart(1).UseDataOf(), &a);
+}
+
+// The box runs the host's messages, which may destroy the chart: after it the setter must
+// not touch the chart (a use after free under the address sanitizer).
+TEST_P(ChartSharing, AHostMayDestroyTheChartWhileItsBoxIsOpen)
+{
+    for (int i = 1; i <= 4; ++i)
+        Chart(i).SetUseDataOf(&Chart(0));
+    TChartHolder fresh = MakeChart(GetParam());
+    struct TCase {
+        std::unique_ptr<C>* Victim;
+        std::function<void(C&)> Refused;
+    } cases[] = {
+        {&charts[5].Chart, [](C& Self) { Self.SetUseDataOf(&Self); }},
+        {&fresh.Chart, [this](C& Late) { Late.SetUseDataOf(&Chart(0)); }},  // the group is full
+        {&charts[0].Chart, [](C& Owner) { Owner.SetUseDataOf(nullptr); }},  // it has users
+    };
+    for (TCase& c : cases) {
+        C* chart = c.Victim->get();
+        TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageBoxRequest&) {
+            c.Victim->reset();
+            return mrOk;
+        });
+        c.Refused(*chart);
+        SetMessageBoxHandler(previous);
+        EXPECT_EQ(*c.Victim, nullptr);
+    }
+    // The owner went last: its users were detached without a box.
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(Chart(i).UseDataOf(), nullptr) << i;
+    EXPECT_TRUE(boxes.Texts.empty());
 }
 
 TEST_P(ChartSharing, DestroyingAUserOrAnOwner)
