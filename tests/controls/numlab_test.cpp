@@ -328,6 +328,18 @@ TEST(NumLab, AssignWithOtherClassesIsRefused)
     EXPECT_THROW(bevel.Assign(lab), EConvertError);
 }
 
+// A plain graphic control is of an ancestor class of the label: the label hands it nothing
+// (which would come back to the label's own hand-over without end) and the copy is refused.
+TEST(NumLab, AssignToAnAncestorClassIsRefused)
+{
+    vcl::TNumLab lab(nullptr);
+    lab.SetValue(4.5);
+    TGraphicControl plain(nullptr);
+    EXPECT_THROW(plain.Assign(lab), EConvertError);
+    EXPECT_THROW(lab.Assign(plain), EConvertError);
+    EXPECT_EQ(lab.Value(), 4.5);
+}
+
 TEST(NumLab, MouseAreaIsSetBeforeOnMouseMove)
 {
     struct Case {
