@@ -394,6 +394,18 @@ TEST(NumIO, AssignCopiesTheSettingsButNotTheText)
     EXPECT_THROW(edit.Assign(dst), EConvertError);
 }
 
+// A plain edit is of an ancestor class of the field: the field hands it nothing (which
+// would come back to the field's own hand-over without end) and the copy is refused.
+TEST(NumIO, AssignToAnAncestorClassIsRefused)
+{
+    vcl::TNumIO io(nullptr);
+    io.SetInputFormat(itHex);
+    TCustomEdit plain(nullptr);
+    EXPECT_THROW(plain.Assign(io), EConvertError);
+    EXPECT_THROW(io.Assign(plain), EConvertError);
+    EXPECT_EQ(io.InputFormat(), itHex);
+}
+
 // A stored range 5..10 loads as it was saved: both ends are kept raw while the form loads
 // and the text is checked once, after both.
 TEST(NumIO, StoredRangeLoadsAsSaved)
