@@ -184,6 +184,7 @@ TEST_P(NumIOWrite, Value)
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, NumIOWrite, ::testing::Values(
@@ -214,7 +215,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumIOWrite, ::testing::Values(
     // NaN and values beyond 32 bits leave the field as it was.
     WriteCase{itBin, dsDot, 4294967296.0, "1"},
     WriteCase{itHex, dsDot, -2147483649.0, "1"},
-    WriteCase{itOct, dsDot, kNaN, "1"}
+    WriteCase{itOct, dsDot, kNaN, "1"},
+    WriteCase{itHex, dsDot, kInf, "1"},
+    WriteCase{itBin, dsDot, -kInf, "1"},
+    // A decimal text that does not read (no number, or beyond 32 bits) is refused the same way.
+    WriteCase{itExp, dsDot, kInf, "1"},
+    WriteCase{itFloat, dsDot, kNaN, "1"},
+    WriteCase{itInt, dsDot, 1e300, "1"}
 ));
 // clang-format on
 
