@@ -18,6 +18,7 @@
 #include "orvikon/package/register.h"
 
 #include "tests/control_editions_testutil.h"
+#include "tests/recording_testutil.h"
 
 namespace {
 
@@ -327,5 +328,33 @@ TEST_P(ColSel, AStoredSelectorListsItsSlotsAfterLoading)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ColSel, ::testing::ValuesIn(orvtest::ControlEditions()), orvtest::ControlEditionName);
+
+// The selector with its item drawing open to a test canvas.
+class TOpenColSel : public vcl::TColSel {
+public:
+    using vcl::TColSel::TColSel;
+    void DrawInto(TCanvas& C, int32_t Index)
+    {
+        SetCanvasRedirect(&C);
+        DrawItem(Index, Rect(0, 0, 100, 16), {});
+        SetCanvasRedirect(nullptr);
+    }
+};
+
+// The list only asks for its own items; an index outside them, called directly, draws
+// nothing (slots beyond the count are not shown, those beyond 64 do not exist).
+TEST(ColSelItems, AnIndexOutsideTheListDrawsNothing)
+{
+    TOpenColSel sel(nullptr);
+    sel.SetNumColors(5);
+    for (int32_t index : {-1, 5, 63, 64, 1000}) {
+        orvtest::TRecordingCanvas rec(100, 16);
+        sel.DrawInto(rec, index);
+        EXPECT_TRUE(rec.Calls.empty()) << index;
+    }
+    orvtest::TRecordingCanvas rec(100, 16);
+    sel.DrawInto(rec, 4);
+    EXPECT_EQ(rec.CallsNamed("TextRect").size(), 1u);
+}
 
 }  // namespace
