@@ -291,6 +291,43 @@ TEST_P(ColSel, ThePressOnTheBarOfAnEditableSlotAsksForAColour)
     EXPECT_EQ(sel->ArrayColor(1), TColor(0x123456));
 }
 
+// A press that opens the list, then a press on an item of the open list: the item's slot
+// becomes the selected one (OnClick once), and no colour dialog opens, even for an
+// editable slot chosen on its bar.
+TEST_P(ColSel, ClickingAnItemOfTheOpenListSelectsItsSlot)
+{
+    sel->LoadBasicVGAPalette();
+    sel->SetDropDownCount(16);
+    sel->SetAllColorEditFlags();
+    int clicks = 0;
+    sel->OnClick = [&](TObject*) { ++clicks; };
+    struct {
+        int32_t Item;
+        int32_t X;  // in the item
+        int32_t Slot;
+        TColor Color;
+        const char* Name;
+    } rows[] = {
+        {3, 80, 4, clOlive, "clOlive"},
+        {9, 10, 10, clRed, "clRed"},  // on the bar
+        {0, 80, 1, clBlack, "clBlack"},
+    };
+    for (const auto& r : rows) {
+        Press(80, 10);
+        ASSERT_TRUE(sel->DroppedDown());
+        const TRect item = sel->ItemRect(r.Item);
+        const int before = clicks;
+        Press(item.Left + r.X, (item.Top + item.Bottom) / 2);
+        EXPECT_FALSE(sel->DroppedDown()) << r.Item;
+        EXPECT_EQ(sel->ItemIndex(), r.Item);
+        EXPECT_EQ(sel->SelectedSlot(), r.Slot);
+        EXPECT_EQ(sel->SelColor(), r.Color);
+        EXPECT_EQ(sel->SelColorID(), r.Name);
+        EXPECT_EQ(clicks - before, 1) << r.Item;
+    }
+    EXPECT_TRUE(asked.empty());
+}
+
 TEST_P(ColSel, KeysSelectTheSlot)
 {
     sel->LoadBasicVGAPalette();
