@@ -1,5 +1,6 @@
-// The gradient fill: its setters, the band and grid kinds pixel by pixel against an
-// independent model (tests/data/gradfill/make_fixtures.py), every kind without an unpainted
+// The gradient fill: its setters, the band and grid kinds pixel by pixel and the elliptic
+// and radial kinds away from their edges against an independent model
+// (tests/data/gradfill/make_fixtures.py), every kind without an unpainted
 // pixel, the host's drawing on top, both editions alike, and its stored form.
 #include "orvikon/controls/gradfl.h"
 
@@ -88,9 +89,12 @@ struct TBandCase {
     std::vector<std::vector<TColor>> Rows;
 };
 
-std::vector<TBandCase> BandCases()
+// A fixture pixel the model leaves to the rasteriser (near an ellipse or wedge edge).
+constexpr TColor kEitherColour = TColor(-1);
+
+std::vector<TBandCase> BandCases(const char* File = "bands.txt")
 {
-    std::ifstream in(std::string(ORV_TEST_DATA_DIR) + "/gradfill/bands.txt");
+    std::ifstream in(std::string(ORV_TEST_DATA_DIR) + "/gradfill/" + File);
     std::vector<TBandCase> cases;
     std::string line;
     while (std::getline(in, line)) {
@@ -103,9 +107,9 @@ std::vector<TBandCase> BandCases()
         for (int32_t y = 0; y < c.H && std::getline(in, line); ++y) {
             std::istringstream row(line);
             std::vector<TColor> colors;
-            uint32_t v = 0;
-            while (row >> std::hex >> v)
-                colors.push_back(FromHex(v));
+            std::string v;
+            while (row >> v)
+                colors.push_back(v == "-" ? kEitherColour : FromHex(std::stoul(v, nullptr, 16)));
             c.Rows.push_back(colors);
         }
         cases.push_back(c);
@@ -121,6 +125,17 @@ TGradType KindNamed(const std::string& name)
     return gtHoriz;
 }
 
+// The picture of a fixture's case in an edition.
+std::unique_ptr<TBitmap> PaintCase(const orvtest::TControlEdition& Edition, const TBandCase& c)
+{
+    auto g = Editions::Place(Edition, c.W, c.H);
+    g->SeTGradType(KindNamed(c.Kind));
+    g->SetNrColors(c.N);
+    g->SetColorFirst(c.First);
+    g->SetColorLast(c.Last);
+    return orvtest::Snapshot(*g);
+}
+
 struct GradFillPaint : ::testing::TestWithParam<orvtest::TControlEdition> {};
 
 TEST_P(GradFillPaint, BandAndGridKindsMatchTheModelPixelByPixel)
@@ -128,12 +143,7 @@ TEST_P(GradFillPaint, BandAndGridKindsMatchTheModelPixelByPixel)
     const std::vector<TBandCase> cases = BandCases();
     ASSERT_EQ(cases.size(), 9u);
     for (const TBandCase& c : cases) {
-        auto g = Editions::Place(GetParam(), c.W, c.H);
-        g->SeTGradType(KindNamed(c.Kind));
-        g->SetNrColors(c.N);
-        g->SetColorFirst(c.First);
-        g->SetColorLast(c.Last);
-        auto shot = orvtest::Snapshot(*g);
+        auto shot = PaintCase(GetParam(), c);
         int differ = 0;
         for (int32_t y = 0; y < c.H; ++y)
             for (int32_t x = 0; x < c.W; ++x)
@@ -142,6 +152,33 @@ TEST_P(GradFillPaint, BandAndGridKindsMatchTheModelPixelByPixel)
                                   << "): " << std::hex << Hex(shot->Canvas().Pixel(x, y)) << " expected "
                                   << Hex(c.Rows[y][x]);
         EXPECT_EQ(differ, 0) << c.Kind << " " << c.W << "x" << c.H;
+    }
+}
+
+// The elliptic and radial kinds against the model: every pixel whose centre lies 1.5 pixels
+// or more from each edge has the colour of the innermost ellipse, or of the last wedge
+// drawn, that holds it (at least a quarter of each picture is checked).
+TEST_P(GradFillPaint, EllipticAndRadialKindsMatchTheModelAwayFromEdges)
+{
+    const std::vector<TBandCase> cases = BandCases("shapes.txt");
+    ASSERT_EQ(cases.size(), 7u);
+    for (const TBandCase& c : cases) {
+        SCOPED_TRACE(c.Kind + " " + std::to_string(c.W) + "x" + std::to_string(c.H) + " N " + std::to_string(c.N));
+        ASSERT_EQ(c.Rows.size(), size_t(c.H));
+        auto shot = PaintCase(GetParam(), c);
+        int checked = 0, differ = 0;
+        for (int32_t y = 0; y < c.H; ++y) {
+            ASSERT_EQ(c.Rows[y].size(), size_t(c.W));
+            for (int32_t x = 0; x < c.W; ++x) {
+                if (c.Rows[y][x] == kEitherColour) continue;
+                ++checked;
+                if (shot->Canvas().Pixel(x, y) != c.Rows[y][x] && differ++ < 3)
+                    ADD_FAILURE() << "at (" << x << "," << y << "): " << std::hex << Hex(shot->Canvas().Pixel(x, y))
+                                  << " expected " << Hex(c.Rows[y][x]);
+            }
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GE(4 * checked, c.W * c.H);
     }
 }
 
