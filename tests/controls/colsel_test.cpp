@@ -328,6 +328,74 @@ TEST_P(ColSel, ClickingAnItemOfTheOpenListSelectsItsSlot)
     EXPECT_TRUE(asked.empty());
 }
 
+// The whole table in each edition: the values and names in slot order. The CLX values of
+// the system entries repeat; a repeated value is named after its first slot.
+TEST_P(ColSel, TheStandardPaletteHoldsTheEditionsTable)
+{
+    struct {
+        TColor Vcl;
+        const char* Name;
+        TColor Clx;
+        const char* ClxName;
+    } rows[] = {
+        {0x000000, "clBlack", 0x000000, "clBlack"},
+        {0x000080, "clMaroon", 0x000080, "clMaroon"},
+        {0x008000, "clGreen", 0x008000, "clGreen"},
+        {0x008080, "clOlive", 0x008080, "clOlive"},
+        {0x800000, "clNavy", 0x800000, "clNavy"},
+        {0x800080, "clPurple", 0x800080, "clPurple"},
+        {0x808000, "clTeal", 0x808000, "clTeal"},
+        {0x808080, "clGray", 0x808080, "clGray"},
+        {0xC0C0C0, "clSilver", 0xC0C0C0, "clSilver"},
+        {0x0000FF, "clRed", 0x0000FF, "clRed"},
+        {0x00FF00, "clLime", 0x00FF00, "clLime"},
+        {0x00FFFF, "clYellow", 0x00FFFF, "clYellow"},
+        {0xFF0000, "clBlue", 0xFF0000, "clBlue"},
+        {0xFF00FF, "clFuchsia", 0xFF00FF, "clFuchsia"},
+        {0xFFFF00, "clAqua", 0xFFFF00, "clAqua"},
+        {0xFFFFFF, "clWhite", 0xFFFFFF, "clWhite"},
+        {0xC0DCC0, "clMoneyGreen", 0xC0DCC0, "clMoneyGreen"},
+        {0xF0CAA6, "clSkyBlue", 0xF0CAA6, "clSkyBlue"},
+        {0xF0FBFF, "clCream", 0xF0FBFF, "clCream"},
+        {0xA4A0A0, "clMedGray", 0xA4A0A0, "clMedGray"},
+        {TColor(0x8000000A), "clActiveBorder", -109, "clActiveBorder"},
+        {TColor(0x80000002), "clActiveCaption", -110, "clActiveCaption"},
+        {TColor(0x8000000C), "clAppWorkSpace", -6, "clAppWorkSpace"},
+        {TColor(0x80000001), "clBackground", -11, "clBackground"},
+        {TColor(0x8000000F), "clBtnFace", -2, "clBtnFace"},
+        {TColor(0x80000014), "clBtnHighlight", -99, "clBtnHighlight"},
+        {TColor(0x80000010), "clBtnShadow", -5, "clBtnShadow"},
+        {TColor(0x80000012), "clBtnText", -9, "clBtnText"},
+        {TColor(0x80000009), "clCaptionText", -14, "clCaptionText"},
+        {TColor(0x20000000), "clDefault", TColor(0x20000000), "clDefault"},
+        {TColor(0x80000011), "clGrayText", -3, "clGrayText"},
+        {TColor(0x8000000D), "clHighlight", -13, "clHighlight"},
+        {TColor(0x8000000E), "clHighlightText", -14, "clCaptionText"},
+        {TColor(0x8000000B), "clInactiveBorder", -77, "clInactiveBorder"},
+        {TColor(0x80000003), "clInactiveCaption", -78, "clInactiveCaption"},
+        {TColor(0x80000013), "clInactiveCaptionText", -78, "clInactiveCaption"},
+        {TColor(0x80000018), "clInfoBk", 0xE1FFFF, "clInfoBk"},
+        {TColor(0x80000017), "clInfoText", -7, "clInfoText"},
+        {TColor(0x80000004), "clMenu", -6, "clAppWorkSpace"},
+        {TColor(0x80000007), "clMenuText", -9, "clBtnText"},
+        {TColor(0x1FFFFFFF), "clNone", TColor(0x1FFFFFFF), "clNone"},
+        {TColor(0x80000000), "clScrollBar", -2, "clBtnFace"},
+        {TColor(0x80000015), "cl3DDkShadow", -6, "clAppWorkSpace"},
+        {TColor(0x80000016), "cl3DLight", -4, "cl3DLight"},
+        {TColor(0x80000005), "clWindow", -10, "clWindow"},
+        {TColor(0x80000006), "clWindowFrame", -13, "clHighlight"},
+        {TColor(0x80000008), "clWindowText", -7, "clInfoText"},
+    };
+    sel->LoadStandardPalette();
+    ASSERT_EQ(sel->NumColors(), 47);
+    for (int32_t slot = 1; slot <= 47; ++slot) {
+        const auto& r = rows[slot - 1];
+        EXPECT_EQ(sel->ArrayColor(slot), Clx() ? r.Clx : r.Vcl) << slot;
+        EXPECT_EQ(sel->ArrayColorName(slot), Clx() ? r.ClxName : r.Name) << slot;
+        EXPECT_EQ(sel->Items().Strings(slot - 1), Clx() ? r.ClxName : r.Name) << slot;
+    }
+}
+
 TEST_P(ColSel, KeysSelectTheSlot)
 {
     sel->LoadBasicVGAPalette();
