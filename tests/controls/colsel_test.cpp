@@ -328,6 +328,37 @@ TEST_P(ColSel, ClickingAnItemOfTheOpenListSelectsItsSlot)
     EXPECT_TRUE(asked.empty());
 }
 
+// The edit mark is white up to a brightness sqrt(r*r + 2*g*g + b*b) / 2 of 180 and black
+// above: greys have their own level as brightness, green counts twice (254 gives 179.6,
+// 255 gives 180.3).
+TEST_P(ColSel, TheEditMarkTurnsBlackAbove180)
+{
+    struct {
+        TColor Color;
+        TColor Mark;
+    } rows[] = {
+        {0xB4B4B4, clWhite},  // 180
+        {0xB5B5B5, clBlack},  // 181
+        {0x00FE00, clWhite},
+        {0x00FF00, clBlack},
+        {0x0000FF, clWhite},  // red 255: 127.5
+        {0xFF00FF, clBlack},  // red and blue 255: 180.3
+    };
+    sel->SetNumColors(6);
+    sel->SetDropDownCount(6);
+    for (int32_t slot = 1; slot <= 6; ++slot) {
+        sel->SetArrayColor(slot, rows[slot - 1].Color);
+        sel->SetArrayAllowEdit(slot, true);
+    }
+    sel->SetDroppedDown(true);
+    ASSERT_NE(sel->ListPicture(), nullptr);
+    for (int32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(sel->ListPicture()->Canvas().Pixel(5, i * 16 + 6), rows[i].Mark) << i;
+        EXPECT_EQ(sel->ListPicture()->Canvas().Pixel(20, i * 16 + 8), rows[i].Color) << i;
+    }
+    sel->SetDroppedDown(false);
+}
+
 // The whole table in each edition: the values and names in slot order. The CLX values of
 // the system entries repeat; a repeated value is named after its first slot.
 TEST_P(ColSel, TheStandardPaletteHoldsTheEditionsTable)
