@@ -427,6 +427,20 @@ TEST_P(ColSel, TheStandardPaletteHoldsTheEditionsTable)
     }
 }
 
+// A system colour selects the first slot with the same current RGB value: a fixed colour
+// put in slot 3 with the button face's RGB wins over the button face in slot 25.
+TEST_P(ColSel, ASystemColourSelectsTheFirstSlotOfItsRGB)
+{
+    sel->LoadStandardPalette();
+    const TColor face = Clx() ? clx::clBtnFace : clBtnFace;
+    const TColor faceRGB = sel->WidgetSet().ColorToRGB(face);
+    sel->SetArrayColor(3, faceRGB);
+    sel->SetSelColor(face);
+    EXPECT_EQ(sel->SelectedSlot(), 3);
+    EXPECT_EQ(sel->SelColor(), faceRGB);
+    EXPECT_EQ(sel->ArrayColor(25), face);
+}
+
 TEST_P(ColSel, KeysSelectTheSlot)
 {
     sel->LoadBasicVGAPalette();
