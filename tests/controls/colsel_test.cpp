@@ -477,6 +477,23 @@ TEST_P(ColSel, AStoredSelectorListsItsSlotsAfterLoading)
     EXPECT_EQ(back->SelColorID(), "clRed");
 }
 
+// A selector stored with its initial values lists the 20 entries clBlack to clMedGray after
+// loading, clBlack selected.
+TEST_P(ColSel, ADefaultStoredSelectorListsTwentyEntries)
+{
+    RegisterPackage();
+    sel->SetName("Sel1");
+    std::unique_ptr<TComponent> form = orvtest::ReadInEdition(WriteComponentText(*sel.Form), GetParam().Edition);
+    auto* back = dynamic_cast<TCustomColSel*>(form->FindComponent("Sel1"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->Items().Count(), 20);
+    EXPECT_EQ(back->Items().Strings(0), "clBlack");
+    EXPECT_EQ(back->Items().Strings(19), "clMedGray");
+    EXPECT_EQ(back->ItemIndex(), 0);
+    EXPECT_EQ(back->SelectedSlot(), 1);
+    EXPECT_EQ(back->SelColorID(), "clBlack");
+}
+
 INSTANTIATE_TEST_SUITE_P(, ColSel, ::testing::ValuesIn(orvtest::ControlEditions()), orvtest::ControlEditionName);
 
 // The selector with its item drawing open to a test canvas.
