@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -262,6 +263,36 @@ TEST_P(GradFillPaint, HostDrawsOnTopAndSystemColoursResolveAtPaint)
     EXPECT_GE(painted, 1);
     EXPECT_EQ(shot->Canvas().Pixel(3, 4), clRed);
     EXPECT_EQ(shot->Canvas().Pixel(10, 10), g->WidgetSet().ColorToRGB(clBtnFace));
+}
+
+// Every setter asks for a new picture, the colour setters and the count also for an
+// unchanged value; the kind only when it changes.
+TEST_P(GradFillPaint, SettersRepaintAndAnUnchangedKindDoesNot)
+{
+    auto g = Editions::Place(GetParam(), 20, 20);
+    int painted = 0;
+    g->OnPaint = [&](TObject*) { ++painted; };
+    const struct {
+        const char* What;
+        std::function<void(TCustomGradFill&)> Set;
+        int Paints;
+    } rows[] = {
+        {"same first colour", [](TCustomGradFill& c) { c.SetColorFirst(c.ColorFirst()); }, 1},
+        {"other last colour", [](TCustomGradFill& c) { c.SetColorLast(clNavy); }, 1},
+        {"same last colour", [](TCustomGradFill& c) { c.SetColorLast(clNavy); }, 1},
+        {"same flag", [](TCustomGradFill& c) { c.SetColorFlipped(c.ColorFlipped()); }, 1},
+        {"same count", [](TCustomGradFill& c) { c.SetNrColors(c.NrColors()); }, 1},
+        {"count clamped", [](TCustomGradFill& c) { c.SetNrColors(1000); }, 1},
+        {"same kind", [](TCustomGradFill& c) { c.SeTGradType(c.FillType()); }, 0},
+        {"other kind", [](TCustomGradFill& c) { c.SeTGradType(gtVert); }, 1},
+    };
+    g->Update();
+    for (const auto& r : rows) {
+        painted = 0;
+        r.Set(*g);
+        g->Update();
+        EXPECT_EQ(painted, r.Paints) << r.What;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, GradFillPaint, ::testing::ValuesIn(orvtest::ControlEditions()), orvtest::ControlEditionName);
