@@ -215,6 +215,19 @@ TEST_P(NumLabPaint, SettersPaintOnlyForAChangedValue)
     }
 }
 
+// A hidden label still paints while a form designer shows it.
+TEST_P(NumLabPaint, HiddenLabelPaintsInADesigner)
+{
+    orvtest::TPlaced<TCustomNumLab> lab = Editions::Place(GetParam(), 160, 28);
+    Prepare(*lab);
+    lab.Form->SetDesigning(true);
+    lab->SetVisible(false);
+    constexpr TColor marker = 0x123456;
+    lab->Canvas().SetPixel(50, 10, marker);
+    lab->SetValue(3);
+    EXPECT_EQ(lab->Canvas().Pixel(50, 10) & 0xFFFFFF, kLab);
+}
+
 TEST(NumLabEditions, SamePictureInBothEditions)
 {
     EXPECT_TRUE(Editions::SameInBothEditions(160, 28, [](TCustomNumLab& lab) {
