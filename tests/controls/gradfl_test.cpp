@@ -297,6 +297,22 @@ TEST_P(GradFillPaint, SettersRepaintAndAnUnchangedKindDoesNot)
 
 INSTANTIATE_TEST_SUITE_P(, GradFillPaint, ::testing::ValuesIn(orvtest::ControlEditions()), orvtest::ControlEditionName);
 
+// A system colour is resolved again at every paint: in the CLX edition, whose system
+// colours follow the current palette, a palette change shows at the next paint.
+TEST(GradFillEditions, SystemColoursFollowTheCurrentPalette)
+{
+    auto g = Editions::Place(orvtest::ControlEditions()[1], 10, 10);
+    g->SetNrColors(1);
+    g->SetColorFirst(clx::clBtnFace);
+    const TClxColorResolver previous = SetClxColorResolver([](int, int) -> TColor { return 0x0000FF; });
+    const TColor before = orvtest::Snapshot(*g)->Canvas().Pixel(5, 5);
+    SetClxColorResolver([](int, int) -> TColor { return 0xFF0000; });
+    const TColor after = orvtest::Snapshot(*g)->Canvas().Pixel(5, 5);
+    SetClxColorResolver(previous);
+    EXPECT_EQ(before, TColor(0x0000FF));
+    EXPECT_EQ(after, TColor(0xFF0000));
+}
+
 // The eight kinds side by side, each 60 x 60 with 8 steps from maroon to yellow, as a
 // picture checked by eye; both editions draw it alike.
 TEST(GradFillLook, SheetOfAllKinds)
