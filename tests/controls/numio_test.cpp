@@ -89,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumIORead, ::testing::Values(
     ReadCase{itDynamic, dsDot, "%", true, 0},
     // Blanks: in front only.
     ReadCase{itDynamic, dsDot, "   12", true, 12},
+    ReadCase{itDynamic, dsDot, "   ", true, 0},
+    ReadCase{itHex, dsDot, "  $1f", true, 31},
     ReadCase{itDynamic, dsDot, "1 2", false, 0},
     ReadCase{itDynamic, dsDot, "12 ", false, 0},
     ReadCase{itDynamic, dsDot, "1e5e", false, 0},
