@@ -228,6 +228,30 @@ TEST_P(NumLabPaint, HiddenLabelPaintsInADesigner)
     EXPECT_EQ(lab->Canvas().Pixel(50, 10) & 0xFFFFFF, kLab);
 }
 
+// LabelWidth is stored unclamped (a form file may hold any 32-bit width): the widest box
+// starts at LeftSpace and runs past the right edge, and the mouse beyond LeftSpace is over
+// it; the narrowest has no width right of LeftSpace. The layout's sums must not wrap.
+TEST_P(NumLabPaint, ExtremeLabelWidthsKeepTheLayout)
+{
+    orvtest::TPlaced<TCustomNumLab> lab = Editions::Place(GetParam(), 160, 28);
+    Prepare(*lab);
+    lab->SetLabelWidth(std::numeric_limits<int32_t>::max());
+    EXPECT_TRUE(Shows(*lab,
+                      {{10, 14, kOut},
+                       {34, 14, kOut},
+                       {35, 0, kShadow},
+                       {36, 1, kDark},
+                       {150, 1, kDark},
+                       {150, 14, kLab},
+                       {159, 14, kLab}}));
+    lab->HandleMouseMove({}, 150, 10);
+    EXPECT_EQ(lab->MouseArea(), 1);
+    lab->SetLabelWidth(std::numeric_limits<int32_t>::min());
+    EXPECT_TRUE(Shows(*lab, {{100, 14, kOut}, {159, 14, kOut}}));
+    lab->HandleMouseMove({}, 150, 10);
+    EXPECT_EQ(lab->MouseArea(), 2);
+}
+
 TEST(NumLabEditions, SamePictureInBothEditions)
 {
     EXPECT_TRUE(Editions::SameInBothEditions(160, 28, [](TCustomNumLab& lab) {
