@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -259,6 +260,23 @@ TEST_P(ColSel, ItemsShowABarAndTheEditMark)
     sel->SetDroppedDown(false);
     sel->SetColorBarWidth(-4);
     EXPECT_EQ(sel->ColorBarWidth(), 0);
+}
+
+// ColorBarWidth has no upper limit (a form file may hold any 32-bit width): the widest bar
+// covers each row from x 3 to its right edge, and the name starts beyond it, unseen.
+TEST_P(ColSel, TheWidestBarCoversTheRow)
+{
+    sel->LoadBasicVGAPalette();
+    sel->SetColorBarWidth(std::numeric_limits<int32_t>::max());
+    sel->SetDroppedDown(true);
+    ASSERT_NE(sel->ListPicture(), nullptr);
+    TCanvas& list = sel->ListPicture()->Canvas();
+    const TColor background = sel->WidgetSet().ColorToRGB(clWindow);
+    EXPECT_EQ(list.Pixel(1, 4 * 16 + 8), background);
+    EXPECT_EQ(list.Pixel(3, 4 * 16 + 8), clBlack);  // the bar's outline
+    for (int32_t x : {4, 60, 140})
+        EXPECT_EQ(list.Pixel(x, 4 * 16 + 8), clNavy) << x;
+    sel->SetDroppedDown(false);
 }
 
 // A press on the bar of an editable selected slot opens the colour dialog with its colour;
