@@ -1,5 +1,6 @@
 #include "orvikon/controls/colsel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -268,12 +269,15 @@ void TCustomColSel::DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState)
     if (Index < 0 || Index >= numColors_) return;
     TCanvas& c = Canvas();
     const TColor color = colors_[Index];
+    // The bar's right end in 64 bits (the width may be any 32-bit value), held far outside
+    // any picture.
+    const auto barRight = static_cast<int32_t>(std::min(int64_t{Rect.Left} + 3 + colorBarWidth_, int64_t{1} << 30));
     if (colorBarWidth_ > 0) {
         const TColor brush = c.Brush().Color();
         const TBrushStyle style = c.Brush().Style();
         c.Brush().SetStyle(bsSolid);
         c.Brush().SetColor(color);
-        c.Rectangle(Rect.Left + 3, Rect.Top + 2, Rect.Left + 3 + colorBarWidth_, Rect.Bottom - 2);
+        c.Rectangle(Rect.Left + 3, Rect.Top + 2, barRight, Rect.Bottom - 2);
         if (editFlags_[Index] && colorBarWidth_ >= 12) {
             const TColor rgb = WidgetSet().ColorToRGB(color);
             const double r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
@@ -296,7 +300,7 @@ void TCustomColSel::DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState)
         c.Brush().SetStyle(style);
     }
     TRect text = Rect;
-    text.Left = Rect.Left + 3 + colorBarWidth_;
+    text.Left = barRight;
     const std::string& name = names_[Index];
     c.TextRect(text, text.Left + 3, Rect.Top + (Rect.Bottom - Rect.Top - c.TextHeight(name)) / 2, name);
 }

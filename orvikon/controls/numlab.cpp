@@ -25,6 +25,13 @@ bool In32Bits(double v)
     return v >= -2147483648.0 && v <= 4294967295.0;
 }
 
+// A layout coordinate, summed in 64 bits (LabelWidth may be any 32-bit value), as a canvas
+// coordinate; far outside any picture it is held at +-2^30, which draws the same.
+int32_t Px(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30));
+}
+
 std::string LastChars(const std::string& t, size_t k)
 {
     return t.size() > k ? t.substr(t.size() - k) : t;
@@ -310,7 +317,7 @@ void TCustomNumLab::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
 {
     mouseArea_ = 0;
     if (X > leftSpace_) mouseArea_ = 1;
-    if (X > leftSpace_ + labelWidth_) mouseArea_ = 2;
+    if (X > int64_t{leftSpace_} + labelWidth_) mouseArea_ = 2;
     TGraphicControl::MouseMove(Shift, X, Y);
 }
 
@@ -371,7 +378,7 @@ std::string TCustomNumLab::BoxText(TCanvas& C) const
 {
     if (empty_) return std::string();
     std::string t = FormText();
-    if (displayType_ != dtState && C.TextWidth(t) > labelWidth_ - 6) return overflowIndicator_;
+    if (displayType_ != dtState && C.TextWidth(t) > int64_t{labelWidth_} - 6) return overflowIndicator_;
     return t;
 }
 
@@ -391,7 +398,8 @@ void TCustomNumLab::Paint()
 
 void TCustomNumLab::DrawLabel(TCanvas& C) const
 {
-    const int32_t W = Width(), H = Height(), LS = leftSpace_, LW = labelWidth_;
+    const int32_t W = Width(), H = Height();
+    const int64_t LS = leftSpace_, LW = labelWidth_;
     C.SetFont(*Font());
     const int32_t y = (H - C.TextHeight(kHeightSample)) / 2;
     C.Pen().SetStyle(psSolid);
@@ -405,20 +413,20 @@ void TCustomNumLab::DrawLabel(TCanvas& C) const
 
     if (!leftText_.empty()) {
         const int32_t tw = C.TextWidth(leftText_);
-        const int32_t x = leftTextAlignment_ == taLeftJustify    ? 7
+        const int64_t x = leftTextAlignment_ == taLeftJustify    ? 7
                           : leftTextAlignment_ == taRightJustify ? LS - 5 - tw
                                                                  : (LS - tw) / 2;
-        C.TextOut(x, y, leftText_);
+        C.TextOut(Px(x), y, leftText_);
     }
     if (!rightText_.empty()) {
         const int32_t tw = C.TextWidth(rightText_);
-        const int32_t x = rightTextAlignment_ == taLeftJustify    ? LS + LW + 7
+        const int64_t x = rightTextAlignment_ == taLeftJustify    ? LS + LW + 7
                           : rightTextAlignment_ == taRightJustify ? W - 6 - tw
                                                                   : (W - LS - LW - tw) / 2 + LS + LW + 1;
-        C.TextOut(x, y, rightText_);
+        C.TextOut(Px(x), y, rightText_);
     }
 
-    const int32_t x1 = LS, x2 = LS + LW + 2;
+    const int32_t x1 = Px(LS), x2 = Px(LS + LW + 2);
     C.Pen().SetColor(frameStyle_ == fsNone       ? colorLabBakG_
                      : frameStyle_ == fsEmbossed ? colorHighlight_
                                                  : colorShadow_);
@@ -433,7 +441,7 @@ void TCustomNumLab::DrawLabel(TCanvas& C) const
         C.Pen().SetColor(topLeft);
         C.MoveTo(x1 + 1, H - 3);
         C.LineTo(x1 + 1, 1);
-        C.LineTo(x1 + LW + 1, 1);
+        C.LineTo(Px(LS + LW + 1), 1);
         C.Pen().SetColor(bottomRight);
         C.MoveTo(x1 + 1, H - 1);
         C.LineTo(x2, H - 1);
@@ -444,10 +452,10 @@ void TCustomNumLab::DrawLabel(TCanvas& C) const
     const std::string t = BoxText(C);
     C.Font().SetColor(colorLabText_);
     const int32_t tw = C.TextWidth(t);
-    const int32_t x = alignment_ == taLeftJustify    ? LS + 4
+    const int64_t x = alignment_ == taLeftJustify    ? LS + 4
                       : alignment_ == taRightJustify ? LS + LW - 2 - tw
                                                      : LS + 2 + (LW - tw) / 2;
-    C.TextRect(Rect(LS + 3, 2, LS + LW - 1, H - 3), x, y, t);
+    C.TextRect(Rect(Px(LS + 3), 2, Px(LS + LW - 1), H - 3), Px(x), y, t);
 }
 
 }  // namespace orv

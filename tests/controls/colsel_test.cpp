@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "orvikon/package/register.h"
 
 #include "tests/control_editions_testutil.h"
+#include "tests/recording_testutil.h"
 
 namespace {
 
@@ -260,6 +262,23 @@ TEST_P(ColSel, ItemsShowABarAndTheEditMark)
     EXPECT_EQ(sel->ColorBarWidth(), 0);
 }
 
+// ColorBarWidth has no upper limit (a form file may hold any 32-bit width): the widest bar
+// covers each row from x 3 to its right edge, and the name starts beyond it, unseen.
+TEST_P(ColSel, TheWidestBarCoversTheRow)
+{
+    sel->LoadBasicVGAPalette();
+    sel->SetColorBarWidth(std::numeric_limits<int32_t>::max());
+    sel->SetDroppedDown(true);
+    ASSERT_NE(sel->ListPicture(), nullptr);
+    TCanvas& list = sel->ListPicture()->Canvas();
+    const TColor background = sel->WidgetSet().ColorToRGB(clWindow);
+    EXPECT_EQ(list.Pixel(1, 4 * 16 + 8), background);
+    EXPECT_EQ(list.Pixel(3, 4 * 16 + 8), clBlack);  // the bar's outline
+    for (int32_t x : {4, 60, 140})
+        EXPECT_EQ(list.Pixel(x, 4 * 16 + 8), clNavy) << x;
+    sel->SetDroppedDown(false);
+}
+
 // A press on the bar of an editable selected slot opens the colour dialog with its colour;
 // the answer becomes the slot's colour and its name. A press on the text, or on the bar of
 // a slot without the flag, opens only the list.
@@ -288,6 +307,156 @@ TEST_P(ColSel, ThePressOnTheBarOfAnEditableSlotAsksForAColour)
     sel->SetDroppedDown(false);
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(sel->ArrayColor(1), TColor(0x123456));
+}
+
+// A press that opens the list, then a press on an item of the open list: the item's slot
+// becomes the selected one (OnClick once), and no colour dialog opens, even for an
+// editable slot chosen on its bar.
+TEST_P(ColSel, ClickingAnItemOfTheOpenListSelectsItsSlot)
+{
+    sel->LoadBasicVGAPalette();
+    sel->SetDropDownCount(16);
+    sel->SetAllColorEditFlags();
+    int clicks = 0;
+    sel->OnClick = [&](TObject*) { ++clicks; };
+    struct {
+        int32_t Item;
+        int32_t X;  // in the item
+        int32_t Slot;
+        TColor Color;
+        const char* Name;
+    } rows[] = {
+        {3, 80, 4, clOlive, "clOlive"},
+        {9, 10, 10, clRed, "clRed"},  // on the bar
+        {0, 80, 1, clBlack, "clBlack"},
+    };
+    for (const auto& r : rows) {
+        Press(80, 10);
+        ASSERT_TRUE(sel->DroppedDown());
+        const TRect item = sel->ItemRect(r.Item);
+        const int before = clicks;
+        Press(item.Left + r.X, (item.Top + item.Bottom) / 2);
+        EXPECT_FALSE(sel->DroppedDown()) << r.Item;
+        EXPECT_EQ(sel->ItemIndex(), r.Item);
+        EXPECT_EQ(sel->SelectedSlot(), r.Slot);
+        EXPECT_EQ(sel->SelColor(), r.Color);
+        EXPECT_EQ(sel->SelColorID(), r.Name);
+        EXPECT_EQ(clicks - before, 1) << r.Item;
+    }
+    EXPECT_TRUE(asked.empty());
+}
+
+// The edit mark is white up to a brightness sqrt(r*r + 2*g*g + b*b) / 2 of 180 and black
+// above: greys have their own level as brightness, green counts twice (254 gives 179.6,
+// 255 gives 180.3).
+TEST_P(ColSel, TheEditMarkTurnsBlackAbove180)
+{
+    struct {
+        TColor Color;
+        TColor Mark;
+    } rows[] = {
+        {0xB4B4B4, clWhite},  // 180
+        {0xB5B5B5, clBlack},  // 181
+        {0x00FE00, clWhite},
+        {0x00FF00, clBlack},
+        {0x0000FF, clWhite},  // red 255: 127.5
+        {0xFF00FF, clBlack},  // red and blue 255: 180.3
+    };
+    sel->SetNumColors(6);
+    sel->SetDropDownCount(6);
+    for (int32_t slot = 1; slot <= 6; ++slot) {
+        sel->SetArrayColor(slot, rows[slot - 1].Color);
+        sel->SetArrayAllowEdit(slot, true);
+    }
+    sel->SetDroppedDown(true);
+    ASSERT_NE(sel->ListPicture(), nullptr);
+    for (int32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(sel->ListPicture()->Canvas().Pixel(5, i * 16 + 6), rows[i].Mark) << i;
+        EXPECT_EQ(sel->ListPicture()->Canvas().Pixel(20, i * 16 + 8), rows[i].Color) << i;
+    }
+    sel->SetDroppedDown(false);
+}
+
+// The whole table in each edition: the values and names in slot order. The CLX values of
+// the system entries repeat; a repeated value is named after its first slot.
+TEST_P(ColSel, TheStandardPaletteHoldsTheEditionsTable)
+{
+    struct {
+        TColor Vcl;
+        const char* Name;
+        TColor Clx;
+        const char* ClxName;
+    } rows[] = {
+        {0x000000, "clBlack", 0x000000, "clBlack"},
+        {0x000080, "clMaroon", 0x000080, "clMaroon"},
+        {0x008000, "clGreen", 0x008000, "clGreen"},
+        {0x008080, "clOlive", 0x008080, "clOlive"},
+        {0x800000, "clNavy", 0x800000, "clNavy"},
+        {0x800080, "clPurple", 0x800080, "clPurple"},
+        {0x808000, "clTeal", 0x808000, "clTeal"},
+        {0x808080, "clGray", 0x808080, "clGray"},
+        {0xC0C0C0, "clSilver", 0xC0C0C0, "clSilver"},
+        {0x0000FF, "clRed", 0x0000FF, "clRed"},
+        {0x00FF00, "clLime", 0x00FF00, "clLime"},
+        {0x00FFFF, "clYellow", 0x00FFFF, "clYellow"},
+        {0xFF0000, "clBlue", 0xFF0000, "clBlue"},
+        {0xFF00FF, "clFuchsia", 0xFF00FF, "clFuchsia"},
+        {0xFFFF00, "clAqua", 0xFFFF00, "clAqua"},
+        {0xFFFFFF, "clWhite", 0xFFFFFF, "clWhite"},
+        {0xC0DCC0, "clMoneyGreen", 0xC0DCC0, "clMoneyGreen"},
+        {0xF0CAA6, "clSkyBlue", 0xF0CAA6, "clSkyBlue"},
+        {0xF0FBFF, "clCream", 0xF0FBFF, "clCream"},
+        {0xA4A0A0, "clMedGray", 0xA4A0A0, "clMedGray"},
+        {TColor(0x8000000A), "clActiveBorder", -109, "clActiveBorder"},
+        {TColor(0x80000002), "clActiveCaption", -110, "clActiveCaption"},
+        {TColor(0x8000000C), "clAppWorkSpace", -6, "clAppWorkSpace"},
+        {TColor(0x80000001), "clBackground", -11, "clBackground"},
+        {TColor(0x8000000F), "clBtnFace", -2, "clBtnFace"},
+        {TColor(0x80000014), "clBtnHighlight", -99, "clBtnHighlight"},
+        {TColor(0x80000010), "clBtnShadow", -5, "clBtnShadow"},
+        {TColor(0x80000012), "clBtnText", -9, "clBtnText"},
+        {TColor(0x80000009), "clCaptionText", -14, "clCaptionText"},
+        {TColor(0x20000000), "clDefault", TColor(0x20000000), "clDefault"},
+        {TColor(0x80000011), "clGrayText", -3, "clGrayText"},
+        {TColor(0x8000000D), "clHighlight", -13, "clHighlight"},
+        {TColor(0x8000000E), "clHighlightText", -14, "clCaptionText"},
+        {TColor(0x8000000B), "clInactiveBorder", -77, "clInactiveBorder"},
+        {TColor(0x80000003), "clInactiveCaption", -78, "clInactiveCaption"},
+        {TColor(0x80000013), "clInactiveCaptionText", -78, "clInactiveCaption"},
+        {TColor(0x80000018), "clInfoBk", 0xE1FFFF, "clInfoBk"},
+        {TColor(0x80000017), "clInfoText", -7, "clInfoText"},
+        {TColor(0x80000004), "clMenu", -6, "clAppWorkSpace"},
+        {TColor(0x80000007), "clMenuText", -9, "clBtnText"},
+        {TColor(0x1FFFFFFF), "clNone", TColor(0x1FFFFFFF), "clNone"},
+        {TColor(0x80000000), "clScrollBar", -2, "clBtnFace"},
+        {TColor(0x80000015), "cl3DDkShadow", -6, "clAppWorkSpace"},
+        {TColor(0x80000016), "cl3DLight", -4, "cl3DLight"},
+        {TColor(0x80000005), "clWindow", -10, "clWindow"},
+        {TColor(0x80000006), "clWindowFrame", -13, "clHighlight"},
+        {TColor(0x80000008), "clWindowText", -7, "clInfoText"},
+    };
+    sel->LoadStandardPalette();
+    ASSERT_EQ(sel->NumColors(), 47);
+    for (int32_t slot = 1; slot <= 47; ++slot) {
+        const auto& r = rows[slot - 1];
+        EXPECT_EQ(sel->ArrayColor(slot), Clx() ? r.Clx : r.Vcl) << slot;
+        EXPECT_EQ(sel->ArrayColorName(slot), Clx() ? r.ClxName : r.Name) << slot;
+        EXPECT_EQ(sel->Items().Strings(slot - 1), Clx() ? r.ClxName : r.Name) << slot;
+    }
+}
+
+// A system colour selects the first slot with the same current RGB value: a fixed colour
+// put in slot 3 with the button face's RGB wins over the button face in slot 25.
+TEST_P(ColSel, ASystemColourSelectsTheFirstSlotOfItsRGB)
+{
+    sel->LoadStandardPalette();
+    const TColor face = Clx() ? clx::clBtnFace : clBtnFace;
+    const TColor faceRGB = sel->WidgetSet().ColorToRGB(face);
+    sel->SetArrayColor(3, faceRGB);
+    sel->SetSelColor(face);
+    EXPECT_EQ(sel->SelectedSlot(), 3);
+    EXPECT_EQ(sel->SelColor(), faceRGB);
+    EXPECT_EQ(sel->ArrayColor(25), face);
 }
 
 TEST_P(ColSel, KeysSelectTheSlot)
@@ -326,6 +495,51 @@ TEST_P(ColSel, AStoredSelectorListsItsSlotsAfterLoading)
     EXPECT_EQ(back->SelColorID(), "clRed");
 }
 
+// A selector stored with its initial values lists the 20 entries clBlack to clMedGray after
+// loading, clBlack selected.
+TEST_P(ColSel, ADefaultStoredSelectorListsTwentyEntries)
+{
+    RegisterPackage();
+    sel->SetName("Sel1");
+    std::unique_ptr<TComponent> form = orvtest::ReadInEdition(WriteComponentText(*sel.Form), GetParam().Edition);
+    auto* back = dynamic_cast<TCustomColSel*>(form->FindComponent("Sel1"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->Items().Count(), 20);
+    EXPECT_EQ(back->Items().Strings(0), "clBlack");
+    EXPECT_EQ(back->Items().Strings(19), "clMedGray");
+    EXPECT_EQ(back->ItemIndex(), 0);
+    EXPECT_EQ(back->SelectedSlot(), 1);
+    EXPECT_EQ(back->SelColorID(), "clBlack");
+}
+
 INSTANTIATE_TEST_SUITE_P(, ColSel, ::testing::ValuesIn(orvtest::ControlEditions()), orvtest::ControlEditionName);
+
+// The selector with its item drawing open to a test canvas.
+class TOpenColSel : public vcl::TColSel {
+public:
+    using vcl::TColSel::TColSel;
+    void DrawInto(TCanvas& C, int32_t Index)
+    {
+        SetCanvasRedirect(&C);
+        DrawItem(Index, Rect(0, 0, 100, 16), {});
+        SetCanvasRedirect(nullptr);
+    }
+};
+
+// The list only asks for its own items; an index outside them, called directly, draws
+// nothing (slots beyond the count are not shown, those beyond 64 do not exist).
+TEST(ColSelItems, AnIndexOutsideTheListDrawsNothing)
+{
+    TOpenColSel sel(nullptr);
+    sel.SetNumColors(5);
+    for (int32_t index : {-1, 5, 63, 64, 1000}) {
+        orvtest::TRecordingCanvas rec(100, 16);
+        sel.DrawInto(rec, index);
+        EXPECT_TRUE(rec.Calls.empty()) << index;
+    }
+    orvtest::TRecordingCanvas rec(100, 16);
+    sel.DrawInto(rec, 4);
+    EXPECT_EQ(rec.CallsNamed("TextRect").size(), 1u);
+}
 
 }  // namespace

@@ -1,11 +1,13 @@
-// The gradient fill: its setters, the band and grid kinds pixel by pixel against an
-// independent model (tests/data/gradfill/make_fixtures.py), every kind without an unpainted
+// The gradient fill: its setters, the band and grid kinds pixel by pixel and the elliptic
+// and radial kinds away from their edges against an independent model
+// (tests/data/gradfill/make_fixtures.py), every kind without an unpainted
 // pixel, the host's drawing on top, both editions alike, and its stored form.
 #include "orvikon/controls/gradfl.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -88,9 +90,12 @@ struct TBandCase {
     std::vector<std::vector<TColor>> Rows;
 };
 
-std::vector<TBandCase> BandCases()
+// A fixture pixel the model leaves to the rasteriser (near an ellipse or wedge edge).
+constexpr TColor kEitherColour = TColor(-1);
+
+std::vector<TBandCase> BandCases(const char* File = "bands.txt")
 {
-    std::ifstream in(std::string(ORV_TEST_DATA_DIR) + "/gradfill/bands.txt");
+    std::ifstream in(std::string(ORV_TEST_DATA_DIR) + "/gradfill/" + File);
     std::vector<TBandCase> cases;
     std::string line;
     while (std::getline(in, line)) {
@@ -103,9 +108,9 @@ std::vector<TBandCase> BandCases()
         for (int32_t y = 0; y < c.H && std::getline(in, line); ++y) {
             std::istringstream row(line);
             std::vector<TColor> colors;
-            uint32_t v = 0;
-            while (row >> std::hex >> v)
-                colors.push_back(FromHex(v));
+            std::string v;
+            while (row >> v)
+                colors.push_back(v == "-" ? kEitherColour : FromHex(std::stoul(v, nullptr, 16)));
             c.Rows.push_back(colors);
         }
         cases.push_back(c);
@@ -121,6 +126,17 @@ TGradType KindNamed(const std::string& name)
     return gtHoriz;
 }
 
+// The picture of a fixture's case in an edition.
+std::unique_ptr<TBitmap> PaintCase(const orvtest::TControlEdition& Edition, const TBandCase& c)
+{
+    auto g = Editions::Place(Edition, c.W, c.H);
+    g->SeTGradType(KindNamed(c.Kind));
+    g->SetNrColors(c.N);
+    g->SetColorFirst(c.First);
+    g->SetColorLast(c.Last);
+    return orvtest::Snapshot(*g);
+}
+
 struct GradFillPaint : ::testing::TestWithParam<orvtest::TControlEdition> {};
 
 TEST_P(GradFillPaint, BandAndGridKindsMatchTheModelPixelByPixel)
@@ -128,12 +144,7 @@ TEST_P(GradFillPaint, BandAndGridKindsMatchTheModelPixelByPixel)
     const std::vector<TBandCase> cases = BandCases();
     ASSERT_EQ(cases.size(), 9u);
     for (const TBandCase& c : cases) {
-        auto g = Editions::Place(GetParam(), c.W, c.H);
-        g->SeTGradType(KindNamed(c.Kind));
-        g->SetNrColors(c.N);
-        g->SetColorFirst(c.First);
-        g->SetColorLast(c.Last);
-        auto shot = orvtest::Snapshot(*g);
+        auto shot = PaintCase(GetParam(), c);
         int differ = 0;
         for (int32_t y = 0; y < c.H; ++y)
             for (int32_t x = 0; x < c.W; ++x)
@@ -142,6 +153,33 @@ TEST_P(GradFillPaint, BandAndGridKindsMatchTheModelPixelByPixel)
                                   << "): " << std::hex << Hex(shot->Canvas().Pixel(x, y)) << " expected "
                                   << Hex(c.Rows[y][x]);
         EXPECT_EQ(differ, 0) << c.Kind << " " << c.W << "x" << c.H;
+    }
+}
+
+// The elliptic and radial kinds against the model: every pixel whose centre lies 1.5 pixels
+// or more from each edge has the colour of the innermost ellipse, or of the last wedge
+// drawn, that holds it (at least a quarter of each picture is checked).
+TEST_P(GradFillPaint, EllipticAndRadialKindsMatchTheModelAwayFromEdges)
+{
+    const std::vector<TBandCase> cases = BandCases("shapes.txt");
+    ASSERT_EQ(cases.size(), 7u);
+    for (const TBandCase& c : cases) {
+        SCOPED_TRACE(c.Kind + " " + std::to_string(c.W) + "x" + std::to_string(c.H) + " N " + std::to_string(c.N));
+        ASSERT_EQ(c.Rows.size(), size_t(c.H));
+        auto shot = PaintCase(GetParam(), c);
+        int checked = 0, differ = 0;
+        for (int32_t y = 0; y < c.H; ++y) {
+            ASSERT_EQ(c.Rows[y].size(), size_t(c.W));
+            for (int32_t x = 0; x < c.W; ++x) {
+                if (c.Rows[y][x] == kEitherColour) continue;
+                ++checked;
+                if (shot->Canvas().Pixel(x, y) != c.Rows[y][x] && differ++ < 3)
+                    ADD_FAILURE() << "at (" << x << "," << y << "): " << std::hex << Hex(shot->Canvas().Pixel(x, y))
+                                  << " expected " << Hex(c.Rows[y][x]);
+            }
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GE(4 * checked, c.W * c.H);
     }
 }
 
@@ -227,7 +265,53 @@ TEST_P(GradFillPaint, HostDrawsOnTopAndSystemColoursResolveAtPaint)
     EXPECT_EQ(shot->Canvas().Pixel(10, 10), g->WidgetSet().ColorToRGB(clBtnFace));
 }
 
+// Every setter asks for a new picture, the colour setters and the count also for an
+// unchanged value; the kind only when it changes.
+TEST_P(GradFillPaint, SettersRepaintAndAnUnchangedKindDoesNot)
+{
+    auto g = Editions::Place(GetParam(), 20, 20);
+    int painted = 0;
+    g->OnPaint = [&](TObject*) { ++painted; };
+    const struct {
+        const char* What;
+        std::function<void(TCustomGradFill&)> Set;
+        int Paints;
+    } rows[] = {
+        {"same first colour", [](TCustomGradFill& c) { c.SetColorFirst(c.ColorFirst()); }, 1},
+        {"other last colour", [](TCustomGradFill& c) { c.SetColorLast(clNavy); }, 1},
+        {"same last colour", [](TCustomGradFill& c) { c.SetColorLast(clNavy); }, 1},
+        {"same flag", [](TCustomGradFill& c) { c.SetColorFlipped(c.ColorFlipped()); }, 1},
+        {"same count", [](TCustomGradFill& c) { c.SetNrColors(c.NrColors()); }, 1},
+        {"count clamped", [](TCustomGradFill& c) { c.SetNrColors(1000); }, 1},
+        {"same kind", [](TCustomGradFill& c) { c.SeTGradType(c.FillType()); }, 0},
+        {"other kind", [](TCustomGradFill& c) { c.SeTGradType(gtVert); }, 1},
+    };
+    g->Update();
+    for (const auto& r : rows) {
+        painted = 0;
+        r.Set(*g);
+        g->Update();
+        EXPECT_EQ(painted, r.Paints) << r.What;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, GradFillPaint, ::testing::ValuesIn(orvtest::ControlEditions()), orvtest::ControlEditionName);
+
+// A system colour is resolved again at every paint: in the CLX edition, whose system
+// colours follow the current palette, a palette change shows at the next paint.
+TEST(GradFillEditions, SystemColoursFollowTheCurrentPalette)
+{
+    auto g = Editions::Place(orvtest::ControlEditions()[1], 10, 10);
+    g->SetNrColors(1);
+    g->SetColorFirst(clx::clBtnFace);
+    const TClxColorResolver previous = SetClxColorResolver([](int, int) -> TColor { return 0x0000FF; });
+    const TColor before = orvtest::Snapshot(*g)->Canvas().Pixel(5, 5);
+    SetClxColorResolver([](int, int) -> TColor { return 0xFF0000; });
+    const TColor after = orvtest::Snapshot(*g)->Canvas().Pixel(5, 5);
+    SetClxColorResolver(previous);
+    EXPECT_EQ(before, TColor(0x0000FF));
+    EXPECT_EQ(after, TColor(0xFF0000));
+}
 
 // The eight kinds side by side, each 60 x 60 with 8 steps from maroon to yellow, as a
 // picture checked by eye; both editions draw it alike.

@@ -89,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumIORead, ::testing::Values(
     ReadCase{itDynamic, dsDot, "%", true, 0},
     // Blanks: in front only.
     ReadCase{itDynamic, dsDot, "   12", true, 12},
+    ReadCase{itDynamic, dsDot, "   ", true, 0},
+    ReadCase{itHex, dsDot, "  $1f", true, 31},
     ReadCase{itDynamic, dsDot, "1 2", false, 0},
     ReadCase{itDynamic, dsDot, "12 ", false, 0},
     ReadCase{itDynamic, dsDot, "1e5e", false, 0},
@@ -184,6 +186,7 @@ TEST_P(NumIOWrite, Value)
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, NumIOWrite, ::testing::Values(
@@ -214,7 +217,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumIOWrite, ::testing::Values(
     // NaN and values beyond 32 bits leave the field as it was.
     WriteCase{itBin, dsDot, 4294967296.0, "1"},
     WriteCase{itHex, dsDot, -2147483649.0, "1"},
-    WriteCase{itOct, dsDot, kNaN, "1"}
+    WriteCase{itOct, dsDot, kNaN, "1"},
+    WriteCase{itHex, dsDot, kInf, "1"},
+    WriteCase{itBin, dsDot, -kInf, "1"},
+    // A decimal text that does not read (no number, or beyond 32 bits) is refused the same way.
+    WriteCase{itExp, dsDot, kInf, "1"},
+    WriteCase{itFloat, dsDot, kNaN, "1"},
+    WriteCase{itInt, dsDot, 1e300, "1"}
 ));
 // clang-format on
 
@@ -392,6 +401,18 @@ TEST(NumIO, AssignCopiesTheSettingsButNotTheText)
     vcl::TEdit edit(nullptr);
     EXPECT_THROW(dst.Assign(edit), EConvertError);
     EXPECT_THROW(edit.Assign(dst), EConvertError);
+}
+
+// A plain edit is of an ancestor class of the field: the field hands it nothing (which
+// would come back to the field's own hand-over without end) and the copy is refused.
+TEST(NumIO, AssignToAnAncestorClassIsRefused)
+{
+    vcl::TNumIO io(nullptr);
+    io.SetInputFormat(itHex);
+    TCustomEdit plain(nullptr);
+    EXPECT_THROW(plain.Assign(io), EConvertError);
+    EXPECT_THROW(io.Assign(plain), EConvertError);
+    EXPECT_EQ(io.InputFormat(), itHex);
 }
 
 // A stored range 5..10 loads as it was saved: both ends are kept raw while the form loads

@@ -9,6 +9,8 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,94 @@ TEST_P(NumLabPaint, HiddenLabelDoesNotPaint)
     lab->Canvas().SetPixel(50, 10, marker);
     lab->SetValue(4);
     EXPECT_EQ(lab->Canvas().Pixel(50, 10) & 0xFFFFFF, kLab);
+}
+
+// Every setter paints at once when it stores a new value, and not when the value is the
+// stored one; NaN, a negative precision and a negative left space store nothing.
+TEST_P(NumLabPaint, SettersPaintOnlyForAChangedValue)
+{
+    using L = TCustomNumLab;
+    const struct {
+        const char* What;
+        std::function<void(L&)> Set;
+        bool Stores;
+    } rows[] = {
+        {"Value", [](L& l) { l.SetValue(7.25); }, true},
+        {"DisplayType", [](L& l) { l.SetDisplayType(dtExp); }, true},
+        {"Precision", [](L& l) { l.SetPrecision(5); }, true},
+        {"Comma", [](L& l) { l.SetComma(true); }, true},
+        {"ForcePlusSign", [](L& l) { l.SetForcePlusSign(true); }, true},
+        {"Empty", [](L& l) { l.SetEmpty(true); }, true},
+        {"Empty off", [](L& l) { l.SetEmpty(false); }, true},
+        {"DTFormat", [](L& l) { l.SetDTFormat("yyyy"); }, true},
+        {"StateText", [](L& l) { l.SetStateText("on"); }, true},
+        {"OverflowIndicator", [](L& l) { l.SetOverflowIndicator("#"); }, true},
+        {"LeftText", [](L& l) { l.SetLeftText("W"); }, true},
+        {"RightText", [](L& l) { l.SetRightText("A"); }, true},
+        {"LeftSpace", [](L& l) { l.SetLeftSpace(30); }, true},
+        {"LabelWidth", [](L& l) { l.SetLabelWidth(90); }, true},
+        {"Alignment", [](L& l) { l.SetAlignment(taLeftJustify); }, true},
+        {"LeftTextAlignment", [](L& l) { l.SetLeftTextAlignment(taCenter); }, true},
+        {"RightTextAlignment", [](L& l) { l.SetRightTextAlignment(taCenter); }, true},
+        {"ColorLabBakG", [](L& l) { l.SetColorLabBakG(0x00FF00); }, true},
+        {"ColorLabText", [](L& l) { l.SetColorLabText(0x800000); }, true},
+        {"ColorOutBakG", [](L& l) { l.SetColorOutBakG(0x808000); }, true},
+        {"ColorOutText", [](L& l) { l.SetColorOutText(0x008000); }, true},
+        {"ColorScheme", [](L& l) { l.SetColorScheme(csSystem); }, true},
+        {"FrameStyle", [](L& l) { l.SetFrameStyle(fsRaised); }, true},
+        {"NaN", [](L& l) { l.SetValue(std::numeric_limits<double>::quiet_NaN()); }, false},
+        {"negative Precision", [](L& l) { l.SetPrecision(-1); }, false},
+        {"negative LeftSpace", [](L& l) { l.SetLeftSpace(-3); }, false},
+    };
+    constexpr TColor marker = 0x123456;
+    orvtest::TPlaced<TCustomNumLab> lab = Editions::Place(GetParam(), 160, 28);
+    Prepare(*lab);
+    auto marked = [&] { return (lab->Canvas().Pixel(50, 10) & 0xFFFFFF) == marker; };
+    for (const auto& r : rows) {
+        lab->Canvas().SetPixel(50, 10, marker);
+        r.Set(*lab);
+        EXPECT_EQ(marked(), !r.Stores) << r.What;
+        lab->Canvas().SetPixel(50, 10, marker);
+        r.Set(*lab);
+        EXPECT_TRUE(marked()) << r.What << " again";
+    }
+}
+
+// A hidden label still paints while a form designer shows it.
+TEST_P(NumLabPaint, HiddenLabelPaintsInADesigner)
+{
+    orvtest::TPlaced<TCustomNumLab> lab = Editions::Place(GetParam(), 160, 28);
+    Prepare(*lab);
+    lab.Form->SetDesigning(true);
+    lab->SetVisible(false);
+    constexpr TColor marker = 0x123456;
+    lab->Canvas().SetPixel(50, 10, marker);
+    lab->SetValue(3);
+    EXPECT_EQ(lab->Canvas().Pixel(50, 10) & 0xFFFFFF, kLab);
+}
+
+// LabelWidth is stored unclamped (a form file may hold any 32-bit width): the widest box
+// starts at LeftSpace and runs past the right edge, and the mouse beyond LeftSpace is over
+// it; the narrowest has no width right of LeftSpace. The layout's sums must not wrap.
+TEST_P(NumLabPaint, ExtremeLabelWidthsKeepTheLayout)
+{
+    orvtest::TPlaced<TCustomNumLab> lab = Editions::Place(GetParam(), 160, 28);
+    Prepare(*lab);
+    lab->SetLabelWidth(std::numeric_limits<int32_t>::max());
+    EXPECT_TRUE(Shows(*lab,
+                      {{10, 14, kOut},
+                       {34, 14, kOut},
+                       {35, 0, kShadow},
+                       {36, 1, kDark},
+                       {150, 1, kDark},
+                       {150, 14, kLab},
+                       {159, 14, kLab}}));
+    lab->HandleMouseMove({}, 150, 10);
+    EXPECT_EQ(lab->MouseArea(), 1);
+    lab->SetLabelWidth(std::numeric_limits<int32_t>::min());
+    EXPECT_TRUE(Shows(*lab, {{100, 14, kOut}, {159, 14, kOut}}));
+    lab->HandleMouseMove({}, 150, 10);
+    EXPECT_EQ(lab->MouseArea(), 2);
 }
 
 TEST(NumLabEditions, SamePictureInBothEditions)

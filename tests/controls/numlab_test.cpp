@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "orvikon/editions/clx/qnumlab.h"
 #include "orvikon/editions/vcl/forms.h"
 #include "orvikon/framework/formfile.h"
 #include "orvikon/framework/registry.h"
@@ -328,6 +329,18 @@ TEST(NumLab, AssignWithOtherClassesIsRefused)
     EXPECT_THROW(bevel.Assign(lab), EConvertError);
 }
 
+// A plain graphic control is of an ancestor class of the label: the label hands it nothing
+// (which would come back to the label's own hand-over without end) and the copy is refused.
+TEST(NumLab, AssignToAnAncestorClassIsRefused)
+{
+    vcl::TNumLab lab(nullptr);
+    lab.SetValue(4.5);
+    TGraphicControl plain(nullptr);
+    EXPECT_THROW(plain.Assign(lab), EConvertError);
+    EXPECT_THROW(lab.Assign(plain), EConvertError);
+    EXPECT_EQ(lab.Value(), 4.5);
+}
+
 TEST(NumLab, MouseAreaIsSetBeforeOnMouseMove)
 {
     struct Case {
@@ -439,6 +452,59 @@ TEST(NumLab, DrawingCalls)
     EXPECT_EQ(c[10].FontColor, 0x040404);
     EXPECT_EQ(c[10].BrushColor, 0x020202);
     EXPECT_EQ(c[10].BrushStyle, bsSolid);
+}
+
+// A label of either edition with its drawing open to a recording canvas.
+template <class Edition>
+class TOpenLab : public Edition {
+public:
+    using Edition::Edition;
+    using TCustomNumLab::DrawLabel;
+};
+
+// csSystem frames the box with the edition's own button shadow and highlight codes
+// ($80000010 and $80000014 in the VCL edition, -5 and -99 in the CLX edition), csBWG with
+// $808080 and $FFFFFF; the dark inner lines stay black in both.
+TEST(NumLab, ColorSchemeSetsTheEditionsFrameColours)
+{
+    struct Row {
+        TColorScheme Scheme;
+        bool Clx;
+        TColor Shadow;
+        TColor Highlight;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {csSystem, false, TColor(0x80000010), TColor(0x80000014)},
+        {csSystem, true, TColor(-5), TColor(-99)},
+        {csBWG, false, 0x808080, 0xFFFFFF},
+        {csBWG, true, 0x808080, 0xFFFFFF},
+    };
+    // clang-format on
+    TOpenLab<vcl::TNumLab> vclLab(nullptr);
+    TOpenLab<clx::TNumLab> clxLab(nullptr);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(TColorSchemeNames[r.Scheme]) + (r.Clx ? " CLX" : " VCL"));
+        orvtest::TRecordingCanvas rec(160, 28);
+        if (r.Clx) {
+            clxLab.SetColorScheme(r.Scheme);
+            clxLab.DrawLabel(rec);
+        } else {
+            vclLab.SetColorScheme(r.Scheme);
+            vclLab.DrawLabel(rec);
+        }
+        // The page, then the box outlined in the shadow; fsLowered: dark top-left lines,
+        // highlight bottom-right lines.
+        const std::vector<orvtest::TCanvasCall> boxes = rec.CallsNamed("Rectangle");
+        const std::vector<orvtest::TCanvasCall> lines = rec.CallsNamed("LineTo");
+        ASSERT_EQ(boxes.size(), 2u);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(boxes[1].PenColor, r.Shadow);
+        EXPECT_EQ(lines[0].PenColor, 0);
+        EXPECT_EQ(lines[1].PenColor, 0);
+        EXPECT_EQ(lines[2].PenColor, r.Highlight);
+        EXPECT_EQ(lines[3].PenColor, r.Highlight);
+    }
 }
 
 // The label's own separator rule holds whatever separator the format settings carry.
