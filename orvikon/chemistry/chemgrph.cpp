@@ -636,11 +636,11 @@ int32_t TCustomChemGraph::FindChainNexttoCursor(float X, float Y, AtListType& At
 
     std::array<bool, MaxAtoms + 1> written{};
     // Writes from Cur (coming from Prev) at Pos in steps of Step while Prev has two bonds;
-    // stops before an atom already written, so a plain ring ends where it began. The end
-    // atom: the last one written.
+    // stops before an atom already written, so a plain ring ends where it began, and before
+    // a neighbour the table does not hold. The end atom: the last one written.
     auto walk = [&](int32_t Cur, int32_t Prev, int32_t& Pos, int32_t Step) {
         int32_t last = Prev;
-        while (Cur != 0 && !written[Cur]) {
+        while (Cur >= 1 && Cur <= t.NAtoms() && !written[Cur]) {
             AtList.Atoms[Pos] = Cur;
             written[Cur] = true;
             Pos += Step;

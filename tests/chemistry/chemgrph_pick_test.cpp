@@ -120,6 +120,25 @@ TEST(ChemGraphPicking, ChainNextToAPoint)
     }
 }
 
+// A neighbour slot may name an atom the table does not hold (written through SetConnTo):
+// such an atom is no chain atom, so the chain 1-2-3 ends at atom 3.
+TEST(ChemGraphPicking, ChainEndsAtANeighbourOutsideTheTable)
+{
+    for (uint8_t outside : {4, 50, 64, 200, 255}) {
+        vcl::TChemGraph g(nullptr);
+        Build(g.Structure(), {{6, 0, 0}, {6, 10, 0}, {6, 20, 0}}, {{1, 2}, {2, 3}});
+        g.Structure().SetConnTo(3, 2, outside);
+        g.Structure().SetTypConn(3, 2, 1);
+        ASSERT_EQ(g.Structure().GetNBonds(3), 2);
+        AtListType list;
+        EXPECT_EQ(g.FindChainNexttoCursor(1, 1, list), 3) << int(outside);
+        EXPECT_EQ(ListOf(list), (std::vector<int32_t>{1, 2, 3})) << int(outside);
+        // From the far side, atom 3 is the start and its slot 2 leads nowhere.
+        EXPECT_EQ(g.FindChainNexttoCursor(21, 0, list), 3) << int(outside);
+        EXPECT_EQ(ListOf(list), (std::vector<int32_t>{1, 2, 3})) << int(outside);
+    }
+}
+
 // ---- Rings --------------------------------------------------------------------------------
 
 // Two squares sharing the bond 2-3, and a chain atom 7 on atom 1.
