@@ -339,7 +339,14 @@ bool TFormulaSearch::FindFormulaIntern(bool NominalMass, bool CheckPlausibility,
         exact[k] = ExactAtWeight(SearchHigh.AtNum[k]);
         nominal[k] = SearchHigh.AtWgt[k];
     }
-    const int64_t target = Round(static_cast<long double>(SearchMass));
+    // Every candidate weighs 0..20 x 255 x 255: a target held within +-2^40 compares as the
+    // rounded mass does, and no difference with it can overflow. A NaN names no mass; -1 is
+    // one that no candidate has.
+    constexpr int64_t TargetLimit = int64_t{1} << 40;
+    const int64_t target =
+        std::isnan(SearchMass)
+            ? -1
+            : std::clamp<int64_t>(Round(static_cast<long double>(SearchMass)), -TargetLimit, TargetLimit);
 
     // One pass of the loop is one run of the last (fastest) part from its current count
     // down to its lowest, with the other counts fixed: only the counts that can hit are

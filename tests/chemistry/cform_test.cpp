@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -457,6 +458,27 @@ TEST(FormulaSearch, NoPartsOrTooManyLeaveTheFormula)
     TFormulaRec f = water;
     EXPECT_FALSE(fresh.FindFormulaIntern(true, false, f));
     EXPECT_EQ(f, water);
+}
+
+TEST(FormulaSearch, TargetsBeyondEveryMassFindNothing)
+{
+    // C 0..1, H 0..4: the candidates weigh 0..16. A mass that is no number, or lies far
+    // beyond the range, names no candidate, not even the empty one.
+    const TFormulaRec high = Formula({{6, 12, 1}, {1, 1, 4}});
+    const TFormulaRec water = Formula({{1, 1, 2}, {8, 16, 1}});
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double mass : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300, -1e300, -9.3e18}) {
+        for (bool nominal : {true, false}) {
+            TFormulaSearch s;
+            ASSERT_TRUE(s.InitFindFormula(mass, 0.05, TFormulaRec(), high));
+            const TFormulaSearch start = s;
+            TFormulaRec f = water;
+            EXPECT_FALSE(s.FindFormulaIntern(nominal, false, f)) << mass << " " << nominal;
+            EXPECT_EQ(f, water) << mass << " " << nominal;
+            // The walk ran out and is back at its start (a NaN target compares unequal).
+            EXPECT_TRUE(s.SearchCounts == start.SearchCounts) << mass << " " << nominal;
+        }
+    }
 }
 
 TEST(FormulaSearch, ExactWindowIsOpen)
