@@ -66,7 +66,7 @@ struct TFit {
 };
 
 // Fits the extents of Tab into a box of the given size whose centre is (CentreX, CentreY).
-TFit FitStructure(const TCTab& Tab, double Width, double Height, int32_t CentreX, int32_t CentreY, int32_t MaxBond)
+TFit FitStructure(const TCTab& Tab, double Width, double Height, int64_t CentreX, int64_t CentreY, int32_t MaxBond)
 {
     double minX = 0, minY = 0, maxX = 0, maxY = 0, meanX = 0, meanY = 0;
     const double b = Tab.CalcMolExtents(minX, minY, maxX, maxY, meanX, meanY);
@@ -78,7 +78,7 @@ TFit FitStructure(const TCTab& Tab, double Width, double Height, int32_t CentreX
         const double t = b > 0 ? MaxBond / b : MaxBond;
         if (t < s) s = t;
     }
-    return {s, CentreX - s * cx, CentreY - s * cy, b};
+    return {s, static_cast<double>(CentreX) - s * cx, static_cast<double>(CentreY) - s * cy, b};
 }
 
 // Puts back the five canvas settings a drawing pass changes: pen colour and mode, brush
@@ -304,8 +304,13 @@ void TCustomChemGraph::Paint()
 void TCustomChemGraph::ShowMoleculeInABox(TCGDispMode DispMode, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
                                           int32_t MaxBond)
 {
-    const TFit fit = FitStructure(
-        *structure_, static_cast<double>(X2) - X1, static_cast<double>(Y2) - Y1, (X1 + X2) / 2, (Y1 + Y2) / 2, MaxBond);
+    // The sums in 64 bits: a box near the ends of the range has its centre too.
+    const TFit fit = FitStructure(*structure_,
+                                  static_cast<double>(X2) - X1,
+                                  static_cast<double>(Y2) - Y1,
+                                  (int64_t{X1} + X2) / 2,
+                                  (int64_t{Y1} + Y2) / 2,
+                                  MaxBond);
     TCanvas& canvas = Canvas();
     canvas.Font().SetName("Courier New");
     canvas.Font().SetSize(LabelFontSize(fit.MeanBond, fit.Scale));
