@@ -196,7 +196,11 @@ std::string TFormulaRec::AsString(int32_t Mode) const
     const uint8_t mode = Mode == 1 ? 1 : 0;
     std::string text;
     for (int32_t i = 1; i <= NumAtoms; ++i) {
-        text += ChemElem(AtNum[i], AtWgt[i], AtCnt[i], mode);
+        const std::string part = ChemElem(AtNum[i], AtWgt[i], AtCnt[i], mode);
+        text += part;
+        // Digits after a symbol and a blank are read as its count: before another part's
+        // mass number, a count of 1 is written out.
+        if (mode == 1 && AtCnt[i] == 1 && i < NumAtoms && !part.empty()) text += '1';
         text += ' ';
     }
     return text;

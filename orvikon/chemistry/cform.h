@@ -5,7 +5,7 @@
 //
 //   orv::TFormulaRec f;
 //   f.ReadFromString("13C1 H4");           // parts (6, 13, 1) and (1, 1, 4)
-//   f.AsString(1);                         // "13C 1H4 "
+//   f.AsString(1);                         // "13C1 1H4 "
 //   f.NominalMolWgt();                     // 17
 #pragma once
 
@@ -47,7 +47,8 @@ struct TFormulaRec {
     // that cannot be read or the twentieth part.
     void ReadFromString(std::string_view Text);
     // Each part's ChemElem text and a blank; empty unless NumAtoms is within 1..20. Mode 1
-    // writes every mass number, so the text reads back into the same parts.
+    // writes every mass number, and a count of 1 before a further part, so the text reads
+    // back into the same parts (water: "1H2 16O ").
     std::string AsString(int32_t Mode) const;
     // Species (atomic number and mass number) counts against Other's: 0 equal, 1 this holds
     // Other and more, 2 this is held in Other, -1 each has what the other lacks, -2 when

@@ -181,13 +181,13 @@ TEST_P(MolFormModel, SearchHitsBecomeTheFormulaButNotItsText)
     high.ReadFromString("C1 H4");  // C 0..1, H 0..4
     ASSERT_TRUE(f->InitFindFormula(16, 0.05, low, high));
     ASSERT_TRUE(f->FindFormulaNominalMass(false));
-    EXPECT_EQ(f->MolFormula(), "12C 1H4 ");
+    EXPECT_EQ(f->MolFormula(), "12C1 1H4 ");
     EXPECT_EQ(f->FormulaText(), "H2O");
     EXPECT_FALSE(f->FindFormulaNominalMass(false));
-    EXPECT_EQ(f->MolFormula(), "12C 1H4 ");  // false leaves the last hit
+    EXPECT_EQ(f->MolFormula(), "12C1 1H4 ");  // false leaves the last hit
     // The walk starts over.
     ASSERT_TRUE(f->FindFormulaExactMass(false));
-    EXPECT_EQ(f->MolFormula(), "12C 1H4 ");
+    EXPECT_EQ(f->MolFormula(), "12C1 1H4 ");
 
     // A hit with a count of 0 keeps the part.
     high.ReadFromString("C1 H2 O1");
