@@ -162,8 +162,11 @@ bool ScanNextFormPart(std::string_view Text, int32_t& Pos, int32_t& AtNum, int32
     const int32_t z = AtomicNumberNoCase(symbol);
     if (z == 0) return false;
     if (mass > MaxByteValue || count > MaxByteValue) return false;
+    const int32_t massNum = mass != 0 ? mass : symbol == "D" ? 2 : IntAtWeight(z);
+    // An element's own nominal mass may exceed a byte too (fermium: 257).
+    if (massNum > MaxByteValue) return false;
     AtNum = z;
-    MassNum = mass != 0 ? mass : symbol == "D" ? 2 : IntAtWeight(z);
+    MassNum = massNum;
     Count = count != 0 ? count : 1;
     return true;
 }

@@ -70,7 +70,7 @@ struct TFormulaRec {
 // Blanks, commas and full stops separate; other characters are skipped. Pos is left on the
 // character that ended the part, or one past the end. False when no element was read, or
 // when the mass number or count exceeds a byte. Mass 0 or none gives the element's nominal
-// mass (2 for D), count 0 or none gives 1.
+// mass (2 for D; false where that exceeds a byte), count 0 or none gives 1.
 [[nodiscard]] bool ScanNextFormPart(std::string_view Text, int32_t& Pos, int32_t& AtNum, int32_t& MassNum,
                                     int32_t& Count);
 

@@ -110,6 +110,13 @@ const TTextRow TextRows[] = {
     {"C1 H99999999999999999999", {{6, 12, 1}}, "12C ", "C ", 12, 12.01115},
     {"O1 4294967308C1", {{8, 16, 1}}, "16O ", "O ", 16, 15.9994},
     {"\xff\x80 N2", {{7, 14, 2}}, "14N2 ", "N2 ", 28, 28.0134},
+    // Fermium's, mendelevium's and lawrencium's nominal masses (257, 257, 256) exceed a
+    // byte too: without a mass number of their own, those parts cannot be read.
+    {"Fm1", {}, "", "", 0, 0.0},
+    {"C1 Md1 H4", {{6, 12, 1}}, "12C ", "C ", 12, 12.01115},
+    {"Lr", {}, "", "", 0, 0.0},
+    {"250Fm1", {{100, 250, 1}}, "250Fm ", "Fm ", 250, 0.0},
+    {"Es1", {{99, 254, 1}}, "254Es ", "Es ", 254, 0.0},
 };
 
 class FormulaTextTable : public testing::TestWithParam<TTextRow> {};
