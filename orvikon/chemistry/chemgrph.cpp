@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "orvikon/chemistry/cdata.h"
@@ -719,10 +720,12 @@ void TCustomChemGraph::OptimizeMolShape(int32_t BondLeng)
     keep.CopyFrom(t);
     double best = ShapeEnergy(BondLeng);
     const int32_t steps = t.NAtoms() * 100;
+    // 2 x BondLeng, held to the largest range Random takes.
+    const auto range = static_cast<int32_t>(std::min<int64_t>(2 * int64_t{BondLeng}, INT32_MAX));
     auto move = [&](double F) {
         const int32_t a = Random(t.NAtoms()) + 1;
-        const double dx = (Random(2 * BondLeng) - BondLeng) * F;
-        const double dy = (Random(2 * BondLeng) - BondLeng) * F;
+        const double dx = (Random(range) - BondLeng) * F;
+        const double dy = (Random(range) - BondLeng) * F;
         t.SetCoords(a, 1, static_cast<float>(t.GetCoords(a, 1) + dx));
         t.SetCoords(a, 2, static_cast<float>(t.GetCoords(a, 2) + dy));
     };

@@ -494,6 +494,32 @@ TEST(ChemGraphLayout, ALoneAtomTakesEveryDraw)
     EXPECT_EQ(g.Structure().GetCoords(1, 2), y);
 }
 
+TEST(ChemGraphLayout, BondLengthsBeyondHalfTheRangeDrawFromTheWholeRange)
+{
+    // 2 x BondLeng does not fit 32 bits: the draws then take the largest range there is,
+    // 0..2^31 - 2, and the lone atom still replays them.
+    for (int32_t len : {int32_t{1} << 30, 2147483647}) {
+        vcl::TChemGraph g(nullptr);
+        Build(g.Structure(), {{6, 0, 0}}, {});
+        RandSeed = 2024;
+        g.OptimizeMolShape(len);
+        RandSeed = 2024;
+        float x = 0, y = 0;
+        for (int32_t k = 1; k <= 100; ++k) {
+            const double f = (110.0 - k) / 100.0;
+            for (int32_t m = 0; m < (k % 2 == 0 ? 2 : 1); ++m) {
+                EXPECT_EQ(Random(1), 0);
+                const double dx = (Random(2147483647) - len) * f;
+                const double dy = (Random(2147483647) - len) * f;
+                x = static_cast<float>(x + dx);
+                y = static_cast<float>(y + dy);
+            }
+        }
+        EXPECT_EQ(g.Structure().GetCoords(1, 1), x) << len;
+        EXPECT_EQ(g.Structure().GetCoords(1, 2), y) << len;
+    }
+}
+
 TEST(ChemGraphLayout, MoveFactorRunsOnPastZero)
 {
     // Two atoms without a bond score their distance. Their 200 steps have the factor
