@@ -71,6 +71,9 @@ const TFrameRow FrameRows[] = {
     {fsSimple, TColor(0x808080), clYellow, TColor(0x808080), TColor(0x808080)},
     {fsRaised, TColor(0x808080), clWhite, clBlack, clYellow},
     {fsLowered, TColor(0x808080), clBlack, clWhite, clYellow},
+    // Embossed: the outline in white, both lines grey; engraved: grey outline, white lines.
+    {fsEmbossed, clWhite, TColor(0x808080), TColor(0x808080), clYellow},
+    {fsEngraved, TColor(0x808080), clWhite, clWhite, clYellow},
 };
 
 TEST_P(ChemGraphPaint, FramesInTheSchemeColours)
@@ -86,6 +89,21 @@ TEST_P(ChemGraphPaint, FramesInTheSchemeColours)
         EXPECT_EQ(c.Pixel(59, 39), row.BottomRight) << int(row.Style);
         EXPECT_EQ(c.Pixel(59, 0), row.RightTop) << int(row.Style);
     }
+}
+
+TEST_P(ChemGraphPaint, InvisibleDisplayPaintsOnlyInDesignMode)
+{
+    orvtest::TPlaced<TCustomChemGraph> g = Place(60, 40);
+    g.Form->SetColor(clWhite);
+    g.Form->Repaint();
+    g->SetColorBkg(clYellow);
+    g->SetFrameStyle(fsNone);
+    g->SetVisible(false);
+    g->Repaint();
+    EXPECT_EQ(g->Picture().Canvas().Pixel(30, 3), clWhite);  // what lies beneath
+    g->SetDesigning(true);
+    g->Repaint();
+    EXPECT_EQ(g->Picture().Canvas().Pixel(30, 3), clYellow);  // above the message
 }
 
 TEST_P(ChemGraphPaint, HorizontalDoubleBondTwoPixelsOffItsAxis)
