@@ -473,50 +473,36 @@ TEST(ChemGraphLayout, ScoreNeverFallsForAnySeed)
 TEST(ChemGraphLayout, ALoneAtomTakesEveryDraw)
 {
     // Each step draws atom, dx, dy, and on even steps three more; with one atom every step
-    // is accepted, so the atom's path replays the draws.
-    vcl::TChemGraph g(nullptr);
-    Build(g.Structure(), {{6, 100, 200}}, {});
-    RandSeed = 12345;
-    g.OptimizeMolShape(10);
-    RandSeed = 12345;
-    float x = 100, y = 200;
-    for (int32_t k = 1; k <= 100; ++k) {
-        const double f = (110.0 - k) / 100.0;
-        for (int32_t m = 0; m < (k % 2 == 0 ? 2 : 1); ++m) {
-            EXPECT_EQ(Random(1), 0);
-            const double dx = (Random(20) - 10) * f;
-            const double dy = (Random(20) - 10) * f;
-            x = static_cast<float>(x + dx);
-            y = static_cast<float>(y + dy);
-        }
-    }
-    EXPECT_EQ(g.Structure().GetCoords(1, 1), x);
-    EXPECT_EQ(g.Structure().GetCoords(1, 2), y);
-}
-
-TEST(ChemGraphLayout, BondLengthsBeyondHalfTheRangeDrawFromTheWholeRange)
-{
-    // 2 x BondLeng does not fit 32 bits: the draws then take the largest range there is,
-    // 0..2^31 - 2, and the lone atom still replays them.
-    for (int32_t len : {int32_t{1} << 30, 2147483647}) {
+    // is accepted, so the atom's path replays the draws. Where 2 x BondLeng does not fit 32
+    // bits, the draws take the largest range there is, 0..2^31 - 2.
+    struct TRow {
+        int32_t BondLeng, Range, Seed;
+        float X, Y;
+    };
+    const TRow rows[] = {
+        {10, 20, 12345, 100, 200},
+        {int32_t{1} << 30, 2147483647, 2024, 0, 0},
+        {2147483647, 2147483647, 2024, 0, 0},
+    };
+    for (const TRow& r : rows) {
         vcl::TChemGraph g(nullptr);
-        Build(g.Structure(), {{6, 0, 0}}, {});
-        RandSeed = 2024;
-        g.OptimizeMolShape(len);
-        RandSeed = 2024;
-        float x = 0, y = 0;
+        Build(g.Structure(), {{6, r.X, r.Y}}, {});
+        RandSeed = r.Seed;
+        g.OptimizeMolShape(r.BondLeng);
+        RandSeed = r.Seed;
+        float x = r.X, y = r.Y;
         for (int32_t k = 1; k <= 100; ++k) {
             const double f = (110.0 - k) / 100.0;
             for (int32_t m = 0; m < (k % 2 == 0 ? 2 : 1); ++m) {
                 EXPECT_EQ(Random(1), 0);
-                const double dx = (Random(2147483647) - len) * f;
-                const double dy = (Random(2147483647) - len) * f;
+                const double dx = (Random(r.Range) - r.BondLeng) * f;
+                const double dy = (Random(r.Range) - r.BondLeng) * f;
                 x = static_cast<float>(x + dx);
                 y = static_cast<float>(y + dy);
             }
         }
-        EXPECT_EQ(g.Structure().GetCoords(1, 1), x) << len;
-        EXPECT_EQ(g.Structure().GetCoords(1, 2), y) << len;
+        EXPECT_EQ(g.Structure().GetCoords(1, 1), x) << r.BondLeng;
+        EXPECT_EQ(g.Structure().GetCoords(1, 2), y) << r.BondLeng;
     }
 }
 
