@@ -374,6 +374,37 @@ TEST(MolFormFile, ReadingKeepsTheStoredHeight)
     }
 }
 
+// A stored formula reads back into the parts it was stored from, also where a part of
+// count 1 stands before another (its 1 is written out).
+TEST(MolFormFile, StoredFormulaReadsBackIntoTheSameParts)
+{
+    EnsureApplication();
+    struct TRow {
+        const char* Formula;
+        const char* Stored;
+    };
+    const TRow rows[] = {
+        {"C1 O2", "MolFormula = '12C1 16O2 '"},
+        {"Na1 Cl1", "MolFormula = '23Na1 35Cl '"},
+        {"C1 13C1 D1 H3", "MolFormula = '12C1 13C1 2D1 1H3 '"},
+    };
+    for (const TEdition edition : {edVcl, edClx}) {
+        for (const TRow& r : rows) {
+            std::unique_ptr<TCustomMolForm> label =
+                edition == edVcl ? std::unique_ptr<TCustomMolForm>(std::make_unique<vcl::TMolForm>(nullptr))
+                                 : std::unique_ptr<TCustomMolForm>(std::make_unique<clx::TMolForm>(nullptr));
+            label->SetName("Formula1");
+            label->SetMolFormula(r.Formula);
+            const std::string text = WriteComponentText(*label, edition);
+            EXPECT_NE(text.find(r.Stored), std::string::npos) << text;
+            TFormReadOptions options;
+            options.Edition = edition;
+            std::unique_ptr<TComponent> read = ReadComponentText(text, options);
+            EXPECT_EQ(dynamic_cast<const TCustomMolForm&>(*read).Formula(), label->Formula()) << r.Formula;
+        }
+    }
+}
+
 TEST(MolFormFile, RoundTripVcl)
 {
     RoundTripInForm<vcl::TForm, vcl::TMolForm>(edVcl, "ColorBkg = clBtnFace");
