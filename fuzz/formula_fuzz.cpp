@@ -1,5 +1,5 @@
 // Formula text of any bytes: the parts read are whole elements with byte-sized counts, the
-// scanner always moves on, and the written form of the result reads without failing.
+// scanner always moves on, and the written form of the result reads back into the same parts.
 #include "orvikon/chemistry/cform.h"
 
 #include "fuzz/fuzz_input.h"
@@ -29,5 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     orv::TFormulaRec back;
     back.ReadFromString(f.AsString(1));
     orv::fuzz::Require(back.NumAtoms == f.NumAtoms, "the written form reads as many parts");
+    for (int32_t i = 1; i <= f.NumAtoms; ++i)
+        orv::fuzz::Require(back.AtNum[i] == f.AtNum[i] && back.AtWgt[i] == f.AtWgt[i] && back.AtCnt[i] == f.AtCnt[i],
+                           "the written form reads back into the same parts");
     return 0;
 }

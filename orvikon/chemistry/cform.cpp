@@ -162,8 +162,11 @@ bool ScanNextFormPart(std::string_view Text, int32_t& Pos, int32_t& AtNum, int32
     const int32_t z = AtomicNumberNoCase(symbol);
     if (z == 0) return false;
     if (mass > MaxByteValue || count > MaxByteValue) return false;
+    const int32_t massNum = mass != 0 ? mass : symbol == "D" ? 2 : IntAtWeight(z);
+    // An element's own nominal mass may exceed a byte too (fermium: 257).
+    if (massNum > MaxByteValue) return false;
     AtNum = z;
-    MassNum = mass != 0 ? mass : symbol == "D" ? 2 : IntAtWeight(z);
+    MassNum = massNum;
     Count = count != 0 ? count : 1;
     return true;
 }
@@ -196,7 +199,11 @@ std::string TFormulaRec::AsString(int32_t Mode) const
     const uint8_t mode = Mode == 1 ? 1 : 0;
     std::string text;
     for (int32_t i = 1; i <= NumAtoms; ++i) {
-        text += ChemElem(AtNum[i], AtWgt[i], AtCnt[i], mode);
+        const std::string part = ChemElem(AtNum[i], AtWgt[i], AtCnt[i], mode);
+        text += part;
+        // Digits after a symbol and a blank are read as its count: before another part's
+        // mass number, a count of 1 is written out.
+        if (mode == 1 && AtCnt[i] == 1 && i < NumAtoms && !part.empty()) text += '1';
         text += ' ';
     }
     return text;
@@ -339,7 +346,14 @@ bool TFormulaSearch::FindFormulaIntern(bool NominalMass, bool CheckPlausibility,
         exact[k] = ExactAtWeight(SearchHigh.AtNum[k]);
         nominal[k] = SearchHigh.AtWgt[k];
     }
-    const int64_t target = Round(static_cast<long double>(SearchMass));
+    // Every candidate weighs 0..20 x 255 x 255: a target held within +-2^40 compares as the
+    // rounded mass does, and no difference with it can overflow. A NaN names no mass; -1 is
+    // one that no candidate has.
+    constexpr int64_t TargetLimit = int64_t{1} << 40;
+    const int64_t target =
+        std::isnan(SearchMass)
+            ? -1
+            : std::clamp<int64_t>(Round(static_cast<long double>(SearchMass)), -TargetLimit, TargetLimit);
 
     // One pass of the loop is one run of the last (fastest) part from its current count
     // down to its lowest, with the other counts fixed: only the counts that can hit are

@@ -5,7 +5,7 @@
 //
 //   orv::TFormulaRec f;
 //   f.ReadFromString("13C1 H4");           // parts (6, 13, 1) and (1, 1, 4)
-//   f.AsString(1);                         // "13C 1H4 "
+//   f.AsString(1);                         // "13C1 1H4 "
 //   f.NominalMolWgt();                     // 17
 #pragma once
 
@@ -47,7 +47,8 @@ struct TFormulaRec {
     // that cannot be read or the twentieth part.
     void ReadFromString(std::string_view Text);
     // Each part's ChemElem text and a blank; empty unless NumAtoms is within 1..20. Mode 1
-    // writes every mass number, so the text reads back into the same parts.
+    // writes every mass number, and a count of 1 before a further part, so the text reads
+    // back into the same parts (water: "1H2 16O ").
     std::string AsString(int32_t Mode) const;
     // Species (atomic number and mass number) counts against Other's: 0 equal, 1 this holds
     // Other and more, 2 this is held in Other, -1 each has what the other lacks, -2 when
@@ -69,7 +70,7 @@ struct TFormulaRec {
 // Blanks, commas and full stops separate; other characters are skipped. Pos is left on the
 // character that ended the part, or one past the end. False when no element was read, or
 // when the mass number or count exceeds a byte. Mass 0 or none gives the element's nominal
-// mass (2 for D), count 0 or none gives 1.
+// mass (2 for D; false where that exceeds a byte), count 0 or none gives 1.
 [[nodiscard]] bool ScanNextFormPart(std::string_view Text, int32_t& Pos, int32_t& AtNum, int32_t& MassNum,
                                     int32_t& Count);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "orvikon/chemistry/cdata.h"
@@ -66,7 +67,7 @@ struct TFit {
 };
 
 // Fits the extents of Tab into a box of the given size whose centre is (CentreX, CentreY).
-TFit FitStructure(const TCTab& Tab, double Width, double Height, int32_t CentreX, int32_t CentreY, int32_t MaxBond)
+TFit FitStructure(const TCTab& Tab, double Width, double Height, int64_t CentreX, int64_t CentreY, int32_t MaxBond)
 {
     double minX = 0, minY = 0, maxX = 0, maxY = 0, meanX = 0, meanY = 0;
     const double b = Tab.CalcMolExtents(minX, minY, maxX, maxY, meanX, meanY);
@@ -78,7 +79,7 @@ TFit FitStructure(const TCTab& Tab, double Width, double Height, int32_t CentreX
         const double t = b > 0 ? MaxBond / b : MaxBond;
         if (t < s) s = t;
     }
-    return {s, CentreX - s * cx, CentreY - s * cy, b};
+    return {s, static_cast<double>(CentreX) - s * cx, static_cast<double>(CentreY) - s * cy, b};
 }
 
 // Puts back the five canvas settings a drawing pass changes: pen colour and mode, brush
@@ -304,8 +305,13 @@ void TCustomChemGraph::Paint()
 void TCustomChemGraph::ShowMoleculeInABox(TCGDispMode DispMode, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
                                           int32_t MaxBond)
 {
-    const TFit fit = FitStructure(
-        *structure_, static_cast<double>(X2) - X1, static_cast<double>(Y2) - Y1, (X1 + X2) / 2, (Y1 + Y2) / 2, MaxBond);
+    // The sums in 64 bits: a box near the ends of the range has its centre too.
+    const TFit fit = FitStructure(*structure_,
+                                  static_cast<double>(X2) - X1,
+                                  static_cast<double>(Y2) - Y1,
+                                  (int64_t{X1} + X2) / 2,
+                                  (int64_t{Y1} + Y2) / 2,
+                                  MaxBond);
     TCanvas& canvas = Canvas();
     canvas.Font().SetName("Courier New");
     canvas.Font().SetSize(LabelFontSize(fit.MeanBond, fit.Scale));
@@ -636,11 +642,11 @@ int32_t TCustomChemGraph::FindChainNexttoCursor(float X, float Y, AtListType& At
 
     std::array<bool, MaxAtoms + 1> written{};
     // Writes from Cur (coming from Prev) at Pos in steps of Step while Prev has two bonds;
-    // stops before an atom already written, so a plain ring ends where it began. The end
-    // atom: the last one written.
+    // stops before an atom already written, so a plain ring ends where it began, and before
+    // a neighbour the table does not hold. The end atom: the last one written.
     auto walk = [&](int32_t Cur, int32_t Prev, int32_t& Pos, int32_t Step) {
         int32_t last = Prev;
-        while (Cur != 0 && !written[Cur]) {
+        while (Cur >= 1 && Cur <= t.NAtoms() && !written[Cur]) {
             AtList.Atoms[Pos] = Cur;
             written[Cur] = true;
             Pos += Step;
@@ -714,10 +720,12 @@ void TCustomChemGraph::OptimizeMolShape(int32_t BondLeng)
     keep.CopyFrom(t);
     double best = ShapeEnergy(BondLeng);
     const int32_t steps = t.NAtoms() * 100;
+    // 2 x BondLeng, held to the largest range Random takes.
+    const auto range = static_cast<int32_t>(std::min<int64_t>(2 * int64_t{BondLeng}, INT32_MAX));
     auto move = [&](double F) {
         const int32_t a = Random(t.NAtoms()) + 1;
-        const double dx = (Random(2 * BondLeng) - BondLeng) * F;
-        const double dy = (Random(2 * BondLeng) - BondLeng) * F;
+        const double dx = (Random(range) - BondLeng) * F;
+        const double dy = (Random(range) - BondLeng) * F;
         t.SetCoords(a, 1, static_cast<float>(t.GetCoords(a, 1) + dx));
         t.SetCoords(a, 2, static_cast<float>(t.GetCoords(a, 2) + dy));
     };

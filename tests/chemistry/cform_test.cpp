@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,9 +60,9 @@ struct TTextRow {
 
 const TTextRow TextRows[] = {
     {"H2O", {{1, 1, 2}, {8, 16, 1}}, "1H2 16O ", "H2 O ", 18, 18.01534},
-    {"C1H4", {{6, 12, 1}, {1, 1, 4}}, "12C 1H4 ", "C H4 ", 16, 16.04303},
-    {"C H4", {{6, 12, 1}, {1, 1, 4}}, "12C 1H4 ", "C H4 ", 16, 16.04303},
-    {"c1h4", {{6, 12, 1}, {1, 1, 4}}, "12C 1H4 ", "C H4 ", 16, 16.04303},
+    {"C1H4", {{6, 12, 1}, {1, 1, 4}}, "12C1 1H4 ", "C H4 ", 16, 16.04303},
+    {"C H4", {{6, 12, 1}, {1, 1, 4}}, "12C1 1H4 ", "C H4 ", 16, 16.04303},
+    {"c1h4", {{6, 12, 1}, {1, 1, 4}}, "12C1 1H4 ", "C H4 ", 16, 16.04303},
     // Adjacent letters are one symbol.
     {"CH4", {}, "", "", 0, 0.0},
     {"ch4", {}, "", "", 0, 0.0},
@@ -70,8 +71,8 @@ const TTextRow TextRows[] = {
     {"NO", {{102, 255, 1}}, "255No ", "No ", 255, 0.0},
     {"HO", {{67, 165, 1}}, "165Ho ", "Ho ", 165, 164.93},
     {"Cl2", {{17, 35, 2}}, "35Cl2 ", "Cl2 ", 70, 70.906},
-    {"Na1Cl1", {{11, 23, 1}, {17, 35, 1}}, "23Na 35Cl ", "Na Cl ", 58, 58.4428},
-    {"Na Cl", {{11, 23, 1}, {17, 35, 1}}, "23Na 35Cl ", "Na Cl ", 58, 58.4428},
+    {"Na1Cl1", {{11, 23, 1}, {17, 35, 1}}, "23Na1 35Cl ", "Na Cl ", 58, 58.4428},
+    {"Na Cl", {{11, 23, 1}, {17, 35, 1}}, "23Na1 35Cl ", "Na Cl ", 58, 58.4428},
     // Isotopes: the mass number before the symbol; D is hydrogen 2.
     {"13C2", {{6, 13, 2}}, "13C2 ", "C2 ", 26, 24.0223},
     {"14C", {{6, 14, 1}}, "14C ", "C ", 14, 12.01115},
@@ -80,7 +81,7 @@ const TTextRow TextRows[] = {
     {"D2O", {{1, 2, 2}, {8, 16, 1}}, "2D2 16O ", "D2 O ", 20, 18.01534},
     {"235U", {{92, 235, 1}}, "235U ", "U ", 235, 238.03},
     {"U235", {{92, 238, 235}}, "238U235 ", "U235 ", 238 * 235, 238.03 * 235},
-    {"C1 13C1", {{6, 12, 1}, {6, 13, 1}}, "12C 13C ", "C C ", 25, 24.0223},
+    {"C1 13C1", {{6, 12, 1}, {6, 13, 1}}, "12C1 13C ", "C C ", 25, 24.0223},
     // Separators and ignored characters.
     {"C 6 H6", {{6, 12, 6}, {1, 1, 6}}, "12C6 1H6 ", "C6 H6 ", 78, 78.11472},
     {"C6H12 O6", {{6, 12, 6}, {1, 1, 12}, {8, 16, 6}}, "12C6 1H12 16O6 ", "C6 H12 O6 ", 180, 180.15894},
@@ -89,8 +90,8 @@ const TTextRow TextRows[] = {
     {"C0", {{6, 12, 1}}, "12C ", "C ", 12, 12.01115},
     {"0C", {{6, 12, 1}}, "12C ", "C ", 12, 12.01115},
     {"Tc1", {{43, 97, 1}}, "97Tc ", "Tc ", 97, 0.0},
-    // Written forms read back: a count above 1 ends its part at the blank, but after a
-    // count of 1 (not written) the next mass number is read as the count.
+    // Written forms read back: a count above 1 ends its part at the blank, but where a
+    // count of 1 is left out, the next mass number is read as the count.
     {"1H2 16O ", {{1, 1, 2}, {8, 16, 1}}, "1H2 16O ", "H2 O ", 18, 18.01534},
     {"12C6 1H12 16O6 ", {{6, 12, 6}, {1, 1, 12}, {8, 16, 6}}, "12C6 1H12 16O6 ", "C6 H12 O6 ", 180, 180.15894},
     {"23Na 35Cl ", {{11, 23, 35}, {17, 35, 1}}, "23Na35 35Cl ", "Na35 Cl ", 840, 35 * 22.9898 + 35.453},
@@ -103,12 +104,19 @@ const TTextRow TextRows[] = {
     {"CLL2", {}, "", "", 0, 0.0},
     // Mass numbers and counts beyond a byte make the part unreadable; long digit runs
     // neither wrap nor overflow.
-    {"C1H255", {{6, 12, 1}, {1, 1, 255}}, "12C 1H255 ", "C H255 ", 267, 12.01115 + 255 * 1.00797},
+    {"C1H255", {{6, 12, 1}, {1, 1, 255}}, "12C1 1H255 ", "C H255 ", 267, 12.01115 + 255 * 1.00797},
     {"C1H256", {{6, 12, 1}}, "12C ", "C ", 12, 12.01115},
     {"255C1 256C1", {{6, 255, 1}}, "255C ", "C ", 255, 12.01115},
     {"C1 H99999999999999999999", {{6, 12, 1}}, "12C ", "C ", 12, 12.01115},
     {"O1 4294967308C1", {{8, 16, 1}}, "16O ", "O ", 16, 15.9994},
     {"\xff\x80 N2", {{7, 14, 2}}, "14N2 ", "N2 ", 28, 28.0134},
+    // Fermium's, mendelevium's and lawrencium's nominal masses (257, 257, 256) exceed a
+    // byte too: without a mass number of their own, those parts cannot be read.
+    {"Fm1", {}, "", "", 0, 0.0},
+    {"C1 Md1 H4", {{6, 12, 1}}, "12C ", "C ", 12, 12.01115},
+    {"Lr", {}, "", "", 0, 0.0},
+    {"250Fm1", {{100, 250, 1}}, "250Fm ", "Fm ", 250, 0.0},
+    {"Es1", {{99, 254, 1}}, "254Es ", "Es ", 254, 0.0},
 };
 
 class FormulaTextTable : public testing::TestWithParam<TTextRow> {};
@@ -124,9 +132,49 @@ TEST_P(FormulaTextTable, PartsTextAndWeights)
     EXPECT_EQ(f.AsString(7), row.Mode0);
     EXPECT_EQ(f.NominalMolWgt(), row.Nominal);
     EXPECT_NEAR(f.ChemMolWgt(), row.Average, 1e-9);
+    TFormulaRec back;
+    back.ReadFromString(f.AsString(1));
+    EXPECT_EQ(PartsOf(back), row.Parts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FormulaTextTable, testing::ValuesIn(TextRows));
+
+TEST(FormulaText, WrittenFormReadsBackIntoTheSameParts)
+{
+    // After a symbol and a blank, digits are the count: a part of count 1 before another
+    // part writes its 1, or the next part's mass number would become its count. The last
+    // part needs none, so water stays "1H2 16O ".
+    struct TRow {
+        std::vector<TPart> Parts;
+        const char* Mode1;
+    };
+    const TRow rows[] = {
+        {{{1, 1, 2}, {8, 16, 1}}, "1H2 16O "},
+        {{{6, 12, 1}, {8, 16, 2}}, "12C1 16O2 "},
+        {{{11, 23, 1}, {17, 35, 1}}, "23Na1 35Cl "},
+        {{{6, 12, 1}, {6, 13, 1}, {1, 2, 1}}, "12C1 13C1 2D "},
+        {{{6, 12, 1}, {1, 1, 4}}, "12C1 1H4 "},
+        {{{7, 14, 1}, {1, 1, 0}, {8, 16, 3}}, "14N1  16O3 "},
+        {{{92, 235, 1}, {92, 238, 255}}, "235U1 238U255 "},
+    };
+    for (const TRow& r : rows) {
+        TFormulaRec f;
+        for (const TPart& p : r.Parts) {
+            ++f.NumAtoms;
+            f.AtNum[f.NumAtoms] = static_cast<uint8_t>(p.Z);
+            f.AtWgt[f.NumAtoms] = static_cast<uint8_t>(p.Mass);
+            f.AtCnt[f.NumAtoms] = static_cast<uint8_t>(p.Count);
+        }
+        EXPECT_EQ(f.AsString(1), r.Mode1);
+        TFormulaRec back;
+        back.ReadFromString(f.AsString(1));
+        // A part of count 0 writes nothing and so is not read back.
+        std::vector<TPart> kept;
+        for (const TPart& p : r.Parts)
+            if (p.Count > 0) kept.push_back(p);
+        EXPECT_EQ(PartsOf(back), kept) << r.Mode1;
+    }
+}
 
 TEST(FormulaText, StopsAfterTwentyParts)
 {
@@ -457,6 +505,27 @@ TEST(FormulaSearch, NoPartsOrTooManyLeaveTheFormula)
     TFormulaRec f = water;
     EXPECT_FALSE(fresh.FindFormulaIntern(true, false, f));
     EXPECT_EQ(f, water);
+}
+
+TEST(FormulaSearch, TargetsBeyondEveryMassFindNothing)
+{
+    // C 0..1, H 0..4: the candidates weigh 0..16. A mass that is no number, or lies far
+    // beyond the range, names no candidate, not even the empty one.
+    const TFormulaRec high = Formula({{6, 12, 1}, {1, 1, 4}});
+    const TFormulaRec water = Formula({{1, 1, 2}, {8, 16, 1}});
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double mass : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300, -1e300, -9.3e18}) {
+        for (bool nominal : {true, false}) {
+            TFormulaSearch s;
+            ASSERT_TRUE(s.InitFindFormula(mass, 0.05, TFormulaRec(), high));
+            const TFormulaSearch start = s;
+            TFormulaRec f = water;
+            EXPECT_FALSE(s.FindFormulaIntern(nominal, false, f)) << mass << " " << nominal;
+            EXPECT_EQ(f, water) << mass << " " << nominal;
+            // The walk ran out and is back at its start (a NaN target compares unequal).
+            EXPECT_TRUE(s.SearchCounts == start.SearchCounts) << mass << " " << nominal;
+        }
+    }
 }
 
 TEST(FormulaSearch, ExactWindowIsOpen)

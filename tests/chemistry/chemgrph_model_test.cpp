@@ -7,13 +7,16 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvikon/editions/clx/qchemgrph.h"
 #include "orvikon/rtl/stream.h"
+#include "orvikon/rtl/textfile.h"
 
 #include "tests/qt_testutil.h"
 #include "tests/recording_testutil.h"
+#include "tests/tempdir_testutil.h"
 
 namespace orv {
 namespace {
@@ -461,6 +464,86 @@ TEST(ChemGraphTable, AMolfileReadRepaintsWithWhatWasRead)
     ASSERT_TRUE(g.Structure().ReadFromMDLMolStream(s));
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 3);
+}
+
+// What each paint of a display found in its table: atoms and bond ends.
+class TPaintLog : public vcl::TChemGraph {
+public:
+    using vcl::TChemGraph::TChemGraph;
+    std::vector<std::pair<int32_t, int32_t>> Seen;
+
+protected:
+    void Paint() override
+    {
+        int32_t ends = 0;
+        for (int32_t i = 1; i <= Structure().NAtoms(); ++i)
+            ends += Structure().GetNBonds(i);
+        Seen.emplace_back(Structure().NAtoms(), ends);
+        vcl::TChemGraph::Paint();
+    }
+};
+
+class ChemGraphReaders : public orv::test::TempDirTest {
+protected:
+    ChemGraphReaders() : TempDirTest("orv_chemgrph_readers_") {}
+    void Open(TextFile& F, const std::string& Bytes)
+    {
+        Put("in.txt", Bytes);
+        F.Assign(Path("in.txt"));
+        F.Reset();
+    }
+};
+
+// Every reader of a file form ends with a change the display sees: its last paint shows
+// the three atoms and two bonds that were read.
+TEST_F(ChemGraphReaders, EachReaderEndsWithAPictureOfWhatWasRead)
+{
+    const std::string ctab =
+        "  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+        "    0.0000    0.0000    0.0000 O   0  0\n"
+        "    1.0000    0.0000    0.0000 H   0  0\n"
+        "    0.0000    1.0000    0.0000 H   0  0\n"
+        "  1  2  1  0\n  1  3  1  0\nM  END\n";
+    const std::string mol = "water\n\n\n" + ctab;
+    TCTab water;
+    {
+        TMemoryStream s;
+        s.WriteBuffer(mol.data(), static_cast<int64_t>(mol.size()));
+        s.SetPosition(0);
+        ASSERT_TRUE(water.ReadFromMDLMolStream(s));
+    }
+    TextFile out;
+    out.Assign(Path("contab.txt"));
+    out.Rewrite();
+    water.WriteToClearTextFile(out);
+    out.Close();
+    const std::string contab = orv::test::FileBytes(Path("contab.txt"));
+
+    struct TRow {
+        const char* What;
+        std::string Bytes;
+        bool (*Read)(TCTab&, TextFile&);
+    };
+    const TRow rows[] = {
+        {"molfile", mol, [](TCTab& T, TextFile& F) { return T.ReadFromMDLMolFile(F); }},
+        {"CTAB", ctab, [](TCTab& T, TextFile& F) { return T.ReadFromMDLCTabFile(F); }},
+        {"SD record",
+         mol + "> <MELTP>\n0.0\n\n$$$$\n",
+         [](TCTab& T, TextFile& F) {
+             TPropList props;
+             return T.ReadFromMDLSDFile(F, props);
+         }},
+        {"CONTAB", contab, [](TCTab& T, TextFile& F) { return T.ReadFromClearTextFile(F); }},
+    };
+    for (const TRow& r : rows) {
+        TPaintLog g(nullptr);
+        TextFile f;
+        Open(f, r.Bytes);
+        ASSERT_TRUE(r.Read(g.Structure(), f)) << r.What;
+        f.Close();
+        ASSERT_FALSE(g.Seen.empty()) << r.What;
+        EXPECT_EQ(g.Seen.back(), (std::pair<int32_t, int32_t>{3, 4})) << r.What;
+    }
 }
 
 }  // namespace

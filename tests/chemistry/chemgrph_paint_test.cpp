@@ -71,6 +71,9 @@ const TFrameRow FrameRows[] = {
     {fsSimple, TColor(0x808080), clYellow, TColor(0x808080), TColor(0x808080)},
     {fsRaised, TColor(0x808080), clWhite, clBlack, clYellow},
     {fsLowered, TColor(0x808080), clBlack, clWhite, clYellow},
+    // Embossed: the outline in white, both lines grey; engraved: grey outline, white lines.
+    {fsEmbossed, clWhite, TColor(0x808080), TColor(0x808080), clYellow},
+    {fsEngraved, TColor(0x808080), clWhite, clWhite, clYellow},
 };
 
 TEST_P(ChemGraphPaint, FramesInTheSchemeColours)
@@ -86,6 +89,21 @@ TEST_P(ChemGraphPaint, FramesInTheSchemeColours)
         EXPECT_EQ(c.Pixel(59, 39), row.BottomRight) << int(row.Style);
         EXPECT_EQ(c.Pixel(59, 0), row.RightTop) << int(row.Style);
     }
+}
+
+TEST_P(ChemGraphPaint, InvisibleDisplayPaintsOnlyInDesignMode)
+{
+    orvtest::TPlaced<TCustomChemGraph> g = Place(60, 40);
+    g.Form->SetColor(clWhite);
+    g.Form->Repaint();
+    g->SetColorBkg(clYellow);
+    g->SetFrameStyle(fsNone);
+    g->SetVisible(false);
+    g->Repaint();
+    EXPECT_EQ(g->Picture().Canvas().Pixel(30, 3), clWhite);  // what lies beneath
+    g->SetDesigning(true);
+    g->Repaint();
+    EXPECT_EQ(g->Picture().Canvas().Pixel(30, 3), clYellow);  // above the message
 }
 
 TEST_P(ChemGraphPaint, HorizontalDoubleBondTwoPixelsOffItsAxis)
@@ -210,6 +228,37 @@ TEST(ChemGraphBox, LabelSizeFollowsTheMeanBond)
         }
         g.ShowMoleculeInABox(dmSkeleton, 0, 0, row.X2, row.Y2, row.MaxBond);
         EXPECT_EQ(g.Canvas().Font().Size(), row.Size) << row.What;
+    }
+}
+
+// Boxes near the ends of the integer range: the centre (X1 + X2) div 2 is taken without
+// overflow. Atoms (0, 0) and (10, 5); no bond cap.
+TEST(ChemGraphBox, BoxesAtTheEndsOfTheIntegerRange)
+{
+    struct TRow {
+        int32_t X1, Y1, X2, Y2;
+        double Scale, OffsetX, OffsetY;
+    };
+    const TRow rows[] = {
+        // x scale 600 / 10, y scale 100 / 5 = 20; centre (2147483300, 2147483050).
+        {2147483000, 2147483000, 2147483600, 2147483100, 20.0, 2147483300.0 - 100, 2147483050.0 - 50},
+        {-2147483600, -2147483100, -2147483000, -2147483000, 20.0, -2147483300.0 - 100, -2147483050.0 - 50},
+        // The whole range: the centre (-1) div 2 = 0; x scale 4294967295 / 10, y 100 / 5.
+        {-2147483647 - 1, 0, 2147483647, 100, 20.0, -100, 50 - 50},
+    };
+    for (const TRow& r : rows) {
+        vcl::TChemGraph g(nullptr);
+        CTElem e;
+        e.AtNum = 6;
+        ASSERT_TRUE(g.Structure().AddAtom(e));
+        e.Coords[1] = 10;
+        e.Coords[2] = 5;
+        ASSERT_TRUE(g.Structure().AddAtom(e));
+        ASSERT_TRUE(g.Structure().MakeConnection(1, 2, 1));
+        g.ShowMoleculeInABox(dmSkeleton, r.X1, r.Y1, r.X2, r.Y2, 0);
+        EXPECT_EQ(g.DrawScale(), r.Scale) << r.X1;
+        EXPECT_EQ(g.DrawOffsetX(), r.OffsetX) << r.X1;
+        EXPECT_EQ(g.DrawOffsetY(), r.OffsetY) << r.X1;
     }
 }
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "orvikon/editions/clx/qchemgrph.h"
@@ -106,6 +108,22 @@ const TChainRow ChainRows[] = {
      {6, 5, 4, 3, 2, 1}},
     {"one atom", {{8, 5, 5}}, {}, 0, 0, {1}},
     {"an empty table", {}, {}, 0, 0, {}},
+    // Every atom has three bonds: no start atom.
+    {"no atom with at most two bonds",
+     {{6, 0, 0}, {6, 10, 0}, {6, 10, 10}, {6, 0, 10}},
+     {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}},
+     5,
+     5,
+     {}},
+    // The point lies 10 from atoms 2 and 3 of two chains: the lower number wins, wherever
+    // its chain lies.
+    {"a tie, lower atom on the left", {{6, 0, 0}, {6, 10, 0}, {6, 30, 0}, {6, 40, 0}}, {{1, 2}, {3, 4}}, 20, 0, {1, 2}},
+    {"a tie, lower atom on the right",
+     {{6, 30, 0}, {6, 40, 0}, {6, 0, 0}, {6, 10, 0}},
+     {{1, 2}, {3, 4}},
+     20,
+     0,
+     {1, 2}},
 };
 
 TEST(ChemGraphPicking, ChainNextToAPoint)
@@ -117,6 +135,25 @@ TEST(ChemGraphPicking, ChainNextToAPoint)
         list.Count = 99;
         EXPECT_EQ(g.FindChainNexttoCursor(row.X, row.Y, list), static_cast<int32_t>(row.Chain.size())) << row.What;
         EXPECT_EQ(ListOf(list), row.Chain) << row.What;
+    }
+}
+
+// A neighbour slot may name an atom the table does not hold (written through SetConnTo):
+// such an atom is no chain atom, so the chain 1-2-3 ends at atom 3.
+TEST(ChemGraphPicking, ChainEndsAtANeighbourOutsideTheTable)
+{
+    for (uint8_t outside : {4, 50, 64, 200, 255}) {
+        vcl::TChemGraph g(nullptr);
+        Build(g.Structure(), {{6, 0, 0}, {6, 10, 0}, {6, 20, 0}}, {{1, 2}, {2, 3}});
+        g.Structure().SetConnTo(3, 2, outside);
+        g.Structure().SetTypConn(3, 2, 1);
+        ASSERT_EQ(g.Structure().GetNBonds(3), 2);
+        AtListType list;
+        EXPECT_EQ(g.FindChainNexttoCursor(1, 1, list), 3) << int(outside);
+        EXPECT_EQ(ListOf(list), (std::vector<int32_t>{1, 2, 3})) << int(outside);
+        // From the far side, atom 3 is the start and its slot 2 leads nowhere.
+        EXPECT_EQ(g.FindChainNexttoCursor(21, 0, list), 3) << int(outside);
+        EXPECT_EQ(ListOf(list), (std::vector<int32_t>{1, 2, 3})) << int(outside);
     }
 }
 
@@ -152,6 +189,42 @@ TEST(ChemGraphPicking, RingNextToAPoint)
         g.FindRingNextToCursor(row.X, row.Y, ring);
         EXPECT_EQ(SortedRing(ring), row.Ring) << row.What;
     }
+}
+
+// Two squares apart, 1-2-3-4 and 5-6-7-8; the point lies as near to one as to the other.
+// Among equally near atoms the later one comes first, so the later square is the answer.
+TEST(ChemGraphPicking, RingOfATieIsTheLaterAtomsRing)
+{
+    const std::vector<TBondOf> bonds = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7}, {7, 8}, {8, 5}};
+    const std::vector<TAtomAt> left = {{6, 0, 0}, {6, 10, 0}, {6, 10, 10}, {6, 0, 10}};
+    const std::vector<TAtomAt> right = {{6, 30, 0}, {6, 40, 0}, {6, 40, 10}, {6, 30, 10}};
+    for (bool laterOnTheRight : {true, false}) {
+        std::vector<TAtomAt> atoms = laterOnTheRight ? left : right;
+        const std::vector<TAtomAt>& later = laterOnTheRight ? right : left;
+        atoms.insert(atoms.end(), later.begin(), later.end());
+        vcl::TChemGraph g(nullptr);
+        Build(g.Structure(), atoms, bonds);
+        for (const std::array<float, 2>& p : {std::array<float, 2>{20, 0}, std::array<float, 2>{20, 5}}) {
+            RingType ring;
+            g.FindRingNextToCursor(p[0], p[1], ring);
+            EXPECT_EQ(SortedRing(ring), (std::vector<int32_t>{5, 6, 7, 8})) << laterOnTheRight << " " << p[1];
+        }
+    }
+}
+
+// Atom 2 at the point lies in both squares, but every other atom is 1e9 away: each ring's
+// sum of |dx| + |dy| is 4e9, none below 2e9, so there is no ring to give.
+TEST(ChemGraphPicking, NoRingWhenEverySumIsFar)
+{
+    vcl::TChemGraph g(nullptr);
+    const float f = 1e9f;
+    Build(g.Structure(),
+          {{6, -f, 0}, {6, 0, 0}, {6, 0, f}, {6, -f, f}, {6, f, 0}, {6, f, f}},
+          {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {2, 5}, {5, 6}, {6, 3}});
+    RingType ring;
+    ring.Size = 7;
+    g.FindRingNextToCursor(0, 0, ring);
+    EXPECT_EQ(ring.Size, 0);
 }
 
 TEST(ChemGraphPicking, RingOfASingleRingAndOfNothing)
@@ -278,6 +351,27 @@ TEST_P(ChemGraphPointer, ScaleZeroReportsNoAtom)
     EXPECT_EQ(reports[0].Y, 0.0);
 }
 
+// The framework's mouse-move handling runs first: OnMouseMove, then the report.
+TEST_P(ChemGraphPointer, OnMouseMoveFiresBeforeTheReport)
+{
+    orvtest::TPlaced<TCustomChemGraph> g = Editions::Place(GetParam(), 200, 100);
+    std::vector<std::string> log;
+    g->OnMouseMove = [&](TObject*, TShiftState, int32_t X, int32_t Y) {
+        log.push_back("move " + std::to_string(X) + " " + std::to_string(Y));
+    };
+    g->OnMoveOverStruct = [&](TObject*, int32_t, double, TShiftState, double, double) { log.push_back("report"); };
+    TInputEvent e;
+    e.Kind = ikMouseMove;
+    e.X = 12;
+    e.Y = 34;
+    Application().PostInput(*g.Form, e);
+    Application().ProcessMessages();
+    if (GetParam().Edition == edVcl)
+        EXPECT_EQ(log, (std::vector<std::string>{"move 12 34", "report"}));
+    else
+        EXPECT_EQ(log, (std::vector<std::string>{"move 12 34"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(, ChemGraphPointer, testing::ValuesIn(orvtest::ControlEditions()),
                          orvtest::ControlEditionName);
 
@@ -379,25 +473,73 @@ TEST(ChemGraphLayout, ScoreNeverFallsForAnySeed)
 TEST(ChemGraphLayout, ALoneAtomTakesEveryDraw)
 {
     // Each step draws atom, dx, dy, and on even steps three more; with one atom every step
-    // is accepted, so the atom's path replays the draws.
+    // is accepted, so the atom's path replays the draws. Where 2 x BondLeng does not fit 32
+    // bits, the draws take the largest range there is, 0..2^31 - 2.
+    struct TRow {
+        int32_t BondLeng, Range, Seed;
+        float X, Y;
+    };
+    const TRow rows[] = {
+        {10, 20, 12345, 100, 200},
+        {int32_t{1} << 30, 2147483647, 2024, 0, 0},
+        {2147483647, 2147483647, 2024, 0, 0},
+    };
+    for (const TRow& r : rows) {
+        vcl::TChemGraph g(nullptr);
+        Build(g.Structure(), {{6, r.X, r.Y}}, {});
+        RandSeed = r.Seed;
+        g.OptimizeMolShape(r.BondLeng);
+        RandSeed = r.Seed;
+        float x = r.X, y = r.Y;
+        for (int32_t k = 1; k <= 100; ++k) {
+            const double f = (110.0 - k) / 100.0;
+            for (int32_t m = 0; m < (k % 2 == 0 ? 2 : 1); ++m) {
+                EXPECT_EQ(Random(1), 0);
+                const double dx = (Random(r.Range) - r.BondLeng) * f;
+                const double dy = (Random(r.Range) - r.BondLeng) * f;
+                x = static_cast<float>(x + dx);
+                y = static_cast<float>(y + dy);
+            }
+        }
+        EXPECT_EQ(g.Structure().GetCoords(1, 1), x) << r.BondLeng;
+        EXPECT_EQ(g.Structure().GetCoords(1, 2), y) << r.BondLeng;
+    }
+}
+
+TEST(ChemGraphLayout, MoveFactorRunsOnPastZero)
+{
+    // Two atoms without a bond score their distance. Their 200 steps have the factor
+    // (110 - k) / 100 from 1.09 through 0 at step 110 down to -0.9; the replay keeps a step
+    // when the distance does not shrink, as the layout does.
     vcl::TChemGraph g(nullptr);
-    Build(g.Structure(), {{6, 100, 200}}, {});
-    RandSeed = 12345;
+    Build(g.Structure(), {{6, 0, 0}, {6, 50, 0}}, {});
+    g.SetSuppressPaint(true);
+    RandSeed = 777;
     g.OptimizeMolShape(10);
-    RandSeed = 12345;
-    float x = 100, y = 200;
-    for (int32_t k = 1; k <= 100; ++k) {
+    RandSeed = 777;
+    std::array<float, 2> x = {0, 50}, y = {0, 0};
+    double best = 50;
+    int32_t keptMovesPastZero = 0;
+    for (int32_t k = 1; k <= 200; ++k) {
         const double f = (110.0 - k) / 100.0;
+        std::array<float, 2> nx = x, ny = y;
         for (int32_t m = 0; m < (k % 2 == 0 ? 2 : 1); ++m) {
-            EXPECT_EQ(Random(1), 0);
+            const int32_t a = Random(2);
             const double dx = (Random(20) - 10) * f;
             const double dy = (Random(20) - 10) * f;
-            x = static_cast<float>(x + dx);
-            y = static_cast<float>(y + dy);
+            nx[a] = static_cast<float>(nx[a] + dx);
+            ny[a] = static_cast<float>(ny[a] + dy);
         }
+        const double vx = double{nx[0]} - nx[1], vy = double{ny[0]} - ny[1];
+        const double e = std::sqrt(vx * vx + vy * vy);
+        if (e < best) continue;
+        best = e;
+        if (k > 110 && (nx != x || ny != y)) ++keptMovesPastZero;
+        x = nx;
+        y = ny;
     }
-    EXPECT_EQ(g.Structure().GetCoords(1, 1), x);
-    EXPECT_EQ(g.Structure().GetCoords(1, 2), y);
+    EXPECT_GT(keptMovesPastZero, 0);
+    EXPECT_EQ(Coords(g.Structure()), (std::vector<float>{x[0], y[0], 0, x[1], y[1], 0}));
 }
 
 TEST(ChemGraphLayout, ZeroOrNegativeLengthsMoveNothing)

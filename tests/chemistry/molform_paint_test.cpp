@@ -200,6 +200,28 @@ TEST_P(MolFormPaint, WideLabelPlacesTheTextByItsAlignment)
     }
 }
 
+TEST_P(MolFormPaint, TextBeyondTheStripIsCutSafely)
+{
+    // "C6H12 O6" ends at x = 77, far past the 20 columns of a 10-wide label's strip. Left
+    // aligned, the strip's columns 1..9 show (the carbon's box); right aligned and centred
+    // copy from columns 67..76 and 33..42, which the strip does not hold: nothing shows.
+    struct TRow {
+        TAlignment Alignment;
+        std::vector<TCell> Cells;
+    };
+    const TRow rows[] = {
+        {taLeftJustify, {{1, SymbolY, false}}},
+        {taRightJustify, {}},
+        {taCenter, {}},
+    };
+    for (const TRow& r : rows) {
+        orvtest::TPlaced<TCustomMolForm> m = PlaceLabel(GetParam(), 10);
+        m->SetAlignment(r.Alignment);
+        m->SetMolFormula("C6H12 O6");
+        EXPECT_EQ(Rows(*orvtest::Snapshot(*m), clBlack, clWhite), Expected(10, r.Cells)) << int(r.Alignment);
+    }
+}
+
 TEST_P(MolFormPaint, TransparentLabelShowsTheParentBetweenItsGlyphs)
 {
     orvtest::TPlaced<TCustomMolForm> m = PlaceLabel(GetParam(), 80);

@@ -181,13 +181,13 @@ TEST_P(MolFormModel, SearchHitsBecomeTheFormulaButNotItsText)
     high.ReadFromString("C1 H4");  // C 0..1, H 0..4
     ASSERT_TRUE(f->InitFindFormula(16, 0.05, low, high));
     ASSERT_TRUE(f->FindFormulaNominalMass(false));
-    EXPECT_EQ(f->MolFormula(), "12C 1H4 ");
+    EXPECT_EQ(f->MolFormula(), "12C1 1H4 ");
     EXPECT_EQ(f->FormulaText(), "H2O");
     EXPECT_FALSE(f->FindFormulaNominalMass(false));
-    EXPECT_EQ(f->MolFormula(), "12C 1H4 ");  // false leaves the last hit
+    EXPECT_EQ(f->MolFormula(), "12C1 1H4 ");  // false leaves the last hit
     // The walk starts over.
     ASSERT_TRUE(f->FindFormulaExactMass(false));
-    EXPECT_EQ(f->MolFormula(), "12C 1H4 ");
+    EXPECT_EQ(f->MolFormula(), "12C1 1H4 ");
 
     // A hit with a count of 0 keeps the part.
     high.ReadFromString("C1 H2 O1");
@@ -371,6 +371,37 @@ TEST(MolFormFile, ReadingKeepsTheStoredHeight)
         EXPECT_EQ(label.MolFormula(), "12C6 1H6 ") << edition;
         const std::string written = WriteComponentText(*read, edition);
         EXPECT_NE(written.find("  Height = 28\n"), std::string::npos) << written;
+    }
+}
+
+// A stored formula reads back into the parts it was stored from, also where a part of
+// count 1 stands before another (its 1 is written out).
+TEST(MolFormFile, StoredFormulaReadsBackIntoTheSameParts)
+{
+    EnsureApplication();
+    struct TRow {
+        const char* Formula;
+        const char* Stored;
+    };
+    const TRow rows[] = {
+        {"C1 O2", "MolFormula = '12C1 16O2 '"},
+        {"Na1 Cl1", "MolFormula = '23Na1 35Cl '"},
+        {"C1 13C1 D1 H3", "MolFormula = '12C1 13C1 2D1 1H3 '"},
+    };
+    for (const TEdition edition : {edVcl, edClx}) {
+        for (const TRow& r : rows) {
+            std::unique_ptr<TCustomMolForm> label =
+                edition == edVcl ? std::unique_ptr<TCustomMolForm>(std::make_unique<vcl::TMolForm>(nullptr))
+                                 : std::unique_ptr<TCustomMolForm>(std::make_unique<clx::TMolForm>(nullptr));
+            label->SetName("Formula1");
+            label->SetMolFormula(r.Formula);
+            const std::string text = WriteComponentText(*label, edition);
+            EXPECT_NE(text.find(r.Stored), std::string::npos) << text;
+            TFormReadOptions options;
+            options.Edition = edition;
+            std::unique_ptr<TComponent> read = ReadComponentText(text, options);
+            EXPECT_EQ(dynamic_cast<const TCustomMolForm&>(*read).Formula(), label->Formula()) << r.Formula;
+        }
     }
 }
 
