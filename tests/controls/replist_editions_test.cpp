@@ -289,6 +289,29 @@ TEST_P(ReportListInput, TriangleAfterAscendingSortAndNoneAfterUnSort)
     EXPECT_NE(shot->Canvas().Pixel(9, 14), 0x808080);
 }
 
+// With 18-pixel rows under a 14-pixel header the line lies one pixel below the real top of
+// its row: row k starts at 15 + (k - 1) x 19. Below the last row it marks the end of the list.
+TEST_P(ReportListInput, LineBetweenRowsFollowsTheRealRowTops)
+{
+    p->SetDefRowHeight(18);
+    ASSERT_EQ(p->RowHeights(0), 14);
+    struct Case {
+        int32_t Row;
+        int32_t Y;  // the middle of the 3-pixel line
+    } cases[] = {
+        {1, 16}, {2, 35}, {6, 111},  // NrOfRows + 1: after row 5, which ends at 108 with its gap at 109
+    };
+    for (const Case& k : cases) {
+        p->SetInterRowIndi(k.Row);
+        std::unique_ptr<TBitmap> shot = orvtest::Snapshot(*p);
+        TCanvas& c = shot->Canvas();
+        for (int32_t dy : {-1, 0, 1})
+            EXPECT_EQ(c.Pixel(250, k.Y + dy), 0x0000FF) << k.Row << " " << dy;
+        EXPECT_NE(c.Pixel(250, k.Y - 2), 0x0000FF) << k.Row;
+        EXPECT_NE(c.Pixel(250, k.Y + 2), 0x0000FF) << k.Row;
+    }
+}
+
 TEST(ReportListGolden, CellsOfEveryKind)
 {
     std::vector<orvtest::TControlEdition> editions = orvtest::ControlEditions();
