@@ -307,4 +307,12 @@ TEST_F(ReportListModel, AssignCopiesShownPositionsOfASortedSource)
     EXPECT_THROW(list.Assign(grid), Exception);
 }
 
+TEST_F(ReportListModel, AssignToAnAncestorRaisesInsteadOfRecursing)
+{
+    // The list is a draw grid, yet a draw grid's Assign comes back to the list's AssignTo:
+    // handing the copy on to it again would never end.
+    TCustomDrawGrid ancestor(nullptr);
+    EXPECT_THROW(ancestor.Assign(list), Exception);
+}
+
 }  // namespace
