@@ -354,4 +354,21 @@ TEST_F(ReportListModel, AThrowingHandlerLeavesPaintingAsItWas)
     }
 }
 
+TEST_F(ReportListModel, SortOfACheckBoxColumnReadsTheFlagToo)
+{
+    // Stored " b", "Xa", " c": the blank of an unchecked box sorts before the X.
+    list.SetNrRows(3);
+    list.SetCheckedCol(1, true);
+    const char* texts[] = {"b", "a", "c"};
+    for (int r = 1; r <= 3; ++r)
+        list.SetElem(1, r, texts[r - 1]);
+    list.SetElemChecked(1, 2, true);
+    list.Sort(1, true);
+    std::string order;
+    for (int r = 1; r <= 3; ++r)
+        order += list.GetElem(1, r);
+    EXPECT_EQ(order, "bca");
+    EXPECT_TRUE(list.GetElemChecked(1, 3));
+}
+
 }  // namespace
