@@ -237,6 +237,25 @@ TEST_P(ReportListInput, EditingACellInPlace)
     EXPECT_FALSE(p->EditorMode());
 }
 
+TEST_P(ReportListInput, ColumnSizingEndsOnReleaseWithoutDataRows)
+{
+    int ups = 0;
+    p->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) { ++ups; };
+    // No data row holds the grid's selection: the grid still ends its drag on the release.
+    p->SetNrRows(0);
+    Mouse(ikMouseDown, kColPitch - 2, 12);  // on the right border of the first column
+    Mouse(ikMouseMove, 100, 12);
+    Mouse(ikMouseUp, 100, 12);
+    Mouse(ikMouseMove, 130, 12);
+    Application().ProcessMessages();
+    EXPECT_EQ(p->GetColWidths(1), 100);
+    EXPECT_EQ(ups, 0);
+    // With the selection in the data cells the release reaches the host.
+    p->SetNrRows(3);
+    Click(30, RowY(2));
+    EXPECT_EQ(ups, 1);
+}
+
 // ---- pixels -------------------------------------------------------------------------
 
 TEST_P(ReportListInput, CellPixels)
