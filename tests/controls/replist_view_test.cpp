@@ -272,6 +272,21 @@ TEST_F(ReportListView, PasswordCheckBoxCellsShowTheirStoredState)
     }
 }
 
+TEST_F(ReportListView, WidthsAndHeaderHeightUseTheControlsFont)
+{
+    // Whatever font the canvas was left with, the control's font measures.
+    TFont big;
+    big.SetName(kTestFontName);
+    big.SetHeight(-20);
+    p->SetElem(1, 1, "abcd");
+    p->Canvas().SetFont(big);
+    p->AutoColWidth(1, false, 0);
+    EXPECT_EQ(p->GetColWidths(1), 4 * 6 + 6);
+    p->Canvas().SetFont(big);
+    p->SetDefRowHeight(20);
+    EXPECT_EQ(p->RowHeights(0), 10 + 4);
+}
+
 TEST(ReportListForm, StoredFormRoundTripInBothEditions)
 {
     EnsureApplication();
