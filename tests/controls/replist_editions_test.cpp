@@ -206,18 +206,20 @@ TEST_P(ReportListInput, EditingACellInPlace)
 {
     struct Case {
         const char* Name;
-        bool Check, Password;
+        bool Check, Password, Checked;
         const char* Stored;
     } cases[] = {
-        {"plain", false, false, "zq"},
-        {"check box", true, false, " zq"},
-        {"password", false, true, "zq"},
+        {"plain", false, false, false, "zq"},
+        {"check box", true, false, false, " zq"},
+        {"checked box", true, false, true, "Xzq"},
+        {"password", false, true, false, "zq"},
     };
     for (const Case& c : cases) {
         p->SetCheckedCol(2, c.Check);
         p->SetColumnIsPwd(2, c.Password);
         p->SetColumnEditable(2, true);
         p->SetElem(2, 4, "old");
+        p->SetElemChecked(2, 4, c.Checked);
         Click(kColPitch + 30, RowY(4));
         Key(VK_F2);
         ASSERT_NE(p->InplaceEditor(), nullptr) << c.Name;
