@@ -144,6 +144,27 @@ TEST_P(ReportListInput, MultipleModeWithShiftAndCtrl)
     EXPECT_EQ(log.back(), "selected");
 }
 
+TEST_P(ReportListInput, ReleaseBelowTheRowsClearsOnlyWithTheLeftButton)
+{
+    p->SetRowSelectMode(2);
+    Click(30, RowY(2));
+    Click(30, RowY(4), TShiftState{ssCtrl});
+    const int32_t below = 6 * kRowPitch + 5;  // the grid's cells end at 150
+    TInputEvent e;
+    e.Kind = ikMouseUp;
+    e.X = 30;
+    e.Y = below;
+    e.Button = mbRight;
+    Application().PostInput(*p.Form, e);
+    Application().ProcessMessages();
+    EXPECT_EQ(Selected(), (std::vector<int>{2, 4}));
+    log.clear();
+    Mouse(ikMouseUp, 30, below);
+    Application().ProcessMessages();
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(log, std::vector<std::string>{"selected"});
+}
+
 TEST_P(ReportListInput, NoneModeSelectsNothingByMouse)
 {
     p->SetRowSelectMode(0);
