@@ -223,6 +223,21 @@ TEST_P(ReportListInput, KeysSelectInTheVclEditionOnly)
     EXPECT_EQ(Selected(), Vcl() ? std::vector<int>{4} : std::vector<int>{});
 }
 
+TEST_P(ReportListInput, AutoAdvanceAlsoOnAConsumedKey)
+{
+    p->SetAutoAdvance(true);
+    p->OnKeyPress = [](TObject*, char& Ch) {
+        if (Ch == 'a') Ch = 0;
+    };
+    Click(30, RowY(2));
+    // The VCL edition moves on when a handler consumed the key; other keys stay.
+    Key('A', 'a');
+    EXPECT_EQ(Selected(), Vcl() ? std::vector<int>{3} : std::vector<int>{2});
+    Key('B', 'b');
+    EXPECT_EQ(Selected(), Vcl() ? std::vector<int>{3} : std::vector<int>{2});
+    EXPECT_EQ(p->Row(), Vcl() ? 3 : 2);
+}
+
 TEST_P(ReportListInput, EditingACellInPlace)
 {
     struct Case {
