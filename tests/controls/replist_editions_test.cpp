@@ -238,6 +238,32 @@ TEST_P(ReportListInput, AutoAdvanceAlsoOnAConsumedKey)
     EXPECT_EQ(p->Row(), Vcl() ? 3 : 2);
 }
 
+TEST_P(ReportListInput, EditTextEventsUseGridIndices)
+{
+    // Table column 2 is grid column 1; rows are the same in both.
+    std::vector<std::string> seen;
+    p->OnGetEditText = [&](TObject*, int32_t ACol, int32_t ARow, std::string& Value) {
+        seen.push_back("get " + std::to_string(ACol) + " " + std::to_string(ARow) + " " + Value);
+        Value = "host";
+    };
+    p->OnSetEditText = [&](TObject*, int32_t ACol, int32_t ARow, const std::string& Value) {
+        seen.push_back("set " + std::to_string(ACol) + " " + std::to_string(ARow) + " " + Value);
+    };
+    p->SetColumnEditable(2, true);
+    p->SetElem(2, 4, "old");
+    Click(kColPitch + 30, RowY(4));
+    Key(VK_F2);
+    ASSERT_TRUE(p->EditorMode());
+    EXPECT_EQ(p->InplaceEditor()->Text(), "host");
+    // The editor opens with its text selected: typing replaces it.
+    Key('Z', 'z');
+    Key(VK_RETURN, '\r');
+    EXPECT_EQ(p->GetElem(2, 4), "z");
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), "get 1 4 old");
+    EXPECT_EQ(seen.back(), "set 1 4 z");
+}
+
 TEST_P(ReportListInput, EditingACellInPlace)
 {
     struct Case {
