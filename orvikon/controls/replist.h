@@ -140,6 +140,7 @@ public:
     int32_t RowColPattern() const { return rowColPattern_; }
     void SetColPattern(int32_t Value) { SetSetup(rowColPattern_, Value); }
     int32_t InterRowIndicator() const { return interRow_; }
+    // A line just below the gap above row Row (0: none); NrOfRows + 1 marks the list's end.
     void SetInterRowIndi(int32_t Row);
 
     // ---- widths and heights (table columns)

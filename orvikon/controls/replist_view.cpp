@@ -142,15 +142,26 @@ void TCustomReportListView::Paint()
     if (suppressPaint_) return;
     TCustomDrawGrid::Paint();
     if (interRow_ == 0 || interRow_ < TopRow()) return;
-    // The real top of the row: the header may be higher than the data rows.
-    const TRect cell = CellRect(LeftCol(), interRow_);
+    // The real top of the row: the header may be higher than the data rows. Rows past the
+    // last one (the end of the list) follow it at the default height.
+    const int32_t row = std::min(interRow_, RowCount() - 1);
+    const TRect cell = CellRect(LeftCol(), row);
     if (cell.Bottom <= cell.Top) return;
+    int64_t top = cell.Top;
+    if (interRow_ > row) {
+        // The gap after each row: the lines between rows are drawn (fixed or data) or none.
+        const bool lines = Options().Contains(goFixedHorzLine) || Options().Contains(goHorzLine);
+        const int64_t gap = lines ? GridLineWidth() : 0;
+        top = cell.Bottom + gap + int64_t{interRow_ - row - 1} * (DefaultRowHeight() + gap);
+    }
+    if (top >= Height()) return;
+    const auto y = static_cast<int32_t>(top) + 1;
     TCanvas& cv = Canvas();
     cv.ResetClipRect();
     cv.Pen().SetColor(interRowColor_);
     cv.Pen().SetWidth(interRowWidth_);
-    cv.MoveTo(0, cell.Top + 1);
-    cv.LineTo(Width(), cell.Top + 1);
+    cv.MoveTo(0, y);
+    cv.LineTo(Width(), y);
 }
 
 void TCustomReportListView::SetInterRowIndi(int32_t Row)

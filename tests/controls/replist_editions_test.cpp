@@ -144,6 +144,27 @@ TEST_P(ReportListInput, MultipleModeWithShiftAndCtrl)
     EXPECT_EQ(log.back(), "selected");
 }
 
+TEST_P(ReportListInput, ReleaseBelowTheRowsClearsOnlyWithTheLeftButton)
+{
+    p->SetRowSelectMode(2);
+    Click(30, RowY(2));
+    Click(30, RowY(4), TShiftState{ssCtrl});
+    const int32_t below = 6 * kRowPitch + 5;  // the grid's cells end at 150
+    TInputEvent e;
+    e.Kind = ikMouseUp;
+    e.X = 30;
+    e.Y = below;
+    e.Button = mbRight;
+    Application().PostInput(*p.Form, e);
+    Application().ProcessMessages();
+    EXPECT_EQ(Selected(), (std::vector<int>{2, 4}));
+    log.clear();
+    Mouse(ikMouseUp, 30, below);
+    Application().ProcessMessages();
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(log, std::vector<std::string>{"selected"});
+}
+
 TEST_P(ReportListInput, NoneModeSelectsNothingByMouse)
 {
     p->SetRowSelectMode(0);
@@ -202,22 +223,65 @@ TEST_P(ReportListInput, KeysSelectInTheVclEditionOnly)
     EXPECT_EQ(Selected(), Vcl() ? std::vector<int>{4} : std::vector<int>{});
 }
 
+TEST_P(ReportListInput, AutoAdvanceAlsoOnAConsumedKey)
+{
+    p->SetAutoAdvance(true);
+    p->OnKeyPress = [](TObject*, char& Ch) {
+        if (Ch == 'a') Ch = 0;
+    };
+    Click(30, RowY(2));
+    // The VCL edition moves on when a handler consumed the key; other keys stay.
+    Key('A', 'a');
+    EXPECT_EQ(Selected(), Vcl() ? std::vector<int>{3} : std::vector<int>{2});
+    Key('B', 'b');
+    EXPECT_EQ(Selected(), Vcl() ? std::vector<int>{3} : std::vector<int>{2});
+    EXPECT_EQ(p->Row(), Vcl() ? 3 : 2);
+}
+
+TEST_P(ReportListInput, EditTextEventsUseGridIndices)
+{
+    // Table column 2 is grid column 1; rows are the same in both.
+    std::vector<std::string> seen;
+    p->OnGetEditText = [&](TObject*, int32_t ACol, int32_t ARow, std::string& Value) {
+        seen.push_back("get " + std::to_string(ACol) + " " + std::to_string(ARow) + " " + Value);
+        Value = "host";
+    };
+    p->OnSetEditText = [&](TObject*, int32_t ACol, int32_t ARow, const std::string& Value) {
+        seen.push_back("set " + std::to_string(ACol) + " " + std::to_string(ARow) + " " + Value);
+    };
+    p->SetColumnEditable(2, true);
+    p->SetElem(2, 4, "old");
+    Click(kColPitch + 30, RowY(4));
+    Key(VK_F2);
+    ASSERT_TRUE(p->EditorMode());
+    EXPECT_EQ(p->InplaceEditor()->Text(), "host");
+    // The editor opens with its text selected: typing replaces it.
+    Key('Z', 'z');
+    Key(VK_RETURN, '\r');
+    EXPECT_EQ(p->GetElem(2, 4), "z");
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), "get 1 4 old");
+    EXPECT_EQ(seen.back(), "set 1 4 z");
+}
+
 TEST_P(ReportListInput, EditingACellInPlace)
 {
     struct Case {
         const char* Name;
-        bool Check, Password;
+        bool Check, Password, Checked;
         const char* Stored;
     } cases[] = {
-        {"plain", false, false, "zq"},
-        {"check box", true, false, " zq"},
-        {"password", false, true, "zq"},
+        {"plain", false, false, false, "zq"},
+        {"check box", true, false, false, " zq"},
+        {"checked box", true, false, true, "Xzq"},
+        {"password", false, true, false, "zq"},
     };
     for (const Case& c : cases) {
         p->SetCheckedCol(2, c.Check);
         p->SetColumnIsPwd(2, c.Password);
         p->SetColumnEditable(2, true);
         p->SetElem(2, 4, "old");
+        p->SetElemChecked(2, 4, c.Checked);
         Click(kColPitch + 30, RowY(4));
         Key(VK_F2);
         ASSERT_NE(p->InplaceEditor(), nullptr) << c.Name;
@@ -235,6 +299,25 @@ TEST_P(ReportListInput, EditingACellInPlace)
     Click(30, RowY(1));
     Key(VK_F2);
     EXPECT_FALSE(p->EditorMode());
+}
+
+TEST_P(ReportListInput, ColumnSizingEndsOnReleaseWithoutDataRows)
+{
+    int ups = 0;
+    p->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) { ++ups; };
+    // No data row holds the grid's selection: the grid still ends its drag on the release.
+    p->SetNrRows(0);
+    Mouse(ikMouseDown, kColPitch - 2, 12);  // on the right border of the first column
+    Mouse(ikMouseMove, 100, 12);
+    Mouse(ikMouseUp, 100, 12);
+    Mouse(ikMouseMove, 130, 12);
+    Application().ProcessMessages();
+    EXPECT_EQ(p->GetColWidths(1), 100);
+    EXPECT_EQ(ups, 0);
+    // With the selection in the data cells the release reaches the host.
+    p->SetNrRows(3);
+    Click(30, RowY(2));
+    EXPECT_EQ(ups, 1);
 }
 
 // ---- pixels -------------------------------------------------------------------------
@@ -287,6 +370,29 @@ TEST_P(ReportListInput, TriangleAfterAscendingSortAndNoneAfterUnSort)
     p->UnSort();
     shot = orvtest::Snapshot(*p);
     EXPECT_NE(shot->Canvas().Pixel(9, 14), 0x808080);
+}
+
+// With 18-pixel rows under a 14-pixel header the line lies one pixel below the real top of
+// its row: row k starts at 15 + (k - 1) x 19. Below the last row it marks the end of the list.
+TEST_P(ReportListInput, LineBetweenRowsFollowsTheRealRowTops)
+{
+    p->SetDefRowHeight(18);
+    ASSERT_EQ(p->RowHeights(0), 14);
+    struct Case {
+        int32_t Row;
+        int32_t Y;  // the middle of the 3-pixel line
+    } cases[] = {
+        {1, 16}, {2, 35}, {6, 111},  // NrOfRows + 1: after row 5, which ends at 108 with its gap at 109
+    };
+    for (const Case& k : cases) {
+        p->SetInterRowIndi(k.Row);
+        std::unique_ptr<TBitmap> shot = orvtest::Snapshot(*p);
+        TCanvas& c = shot->Canvas();
+        for (int32_t dy : {-1, 0, 1})
+            EXPECT_EQ(c.Pixel(250, k.Y + dy), 0x0000FF) << k.Row << " " << dy;
+        EXPECT_NE(c.Pixel(250, k.Y - 2), 0x0000FF) << k.Row;
+        EXPECT_NE(c.Pixel(250, k.Y + 2), 0x0000FF) << k.Row;
+    }
 }
 
 TEST(ReportListGolden, CellsOfEveryKind)

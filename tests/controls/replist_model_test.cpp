@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "orvikon/rtl/stream.h"
 
 namespace {
 
@@ -305,6 +309,66 @@ TEST_F(ReportListModel, AssignCopiesShownPositionsOfASortedSource)
     TDrawGrid grid(nullptr);
     EXPECT_THROW(grid.Assign(list), Exception);
     EXPECT_THROW(list.Assign(grid), Exception);
+}
+
+TEST_F(ReportListModel, AssignToAnAncestorRaisesInsteadOfRecursing)
+{
+    // The list is a draw grid, yet a draw grid's Assign comes back to the list's AssignTo:
+    // handing the copy on to it again would never end.
+    TCustomDrawGrid ancestor(nullptr);
+    EXPECT_THROW(ancestor.Assign(list), Exception);
+}
+
+TEST_F(ReportListModel, AThrowingHandlerLeavesPaintingAsItWas)
+{
+    struct Case {
+        const char* What;
+        std::function<void(TCustomReportListView&)> Run;
+    } cases[] = {
+        {"Fill", [](auto& l) { l.Fill("x"); }},
+        {"SetCheckedCol", [](auto& l) { l.SetCheckedCol(1, true); }},
+        {"SelectAllRows", [](auto& l) { l.SelectAllRows(); }},
+        {"SetRowSelectMode", [](auto& l) { l.SetRowSelectMode(0); }},
+        {"InsertRow", [](auto& l) { l.InsertRow(1); }},
+        {"RemoveRow", [](auto& l) { l.RemoveRow(1); }},
+        {"RemoveRow of the only row", [](auto& l) { l.SetNrRows(1), l.RemoveRow(1); }},
+        {"ReadFromXMLStream",
+         [](auto& l) {
+             const std::string text = "<replist sig=\"OrvikonPk\">\n<numrows>2</numrows>\n</replist>\n";
+             TMemoryStream s;
+             s.Write(text.data(), static_cast<int64_t>(text.size()));
+             s.SetPosition(0);
+             (void)l.ReadFromXMLStream(s, "");
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool suppressed : {false, true}) {
+            vcl::TReportListView l(nullptr);
+            l.SetNrRows(3);
+            l.SetElem(1, 1, "a");
+            l.SetSuppressPaint(suppressed);
+            l.OnChange = [](TObject*) { throw std::runtime_error("host"); };
+            EXPECT_THROW(c.Run(l), std::runtime_error) << c.What;
+            EXPECT_EQ(l.SuppressPaint(), suppressed) << c.What;
+        }
+    }
+}
+
+TEST_F(ReportListModel, SortOfACheckBoxColumnReadsTheFlagToo)
+{
+    // Stored " b", "Xa", " c": the blank of an unchecked box sorts before the X.
+    list.SetNrRows(3);
+    list.SetCheckedCol(1, true);
+    const char* texts[] = {"b", "a", "c"};
+    for (int r = 1; r <= 3; ++r)
+        list.SetElem(1, r, texts[r - 1]);
+    list.SetElemChecked(1, 2, true);
+    list.Sort(1, true);
+    std::string order;
+    for (int r = 1; r <= 3; ++r)
+        order += list.GetElem(1, r);
+    EXPECT_EQ(order, "bca");
+    EXPECT_TRUE(list.GetElemChecked(1, 3));
 }
 
 }  // namespace

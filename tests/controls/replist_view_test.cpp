@@ -249,6 +249,44 @@ TEST_F(ReportListView, PasswordCellsShowSixStarsAlsoWhenEmpty)
     }
 }
 
+TEST_F(ReportListView, PasswordCheckBoxCellsShowTheirStoredState)
+{
+    // The shown text is "******" whatever is stored; the box reads the stored flag.
+    p->SetCheckedCol(1, true);
+    p->SetColumnIsPwd(1, true);
+    p->SetElem(1, 1, "open");
+    p->SetElem(1, 2, "shut");
+    p->SetElemChecked(1, 2, true);
+    struct Case {
+        int32_t Row;
+        TColor Mark;  // (L + 7, T + 9): on the mark's first stroke
+    } cases[] = {
+        {1, 0xF0E0D0}, {2, 0x002000}, {3, 0xF0E0D0},  // an empty cell is unchecked
+    };
+    for (const Case& c : cases) {
+        const int32_t top = c.Row * 25;
+        EXPECT_EQ(At(7, top + 9), c.Mark) << c.Row;
+        // Six stars from L + 19 on, each a box from 1 to 5 of its advance, and no seventh.
+        EXPECT_EQ(At(19 + 5 * 6 + 2, top + 4), 0x002000) << c.Row;
+        EXPECT_NE(At(19 + 6 * 6 + 2, top + 4), 0x002000) << c.Row;
+    }
+}
+
+TEST_F(ReportListView, WidthsAndHeaderHeightUseTheControlsFont)
+{
+    // Whatever font the canvas was left with, the control's font measures.
+    TFont big;
+    big.SetName(kTestFontName);
+    big.SetHeight(-20);
+    p->SetElem(1, 1, "abcd");
+    p->Canvas().SetFont(big);
+    p->AutoColWidth(1, false, 0);
+    EXPECT_EQ(p->GetColWidths(1), 4 * 6 + 6);
+    p->Canvas().SetFont(big);
+    p->SetDefRowHeight(20);
+    EXPECT_EQ(p->RowHeights(0), 10 + 4);
+}
+
 TEST(ReportListForm, StoredFormRoundTripInBothEditions)
 {
     EnsureApplication();

@@ -191,6 +191,21 @@ TEST_F(ReportListXml, ReadingFailsCleanly)
     EXPECT_FALSE(list.LoadFromXMLFile(Path("missing.xml"), ""));
 }
 
+TEST_F(ReportListXml, ElementsBeforeAFailureStayApplied)
+{
+    TMemoryStream s;
+    PutText(s,
+            "<replist sig=\"OrvikonPk\" id=\"t\">\n<comment>kept</comment>\n<numcols>2</numcols>\n"
+            "<numrows>3</numrows>\n<cell ix=\"2\" iy=\"3\">z</cell>\n<bad>1</bad>\n"
+            "<cell ix=\"1\" iy=\"1\">never</cell>\n</replist>\n");
+    EXPECT_FALSE(list.ReadFromXMLStream(s, "t"));
+    EXPECT_EQ(list.Comment(), "kept");
+    EXPECT_EQ(list.NrOfColumns(), 2);
+    EXPECT_EQ(list.NrOfRows(), 3);
+    EXPECT_EQ(list.GetElem(2, 3), "z");
+    EXPECT_EQ(list.GetElem(1, 1), "");
+}
+
 TEST_F(ReportListXml, ClipboardText)
 {
     list.SetNrCols(3);
