@@ -765,6 +765,8 @@ void TCustomPlot3D::DrawAxis(TCanvas*& Canvas, TP3ScaleKind Kind, int32_t X1, in
             tx = vz <= 180 ? ex - hw + off : ex - hw - off;
         }
         Canvas->TextOut(tx, ey + dy, text);
+        // Equal or infinite bounds give no step: the first tick is the only one.
+        if (step == 0 || !std::isfinite(step)) break;
         const double next = (k + 1) * step + first;
         if (!((next - High) * dir <= 0.001 * step * dir)) break;
     }

@@ -412,6 +412,39 @@ TEST_P(Plot3DModel, ANearZeroTickIsWrittenAsZero)
         EXPECT_EQ(t.find("E-001"), std::string::npos) << t;
 }
 
+// A range without a tick step (bounds that stay equal after widening at 1e17, where 0.5
+// and 1 are below the spacing of doubles, or an infinite bound) draws its first tick only
+// and the picture is finished.
+TEST_P(Plot3DModel, ARangeWithoutAStepDrawsOneTick)
+{
+    struct TRow {
+        const char* Name;
+        double Low, High;
+    } rows[] = {
+        {"equal after widening", 1e17, 1e17},
+        {"infinite high bound", 0, INFINITY},
+        {"infinite low bound", -INFINITY, 0},
+    };
+    int ticks = 0;
+    p->OnBeforeDrawScaleLabel = [&](TObject*, TCanvas*&, TP3ScaleKind Kind, std::string&, int32_t, int32_t) {
+        if (Kind == p3skX) ++ticks;
+    };
+    for (const TRow& r : rows) {
+        ticks = 0;
+        const int before = paints;
+        p->SetRange(r.Low, r.High, -1, 1, -1, 1);
+        EXPECT_EQ(paints, before + 1) << r.Name;
+        EXPECT_EQ(ticks, 1) << r.Name;
+    }
+    // The single setters end in the same place.
+    p->SetRange(-1, 1, -1, 1, -1, 1);
+    p->SetRangeXHigh(1e17);
+    ticks = 0;
+    p->SetRangeXLow(1e17);
+    EXPECT_EQ(p->RangeXLow(), p->RangeXHigh());
+    EXPECT_EQ(ticks, 1);
+}
+
 TEST_P(Plot3DModel, LongLabelsAreCutTo14Characters)
 {
     std::vector<std::string> texts;
