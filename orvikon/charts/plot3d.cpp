@@ -49,6 +49,12 @@ double WrapOnce(double A)
     return A;
 }
 
+// A centre within -Side..2 x Side, counted in 64 bits: twice a side may pass 2^31.
+int32_t CentreLimit(int32_t Value, int32_t Side)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(Value, -int64_t{Side}, 2 * int64_t{Side}));
+}
+
 TColor PackRGB(int32_t Red, int32_t Green, int32_t Blue)
 {
     return static_cast<TColor>((Red & 255) + 256 * (Green & 255) + 65536 * (Blue & 255));
@@ -323,13 +329,13 @@ void TCustomPlot3D::SetMagnification(double Value)
 void TCustomPlot3D::SetCentX(int32_t Value)
 {
     if (Value == centX_) return;
-    StoreAndPaint(centX_, std::clamp(Value, -Width(), 2 * Width()));
+    StoreAndPaint(centX_, CentreLimit(Value, Width()));
 }
 
 void TCustomPlot3D::SetCentY(int32_t Value)
 {
     if (Value == centY_) return;
-    StoreAndPaint(centY_, std::clamp(Value, -Height(), 2 * Height()));
+    StoreAndPaint(centY_, CentreLimit(Value, Height()));
 }
 
 void TCustomPlot3D::SetScaleFactX(double Value)

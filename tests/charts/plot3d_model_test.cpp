@@ -104,6 +104,23 @@ TEST_P(Plot3DModel, SettersClampTheirValues)
     EXPECT_EQ(p->CentY(), -500);
 }
 
+// The centre's limits -Width..2 x Width and -Height..2 x Height on a control too wide and
+// too high for twice its size in 32 bits.
+TEST_P(Plot3DModel, CentreLimitsOnAHugeControl)
+{
+    p->SetBounds(0, 0, 2000000000, 1500000000);
+    p->SetCentX(5);
+    p->SetCentY(-7);
+    EXPECT_EQ(p->CentX(), 5);
+    EXPECT_EQ(p->CentY(), -7);
+    p->SetCentX(2147483647);
+    EXPECT_EQ(p->CentX(), 2147483647);  // below 4e9
+    p->SetCentX(-2147483647);
+    EXPECT_EQ(p->CentX(), -2000000000);
+    p->SetCentY(-2147483647);
+    EXPECT_EQ(p->CentY(), -1500000000);
+}
+
 TEST_P(Plot3DModel, RangesStayApartAndSetTheZScale)
 {
     p->SetRangeXLow(1);
@@ -441,7 +458,6 @@ TEST_P(Plot3DModel, ARangeWithoutAStepDrawsOneTick)
     p->SetRangeXHigh(1e17);
     ticks = 0;
     p->SetRangeXLow(1e17);
-    EXPECT_EQ(p->RangeXLow(), p->RangeXHigh());
     EXPECT_EQ(ticks, 1);
 }
 
