@@ -49,6 +49,14 @@ double WrapOnce(double A)
     return A;
 }
 
+// Value + Step, or the next double that way where Step is below the spacing of doubles at
+// Value (from 2^53 on for a step of 1), so that a range bound moved off its partner differs.
+double Apart(double Value, double Step)
+{
+    const double moved = Value + Step;
+    return moved != Value ? moved : std::nextafter(Value, Step * INFINITY);
+}
+
 // A centre within -Side..2 x Side, counted in 64 bits: twice a side may pass 2^31.
 int32_t CentreLimit(int32_t Value, int32_t Side)
 {
@@ -237,8 +245,8 @@ void TCustomPlot3D::SetRange(double XLow, double XHigh, double YLow, double YHig
         range_[i] = bounds[i];
         range_[i + 1] = bounds[i + 1];
         if (range_[i] == range_[i + 1]) {
-            range_[i] -= 0.5;
-            range_[i + 1] += 0.5;
+            range_[i] = Apart(range_[i], -0.5);
+            range_[i + 1] = Apart(range_[i + 1], 0.5);
         }
     }
     AdjustScaling();
@@ -254,7 +262,7 @@ void TCustomPlot3D::SetRangeBound(int Index, double Value)
     }
     const bool low = Index % 2 == 0;
     const double other = range_[low ? Index + 1 : Index - 1];
-    if (Value == other) Value += low ? -1.0 : 1.0;
+    if (Value == other) Value = Apart(other, low ? -1.0 : 1.0);
     range_[Index] = Value;
     AdjustScaling();
     Paint();
@@ -286,7 +294,7 @@ void TCustomPlot3D::Loaded()
 {
     TGraphicControl::Loaded();
     for (int i = 0; i < 6; i += 2)
-        if (range_[i] == range_[i + 1]) range_[i + 1] += 1.0;
+        if (range_[i] == range_[i + 1]) range_[i + 1] = Apart(range_[i + 1], 1.0);
     if (colorScaleLow_ > colorScaleHigh_) std::swap(colorScaleLow_, colorScaleHigh_);
     if (!(colorScaleLow_ < colorScaleHigh_)) colorScaleHigh_ = colorScaleLow_ + 1.0;
     AdjustScaling();

@@ -142,6 +142,21 @@ TEST_P(Plot3DModel, RangesStayApartAndSetTheZScale)
     EXPECT_EQ(p->ZScale(), -75);
 }
 
+// From 2^53 on, 0.5 and 1 are below the spacing of doubles (16 at 1e17): equal bounds move
+// to the next doubles instead, so the z scale stays finite (300 over 32 or 16 units).
+TEST_P(Plot3DModel, RangesStayApartAtAnyMagnitude)
+{
+    p->SetRange(1e17, 1e17, 0, 1, 1e17, 1e17);
+    EXPECT_EQ(p->RangeXLow(), 1e17 - 16);
+    EXPECT_EQ(p->RangeXHigh(), 1e17 + 16);
+    EXPECT_EQ(p->ZScale(), 9.375);
+    p->SetRangeZLow(1e17 + 16);
+    EXPECT_EQ(p->RangeZLow(), 1e17);
+    EXPECT_EQ(p->ZScale(), 18.75);
+    p->SetRangeXHigh(1e17 - 16);
+    EXPECT_EQ(p->RangeXHigh(), 1e17);
+}
+
 TEST_P(Plot3DModel, ColorScaleValuesThatCrossAreIgnored)
 {
     const int before = paints;
@@ -429,18 +444,17 @@ TEST_P(Plot3DModel, ANearZeroTickIsWrittenAsZero)
         EXPECT_EQ(t.find("E-001"), std::string::npos) << t;
 }
 
-// A range without a tick step (bounds that stay equal after widening at 1e17, where 0.5
-// and 1 are below the spacing of doubles, or an infinite bound) draws its first tick only
-// and the picture is finished.
+// A range without a tick step (an infinite bound) draws its first tick only and the
+// picture is finished.
 TEST_P(Plot3DModel, ARangeWithoutAStepDrawsOneTick)
 {
     struct TRow {
         const char* Name;
         double Low, High;
     } rows[] = {
-        {"equal after widening", 1e17, 1e17},
         {"infinite high bound", 0, INFINITY},
         {"infinite low bound", -INFINITY, 0},
+        {"both infinite", -INFINITY, INFINITY},
     };
     int ticks = 0;
     p->OnBeforeDrawScaleLabel = [&](TObject*, TCanvas*&, TP3ScaleKind Kind, std::string&, int32_t, int32_t) {
@@ -453,12 +467,6 @@ TEST_P(Plot3DModel, ARangeWithoutAStepDrawsOneTick)
         EXPECT_EQ(paints, before + 1) << r.Name;
         EXPECT_EQ(ticks, 1) << r.Name;
     }
-    // The single setters end in the same place.
-    p->SetRange(-1, 1, -1, 1, -1, 1);
-    p->SetRangeXHigh(1e17);
-    ticks = 0;
-    p->SetRangeXLow(1e17);
-    EXPECT_EQ(ticks, 1);
 }
 
 TEST_P(Plot3DModel, LongLabelsAreCutTo14Characters)
