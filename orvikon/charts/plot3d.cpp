@@ -627,11 +627,10 @@ void TCustomPlot3D::DrawSurface(TCanvas*& Canvas)
     Canvas->Pen().SetColor(colorMesh_);
     const int32_t cols = gridMat_->NrCols();
     const int32_t rows = gridMat_->NrRows();
-    if (cols < 2 || rows < 2) return;
     const double x = viewAngleX_, z = viewAngleZ_;
     const bool rowsForward = (x > 180) != (z < 90 || z > 270);
     const bool colsForward = (x > 180) == (z > 180);
-    const double gx = 300.0 / (cols - 1), gy = 300.0 / (rows - 1);
+    const double gx = cols > 1 ? 300.0 / (cols - 1) : 1, gy = rows > 1 ? 300.0 / (rows - 1) : 1;
     const double halfC = cols / 2.0 + 0.5, halfR = rows / 2.0 + 0.5;
     const auto& r3 = rotMat_[2];
 
@@ -656,6 +655,14 @@ void TCustomPlot3D::DrawSurface(TCanvas*& Canvas)
         scrYMat_->SetVal(c, r, n.P.Y);
         depthMat_->SetVal(c, r, n.Depth);
     };
+
+    // A single column or row has no cells to draw, but the picker still finds its nodes.
+    if (cols < 2 || rows < 2) {
+        for (int32_t c = 1; c <= cols; ++c)
+            for (int32_t r = 1; r <= rows; ++r)
+                record(c, r, node(c, r));
+        return;
+    }
 
     // The nodes of the two rows a row of cells spans, each projected once per row.
     std::vector<TNode> low(static_cast<size_t>(cols) + 1), high(static_cast<size_t>(cols) + 1);

@@ -323,6 +323,27 @@ TEST_P(Plot3DEditions, NodePicker)
     EXPECT_EQ(log, (std::vector<std::string>{"over 4,3", "over 2,1", "over 2,1", "off 0,0"}));
 }
 
+// A grid of one column has no cells, yet its nodes are recorded: seen from above they lie at
+// x 325 and y 100, 250, 400, and the picker never reports an unwritten entry at (0, 0).
+TEST_P(Plot3DEditions, NodePickerOnAGridWithoutCells)
+{
+    if (GetParam().Edition == edClx) GTEST_SKIP() << "the CLX edition has no node picker";
+    p->SetSuppressPaint(true);
+    ASSERT_TRUE(p->GridMat()->Resize(1, 3));
+    p->SetViewAngles(0, 0);
+    p->SetSuppressPaint(false);
+    std::vector<std::string> log;
+    p->OnMouseMoveOverPlot = [&](TObject*, bool Over, TShiftState, int32_t C, int32_t R) {
+        log.push_back((Over ? "over " : "off ") + std::to_string(C) + "," + std::to_string(R));
+    };
+    Mouse(ikMouseMove, 2, 2);
+    Mouse(ikMouseMove, 327, 251);
+    Mouse(ikMouseMove, 320, 398);
+    EXPECT_EQ(log, (std::vector<std::string>{"off 0,0", "over 1,2", "over 1,3"}));
+    EXPECT_EQ(p->ScrXMat().GetVal(1, 1), 325);
+    EXPECT_EQ(p->ScrYMat().GetVal(1, 1), 100);
+}
+
 TEST_P(Plot3DEditions, ExportsTheCompletePicture)
 {
     const std::filesystem::path dir =
