@@ -296,7 +296,7 @@ void TCustomPlot3D::Loaded()
     for (int i = 0; i < 6; i += 2)
         if (range_[i] == range_[i + 1]) range_[i + 1] = Apart(range_[i + 1], 1.0);
     if (colorScaleLow_ > colorScaleHigh_) std::swap(colorScaleLow_, colorScaleHigh_);
-    if (!(colorScaleLow_ < colorScaleHigh_)) colorScaleHigh_ = colorScaleLow_ + 1.0;
+    if (!(colorScaleLow_ < colorScaleHigh_)) colorScaleHigh_ = Apart(colorScaleLow_, 1.0);
     AdjustScaling();
     Paint();
 }

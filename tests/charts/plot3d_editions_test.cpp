@@ -189,8 +189,8 @@ TEST_P(Plot3DEditions, StoredRangesAndColourScalesLoadUnchanged)
     }
 }
 
-// An equal stored pair is pulled apart once loaded, by 1 or, where 1 is below the spacing
-// of doubles (16 at 1e17), by one step of doubles.
+// An equal stored pair (range or colour scale) is pulled apart once loaded, by 1 or, where 1
+// is below the spacing of doubles (16 at 1e17), by one step of doubles.
 TEST_P(Plot3DEditions, EqualStoredBoundsLoadApart)
 {
     const struct {
@@ -199,13 +199,15 @@ TEST_P(Plot3DEditions, EqualStoredBoundsLoadApart)
     } rows[] = {{"5.0", 6}, {"1.0E17", 1e17 + 16}};
     for (const auto& r : rows) {
         const std::string form = std::string("object Form1: TForm\n  object Plot1: TPlot3D\n") +
-                                 "RangeZLow = " + r.Value + "\nRangeZHigh = " + r.Value + "\n  end\nend\n";
+                                 "RangeZLow = " + r.Value + "\nRangeZHigh = " + r.Value +
+                                 "\nColorScaleLow = " + r.Value + "\nColorScaleHigh = " + r.Value + "\n  end\nend\n";
         TFormReadOptions options;
         options.Edition = GetParam().Edition;
         std::unique_ptr<TComponent> read = ReadComponentText(form, options);
         auto& plot = dynamic_cast<TCustomPlot3D&>(*read->FindComponent("Plot1"));
         EXPECT_EQ(plot.RangeZHigh(), r.High) << r.Value;
         EXPECT_EQ(plot.ZScale(), 300 / (r.High - plot.RangeZLow())) << r.Value;
+        EXPECT_EQ(plot.ColorScaleHigh(), r.High) << r.Value;
     }
 }
 
