@@ -48,6 +48,7 @@ int32_t Int32At(const std::vector<char>& Bytes, size_t Offset)
 class TProbePlot : public vcl::TPlot3D {
 public:
     using TCustomPlot3D::MouseMove;
+    using TCustomPlot3D::WMMouseMoveOverPlot;
     using TPlot3D::TPlot3D;
 };
 
@@ -63,6 +64,28 @@ TEST(Plot3DMouse, NoStepOnAControlOfNoSize)
     plot.SetMouseAction(TCustomPlot3D::maZoom);
     plot.MouseMove(TShiftState{ssLeft}, 0, 0);
     EXPECT_EQ(plot.Magnification(), 1);
+}
+
+// Stretched by 1e6 the four nodes of a 2 x 2 grid project to the pixel limits (+-30000 in x
+// and y). A pointer at (-16000, -16000) is 46000 pixels off in x and y from the node at
+// (30000, 30000): the squared distance, 4.2e9, is beyond 32 bits, and no node is near.
+TEST(Plot3DMouse, PickerDistancesBeyond32Bits)
+{
+    TProbePlot plot(nullptr);
+    plot.SetSuppressPaint(true);
+    ASSERT_TRUE(plot.GridMat()->Resize(2, 2));
+    plot.SetSuppressPaint(false);
+    plot.SetScaleFactX(1e6);
+    plot.SetScaleFactY(1e6);
+    ASSERT_EQ(plot.ScrXMat().GetVal(2, 2), 30000);
+    ASSERT_EQ(plot.ScrYMat().GetVal(2, 2), 30000);
+    std::vector<std::string> log;
+    plot.OnMouseMoveOverPlot = [&](TObject*, bool Over, TShiftState, int32_t C, int32_t R) {
+        log.push_back((Over ? "over " : "off ") + std::to_string(C) + "," + std::to_string(R));
+    };
+    plot.WMMouseMoveOverPlot(TShiftState{}, -16000, -16000);
+    plot.WMMouseMoveOverPlot(TShiftState{}, -29990, -29995);
+    EXPECT_EQ(log, (std::vector<std::string>{"off 0,0", "over 1,1"}));
 }
 
 class Plot3DEditions : public ::testing::TestWithParam<orvtest::TControlEdition> {
