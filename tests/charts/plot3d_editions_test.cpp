@@ -352,7 +352,6 @@ TEST_P(Plot3DEditions, NodePicker)
 // x 325 and y 100, 250, 400, and the picker never reports an unwritten entry at (0, 0).
 TEST_P(Plot3DEditions, NodePickerOnAGridWithoutCells)
 {
-    if (GetParam().Edition == edClx) GTEST_SKIP() << "the CLX edition has no node picker";
     p->SetSuppressPaint(true);
     ASSERT_TRUE(p->GridMat()->Resize(1, 3));
     p->SetViewAngles(0, 0);
@@ -364,9 +363,13 @@ TEST_P(Plot3DEditions, NodePickerOnAGridWithoutCells)
     Mouse(ikMouseMove, 2, 2);
     Mouse(ikMouseMove, 327, 251);
     Mouse(ikMouseMove, 320, 398);
-    EXPECT_EQ(log, (std::vector<std::string>{"off 0,0", "over 1,2", "over 1,3"}));
     EXPECT_EQ(p->ScrXMat().GetVal(1, 1), 325);
     EXPECT_EQ(p->ScrYMat().GetVal(1, 1), 100);
+    if (GetParam().Edition == edClx) {
+        EXPECT_TRUE(log.empty());  // no raw mouse messages, no picker
+        return;
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"off 0,0", "over 1,2", "over 1,3"}));
 }
 
 TEST_P(Plot3DEditions, ExportsTheCompletePicture)
