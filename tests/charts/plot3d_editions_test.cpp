@@ -19,8 +19,10 @@
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/clipboard.h"
 #include "orvikon/framework/formfile.h"
+#include "orvikon/framework/graphics.h"
 #include "orvikon/framework/registry.h"
 #include "orvikon/numerics/matrix.h"
+#include "orvikon/rtl/stream.h"
 
 #include "tests/control_editions_testutil.h"
 #include "tests/golden_testutil.h"
@@ -403,6 +405,24 @@ TEST_P(Plot3DEditions, ExportsTheCompletePicture)
     EXPECT_EQ(p->CopyToClipboardWMF(), metafiles);
     EXPECT_EQ(!p->WidgetSet().Clipboard().Metafile().empty(), metafiles);
     EXPECT_EQ(rendered, metafiles ? 4 : 2);
+    std::filesystem::remove_all(dir);
+}
+
+// A file that cannot be created raises the framework's error to the caller; nothing is
+// written and the next export works.
+TEST_P(Plot3DEditions, ExportsIntoAMissingFolderRaise)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("plot3d_missing_" + std::string(GetParam().Name));
+    std::filesystem::remove_all(dir);
+    EXPECT_THROW(p->CopyToBMP((dir / "surface").string()), EInvalidGraphic);
+    if (p->WidgetSet().Has(wcMetafiles)) {
+        EXPECT_THROW((void)p->CopyToWMF((dir / "surface").string()), EFCreateError);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    std::filesystem::create_directories(dir);
+    p->CopyToBMP((dir / "surface").string());
+    EXPECT_TRUE(std::filesystem::exists(dir / "surface.bmp"));
     std::filesystem::remove_all(dir);
 }
 
