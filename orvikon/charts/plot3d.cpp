@@ -49,6 +49,20 @@ double WrapOnce(double A)
     return A;
 }
 
+// Value + Step, or the next double that way where Step is below the spacing of doubles at
+// Value (from 2^53 on for a step of 1), so that a range bound moved off its partner differs.
+double Apart(double Value, double Step)
+{
+    const double moved = Value + Step;
+    return moved != Value ? moved : std::nextafter(Value, Step * INFINITY);
+}
+
+// A centre within -Side..2 x Side, counted in 64 bits: twice a side may pass 2^31.
+int32_t CentreLimit(int32_t Value, int32_t Side)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(Value, -int64_t{Side}, 2 * int64_t{Side}));
+}
+
 TColor PackRGB(int32_t Red, int32_t Green, int32_t Blue)
 {
     return static_cast<TColor>((Red & 255) + 256 * (Green & 255) + 65536 * (Blue & 255));
@@ -231,8 +245,8 @@ void TCustomPlot3D::SetRange(double XLow, double XHigh, double YLow, double YHig
         range_[i] = bounds[i];
         range_[i + 1] = bounds[i + 1];
         if (range_[i] == range_[i + 1]) {
-            range_[i] -= 0.5;
-            range_[i + 1] += 0.5;
+            range_[i] = Apart(range_[i], -0.5);
+            range_[i + 1] = Apart(range_[i + 1], 0.5);
         }
     }
     AdjustScaling();
@@ -248,7 +262,7 @@ void TCustomPlot3D::SetRangeBound(int Index, double Value)
     }
     const bool low = Index % 2 == 0;
     const double other = range_[low ? Index + 1 : Index - 1];
-    if (Value == other) Value += low ? -1.0 : 1.0;
+    if (Value == other) Value = Apart(other, low ? -1.0 : 1.0);
     range_[Index] = Value;
     AdjustScaling();
     Paint();
@@ -280,9 +294,9 @@ void TCustomPlot3D::Loaded()
 {
     TGraphicControl::Loaded();
     for (int i = 0; i < 6; i += 2)
-        if (range_[i] == range_[i + 1]) range_[i + 1] += 1.0;
+        if (range_[i] == range_[i + 1]) range_[i + 1] = Apart(range_[i + 1], 1.0);
     if (colorScaleLow_ > colorScaleHigh_) std::swap(colorScaleLow_, colorScaleHigh_);
-    if (!(colorScaleLow_ < colorScaleHigh_)) colorScaleHigh_ = colorScaleLow_ + 1.0;
+    if (!(colorScaleLow_ < colorScaleHigh_)) colorScaleHigh_ = Apart(colorScaleLow_, 1.0);
     AdjustScaling();
     Paint();
 }
@@ -323,13 +337,13 @@ void TCustomPlot3D::SetMagnification(double Value)
 void TCustomPlot3D::SetCentX(int32_t Value)
 {
     if (Value == centX_) return;
-    StoreAndPaint(centX_, std::clamp(Value, -Width(), 2 * Width()));
+    StoreAndPaint(centX_, CentreLimit(Value, Width()));
 }
 
 void TCustomPlot3D::SetCentY(int32_t Value)
 {
     if (Value == centY_) return;
-    StoreAndPaint(centY_, std::clamp(Value, -Height(), 2 * Height()));
+    StoreAndPaint(centY_, CentreLimit(Value, Height()));
 }
 
 void TCustomPlot3D::SetScaleFactX(double Value)
@@ -613,11 +627,10 @@ void TCustomPlot3D::DrawSurface(TCanvas*& Canvas)
     Canvas->Pen().SetColor(colorMesh_);
     const int32_t cols = gridMat_->NrCols();
     const int32_t rows = gridMat_->NrRows();
-    if (cols < 2 || rows < 2) return;
     const double x = viewAngleX_, z = viewAngleZ_;
     const bool rowsForward = (x > 180) != (z < 90 || z > 270);
     const bool colsForward = (x > 180) == (z > 180);
-    const double gx = 300.0 / (cols - 1), gy = 300.0 / (rows - 1);
+    const double gx = cols > 1 ? 300.0 / (cols - 1) : 1, gy = rows > 1 ? 300.0 / (rows - 1) : 1;
     const double halfC = cols / 2.0 + 0.5, halfR = rows / 2.0 + 0.5;
     const auto& r3 = rotMat_[2];
 
@@ -642,6 +655,14 @@ void TCustomPlot3D::DrawSurface(TCanvas*& Canvas)
         scrYMat_->SetVal(c, r, n.P.Y);
         depthMat_->SetVal(c, r, n.Depth);
     };
+
+    // A single column or row has no cells to draw, but the picker still finds its nodes.
+    if (cols < 2 || rows < 2) {
+        for (int32_t c = 1; c <= cols; ++c)
+            for (int32_t r = 1; r <= rows; ++r)
+                record(c, r, node(c, r));
+        return;
+    }
 
     // The nodes of the two rows a row of cells spans, each projected once per row.
     std::vector<TNode> low(static_cast<size_t>(cols) + 1), high(static_cast<size_t>(cols) + 1);
@@ -765,6 +786,8 @@ void TCustomPlot3D::DrawAxis(TCanvas*& Canvas, TP3ScaleKind Kind, int32_t X1, in
             tx = vz <= 180 ? ex - hw + off : ex - hw - off;
         }
         Canvas->TextOut(tx, ey + dy, text);
+        // Equal or infinite bounds give no step: the first tick is the only one.
+        if (step == 0 || !std::isfinite(step)) break;
         const double next = (k + 1) * step + first;
         if (!((next - High) * dir <= 0.001 * step * dir)) break;
     }

@@ -18,6 +18,14 @@ namespace {
 
 constexpr long double kDegree = std::numbers::pi_v<long double> / 180;
 
+// Value + Step, or the next double that way where Step is below the spacing of doubles at
+// Value (from 2^53 on), so that the range bounds always differ.
+double Apart(double Value, double Step)
+{
+    const double moved = Value + Step;
+    return moved != Value ? moved : std::nextafter(Value, Step * INFINITY);
+}
+
 // The data picture is the chart area plus Extra pixels each way, never negative; its sides
 // stop where the control's picture does.
 int32_t DataSide(int32_t Size, int32_t Shadow, int32_t Extra)
@@ -260,7 +268,7 @@ void TCustomPolChart::SetRotationDir(TpcRotationDir Value)
 
 void TCustomPolChart::SetRangeLow(double Value)
 {
-    if (rangeHigh_ == Value) rangeHigh_ = Value + 1;
+    if (rangeHigh_ == Value) rangeHigh_ = Apart(Value, 1);
     rangeLow_ = Value;
     AdjustScaling();
     RepaintIfDue();
@@ -268,7 +276,7 @@ void TCustomPolChart::SetRangeLow(double Value)
 
 void TCustomPolChart::SetRangeHigh(double Value)
 {
-    if (rangeLow_ == Value) rangeLow_ = Value - 1;
+    if (rangeLow_ == Value) rangeLow_ = Apart(Value, -1);
     rangeHigh_ = Value;
     AdjustScaling();
     RepaintIfDue();

@@ -452,7 +452,8 @@ public:
     TpcDrawCan* GetLastItemLL() const { return list_.Last(); }
     // The first item the next ShowGrafNewOnly draws.
     TpcDrawCan* DrawnUpTo() const { return list_.DrawnUpTo(); }
-    TpcDrawCan GetItemParams(const TpcDrawCan* Item) const { return *Item; }
+    // A copy of Item's record; for nil (the last item of an empty list) an empty record.
+    TpcDrawCan GetItemParams(const TpcDrawCan* Item) const { return Item != nullptr ? *Item : TpcDrawCan{}; }
     // Rewrites Item from Params, keeping its links; refused for tkNone, tkEverything,
     // kinds beyond the table and for an item that is not in the list.
     void SetItemParams(TpcDrawCan* Item, const TpcDrawCan& Params);

@@ -19,8 +19,10 @@
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/clipboard.h"
 #include "orvikon/framework/formfile.h"
+#include "orvikon/framework/graphics.h"
 #include "orvikon/framework/registry.h"
 #include "orvikon/numerics/matrix.h"
+#include "orvikon/rtl/stream.h"
 
 #include "tests/control_editions_testutil.h"
 #include "tests/golden_testutil.h"
@@ -48,6 +50,7 @@ int32_t Int32At(const std::vector<char>& Bytes, size_t Offset)
 class TProbePlot : public vcl::TPlot3D {
 public:
     using TCustomPlot3D::MouseMove;
+    using TCustomPlot3D::WMMouseMoveOverPlot;
     using TPlot3D::TPlot3D;
 };
 
@@ -63,6 +66,28 @@ TEST(Plot3DMouse, NoStepOnAControlOfNoSize)
     plot.SetMouseAction(TCustomPlot3D::maZoom);
     plot.MouseMove(TShiftState{ssLeft}, 0, 0);
     EXPECT_EQ(plot.Magnification(), 1);
+}
+
+// Stretched by 1e6 the four nodes of a 2 x 2 grid project to the pixel limits (+-30000 in x
+// and y). A pointer at (-16000, -16000) is 46000 pixels off in x and y from the node at
+// (30000, 30000): the squared distance, 4.2e9, is beyond 32 bits, and no node is near.
+TEST(Plot3DMouse, PickerDistancesBeyond32Bits)
+{
+    TProbePlot plot(nullptr);
+    plot.SetSuppressPaint(true);
+    ASSERT_TRUE(plot.GridMat()->Resize(2, 2));
+    plot.SetSuppressPaint(false);
+    plot.SetScaleFactX(1e6);
+    plot.SetScaleFactY(1e6);
+    ASSERT_EQ(plot.ScrXMat().GetVal(2, 2), 30000);
+    ASSERT_EQ(plot.ScrYMat().GetVal(2, 2), 30000);
+    std::vector<std::string> log;
+    plot.OnMouseMoveOverPlot = [&](TObject*, bool Over, TShiftState, int32_t C, int32_t R) {
+        log.push_back((Over ? "over " : "off ") + std::to_string(C) + "," + std::to_string(R));
+    };
+    plot.WMMouseMoveOverPlot(TShiftState{}, -16000, -16000);
+    plot.WMMouseMoveOverPlot(TShiftState{}, -29990, -29995);
+    EXPECT_EQ(log, (std::vector<std::string>{"off 0,0", "over 1,1"}));
 }
 
 class Plot3DEditions : public ::testing::TestWithParam<orvtest::TControlEdition> {
@@ -189,6 +214,28 @@ TEST_P(Plot3DEditions, StoredRangesAndColourScalesLoadUnchanged)
     }
 }
 
+// An equal stored pair (range or colour scale) is pulled apart once loaded, by 1 or, where 1
+// is below the spacing of doubles (16 at 1e17), by one step of doubles.
+TEST_P(Plot3DEditions, EqualStoredBoundsLoadApart)
+{
+    const struct {
+        const char* Value;
+        double High;
+    } rows[] = {{"5.0", 6}, {"1.0E17", 1e17 + 16}};
+    for (const auto& r : rows) {
+        const std::string form = std::string("object Form1: TForm\n  object Plot1: TPlot3D\n") +
+                                 "RangeZLow = " + r.Value + "\nRangeZHigh = " + r.Value +
+                                 "\nColorScaleLow = " + r.Value + "\nColorScaleHigh = " + r.Value + "\n  end\nend\n";
+        TFormReadOptions options;
+        options.Edition = GetParam().Edition;
+        std::unique_ptr<TComponent> read = ReadComponentText(form, options);
+        auto& plot = dynamic_cast<TCustomPlot3D&>(*read->FindComponent("Plot1"));
+        EXPECT_EQ(plot.RangeZHigh(), r.High) << r.Value;
+        EXPECT_EQ(plot.ZScale(), 300 / (r.High - plot.RangeZLow())) << r.Value;
+        EXPECT_EQ(plot.ColorScaleHigh(), r.High) << r.Value;
+    }
+}
+
 TEST_P(Plot3DEditions, FormFileRoundTrip)
 {
     p.Form->SetName("Form1");
@@ -303,6 +350,30 @@ TEST_P(Plot3DEditions, NodePicker)
     EXPECT_EQ(log, (std::vector<std::string>{"over 4,3", "over 2,1", "over 2,1", "off 0,0"}));
 }
 
+// A grid of one column has no cells, yet its nodes are recorded: seen from above they lie at
+// x 325 and y 100, 250, 400, and the picker never reports an unwritten entry at (0, 0).
+TEST_P(Plot3DEditions, NodePickerOnAGridWithoutCells)
+{
+    p->SetSuppressPaint(true);
+    ASSERT_TRUE(p->GridMat()->Resize(1, 3));
+    p->SetViewAngles(0, 0);
+    p->SetSuppressPaint(false);
+    std::vector<std::string> log;
+    p->OnMouseMoveOverPlot = [&](TObject*, bool Over, TShiftState, int32_t C, int32_t R) {
+        log.push_back((Over ? "over " : "off ") + std::to_string(C) + "," + std::to_string(R));
+    };
+    Mouse(ikMouseMove, 2, 2);
+    Mouse(ikMouseMove, 327, 251);
+    Mouse(ikMouseMove, 320, 398);
+    EXPECT_EQ(p->ScrXMat().GetVal(1, 1), 325);
+    EXPECT_EQ(p->ScrYMat().GetVal(1, 1), 100);
+    if (GetParam().Edition == edClx) {
+        EXPECT_TRUE(log.empty());  // no raw mouse messages, no picker
+        return;
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"off 0,0", "over 1,2", "over 1,3"}));
+}
+
 TEST_P(Plot3DEditions, ExportsTheCompletePicture)
 {
     const std::filesystem::path dir =
@@ -334,6 +405,24 @@ TEST_P(Plot3DEditions, ExportsTheCompletePicture)
     EXPECT_EQ(p->CopyToClipboardWMF(), metafiles);
     EXPECT_EQ(!p->WidgetSet().Clipboard().Metafile().empty(), metafiles);
     EXPECT_EQ(rendered, metafiles ? 4 : 2);
+    std::filesystem::remove_all(dir);
+}
+
+// A file that cannot be created raises the framework's error to the caller; nothing is
+// written and the next export works.
+TEST_P(Plot3DEditions, ExportsIntoAMissingFolderRaise)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("plot3d_missing_" + std::string(GetParam().Name));
+    std::filesystem::remove_all(dir);
+    EXPECT_THROW(p->CopyToBMP((dir / "surface").string()), EInvalidGraphic);
+    if (p->WidgetSet().Has(wcMetafiles)) {
+        EXPECT_THROW((void)p->CopyToWMF((dir / "surface").string()), EFCreateError);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    std::filesystem::create_directories(dir);
+    p->CopyToBMP((dir / "surface").string());
+    EXPECT_TRUE(std::filesystem::exists(dir / "surface.bmp"));
     std::filesystem::remove_all(dir);
 }
 

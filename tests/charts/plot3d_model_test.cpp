@@ -104,6 +104,23 @@ TEST_P(Plot3DModel, SettersClampTheirValues)
     EXPECT_EQ(p->CentY(), -500);
 }
 
+// The centre's limits -Width..2 x Width and -Height..2 x Height on a control too wide and
+// too high for twice its size in 32 bits.
+TEST_P(Plot3DModel, CentreLimitsOnAHugeControl)
+{
+    p->SetBounds(0, 0, 2000000000, 1500000000);
+    p->SetCentX(5);
+    p->SetCentY(-7);
+    EXPECT_EQ(p->CentX(), 5);
+    EXPECT_EQ(p->CentY(), -7);
+    p->SetCentX(2147483647);
+    EXPECT_EQ(p->CentX(), 2147483647);  // below 4e9
+    p->SetCentX(-2147483647);
+    EXPECT_EQ(p->CentX(), -2000000000);
+    p->SetCentY(-2147483647);
+    EXPECT_EQ(p->CentY(), -1500000000);
+}
+
 TEST_P(Plot3DModel, RangesStayApartAndSetTheZScale)
 {
     p->SetRangeXLow(1);
@@ -123,6 +140,21 @@ TEST_P(Plot3DModel, RangesStayApartAndSetTheZScale)
     p->SetRange(0, 1, 0, 1, 3, -1);  // reversed: kept
     EXPECT_EQ(p->RangeZLow(), 3);
     EXPECT_EQ(p->ZScale(), -75);
+}
+
+// From 2^53 on, 0.5 and 1 are below the spacing of doubles (16 at 1e17): equal bounds move
+// to the next doubles instead, so the z scale stays finite (300 over 32 or 16 units).
+TEST_P(Plot3DModel, RangesStayApartAtAnyMagnitude)
+{
+    p->SetRange(1e17, 1e17, 0, 1, 1e17, 1e17);
+    EXPECT_EQ(p->RangeXLow(), 1e17 - 16);
+    EXPECT_EQ(p->RangeXHigh(), 1e17 + 16);
+    EXPECT_EQ(p->ZScale(), 9.375);
+    p->SetRangeZLow(1e17 + 16);
+    EXPECT_EQ(p->RangeZLow(), 1e17);
+    EXPECT_EQ(p->ZScale(), 18.75);
+    p->SetRangeXHigh(1e17 - 16);
+    EXPECT_EQ(p->RangeXHigh(), 1e17);
 }
 
 TEST_P(Plot3DModel, ColorScaleValuesThatCrossAreIgnored)
@@ -410,6 +442,31 @@ TEST_P(Plot3DModel, ANearZeroTickIsWrittenAsZero)
     EXPECT_EQ(texts[14], strff(0, 1, -1));
     for (const std::string& t : texts)
         EXPECT_EQ(t.find("E-001"), std::string::npos) << t;
+}
+
+// A range without a tick step (an infinite bound) draws its first tick only and the
+// picture is finished.
+TEST_P(Plot3DModel, ARangeWithoutAStepDrawsOneTick)
+{
+    struct TRow {
+        const char* Name;
+        double Low, High;
+    } rows[] = {
+        {"infinite high bound", 0, INFINITY},
+        {"infinite low bound", -INFINITY, 0},
+        {"both infinite", -INFINITY, INFINITY},
+    };
+    int ticks = 0;
+    p->OnBeforeDrawScaleLabel = [&](TObject*, TCanvas*&, TP3ScaleKind Kind, std::string&, int32_t, int32_t) {
+        if (Kind == p3skX) ++ticks;
+    };
+    for (const TRow& r : rows) {
+        ticks = 0;
+        const int before = paints;
+        p->SetRange(r.Low, r.High, -1, 1, -1, 1);
+        EXPECT_EQ(paints, before + 1) << r.Name;
+        EXPECT_EQ(ticks, 1) << r.Name;
+    }
 }
 
 TEST_P(Plot3DModel, LongLabelsAreCutTo14Characters)

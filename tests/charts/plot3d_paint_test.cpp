@@ -39,6 +39,21 @@ protected:
             out.push_back(StartCorner(k));
         return out;
     }
+    // Draws the data picture and checks every label's left edge against its tick end: ex - hw
+    // + Factor x hw, with hw half the label's width (6 pixels a character).
+    void ExpectLabelsShifted(double Factor, const std::string& Where)
+    {
+        canvas.Calls.clear();
+        p->ConstructDataBmp(canvas);
+        const std::vector<orvtest::TCanvasCall> ticks = canvas.CallsNamed("LineTo");
+        const std::vector<orvtest::TCanvasCall> labels = canvas.CallsNamed("TextOut");
+        ASSERT_FALSE(ticks.empty()) << Where;
+        ASSERT_EQ(labels.size(), ticks.size()) << Where;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            const int32_t hw = 6 * static_cast<int32_t>(labels[i].Text.size()) / 2;
+            EXPECT_EQ(labels[i].Args[0], ticks[i].Args[0] - hw + std::lround(Factor * hw)) << Where << " " << i;
+        }
+    }
     orvtest::TPlaced<TCustomPlot3D> p = Editions::Place(GetParam(), 650, 500);
     orvtest::TRecordingCanvas canvas{650, 500};
 };
@@ -179,15 +194,58 @@ TEST_P(Plot3DPaint, XLabelsShiftBySide)
                                               {100, std::sin(100 * std::acos(-1.0) / 180)}};
     for (auto [vz, factor] : rows) {
         p->SetViewAngleZ(vz);
-        canvas.Calls.clear();
-        p->ConstructDataBmp(canvas);
-        const std::vector<orvtest::TCanvasCall> ticks = canvas.CallsNamed("LineTo");
-        const std::vector<orvtest::TCanvasCall> labels = canvas.CallsNamed("TextOut");
-        ASSERT_EQ(labels.size(), ticks.size());
-        for (size_t i = 0; i < ticks.size(); ++i) {
-            const int32_t hw = 6 * static_cast<int32_t>(labels[i].Text.size()) / 2;
-            EXPECT_EQ(labels[i].Args[0], ticks[i].Args[0] - hw + std::lround(factor * hw)) << vz << " " << i;
-        }
+        ExpectLabelsShifted(factor, std::to_string(vz));
+    }
+}
+
+// The label's left edge from the tick end: ex - hw + f x hw, where f is the sign of the
+// elevation's side (+1 up to 180, -1 beyond) times sin(azimuth) for x labels or cos(azimuth)
+// for y labels, negated on the azimuth's other side (x past 90..270, y past 180).
+TEST_P(Plot3DPaint, LabelsShiftBySideAndElevation)
+{
+    const double rad = std::acos(-1.0) / 180;
+    struct TRow {
+        TP3ScaleKind Kind;
+        double ViewX, ViewZ, Factor;
+    } rows[] = {
+        {p3skY, 60, 15, std::cos(15 * rad)},
+        {p3skY, 60, 200, -std::cos(200 * rad)},
+        {p3skY, 200, 15, -std::cos(15 * rad)},
+        {p3skY, 200, 200, std::cos(200 * rad)},
+        {p3skX, 200, 15, std::sin(15 * rad)},
+        {p3skX, 200, 100, -std::sin(100 * rad)},
+    };
+    p->SetBoundBoxStyle(bbNone);
+    p->SetVisibleZCoords(false);
+    for (const TRow& r : rows) {
+        p->SetVisibleXCoords(r.Kind == p3skX);
+        p->SetVisibleYCoords(r.Kind == p3skY);
+        p->SetViewAngles(r.ViewX, r.ViewZ);
+        ExpectLabelsShifted(r.Factor,
+                            std::to_string(r.Kind) + " " + std::to_string(r.ViewX) + " " + std::to_string(r.ViewZ));
+    }
+}
+
+// A label handler's text is what is measured and written: a wider text is centred by its own
+// width (10 characters, hw 30, shifted left by sin 15 x 30 = 7.8), an empty one writes nothing.
+TEST_P(Plot3DPaint, AChangedLabelIsMeasuredAfterTheHandler)
+{
+    p->SetBoundBoxStyle(bbNone);
+    p->SetVisibleYCoords(false);
+    p->SetVisibleZCoords(false);
+    int n = 0;
+    p->OnBeforeDrawScaleLabel = [&](TObject*, TCanvas*&, TP3ScaleKind, std::string& Text, int32_t, int32_t) {
+        Text = n++ == 0 ? "" : "wide label";
+    };
+    p->ConstructDataBmp(canvas);
+    const std::vector<orvtest::TCanvasCall> ticks = canvas.CallsNamed("LineTo");
+    std::vector<orvtest::TCanvasCall> labels = canvas.CallsNamed("TextOut");
+    ASSERT_EQ(ticks.size(), 5u);  // -1..1 by 0.5
+    std::erase_if(labels, [](const orvtest::TCanvasCall& C) { return C.Text.empty(); });
+    ASSERT_EQ(labels.size(), 4u);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(labels[i].Text, "wide label");
+        EXPECT_EQ(labels[i].Args[0], ticks[i + 1].Args[0] - 30 - 8) << i;
     }
 }
 

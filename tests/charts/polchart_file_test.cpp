@@ -146,6 +146,21 @@ TEST_F(PolChartFile, MissingFiles)
     EXPECT_FALSE(std::filesystem::exists(Path("no")));
 }
 
+// Failures after a successful open are reported too: a dump onto a full device, a load of
+// a folder.
+TEST_F(PolChartFile, FailuresAfterOpeningAreReported)
+{
+    c.MarkAt(1, 1, 1);
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(c.SaveLinkedListASC("/dev/full"));
+    }
+    std::filesystem::create_directory(Path("folder"));
+    EXPECT_FALSE(c.LoadLinkedList(Path("folder"), true));
+    EXPECT_EQ(c.GetItemCount(C::tkMarkAt), 1);
+    EXPECT_FALSE(c.LoadLinkedList(Path("folder"), false));
+    EXPECT_EQ(c.GetLastItemLL(), nullptr);
+}
+
 TEST_F(PolChartFile, RecordsOfNoItemKindAreLeftOut)
 {
     const std::string fixture = Fixture();

@@ -41,6 +41,21 @@ TEST_F(PolChartList, ANewListIsTheEndMarker)
     EXPECT_EQ(c.GetItemCount(static_cast<C::TpcItem>(255)), 0);
 }
 
+// The last item of an empty list is nil; asking for its record gives an empty record of the
+// end marker's kind, which SetItemParams refuses, instead of reading through nil.
+TEST_F(PolChartList, TheRecordOfNoItemIsEmpty)
+{
+    c.SetDataColor(clRed);
+    const TpcDrawCan none = c.GetItemParams(c.GetLastItemLL());
+    EXPECT_EQ(none.ItemType, C::tkNone);
+    EXPECT_EQ(none.Color, 0);
+    EXPECT_EQ(none.Next, nullptr);
+    c.MoveTo(1, 2);
+    c.SetItemParams(c.GetFirstItemLL(), none);
+    EXPECT_EQ(c.GetTypeOfFirstItem(), C::tkMoveTo);
+    EXPECT_EQ(c.GetItemParams(c.GetLastItemLL()).Rad1, 1);
+}
+
 TEST_F(PolChartList, AddersRecordTheCurrentStyle)
 {
     c.SetDataColor(clRed);

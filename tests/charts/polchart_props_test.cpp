@@ -197,6 +197,19 @@ TEST_P(PolChartProps, RangeBoundsAreKeptApart)
     EXPECT_EQ(r.Chart->RangeHigh(), 1);
 }
 
+// From 2^53 on a step of 1 is below the spacing of doubles (16 at 1e17): the bound moves to
+// the next double instead, and the scale stays finite (160 pixels over 16 units, halved).
+TEST_P(PolChartProps, RangeBoundsAreKeptApartAtAnyMagnitude)
+{
+    c.SetRangeHigh(1e17);
+    c.SetRangeLow(1e17);
+    EXPECT_EQ(c.RangeHigh(), 1e17 + 16);
+    EXPECT_EQ(c.ScaleX(), 5);
+    c.SetRangeHigh(1e17);
+    EXPECT_EQ(c.RangeLow(), 1e17 - 16);
+    EXPECT_EQ(c.ScaleX(), 5);
+}
+
 TEST_P(PolChartProps, RaySpacingSnapsToTheTable)
 {
     // Nearest entry, the smaller on a tie.
