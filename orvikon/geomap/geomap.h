@@ -183,6 +183,8 @@ public:
     bool LoadCalDataFromXMLFile(const std::string& FileName, const std::string& ID);
     void WriteLandMarksToOpenXMLFile(TextFile& F, bool WithHeader, const std::string& ID) const;
     void SaveLandmarks(const std::string& FileName, const std::string& ID) const;
+    // Replaces every landmark by the block's; false, with the landmarks untouched, when no
+    // block of that id is found or when called from OnLandMarkAction.
     bool ReadLandMarksFromOpenXMLFile(TextFile& F, const std::string& ID);
     bool LoadLandMarks(const std::string& FileName, const std::string& ID);
     const std::string& CalibDataName() const { return calibDataName_; }

@@ -203,6 +203,9 @@ void TCustomGeoMap::SaveLandmarks(const std::string& FileName, const std::string
 
 bool TCustomGeoMap::ReadLandMarksFromOpenXMLFile(TextFile& F, const std::string& ID)
 {
+    // Replacing the landmarks while the host is asked about one of them is refused, as
+    // adding and removing are.
+    if (inLandMarkAction_) return false;
     std::string rootAttributes;
     if (!FindRoot(F, "gmlandmarks", ID, rootAttributes)) return false;
     std::vector<TLandMark> read;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "orvikon/backends/vcl/graphics.h"
 #include "orvikon/geomap/geomap.h"
@@ -266,6 +267,42 @@ TEST_F(GeoMapFiles, CalibDataNameReadsItsFileOrEmptiesTheDisplay)
     EXPECT_EQ(other.CalibDataName(), Path("cal.xml"));
     EXPECT_EQ(other.MapImageName(), "");
     EXPECT_EQ(other.NumCalLines(), 4);
+}
+
+// A handler asked about a removal that reads a landmark file meanwhile: the read is refused
+// (the scan goes on over the landmarks it started with), as adding and removing are.
+TEST_F(GeoMapFiles, ReadingLandmarksInsideTheHandlerIsRefused)
+{
+    Put("one.xml",
+        "<gmlandmarks sig=\"OrvikonPk\" vers=\"1.0\" id=\"a\">\n"
+        "<landmark lat=\"7\" long=\"7\" usertag=\"70\" />\n"
+        "</gmlandmarks>\n");
+    for (int tag = 1; tag <= 5; ++tag)
+        map.AddLandMark(tag, 0, lmCross, 0, tag, clBlue, clWhite, 7, false, 0, 10);
+    std::vector<bool> loads;
+    map.OnLandMarkAction = [&](TObject*, bool& allowed, TLandMarkAction, const TLandMark&) {
+        loads.push_back(map.LoadLandMarks(Path("one.xml"), ""));
+        allowed = true;
+    };
+    auto tags = [&] {
+        std::vector<int> t;
+        for (int i = 1; i <= map.LandMarkCount(); ++i)
+            t.push_back(map.GetLandMarkData(i).UserTag);
+        return t;
+    };
+    // Latitudes 2, 3 and 4 lie within 1.5 of 3; 5 fills the first hole.
+    EXPECT_EQ(map.RemoveLandMark(3, 0, -1, 1.5), 3);
+    EXPECT_EQ(tags(), (std::vector<int>{1, 5}));
+    EXPECT_EQ(loads, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(map.RemoveLandMark(5, 0, -1), 1);  // the nearest: tag 5
+    EXPECT_EQ(tags(), (std::vector<int>{1}));
+    map.RemoveLastLandMark();
+    EXPECT_EQ(map.LandMarkCount(), 0);
+    EXPECT_EQ(loads, (std::vector<bool>{false, false, false, false, false}));
+    // Outside the handler the same file reads.
+    map.OnLandMarkAction = nullptr;
+    EXPECT_TRUE(map.LoadLandMarks(Path("one.xml"), ""));
+    EXPECT_EQ(tags(), (std::vector<int>{70}));
 }
 
 }  // namespace
