@@ -333,6 +333,7 @@ TEST_P(GeoMapView, ScriptedPanning)
     Mouse(ikMouseMove, 100, 100);
     EXPECT_EQ(map->TopLeft(), (TPoint{1500, 20}));
     EXPECT_EQ(downs, 1);
+    Mouse(ikMouseUp, 100, 100);  // the next test starts with no button held
 }
 
 TEST_P(GeoMapView, BringLocationToCenterAndTheLastClick)
