@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 
 #include "tests/control_editions_testutil.h"
 #include "tests/golden_testutil.h"
+#include "tests/recording_testutil.h"
 #include "tests/tempdir_testutil.h"
 
 namespace {
@@ -271,6 +273,69 @@ TEST_P(GeoMapView, LandmarkGlyphs)
     EXPECT_EQ(map->LandMarkCount(), 1);
 }
 
+// Tips, fills and shafts of the slanted glyphs, worked out by hand for a landmark at pixel
+// (300, 200) with Size 6 and Leng 14: F the foreground, B the background, I the image.
+TEST_P(GeoMapView, GlyphTipsAndFills)
+{
+    Place(600, 420);
+    WriteCoordinateImage(Path("map.bmp"), 600, 420);
+    map->SetMapImgName(Path("map.bmp"));
+    Calibrate();
+    struct TProbe {
+        int32_t X, Y;
+        char What;
+    };
+    struct {
+        const char* Name;
+        TLandMarkElement Element;
+        bool Transp;
+        int32_t Dir;
+        std::vector<TProbe> Probes;
+    } const rows[] = {
+        // Vertices (300, 194), (305, 203), (295, 203).
+        {"triangle up", lmTriangle, false, 0, {{300, 194, 'F'}, {305, 203, 'F'}, {300, 200, 'B'}, {300, 193, 'I'}}},
+        {"open triangle up", lmTriangle, true, 0, {{300, 194, 'F'}, {295, 203, 'F'}, {300, 200, 'I'}}},
+        // Vertices (306, 200), (297, 205), (297, 195).
+        {"triangle right", lmTriangle, false, 90, {{306, 200, 'F'}, {297, 195, 'F'}, {300, 200, 'B'}, {307, 200, 'I'}}},
+        // Tip (314, 200), barbs (308, 198) and (308, 202); the shaft from the landmark. Open
+        // heads are two lines from the tip that end short of the barbs.
+        {"arrow from",
+         lmArrowFrom,
+         false,
+         90,
+         {{314, 200, 'F'}, {308, 198, 'F'}, {310, 200, 'B'}, {304, 200, 'F'}, {315, 200, 'I'}}},
+        {"open arrow from",
+         lmArrowFrom,
+         true,
+         90,
+         {{314, 200, 'F'}, {311, 201, 'F'}, {310, 200, 'F'}, {308, 202, 'I'}}},
+        // Tail (314, 200); the head on the landmark with barbs (306, 202) and (306, 198).
+        {"arrow to",
+         lmArrowTo,
+         false,
+         90,
+         {{300, 200, 'F'}, {306, 198, 'F'}, {303, 200, 'B'}, {310, 200, 'F'}, {299, 200, 'I'}}},
+        {"open arrow to", lmArrowTo, true, 90, {{300, 200, 'F'}, {303, 201, 'F'}, {303, 200, 'F'}, {306, 202, 'I'}}},
+        {"circle", lmCircle, false, 0, {{300, 200, 'B'}, {300, 194, 'F'}, {300, 193, 'I'}}},
+        {"open cross", lmCross, true, 0, {{300, 194, 'F'}, {300, 206, 'F'}, {301, 203, 'I'}, {300, 207, 'I'}}},
+        // Any other element: a plus from cx-4 to cx+4.
+        {"unknown element",
+         static_cast<TLandMarkElement>(9),
+         false,
+         0,
+         {{296, 200, 'F'}, {304, 200, 'F'}, {305, 200, 'I'}, {300, 195, 'I'}}},
+    };
+    for (const auto& r : rows) {
+        map->RemoveAllLandMarks();
+        map->AddLandMark(49, 12, r.Element, 0, 0, clRed, clWhite, 6, r.Transp, r.Dir, 14);
+        auto shot = orvtest::Snapshot(*map);
+        for (const TProbe& p : r.Probes) {
+            const TColor want = p.What == 'F' ? clRed : p.What == 'B' ? clWhite : Shown(CoordinateColor(p.X, p.Y));
+            EXPECT_EQ(shot->Canvas().Pixel(p.X, p.Y), want) << r.Name << " at " << p.X << "," << p.Y;
+        }
+    }
+}
+
 // The overlays of a calibrated map: curves and markers of curved lines and every glyph in
 // both fill forms, as a picture checked by eye, per edition.
 TEST_P(GeoMapView, OverlaySheet)
@@ -352,6 +417,115 @@ TEST_P(GeoMapView, BringLocationToCenterAndTheLastClick)
     EXPECT_DOUBLE_EQ(map->GetLastMClickLongitude(), 10.0);
     map->ClearCalibData();
     EXPECT_EQ(map->GetLastMClickLatitude(), 0.0);
+}
+
+// Which operations paint: counted by OnDataRendered, which fires on every paint of a map.
+TEST_P(GeoMapView, WhatPaintsAndWhatDoesNot)
+{
+    Place(200, 100);
+    WriteCoordinateImage(Path("map.bmp"), 400, 300);
+    map->SetMapImgName(Path("map.bmp"));
+    int paints = 0;
+    map->OnDataRendered = [&](TObject*, TCanvas&) { ++paints; };
+    const TLandMark someMark{1, 1, 0, 0, 0, 0, 7, false, lmCross, 0, 10};
+    struct {
+        const char* Name;
+        std::function<void(TCustomGeoMap&)> Op;
+        int Paints;
+    } const rows[] = {
+        {"FrameStyle unchanged", [](TCustomGeoMap& m) { m.SetFrameStyle(fsSimple); }, 0},
+        {"FrameStyle changed", [](TCustomGeoMap& m) { m.SetFrameStyle(fsRaised); }, 1},
+        {"ShowGraticule unchanged", [](TCustomGeoMap& m) { m.SetShowGrat(sgNone); }, 0},
+        {"ShowGraticule changed", [](TCustomGeoMap& m) { m.SetShowGrat(sgLines); }, 1},
+        {"colour unchanged", [](TCustomGeoMap& m) { m.SetColorFrame(m.ColorFrame()); }, 1},
+        {"background unchanged", [](TCustomGeoMap& m) { m.SetColorBakGnd(m.ColorBackGnd()); }, 1},
+        {"message unchanged", [](TCustomGeoMap& m) { m.SetEmptyMsg(m.EmptyMsg()); }, 1},
+        {"AllowPan", [](TCustomGeoMap& m) { m.AllowPan = false; }, 0},
+        {"TopLeft",
+         [](TCustomGeoMap& m) {
+             m.SetTopLeft({5, 5});
+         },
+         1},
+        {"centre without calibration", [](TCustomGeoMap& m) { m.BringLocationToCenter(1, 1); }, 0},
+        {"refit", [](TCustomGeoMap& m) { (void)m.RecalcGratMat(); }, 0},
+        {"extents", [](TCustomGeoMap& m) { m.CalcExtentsAndResolution(); }, 0},
+        {"calibration point", [](TCustomGeoMap& m) { m.AddCalibPoint(gtlParallel, 1, 1, 1); }, 1},
+        {"radius removal of none", [](TCustomGeoMap& m) { (void)m.RemoveLandMark(0, 0, -1, 5); }, 0},
+        {"rectangle removal of none",
+         [](TCustomGeoMap& m) {
+             (void)m.RemoveLandMark(TRectDouble{-9, 9, 9, -9}, -1);
+         },
+         0},
+        {"nearest removal of none", [](TCustomGeoMap& m) { (void)m.RemoveLandMark(0, 0, -1); }, 0},
+        {"last removal of none", [](TCustomGeoMap& m) { m.RemoveLastLandMark(); }, 1},
+        {"all removed", [](TCustomGeoMap& m) { m.RemoveAllLandMarks(); }, 1},
+        {"class visibility", [](TCustomGeoMap& m) { m.SetClassVisibility(3, false); }, 1},
+        {"landmark data", [&](TCustomGeoMap& m) { m.SetLandMarkData(1, someMark); }, 0},
+        {"vetoed addition",
+         [](TCustomGeoMap& m) {
+             m.OnLandMarkAction = [](TObject*, bool& allowed, TLandMarkAction, const TLandMark&) { allowed = false; };
+             m.AddLandMark(1, 1);
+             m.OnLandMarkAction = nullptr;
+         },
+         0},
+        {"addition", [](TCustomGeoMap& m) { m.AddLandMark(1, 1); }, 1},
+    };
+    for (const auto& r : rows) {
+        paints = 0;
+        r.Op(*map);
+        EXPECT_EQ(paints, r.Paints) << r.Name;
+    }
+}
+
+// Reaches the protected canvas redirection of a placed control.
+struct TRedirect : TControl {
+    static void To(TControl& Control, TCanvas* Target) { (Control.*(&TRedirect::SetCanvasRedirect))(Target); }
+};
+
+// An invisible map composes its picture (OnDataRendered still fires) but copies nothing to
+// its canvas; in design mode the empty state shows although a map is named.
+TEST_P(GeoMapView, InvisibleAndDesignTimeMaps)
+{
+    Place(200, 100);
+    WriteCoordinateImage(Path("map.bmp"), 400, 300);
+    map->SetMapImgName(Path("map.bmp"));
+    int rendered = 0;
+    map->OnDataRendered = [&](TObject*, TCanvas&) { ++rendered; };
+    orvtest::TRecordingCanvas rec(200, 100);
+    TRedirect::To(*map, &rec);
+    map->SetVisible(false);
+    rendered = 0;
+    rec.Calls.clear();
+    map->SetColorFrame(clRed);  // paints at once
+    EXPECT_EQ(rendered, 1);
+    EXPECT_TRUE(rec.CallsNamed("CopyRect").empty());
+    map->SetVisible(true);
+    rec.Calls.clear();
+    map->SetColorFrame(clBlue);
+    EXPECT_EQ(rec.CallsNamed("CopyRect").size(), 1u);
+    TRedirect::To(*map, nullptr);
+    map->SetDesigning(true);
+    rendered = 0;
+    EXPECT_EQ(Pixel(100, 80), Shown(0xC0C0C0));
+    EXPECT_EQ(rendered, 0);
+    EXPECT_EQ(map->MapImageName(), Path("map.bmp"));
+    map->SetDesigning(false);
+    EXPECT_EQ(Pixel(100, 80), Shown(CoordinateColor(100, 80)));
+}
+
+// JPEG files are known by their extension in any case; the test images are 16 x 8.
+TEST_P(GeoMapView, JpegFilesLoadWhateverTheCaseOfTheirExtension)
+{
+    Place(100, 80);
+    const std::string bytes = orv::test::FileBytes(std::string(ORV_TEST_DATA_DIR) + "/images/rgb.jpg");
+    for (const char* name : {"photo.JPG", "photo.Jpeg", "photo.jpg"}) {
+        Put(name, bytes);
+        map->SetMapImgName(Path(name));
+        EXPECT_EQ(map->MapImageName(), Path(name));
+        EXPECT_EQ(map->MapWidth(), 16) << name;
+        EXPECT_EQ(map->MapHeight(), 8) << name;
+        map->Clear();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, GeoMapView, ::testing::ValuesIn(orvtest::ControlEditions()), orvtest::ControlEditionName);
