@@ -305,4 +305,19 @@ TEST_F(GeoMapFiles, ReadingLandmarksInsideTheHandlerIsRefused)
     EXPECT_EQ(tags(), (std::vector<int>{70}));
 }
 
+// The map name read from a calibration file keeps its capitals: the file is found again.
+TEST_F(GeoMapFiles, TheMapNameKeepsItsCase)
+{
+    const std::string image = Path("Alpine Map.BMP");
+    vcl::TBitmap(300, 200).SaveToFile(image);
+    map.SetMapImgName(image);
+    ASSERT_EQ(map.MapWidth(), 300);
+    map.SaveCalDataAsXMLFile(Path("cal.xml"), "x");
+    vcl::TGeoMap back(nullptr);
+    EXPECT_FALSE(back.LoadCalDataFromXMLFile(Path("cal.xml"), "x"));  // found, no lines
+    EXPECT_EQ(back.MapImageName(), image);
+    EXPECT_EQ(back.MapWidth(), 300);
+    EXPECT_EQ(back.MapHeight(), 200);
+}
+
 }  // namespace
