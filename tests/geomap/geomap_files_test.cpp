@@ -32,15 +32,20 @@ protected:
         const std::string image = Path("map.bmp");
         vcl::TBitmap(600, 400).SaveToFile(image);
         map.SetMapImgName(image);
+        AddLines(map);
+        return image;
+    }
+    // The four lines of Calibrated.
+    static void AddLines(TCustomGeoMap& m)
+    {
         for (int x : {0, 250, 500}) {
-            map.AddCalibPoint(gtlParallel, 50, x, 100);
-            map.AddCalibPoint(gtlParallel, 48, x, 300);
+            m.AddCalibPoint(gtlParallel, 50, x, 100);
+            m.AddCalibPoint(gtlParallel, 48, x, 300);
         }
         for (int y : {0, 200, 400}) {
-            map.AddCalibPoint(gtlMeridian, 10, 100, y);
-            map.AddCalibPoint(gtlMeridian, 14.5, 500, y);
+            m.AddCalibPoint(gtlMeridian, 10, 100, y);
+            m.AddCalibPoint(gtlMeridian, 14.5, 500, y);
         }
-        return image;
     }
 };
 
@@ -318,6 +323,45 @@ TEST_F(GeoMapFiles, TheMapNameKeepsItsCase)
     EXPECT_EQ(back.MapImageName(), image);
     EXPECT_EQ(back.MapWidth(), 300);
     EXPECT_EQ(back.MapHeight(), 200);
+}
+
+// Cut-off and oversized files: a block that ends inside a line's points or counts more
+// points than 32 bits hold fails as a count mismatch and keeps the old calibration; a tag
+// cut off before its count reads as a line without points, and a block cut off after its
+// root line as a calibration without lines.
+TEST_F(GeoMapFiles, HostileCalibrationFiles)
+{
+    const std::string head = "<geomap sig=\"OrvikonPk\" vers=\"1.0\" id=\"x\">\n";
+    struct {
+        const char* What;
+        std::string Body;
+        bool Raises;
+        int32_t Lines;
+    } const rows[] = {
+        {"cut inside the points", "<calline type=\"parallel\" value=\"1\" npoints=\"2\">\n[1,1] [2,", true, 4},
+        {"cut inside the tag", "<calline type=\"parallel\" value=\"1\" npoi", false, 1},
+        {"count beyond 32 bits",
+         "<calline type=\"parallel\" value=\"1\" npoints=\"99999999999\">\n[1,1] [2,2] [3,3] \n</calline>\n</geomap>\n",
+         true,
+         4},
+        {"cut after the root line", "", false, 0},
+    };
+    for (const auto& r : rows) {
+        vcl::TGeoMap m(nullptr);
+        AddLines(m);
+        Put("cut.xml", head + r.Body);
+        bool raised = false;
+        bool read = true;
+        try {
+            read = m.LoadCalDataFromXMLFile(Path("cut.xml"), "x");
+        } catch (const EORVGeoMapError&) {
+            raised = true;
+        }
+        EXPECT_EQ(raised, r.Raises) << r.What;
+        EXPECT_EQ(m.NumCalLines(), r.Lines) << r.What;
+        EXPECT_EQ(m.CalibrationValid(), r.Raises) << r.What;
+        if (!r.Raises) EXPECT_FALSE(read) << r.What;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,30 @@ TEST_P(GeoMapView, GlyphTipsAndFills)
             EXPECT_EQ(shot->Canvas().Pixel(p.X, p.Y), want) << r.Name << " at " << p.X << "," << p.Y;
         }
     }
+}
+
+// Sizes, lengths and directions at the ends of the 32-bit range (as a landmark file may
+// give them) draw clipped to the picture: an opaque square or circle of the largest size
+// covers the whole viewport with its fill.
+TEST_P(GeoMapView, GlyphsOfExtremeSizesDrawClipped)
+{
+    Place(200, 150);
+    WriteCoordinateImage(Path("map.bmp"), 600, 420);
+    map->SetMapImgName(Path("map.bmp"));
+    Calibrate();
+    map->SetTopLeft({200, 100});
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    for (int e = lmCross; e <= lmArrowTo; ++e)
+        for (bool transp : {false, true})
+            for (int32_t size : {kMax, kMin, 0})
+                for (int32_t dir : {0, kMax, kMin}) {
+                    map->RemoveAllLandMarks();
+                    map->AddLandMark(
+                        49, 12, static_cast<TLandMarkElement>(e), 0, 0, clRed, clWhite, size, transp, dir, size);
+                    auto shot = orvtest::Snapshot(*map);
+                    const bool covers = !transp && size == kMax && (e == lmSquare || e == lmCircle);
+                    if (covers) EXPECT_EQ(shot->Canvas().Pixel(20, 20), clWhite) << e << " " << dir;
+                }
 }
 
 // The overlays of a calibrated map: curves and markers of curved lines and every glyph in
