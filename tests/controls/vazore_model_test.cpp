@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -494,6 +495,23 @@ TEST(VAzoReModel, CopyContentsFromCopiesDataNotPresentation)
     // OnChange per copied value, name and attribute; OnChangeSetup per state (plus the resize).
     EXPECT_EQ(std::count(dst.Log.begin(), dst.Log.end(), 'C'), 1 + 2 * 2 + 2 * 3 + 6);
     EXPECT_EQ(std::count(dst.Log.begin(), dst.Log.end(), 'S'), 1 + 6);
+}
+
+// A host handler that raises in the middle of a copy: painting is on again and the matrix
+// still reaches the table afterwards.
+TEST(VAzoReModel, ACopyCutShortByAnExceptionLeavesPaintingOn)
+{
+    TLoggedTable src(nullptr), dst(nullptr);
+    int changes = 0;
+    dst.OnChange = [&](TObject*) {
+        if (++changes == 3) throw std::runtime_error("host");
+    };
+    EXPECT_THROW(dst.CopyContentsFrom(src), std::runtime_error);
+    EXPECT_FALSE(dst.SuppressPaint());
+    dst.OnChange = [&](TObject*) { dst.Log += 'C'; };
+    dst.Log.clear();
+    dst.SetElem(2, 2, 1.25);
+    EXPECT_EQ(dst.Log, "CP");
 }
 
 TEST(VAzoReModel, TablesOfOneEditionShareOneCopyBuffer)
