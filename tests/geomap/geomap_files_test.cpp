@@ -364,4 +364,36 @@ TEST_F(GeoMapFiles, HostileCalibrationFiles)
     }
 }
 
+// Clear forgets the calibration and the map's name; the landmarks, class visibility, the
+// decoded picture, the resolution and CalibDataName stay. ClearCalibData zeroes the
+// corners only.
+TEST_F(GeoMapFiles, ClearKeepsWhatIsNotCalibrationOrName)
+{
+    Calibrated();
+    map.SaveCalDataAsXMLFile(Path("cal.xml"), std::string(GeoMapCalibID));
+    map.SetCalDatName(Path("cal.xml"));
+    map.AddLandMark(49, 12);
+    map.SetClassVisibility(4, false);
+    ASSERT_NE(map.Resolution(), 0.0);
+    const double resolution = map.Resolution();
+    map.ClearCalibData();
+    EXPECT_EQ(map.NumCalLines(), 0);
+    EXPECT_EQ(map.Corners(gcoBottomRight), (TLatLong{0, 0}));
+    EXPECT_EQ(map.Resolution(), resolution);
+    EXPECT_EQ(map.GratMat().NrRows(), 1);
+    EXPECT_EQ(map.MapWidth(), 600);
+    Calibrated();
+    map.Clear();
+    EXPECT_FALSE(map.CalibrationValid());
+    EXPECT_EQ(map.NumCalLines(), 0);
+    EXPECT_EQ(map.MapImageName(), "");
+    EXPECT_EQ(map.MapWidth(), 0);
+    EXPECT_EQ(map.MapHeight(), 0);
+    EXPECT_EQ(map.MapBitmap().Width(), 600);
+    EXPECT_EQ(map.LandMarkCount(), 1);
+    EXPECT_FALSE(map.GetClassVisibility(4));
+    EXPECT_EQ(map.Resolution(), resolution);
+    EXPECT_EQ(map.CalibDataName(), Path("cal.xml"));
+}
+
 }  // namespace
