@@ -426,6 +426,30 @@ TEST_P(GeoMapView, ScriptedPanning)
     Mouse(ikMouseUp, 100, 100);  // the next test starts with no button held
 }
 
+// An image narrower than the control keeps TopLeft.X at 0; the pointer pans on the
+// control's far edges (X = Width, Y = Height) and not one pixel beyond.
+TEST_P(GeoMapView, PanningANarrowImageAndTheEdgesOfTheControl)
+{
+    Place(500, 400);
+    WriteCoordinateImage(Path("map.bmp"), 300, 1500);
+    map->SetMapImgName(Path("map.bmp"));
+    Mouse(ikMouseMove, 100, 100);
+    Mouse(ikMouseDown, 100, 100);
+    Mouse(ikMouseMove, 0, 50);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 50}));
+    Mouse(ikMouseMove, 500, 60);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 40}));
+    Mouse(ikMouseMove, 501, 70);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 40}));
+    Mouse(ikMouseMove, 250, 401);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 40}));
+    Mouse(ikMouseMove, 250, 400);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 0}));
+    Mouse(ikMouseMove, 250, 0);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 100}));
+    Mouse(ikMouseUp, 250, 0);
+}
+
 TEST_P(GeoMapView, BringLocationToCenterAndTheLastClick)
 {
     Place(200, 100);
