@@ -396,4 +396,36 @@ TEST_F(GeoMapFiles, ClearKeepsWhatIsNotCalibrationOrName)
     EXPECT_EQ(map.CalibDataName(), Path("cal.xml"));
 }
 
+// Latitudes and longitudes in the landmark file: fixed notation up to 15 integer digits
+// and down to 1E-5, the exponent form beyond; each reads back to the same double.
+TEST_F(GeoMapFiles, LandmarkNumbersInFixedAndExponentForm)
+{
+    const struct {
+        double Value;
+        const char* Text;
+    } rows[] = {
+        {0.00001, "0.00001"},
+        {0.0000095, "9.5E-6"},
+        {999999999999999.0, "999999999999999"},
+        {1e15, "1E15"},
+        {-0.5, "-0.5"},
+        {12.25, "12.25"},
+        {-123456.789, "-123456.789"},
+    };
+    for (const auto& r : rows) {
+        map.RemoveAllLandMarks();
+        map.AddLandMark(r.Value, -r.Value);
+        map.SaveLandmarks(Path("lm.xml"), "n");
+        const std::string bytes = orv::test::FileBytes(Path("lm.xml"));
+        const std::string neg = r.Text[0] == '-' ? std::string(r.Text + 1) : "-" + std::string(r.Text);
+        EXPECT_NE(bytes.find("lat=\"" + std::string(r.Text) + "\" long=\"" + neg + "\""), std::string::npos)
+            << r.Text << "\n"
+            << bytes;
+        vcl::TGeoMap back(nullptr);
+        ASSERT_TRUE(back.LoadLandMarks(Path("lm.xml"), "n"));
+        EXPECT_EQ(back.GetLandMarkData(1).Lat, r.Value) << r.Text;
+        EXPECT_EQ(back.GetLandMarkData(1).Long, -r.Value) << r.Text;
+    }
+}
+
 }  // namespace
