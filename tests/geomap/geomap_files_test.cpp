@@ -428,4 +428,23 @@ TEST_F(GeoMapFiles, LandmarkNumbersInFixedAndExponentForm)
     }
 }
 
+// A line without points (possible only from a file) is written with an empty points line.
+TEST_F(GeoMapFiles, ALineWithoutPointsIsWrittenWithAnEmptyLine)
+{
+    Put("empty.xml",
+        "<geomap sig=\"OrvikonPk\" vers=\"1.0\" id=\"e\">\n"
+        "<calline type=\"meridian\" value=\"-7.5\" npoints=\"0\">\n\n</calline>\n</geomap>\n");
+    ASSERT_FALSE(map.LoadCalDataFromXMLFile(Path("empty.xml"), "e"));
+    ASSERT_EQ(map.NumCalLines(), 1);
+    map.SaveCalDataAsXMLFile(Path("out.xml"), "e");
+    const std::string bytes = orv::test::FileBytes(Path("out.xml"));
+    EXPECT_NE(bytes.find("<resolution>0.000</resolution>\r\n"
+                         "<calline type=\"meridian\" value=\"-7.5\" npoints=\"0\">\r\n"
+                         "\r\n"
+                         "</calline>\r\n"
+                         "</geomap>\r\n"),
+              std::string::npos)
+        << bytes;
+}
+
 }  // namespace
