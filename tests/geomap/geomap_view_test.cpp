@@ -232,6 +232,25 @@ TEST_P(GeoMapView, MarkersAndCurvesOfTheGraticule)
         EXPECT_EQ(shot->Canvas().Pixel(x, 70), clBlue) << x;
 }
 
+// A curve's vertices lie at x = 0, 1, .., W - 10 and W: the last ten pixels are a chord.
+// The parabola y = 50 + 0.08 (x - 195)^2 through (185, 58), (195, 50) and (205, 58) dips
+// to 50 at x 195, where the chord from (190, 52) to (200, 52) runs along y 52.
+TEST_P(GeoMapView, ACurveEndsInAChord)
+{
+    Place(200, 100);
+    WriteCoordinateImage(Path("map.bmp"), 300, 200);
+    map->SetMapImgName(Path("map.bmp"));
+    map->AddCalibPoint(gtlParallel, 30, 185, 58);
+    map->AddCalibPoint(gtlParallel, 30, 195, 50);
+    map->AddCalibPoint(gtlParallel, 30, 205, 58);
+    map->SetShowGrat(sgLines);
+    auto shot = orvtest::Snapshot(*map);
+    EXPECT_EQ(shot->Canvas().Pixel(195, 52), clBlue);
+    EXPECT_EQ(shot->Canvas().Pixel(195, 50), Shown(CoordinateColor(195, 50)));
+    EXPECT_EQ(shot->Canvas().Pixel(185, 58), clBlue);  // on the curve itself
+    EXPECT_EQ(shot->Canvas().Pixel(185, 54), Shown(CoordinateColor(185, 54)));
+}
+
 // Hand-worked glyph pixels: a transparent square is one Fg outline at +-S, an opaque one a
 // Bg outline at +-S with an Fg one at +-(S-1) around a Bg fill; a cross in Fg with a Bg
 // halo; a transparent circle keeps the image inside.
