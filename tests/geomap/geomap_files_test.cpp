@@ -360,7 +360,9 @@ TEST_F(GeoMapFiles, HostileCalibrationFiles)
         EXPECT_EQ(raised, r.Raises) << r.What;
         EXPECT_EQ(m.NumCalLines(), r.Lines) << r.What;
         EXPECT_EQ(m.CalibrationValid(), r.Raises) << r.What;
-        if (!r.Raises) EXPECT_FALSE(read) << r.What;
+        if (!r.Raises) {
+            EXPECT_FALSE(read) << r.What;
+        }
     }
 }
 

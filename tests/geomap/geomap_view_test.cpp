@@ -376,7 +376,9 @@ TEST_P(GeoMapView, GlyphsOfExtremeSizesDrawClipped)
                         49, 12, static_cast<TLandMarkElement>(e), 0, 0, clRed, clWhite, size, transp, dir, size);
                     auto shot = orvtest::Snapshot(*map);
                     const bool covers = !transp && size == kMax && (e == lmSquare || e == lmCircle);
-                    if (covers) EXPECT_EQ(shot->Canvas().Pixel(20, 20), clWhite) << e << " " << dir;
+                    if (covers) {
+                        EXPECT_EQ(shot->Canvas().Pixel(20, 20), clWhite) << e << " " << dir;
+                    }
                 }
 }
 
