@@ -2,6 +2,7 @@
 #include "orvikon/geomap/geomap.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "orvikon/foundation/framepaint.h"
 #include "orvikon/framework/properties.h"
@@ -212,10 +213,13 @@ void TCustomGeoMap::Paint()
         if (Visible()) {
             const int32_t inset = frameStyle_ == fsSimple ? 1 : 2;
             // The background where the image does not cover the viewport (the same picture
-            // as filling all of it first).
-            const TRect covered =
-                IntersectRect(Rect(inset, inset, w - inset, h - inset),
-                              Rect(-topLeft_.X, -topLeft_.Y, map_->Width() - topLeft_.X, map_->Height() - topLeft_.Y));
+            // as filling all of it first). TopLeft is unchecked: the image's place is worked
+            // out in 64 bits.
+            auto place = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+            const int64_t left = topLeft_.X, top = topLeft_.Y;
+            const TRect covered = IntersectRect(
+                Rect(inset, inset, w - inset, h - inset),
+                Rect(place(-left), place(-top), place(map_->Width() - left), place(map_->Height() - top)));
             if (covered.IsEmpty()) {
                 fillBackground();
             } else {
@@ -227,11 +231,13 @@ void TCustomGeoMap::Paint()
                                        Rect(0, covered.Top, covered.Left, covered.Bottom),
                                        Rect(covered.Right, covered.Top, w, covered.Bottom)})
                     if (!r.IsEmpty()) pc.FillRect(r);
+                // The image covers part of the viewport, so TopLeft lies within a picture's
+                // side of it and the source rectangle fits 32 bits.
+                const TRect src =
+                    Rect(topLeft_.X + inset, topLeft_.Y + inset, topLeft_.X + w - inset, topLeft_.Y + h - inset);
+                pc.SetCopyMode(cmSrcCopy);
+                pc.CopyRect(Rect(inset, inset, w - inset, h - inset), map_->Canvas(), src);
             }
-            const TRect src =
-                Rect(topLeft_.X + inset, topLeft_.Y + inset, topLeft_.X + w - inset, topLeft_.Y + h - inset);
-            pc.SetCopyMode(cmSrcCopy);
-            pc.CopyRect(Rect(inset, inset, w - inset, h - inset), map_->Canvas(), src);
             if (showGraticule_ != sgNone) DrawGraticule(pc);
             DrawLandMarks(pc);
         }

@@ -205,6 +205,25 @@ TEST_P(GeoMapView, TheViewportShowsTheImageInsideTheFrame)
     EXPECT_EQ(Pixel(40, 40), Shown(CoordinateColor(290, 190)));
 }
 
+// TopLeft is stored unchecked: at the ends of the 32-bit range the viewport shows only the
+// background, with the overlays drawn far outside.
+TEST_P(GeoMapView, AViewportFarBeyondTheImageShowsTheBackground)
+{
+    Place(100, 80);
+    WriteCoordinateImage(Path("map.bmp"), 600, 420);
+    map->SetMapImgName(Path("map.bmp"));
+    Calibrate();
+    map->SetShowGrat(sgPointsAndLines);
+    map->AddLandMark(49, 12);
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    for (TPoint p : {TPoint{kMax, kMax}, TPoint{kMin, kMin}, TPoint{kMax - 10, kMin + 10}, TPoint{kMin, 0}}) {
+        map->SetTopLeft(p);
+        auto shot = orvtest::Snapshot(*map);
+        EXPECT_EQ(shot->Canvas().Pixel(50, 40), Shown(0xC0C0C0)) << p.X << "," << p.Y;
+        EXPECT_EQ(shot->Canvas().Pixel(0, 0), clBlack) << p.X << "," << p.Y;
+    }
+}
+
 // The plus of a calibration point covers cx-4..cx+3 and cy-4..cy+3; a fitted parallel at
 // image row 120 seen from TopLeft (0, 50) runs along control row 70.
 TEST_P(GeoMapView, MarkersAndCurvesOfTheGraticule)
