@@ -73,7 +73,10 @@ bool FindRoot(TextFile& F, std::string_view Root, const std::string& ID, std::st
         if (!IsXMLRootLine(line, Root, ID)) continue;
         const size_t at = LowerCase(line).find("<" + std::string(Root));
         std::string_view rest = std::string_view(line).substr(at + 1 + Root.size());
-        const size_t end = rest.find('>');
+        // The tag ends at the first '>' outside a quoted value (a value may hold '>').
+        size_t end = 0;
+        for (bool quoted = false; end < rest.size() && (quoted || rest[end] != '>'); ++end)
+            if (rest[end] == '"') quoted = !quoted;
         Attributes = std::string(rest.substr(0, end));
         return true;
     }

@@ -449,4 +449,26 @@ TEST_F(GeoMapFiles, ALineWithoutPointsIsWrittenWithAnEmptyLine)
         << bytes;
 }
 
+// Names with '"', '&' or '<' are written as entities in the root line, so the block and
+// the map are found again by the same id and name.
+TEST_F(GeoMapFiles, NamesWithMarkupCharactersReadBack)
+{
+    const std::string image = Path("Map \"A\" & <B>.bmp");
+    vcl::TBitmap(320, 240).SaveToFile(image);
+    map.SetMapImgName(image);
+    AddLines(map);
+    map.SaveCalDataAsXMLFile(Path("cal.xml"), "x&\"y\"");
+    const std::string bytes = orv::test::FileBytes(Path("cal.xml"));
+    EXPECT_NE(bytes.find("id=\"x&amp;&quot;y&quot;\" map=\""), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Map &quot;A&quot; &amp; &lt;B>.bmp\">\r\n"), std::string::npos) << bytes;
+    vcl::TGeoMap back(nullptr);
+    EXPECT_TRUE(back.LoadCalDataFromXMLFile(Path("cal.xml"), "X&\"Y\""));
+    EXPECT_EQ(back.MapImageName(), image);
+    EXPECT_EQ(back.MapWidth(), 320);
+    map.AddLandMark(1, 2);
+    map.SaveLandmarks(Path("lm.xml"), "a<b");
+    EXPECT_TRUE(back.LoadLandMarks(Path("lm.xml"), "A<B"));
+    EXPECT_EQ(back.LandMarkCount(), 1);
+}
+
 }  // namespace
