@@ -471,4 +471,33 @@ TEST_F(GeoMapFiles, NamesWithMarkupCharactersReadBack)
     EXPECT_EQ(back.LandMarkCount(), 1);
 }
 
+// Several blocks in one open file: each reader stops after its block, so the next block
+// is read from where it left off.
+TEST_F(GeoMapFiles, BlocksFollowEachOtherInOneOpenFile)
+{
+    AddLines(map);
+    map.AddLandMark(3, 4);
+    TextFile out;
+    out.Assign(Path("all.xml"));
+    out.Rewrite();
+    map.WriteCalDataToOpenXMLFile(out, true, "first");
+    map.WriteLandMarksToOpenXMLFile(out, false, "marks");
+    map.RemoveCalibPoint(gtlMeridian, 14.5, 500, 400);
+    map.WriteCalDataToOpenXMLFile(out, false, "second");
+    out.Close();
+    vcl::TGeoMap back(nullptr);
+    TextFile in;
+    in.Assign(Path("all.xml"));
+    in.Reset();
+    EXPECT_TRUE(back.ReadCalDataFromOpenXMLFile(in, "first"));
+    EXPECT_EQ(back.CalLine(4).NumPoints, 3);
+    EXPECT_TRUE(back.ReadLandMarksFromOpenXMLFile(in, "marks"));
+    EXPECT_EQ(back.LandMarkCount(), 1);
+    EXPECT_FALSE(back.ReadCalDataFromOpenXMLFile(in, "second"));  // line 4 has two points
+    EXPECT_EQ(back.CalLine(4).NumPoints, 2);
+    EXPECT_FALSE(back.ReadCalDataFromOpenXMLFile(in, ""));  // nothing follows
+    EXPECT_EQ(back.NumCalLines(), 4);
+    in.Close();
+}
+
 }  // namespace
