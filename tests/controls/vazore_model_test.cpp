@@ -380,6 +380,20 @@ TEST(VAzoReModel, HidingTheAttributeColumnKeepsEveryWidth)
     EXPECT_EQ(t.GetColWidths(0), 80);
 }
 
+// Showing the attribute column or row makes grid column 1 or row 1 fixed: a selection
+// there moves into the data cells.
+TEST(VAzoReModel, ShowingTheAttributesKeepsTheSelectionOnData)
+{
+    TLoggedTable t(nullptr);
+    t.SetAttribRowVisible(false);
+    t.SetSelection({1, 1, 1, 1});
+    t.SetAttribRowVisible(true);
+    EXPECT_GE(t.Selection().Left, t.FixedCols());
+    t.SetSelection({2, 1, 3, 1});
+    t.SetAttribColVisible(true);
+    EXPECT_GE(t.Selection().Top, t.FixedRows());
+}
+
 TEST(VAzoReModel, TheAttributeRowShiftsTheRows)
 {
     TLoggedTable t(nullptr);
