@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -448,6 +449,19 @@ TEST(VAzoReModel, AutoColWidthMeasuresEveryText)
         t.AutoColWidth(k.Col, k.IncludeName, k.Margin);
         EXPECT_EQ(t.GetColWidths(k.Col), k.Expected) << k.Col << " " << k.IncludeName;
     }
+    t.SetCanvasRedirect(nullptr);
+}
+
+// A margin at the end of the range: the width saturates instead of overflowing.
+TEST(VAzoReModel, AutoColWidthSaturatesAHugeMargin)
+{
+    orvtest::TRecordingCanvas rec;
+    TLoggedTable t(nullptr);
+    t.SetCanvasRedirect(&rec);
+    t.AutoColWidth(1, false, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(t.GetColWidths(1), std::numeric_limits<int32_t>::max());
+    t.AutoColWidth(1, false, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(t.GetColWidths(1), 4);
     t.SetCanvasRedirect(nullptr);
 }
 
