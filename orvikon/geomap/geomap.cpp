@@ -144,20 +144,18 @@ void TCustomGeoMap::SetTopLeft(TPoint P)
     Repaint();
 }
 
-void TCustomGeoMap::ClampToMap(TPoint& P) const
+TPoint TCustomGeoMap::ClampToMap(int64_t X, int64_t Y) const
 {
     // The upper limit first, then 0: a map smaller than the control stays at 0.
-    P.X = std::max(std::min(P.X, map_->Width() - Width()), 0);
-    P.Y = std::max(std::min(P.Y, map_->Height() - Height()), 0);
+    return {static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(X, map_->Width() - Width()), 0)),
+            static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(Y, map_->Height() - Height()), 0))};
 }
 
 void TCustomGeoMap::BringLocationToCenter(double Lat, double Long)
 {
     int32_t x = 0, y = 0;
     if (!CalcPixelCoords(Lat, Long, x, y)) return;
-    TPoint p{static_cast<int32_t>(int64_t{x} - Width() / 2), static_cast<int32_t>(int64_t{y} - Height() / 2)};
-    ClampToMap(p);
-    topLeft_ = p;
+    topLeft_ = ClampToMap(int64_t{x} - Width() / 2, int64_t{y} - Height() / 2);
     Repaint();
 }
 
@@ -267,10 +265,7 @@ void TCustomGeoMap::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
         return;
     }
     if (!AllowPan || !left || X < 0 || X > Width() || Y < 0 || Y > Height()) return;
-    TPoint p{static_cast<int32_t>(int64_t{panStart_.X} + panAnchor_.X - X),
-             static_cast<int32_t>(int64_t{panStart_.Y} + panAnchor_.Y - Y)};
-    ClampToMap(p);
-    topLeft_ = p;
+    topLeft_ = ClampToMap(int64_t{panStart_.X} + panAnchor_.X - X, int64_t{panStart_.Y} + panAnchor_.Y - Y);
     Repaint();
 }
 

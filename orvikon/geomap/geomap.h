@@ -212,7 +212,8 @@ private:
     template <class Distance>
     bool NearestTwo(TGratLineKind Kind, const Distance& distance, int32_t& R1, int32_t& R2) const;
     double RowValue(int32_t Row, int Col) const;
-    void ClampToMap(TPoint& P) const;
+    // A TopLeft within the image, from coordinates worked out in 64 bits.
+    TPoint ClampToMap(int64_t X, int64_t Y) const;
     void RemoveCalPointAt(int32_t Line, int32_t Point);
     int32_t FindLine(TGratLineKind Kind, double Value) const;
     bool MayChangeLandMark(TLandMarkAction Action, const TLandMark& Data);

@@ -490,6 +490,21 @@ TEST_P(GeoMapView, PanningANarrowImageAndTheEdgesOfTheControl)
     Mouse(ikMouseUp, 250, 0);
 }
 
+// A drag from a TopLeft set at the end of the range clamps to the image's far corner.
+TEST_P(GeoMapView, DraggingFromAFarTopLeftClampsToTheImage)
+{
+    Place(500, 400);
+    WriteCoordinateImage(Path("map.bmp"), 2000, 1500);
+    map->SetMapImgName(Path("map.bmp"));
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    map->SetTopLeft({kMax, kMax});
+    Mouse(ikMouseMove, 20, 20);
+    Mouse(ikMouseDown, 20, 20);
+    Mouse(ikMouseMove, 10, 10);
+    EXPECT_EQ(map->TopLeft(), (TPoint{1500, 1100}));
+    Mouse(ikMouseUp, 10, 10);
+}
+
 TEST_P(GeoMapView, BringLocationToCenterAndTheLastClick)
 {
     Place(200, 100);
