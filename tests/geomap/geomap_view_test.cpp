@@ -581,6 +581,27 @@ TEST_P(GeoMapView, WhatPaintsAndWhatDoesNot)
     }
 }
 
+// The host draws after the overlays and before the frame: the frame covers its edge.
+TEST_P(GeoMapView, TheHostDrawsBetweenTheOverlaysAndTheFrame)
+{
+    Place(200, 100);
+    WriteCoordinateImage(Path("map.bmp"), 400, 300);
+    map->SetMapImgName(Path("map.bmp"));
+    Calibrate();
+    map->SetShowGrat(sgPointsAndLines);
+    map->OnDataRendered = [](TObject*, TCanvas& c) {
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(clLime);
+        c.FillRect(Rect(0, 0, 200, 100));
+    };
+    auto shot = orvtest::Snapshot(*map);
+    EXPECT_EQ(shot->Canvas().Pixel(100, 99), clBlack);  // the simple frame
+    EXPECT_EQ(shot->Canvas().Pixel(0, 50), clBlack);
+    EXPECT_EQ(shot->Canvas().Pixel(100, 0), clBlack);
+    EXPECT_EQ(shot->Canvas().Pixel(1, 1), clLime);
+    EXPECT_EQ(shot->Canvas().Pixel(100, 50), clLime);  // over the image and the graticule
+}
+
 // Reaches the protected canvas redirection of a placed control.
 struct TRedirect : TControl {
     static void To(TControl& Control, TCanvas* Target) { (Control.*(&TRedirect::SetCanvasRedirect))(Target); }
