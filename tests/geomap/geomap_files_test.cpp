@@ -500,4 +500,25 @@ TEST_F(GeoMapFiles, BlocksFollowEachOtherInOneOpenFile)
     in.Close();
 }
 
+// Two parallels of one value (only a file can give them): a latitude still interpolates,
+// but no position converts to a pixel.
+TEST_F(GeoMapFiles, TwoLinesOfOneValueFromAFile)
+{
+    Put("twice.xml",
+        "<geomap sig=\"OrvikonPk\" vers=\"1.0\" id=\"t\">\n"
+        "<calline type=\"parallel\" value=\"50\" npoints=\"3\">\n[0,100] [250,100] [500,100] \n</calline>\n"
+        "<calline type=\"parallel\" value=\"50\" npoints=\"3\">\n[0,300] [250,300] [500,300] \n</calline>\n"
+        "<calline type=\"meridian\" value=\"10\" npoints=\"3\">\n[100,0] [100,200] [100,400] \n</calline>\n"
+        "<calline type=\"meridian\" value=\"14\" npoints=\"3\">\n[500,0] [500,200] [500,400] \n</calline>\n"
+        "</geomap>\n");
+    ASSERT_TRUE(map.LoadCalDataFromXMLFile(Path("twice.xml"), "t"));
+    EXPECT_EQ(map.NumCalLines(), 4);
+    bool valid = false;
+    EXPECT_NEAR(map.CalcLatitude(300, 200, valid), 50.0, 1e-9);
+    EXPECT_TRUE(valid);
+    int32_t x = 7, y = 9;
+    EXPECT_FALSE(map.CalcPixelCoords(50, 12, x, y));
+    EXPECT_FALSE(map.CalcPixelCoords(49, 12, x, y));
+}
+
 }  // namespace
