@@ -3,6 +3,7 @@
 #include "orvikon/controls/vazore.h"
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 #include <new>
 
@@ -302,7 +303,8 @@ void TCustomVAzoRe::AutoColWidth(int32_t ACol, bool IncludeName, int32_t Margin)
         for (int32_t r = 1; r <= nrRows_; ++r)
             w = std::max(w, c.TextWidth(FormatData(data_->GetVal(ACol, r), numWidth_, places)));
     }
-    SetColWidths(ACol, std::max(w + 8 + Margin, 4));
+    // Any margin: the sum is taken in 64 bits and held to 4..2^31-1.
+    SetColWidths(ACol, static_cast<int32_t>(std::clamp<int64_t>(int64_t{w} + 8 + Margin, 4, INT32_MAX)));
     highCol_ = Selection().Left;
     highRow_ = Selection().Top;
 }

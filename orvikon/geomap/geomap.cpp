@@ -2,6 +2,7 @@
 #include "orvikon/geomap/geomap.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "orvikon/foundation/framepaint.h"
 #include "orvikon/framework/properties.h"
@@ -143,20 +144,18 @@ void TCustomGeoMap::SetTopLeft(TPoint P)
     Repaint();
 }
 
-void TCustomGeoMap::ClampToMap(TPoint& P) const
+TPoint TCustomGeoMap::ClampToMap(int64_t X, int64_t Y) const
 {
     // The upper limit first, then 0: a map smaller than the control stays at 0.
-    P.X = std::max(std::min(P.X, map_->Width() - Width()), 0);
-    P.Y = std::max(std::min(P.Y, map_->Height() - Height()), 0);
+    return {static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(X, map_->Width() - Width()), 0)),
+            static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(Y, map_->Height() - Height()), 0))};
 }
 
 void TCustomGeoMap::BringLocationToCenter(double Lat, double Long)
 {
     int32_t x = 0, y = 0;
     if (!CalcPixelCoords(Lat, Long, x, y)) return;
-    TPoint p{static_cast<int32_t>(int64_t{x} - Width() / 2), static_cast<int32_t>(int64_t{y} - Height() / 2)};
-    ClampToMap(p);
-    topLeft_ = p;
+    topLeft_ = ClampToMap(int64_t{x} - Width() / 2, int64_t{y} - Height() / 2);
     Repaint();
 }
 
@@ -212,10 +211,13 @@ void TCustomGeoMap::Paint()
         if (Visible()) {
             const int32_t inset = frameStyle_ == fsSimple ? 1 : 2;
             // The background where the image does not cover the viewport (the same picture
-            // as filling all of it first).
-            const TRect covered =
-                IntersectRect(Rect(inset, inset, w - inset, h - inset),
-                              Rect(-topLeft_.X, -topLeft_.Y, map_->Width() - topLeft_.X, map_->Height() - topLeft_.Y));
+            // as filling all of it first). TopLeft is unchecked: the image's place is worked
+            // out in 64 bits.
+            auto place = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+            const int64_t left = topLeft_.X, top = topLeft_.Y;
+            const TRect covered = IntersectRect(
+                Rect(inset, inset, w - inset, h - inset),
+                Rect(place(-left), place(-top), place(map_->Width() - left), place(map_->Height() - top)));
             if (covered.IsEmpty()) {
                 fillBackground();
             } else {
@@ -227,11 +229,13 @@ void TCustomGeoMap::Paint()
                                        Rect(0, covered.Top, covered.Left, covered.Bottom),
                                        Rect(covered.Right, covered.Top, w, covered.Bottom)})
                     if (!r.IsEmpty()) pc.FillRect(r);
+                // The image covers part of the viewport, so TopLeft lies within a picture's
+                // side of it and the source rectangle fits 32 bits.
+                const TRect src =
+                    Rect(topLeft_.X + inset, topLeft_.Y + inset, topLeft_.X + w - inset, topLeft_.Y + h - inset);
+                pc.SetCopyMode(cmSrcCopy);
+                pc.CopyRect(Rect(inset, inset, w - inset, h - inset), map_->Canvas(), src);
             }
-            const TRect src =
-                Rect(topLeft_.X + inset, topLeft_.Y + inset, topLeft_.X + w - inset, topLeft_.Y + h - inset);
-            pc.SetCopyMode(cmSrcCopy);
-            pc.CopyRect(Rect(inset, inset, w - inset, h - inset), map_->Canvas(), src);
             if (showGraticule_ != sgNone) DrawGraticule(pc);
             DrawLandMarks(pc);
         }
@@ -261,10 +265,7 @@ void TCustomGeoMap::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
         return;
     }
     if (!AllowPan || !left || X < 0 || X > Width() || Y < 0 || Y > Height()) return;
-    TPoint p{static_cast<int32_t>(int64_t{panStart_.X} + panAnchor_.X - X),
-             static_cast<int32_t>(int64_t{panStart_.Y} + panAnchor_.Y - Y)};
-    ClampToMap(p);
-    topLeft_ = p;
+    topLeft_ = ClampToMap(int64_t{panStart_.X} + panAnchor_.X - X, int64_t{panStart_.Y} + panAnchor_.Y - Y);
     Repaint();
 }
 

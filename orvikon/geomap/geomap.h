@@ -183,6 +183,8 @@ public:
     bool LoadCalDataFromXMLFile(const std::string& FileName, const std::string& ID);
     void WriteLandMarksToOpenXMLFile(TextFile& F, bool WithHeader, const std::string& ID) const;
     void SaveLandmarks(const std::string& FileName, const std::string& ID) const;
+    // Replaces every landmark by the block's; false, with the landmarks untouched, when no
+    // block of that id is found or when called from OnLandMarkAction.
     bool ReadLandMarksFromOpenXMLFile(TextFile& F, const std::string& ID);
     bool LoadLandMarks(const std::string& FileName, const std::string& ID);
     const std::string& CalibDataName() const { return calibDataName_; }
@@ -210,7 +212,8 @@ private:
     template <class Distance>
     bool NearestTwo(TGratLineKind Kind, const Distance& distance, int32_t& R1, int32_t& R2) const;
     double RowValue(int32_t Row, int Col) const;
-    void ClampToMap(TPoint& P) const;
+    // A TopLeft within the image, from coordinates worked out in 64 bits.
+    TPoint ClampToMap(int64_t X, int64_t Y) const;
     void RemoveCalPointAt(int32_t Line, int32_t Point);
     int32_t FindLine(TGratLineKind Kind, double Value) const;
     bool MayChangeLandMark(TLandMarkAction Action, const TLandMark& Data);

@@ -73,7 +73,10 @@ bool FindRoot(TextFile& F, std::string_view Root, const std::string& ID, std::st
         if (!IsXMLRootLine(line, Root, ID)) continue;
         const size_t at = LowerCase(line).find("<" + std::string(Root));
         std::string_view rest = std::string_view(line).substr(at + 1 + Root.size());
-        const size_t end = rest.find('>');
+        // The tag ends at the first '>' outside a quoted value (a value may hold '>').
+        size_t end = 0;
+        for (bool quoted = false; end < rest.size() && (quoted || rest[end] != '>'); ++end)
+            if (rest[end] == '"') quoted = !quoted;
         Attributes = std::string(rest.substr(0, end));
         return true;
     }
@@ -203,6 +206,9 @@ void TCustomGeoMap::SaveLandmarks(const std::string& FileName, const std::string
 
 bool TCustomGeoMap::ReadLandMarksFromOpenXMLFile(TextFile& F, const std::string& ID)
 {
+    // Replacing the landmarks while the host is asked about one of them is refused, as
+    // adding and removing are.
+    if (inLandMarkAction_) return false;
     std::string rootAttributes;
     if (!FindRoot(F, "gmlandmarks", ID, rootAttributes)) return false;
     std::vector<TLandMark> read;

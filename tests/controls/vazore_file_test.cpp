@@ -292,6 +292,34 @@ TEST_F(VAzoReFile, FilesEndingAtEveryFieldGiveMinusFiveOrSix)
     EXPECT_EQ(t.ImportASCFile(Path("whole.txt")), 0);
 }
 
+// A row attribute is the nearest integer's low 8 bits while it lies within 2^31; beyond
+// that it is no attribute (-5).
+TEST_F(VAzoReFile, RowAttributesBeyondTheIntegerRangeAreNoAttribute)
+{
+    const struct {
+        const char* Text;
+        int32_t Code;
+        int Attrib;
+    } rows[] = {
+        {"300", 0, 44},
+        {"2147483392", 0, 0},
+        {"-1", 0, 255},
+        {"2.5", 0, 2},
+        {"1e300", -5, 0},
+        {"-2147483648", -5, 0},
+        {"2147483648", -5, 0},
+    };
+    const std::string text = kSmall;
+    const size_t at = text.find("1\tR1");
+    ASSERT_NE(at, std::string::npos);
+    for (const auto& r : rows) {
+        Put("attr.txt", text.substr(0, at) + r.Text + text.substr(at + 1));
+        vcl::TVAzoRe t(nullptr);
+        EXPECT_EQ(t.ImportASCFile(Path("attr.txt")), r.Code) << r.Text;
+        EXPECT_EQ(t.GetRowAttrib(1), r.Attrib) << r.Text;
+    }
+}
+
 TEST_F(VAzoReFile, ResultCodesOfTheHeader)
 {
     const struct {

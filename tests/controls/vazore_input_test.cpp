@@ -442,6 +442,10 @@ TEST_P(VAzoReInput, NameEditorStoresNamesAndAttributes)
         {1, 3, "2.5", '\r', [](const TCustomVAzoRe& t) { return std::to_string(t.GetRowAttrib(3)); }, "2"},
         {1, 3, "-1", '\r', [](const TCustomVAzoRe& t) { return std::to_string(t.GetRowAttrib(3)); }, "255"},
         {1, 3, "x", '\r', [](const TCustomVAzoRe& t) { return std::to_string(t.GetRowAttrib(3)); }, "255"},
+        // Beyond 2^31 in size a text is no number; below it the low 8 bits count.
+        {1, 3, "1e300", '\r', [](const TCustomVAzoRe& t) { return std::to_string(t.GetRowAttrib(3)); }, "255"},
+        {1, 3, "-2147483648", '\r', [](const TCustomVAzoRe& t) { return std::to_string(t.GetRowAttrib(3)); }, "255"},
+        {1, 3, "2147483392", '\r', [](const TCustomVAzoRe& t) { return std::to_string(t.GetRowAttrib(3)); }, "0"},
         {0, 4, "Gone", 27, [](const TCustomVAzoRe& t) { return t.GetRowName(4); }, "R-4"},
     };
     for (const auto& c : cases) {
@@ -468,6 +472,24 @@ TEST_P(VAzoReInput, NameEditorStoresNamesAndAttributes)
         EXPECT_FALSE(p->CellHighlighted(c.Col, c.Row));
         EXPECT_EQ(c.Read(*p), c.Want);
     }
+}
+
+// In design mode the table makes no name editor and no memo; the clicks that would open
+// them change nothing.
+TEST_P(VAzoReInput, DesignModeOpensNoEditors)
+{
+    p->SetDesigning(true);
+    choices = {"HIt1"};
+    Click(3, 0, mbRight);
+    EXPECT_FALSE(p->NameEditActive());
+    EXPECT_EQ(p->NameEdit(), nullptr);
+    EXPECT_FALSE(p->CellHighlighted(3, 0));
+    Click(0, 0, mbRight);
+    EXPECT_FALSE(p->CommentEditActive());
+    EXPECT_EQ(p->CommentMemo(), nullptr);
+    Click(0, 0);
+    EXPECT_EQ(p->GetColName(2), "C-2");
+    EXPECT_EQ(p->Comment(), "");
 }
 
 TEST_P(VAzoReInput, CommentMemoStoresOnEnterAndDropsOnACornerClick)

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -379,6 +381,20 @@ TEST(VAzoReModel, HidingTheAttributeColumnKeepsEveryWidth)
     EXPECT_EQ(t.GetColWidths(0), 80);
 }
 
+// Showing the attribute column or row makes grid column 1 or row 1 fixed: a selection
+// there moves into the data cells.
+TEST(VAzoReModel, ShowingTheAttributesKeepsTheSelectionOnData)
+{
+    TLoggedTable t(nullptr);
+    t.SetAttribRowVisible(false);
+    t.SetSelection({1, 1, 1, 1});
+    t.SetAttribRowVisible(true);
+    EXPECT_GE(t.Selection().Left, t.FixedCols());
+    t.SetSelection({2, 1, 3, 1});
+    t.SetAttribColVisible(true);
+    EXPECT_GE(t.Selection().Top, t.FixedRows());
+}
+
 TEST(VAzoReModel, TheAttributeRowShiftsTheRows)
 {
     TLoggedTable t(nullptr);
@@ -433,6 +449,19 @@ TEST(VAzoReModel, AutoColWidthMeasuresEveryText)
         t.AutoColWidth(k.Col, k.IncludeName, k.Margin);
         EXPECT_EQ(t.GetColWidths(k.Col), k.Expected) << k.Col << " " << k.IncludeName;
     }
+    t.SetCanvasRedirect(nullptr);
+}
+
+// A margin at the end of the range: the width saturates instead of overflowing.
+TEST(VAzoReModel, AutoColWidthSaturatesAHugeMargin)
+{
+    orvtest::TRecordingCanvas rec;
+    TLoggedTable t(nullptr);
+    t.SetCanvasRedirect(&rec);
+    t.AutoColWidth(1, false, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(t.GetColWidths(1), std::numeric_limits<int32_t>::max());
+    t.AutoColWidth(1, false, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(t.GetColWidths(1), 4);
     t.SetCanvasRedirect(nullptr);
 }
 
@@ -494,6 +523,23 @@ TEST(VAzoReModel, CopyContentsFromCopiesDataNotPresentation)
     // OnChange per copied value, name and attribute; OnChangeSetup per state (plus the resize).
     EXPECT_EQ(std::count(dst.Log.begin(), dst.Log.end(), 'C'), 1 + 2 * 2 + 2 * 3 + 6);
     EXPECT_EQ(std::count(dst.Log.begin(), dst.Log.end(), 'S'), 1 + 6);
+}
+
+// A host handler that raises in the middle of a copy: painting is on again and the matrix
+// still reaches the table afterwards.
+TEST(VAzoReModel, ACopyCutShortByAnExceptionLeavesPaintingOn)
+{
+    TLoggedTable src(nullptr), dst(nullptr);
+    int changes = 0;
+    dst.OnChange = [&](TObject*) {
+        if (++changes == 3) throw std::runtime_error("host");
+    };
+    EXPECT_THROW(dst.CopyContentsFrom(src), std::runtime_error);
+    EXPECT_FALSE(dst.SuppressPaint());
+    dst.OnChange = [&](TObject*) { dst.Log += 'C'; };
+    dst.Log.clear();
+    dst.SetElem(2, 2, 1.25);
+    EXPECT_EQ(dst.Log, "CP");
 }
 
 TEST(VAzoReModel, TablesOfOneEditionShareOneCopyBuffer)

@@ -211,6 +211,51 @@ TEST(VAzoReDrawCell, NumWidthPadsOnTheLeft)
         << CallAt(calls, GridCell(3, 1))->Text;
 }
 
+// The number texts at the ends of the fixed form: 10^-d and 99999999 / 10^d for d
+// decimals (999999999 for none) still fixed, beyond them the exponent form.
+TEST(VAzoReDrawCell, NumberTextsAtTheEndsOfTheFixedForm)
+{
+    const struct {
+        double Value;
+        int32_t Places;
+        const char* Text;
+    } rows[] = {
+        {0.001, 3, "0.001"},
+        {0.0004, 3, " 4.0E-04"},
+        {99999.999, 3, "99999.999"},
+        {100000, 3, " 1.0E+05"},
+        {0, 3, "0.000"},
+        {123456789, 0, "123456789"},
+        {1234567890, 0, " 1.2E+09"},
+        {-2, 0, "-2"},
+        {0.5, 0, " 5.0E-01"},
+        {12.6, -1, " 1.3E+01"},
+        {0.99999999, 8, "0.99999999"},
+        {1, 8, " 1.0E+00"},
+    };
+    constexpr int32_t n = static_cast<int32_t>(std::size(rows));
+    TOpenTable<vcl::TVAzoRe> t(nullptr);
+    t.SetBounds(0, 0, 1200, 100);
+    t.Redimension(n, 1);
+    t.SetAttribRowVisible(false);
+    for (int32_t c = 1; c <= n; ++c) {
+        t.SetElem(c, 1, rows[c - 1].Value);
+        t.SetDecPlaces(c, rows[c - 1].Places);
+        t.SetColWidths(c, 20);
+    }
+    t.SetSelection({1, 0, 1, 0});
+    orvtest::TRecordingCanvas rec(1200, 100);
+    t.SetCanvasRedirect(&rec);
+    t.Paint();
+    t.SetCanvasRedirect(nullptr);
+    const auto calls = rec.CallsNamed("TextRect");
+    for (int32_t c = 1; c <= n; ++c) {
+        const orvtest::TCanvasCall* call = CallAt(calls, t.CellRect(c, 1));
+        ASSERT_NE(call, nullptr) << c;
+        EXPECT_EQ(call->Text, rows[c - 1].Text) << rows[c - 1].Value << " with " << rows[c - 1].Places;
+    }
+}
+
 TEST(VAzoReDrawCell, SuppressedPaintDrawsNothing)
 {
     TOpenTable<vcl::TVAzoRe> t(nullptr);

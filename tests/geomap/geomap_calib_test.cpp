@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,6 +239,65 @@ TEST(GeoMapCalibration, CurvedLinesMatchAnIndependentModel)
         }
     }
     EXPECT_GE(checked, 20);
+}
+
+// The nearest-two choice keeps the earlier of equally near rows: parallels 48 and 40 both
+// run along y 300, so at y 200 (100 from each and from 50) the pair is 50 and 48. At y 250
+// 48 comes first and 40, as near, still displaces 50 as the second: two curves through one
+// point give no latitude.
+TEST(GeoMapCalibration, EquallyNearLinesKeepTheEarlierRow)
+{
+    vcl::TGeoMap m(nullptr);
+    Square(m);
+    Line3(m, gtlParallel, 40.0, {0, 300}, {250, 300}, {500, 300});
+    bool valid = false;
+    EXPECT_NEAR(m.CalcLatitude(300, 200, valid), 49.0, 1e-9);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(m.CalcLatitude(300, 250, valid), 0.0);
+    EXPECT_FALSE(valid);
+}
+
+// Conversions that have no answer: two chosen curves through the same point, and a pixel
+// search that ends beyond the 32-bit range without giving up (x runs away, y stays 0).
+TEST(GeoMapCalibration, ConversionsWithoutAnAnswerSayNotValid)
+{
+    vcl::TGeoMap same(nullptr);
+    Line3(same, gtlParallel, 50.0, {0, 100}, {250, 100}, {500, 100});
+    Line3(same, gtlParallel, 48.0, {0, 100}, {250, 100}, {500, 100});
+    Line3(same, gtlMeridian, 10.0, {100, 0}, {100, 200}, {100, 400});
+    Line3(same, gtlMeridian, 14.0, {500, 0}, {500, 200}, {500, 400});
+    bool valid = true;
+    EXPECT_EQ(same.CalcLatitude(300, 200, valid), 0.0);
+    EXPECT_FALSE(valid);
+    EXPECT_NEAR(same.CalcLongitude(300, 200, valid), 12.0, 1e-9);
+    EXPECT_TRUE(valid);
+
+    vcl::TGeoMap far(nullptr);
+    Line3(far, gtlParallel, 0.0, {0, 0}, {1, 0}, {2, 0});
+    Line3(far, gtlParallel, 1.0, {0, 100}, {1, 100}, {2, 100});
+    Line3(far, gtlMeridian, 0.0, {0, 0}, {0, 1}, {0, 2});
+    Line3(far, gtlMeridian, 1.0, {1000, 0}, {1000, 1}, {1000, 2});
+    int32_t x = 0, y = 5;
+    EXPECT_FALSE(far.CalcPixelCoords(0.0, 4e6, x, y));  // x would be 4e9
+    EXPECT_EQ(x, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(y, 0);
+    EXPECT_TRUE(far.CalcPixelCoords(0.0, 2e6, x, y));  // 2e9 still fits
+    EXPECT_EQ(x, 2000000000);
+}
+
+// A line that loses its fit leaves a row of zeros, while the other lines keep converting.
+TEST(GeoMapCalibration, ALineThatLosesItsFitLeavesAZeroRow)
+{
+    vcl::TGeoMap m(nullptr);
+    Square(m);
+    Line3(m, gtlParallel, 60.0, {0, 10}, {250, 12}, {500, 10});
+    ASSERT_NE(m.GratMat().GetVal(3, 5), 0.0);
+    m.RemoveCalibPoint(gtlParallel, 60.0, 250, 12);
+    ASSERT_EQ(m.GratMat().NrRows(), 5);
+    for (int col = 1; col <= 5; ++col)
+        EXPECT_EQ(m.GratMat().GetVal(col, 5), 0.0) << col;
+    bool valid = false;
+    EXPECT_NEAR(m.CalcLatitude(300, 20, valid), 50.0 + 2.0 * 80.0 / 200.0, 1e-9);  // from 50 and 48 only
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "orvikon/backends/vcl/graphics.h"
 #include "orvikon/geomap/geomap.h"
@@ -31,15 +32,20 @@ protected:
         const std::string image = Path("map.bmp");
         vcl::TBitmap(600, 400).SaveToFile(image);
         map.SetMapImgName(image);
+        AddLines(map);
+        return image;
+    }
+    // The four lines of Calibrated.
+    static void AddLines(TCustomGeoMap& m)
+    {
         for (int x : {0, 250, 500}) {
-            map.AddCalibPoint(gtlParallel, 50, x, 100);
-            map.AddCalibPoint(gtlParallel, 48, x, 300);
+            m.AddCalibPoint(gtlParallel, 50, x, 100);
+            m.AddCalibPoint(gtlParallel, 48, x, 300);
         }
         for (int y : {0, 200, 400}) {
-            map.AddCalibPoint(gtlMeridian, 10, 100, y);
-            map.AddCalibPoint(gtlMeridian, 14.5, 500, y);
+            m.AddCalibPoint(gtlMeridian, 10, 100, y);
+            m.AddCalibPoint(gtlMeridian, 14.5, 500, y);
         }
-        return image;
     }
 };
 
@@ -266,6 +272,253 @@ TEST_F(GeoMapFiles, CalibDataNameReadsItsFileOrEmptiesTheDisplay)
     EXPECT_EQ(other.CalibDataName(), Path("cal.xml"));
     EXPECT_EQ(other.MapImageName(), "");
     EXPECT_EQ(other.NumCalLines(), 4);
+}
+
+// A handler asked about a removal that reads a landmark file meanwhile: the read is refused
+// (the scan goes on over the landmarks it started with), as adding and removing are.
+TEST_F(GeoMapFiles, ReadingLandmarksInsideTheHandlerIsRefused)
+{
+    Put("one.xml",
+        "<gmlandmarks sig=\"OrvikonPk\" vers=\"1.0\" id=\"a\">\n"
+        "<landmark lat=\"7\" long=\"7\" usertag=\"70\" />\n"
+        "</gmlandmarks>\n");
+    for (int tag = 1; tag <= 5; ++tag)
+        map.AddLandMark(tag, 0, lmCross, 0, tag, clBlue, clWhite, 7, false, 0, 10);
+    std::vector<bool> loads;
+    map.OnLandMarkAction = [&](TObject*, bool& allowed, TLandMarkAction, const TLandMark&) {
+        loads.push_back(map.LoadLandMarks(Path("one.xml"), ""));
+        allowed = true;
+    };
+    auto tags = [&] {
+        std::vector<int> t;
+        for (int i = 1; i <= map.LandMarkCount(); ++i)
+            t.push_back(map.GetLandMarkData(i).UserTag);
+        return t;
+    };
+    // Latitudes 2, 3 and 4 lie within 1.5 of 3; 5 fills the first hole.
+    EXPECT_EQ(map.RemoveLandMark(3, 0, -1, 1.5), 3);
+    EXPECT_EQ(tags(), (std::vector<int>{1, 5}));
+    EXPECT_EQ(loads, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(map.RemoveLandMark(5, 0, -1), 1);  // the nearest: tag 5
+    EXPECT_EQ(tags(), (std::vector<int>{1}));
+    map.RemoveLastLandMark();
+    EXPECT_EQ(map.LandMarkCount(), 0);
+    EXPECT_EQ(loads, (std::vector<bool>{false, false, false, false, false}));
+    // Outside the handler the same file reads.
+    map.OnLandMarkAction = nullptr;
+    EXPECT_TRUE(map.LoadLandMarks(Path("one.xml"), ""));
+    EXPECT_EQ(tags(), (std::vector<int>{70}));
+}
+
+// The map name read from a calibration file keeps its capitals: the file is found again.
+TEST_F(GeoMapFiles, TheMapNameKeepsItsCase)
+{
+    const std::string image = Path("Alpine Map.BMP");
+    vcl::TBitmap(300, 200).SaveToFile(image);
+    map.SetMapImgName(image);
+    ASSERT_EQ(map.MapWidth(), 300);
+    map.SaveCalDataAsXMLFile(Path("cal.xml"), "x");
+    vcl::TGeoMap back(nullptr);
+    EXPECT_FALSE(back.LoadCalDataFromXMLFile(Path("cal.xml"), "x"));  // found, no lines
+    EXPECT_EQ(back.MapImageName(), image);
+    EXPECT_EQ(back.MapWidth(), 300);
+    EXPECT_EQ(back.MapHeight(), 200);
+}
+
+// Cut-off and oversized files: a block that ends inside a line's points or counts more
+// points than 32 bits hold fails as a count mismatch and keeps the old calibration; a tag
+// cut off before its count reads as a line without points, and a block cut off after its
+// root line as a calibration without lines.
+TEST_F(GeoMapFiles, HostileCalibrationFiles)
+{
+    const std::string head = "<geomap sig=\"OrvikonPk\" vers=\"1.0\" id=\"x\">\n";
+    struct {
+        const char* What;
+        std::string Body;
+        bool Raises;
+        int32_t Lines;
+    } const rows[] = {
+        {"cut inside the points", "<calline type=\"parallel\" value=\"1\" npoints=\"2\">\n[1,1] [2,", true, 4},
+        {"cut inside the tag", "<calline type=\"parallel\" value=\"1\" npoi", false, 1},
+        {"count beyond 32 bits",
+         "<calline type=\"parallel\" value=\"1\" npoints=\"99999999999\">\n[1,1] [2,2] [3,3] \n</calline>\n</geomap>\n",
+         true,
+         4},
+        {"cut after the root line", "", false, 0},
+    };
+    for (const auto& r : rows) {
+        vcl::TGeoMap m(nullptr);
+        AddLines(m);
+        Put("cut.xml", head + r.Body);
+        bool raised = false;
+        bool read = true;
+        try {
+            read = m.LoadCalDataFromXMLFile(Path("cut.xml"), "x");
+        } catch (const EORVGeoMapError&) {
+            raised = true;
+        }
+        EXPECT_EQ(raised, r.Raises) << r.What;
+        EXPECT_EQ(m.NumCalLines(), r.Lines) << r.What;
+        EXPECT_EQ(m.CalibrationValid(), r.Raises) << r.What;
+        if (!r.Raises) {
+            EXPECT_FALSE(read) << r.What;
+        }
+    }
+}
+
+// Clear forgets the calibration and the map's name; the landmarks, class visibility, the
+// decoded picture, the resolution and CalibDataName stay. ClearCalibData zeroes the
+// corners only.
+TEST_F(GeoMapFiles, ClearKeepsWhatIsNotCalibrationOrName)
+{
+    Calibrated();
+    map.SaveCalDataAsXMLFile(Path("cal.xml"), std::string(GeoMapCalibID));
+    map.SetCalDatName(Path("cal.xml"));
+    map.AddLandMark(49, 12);
+    map.SetClassVisibility(4, false);
+    ASSERT_NE(map.Resolution(), 0.0);
+    const double resolution = map.Resolution();
+    map.ClearCalibData();
+    EXPECT_EQ(map.NumCalLines(), 0);
+    EXPECT_EQ(map.Corners(gcoBottomRight), (TLatLong{0, 0}));
+    EXPECT_EQ(map.Resolution(), resolution);
+    EXPECT_EQ(map.GratMat().NrRows(), 1);
+    EXPECT_EQ(map.MapWidth(), 600);
+    Calibrated();
+    map.Clear();
+    EXPECT_FALSE(map.CalibrationValid());
+    EXPECT_EQ(map.NumCalLines(), 0);
+    EXPECT_EQ(map.MapImageName(), "");
+    EXPECT_EQ(map.MapWidth(), 0);
+    EXPECT_EQ(map.MapHeight(), 0);
+    EXPECT_EQ(map.MapBitmap().Width(), 600);
+    EXPECT_EQ(map.LandMarkCount(), 1);
+    EXPECT_FALSE(map.GetClassVisibility(4));
+    EXPECT_EQ(map.Resolution(), resolution);
+    EXPECT_EQ(map.CalibDataName(), Path("cal.xml"));
+}
+
+// Latitudes and longitudes in the landmark file: fixed notation up to 15 integer digits
+// and down to 1E-5, the exponent form beyond; each reads back to the same double.
+TEST_F(GeoMapFiles, LandmarkNumbersInFixedAndExponentForm)
+{
+    const struct {
+        double Value;
+        const char* Text;
+    } rows[] = {
+        {0.00001, "0.00001"},
+        {0.0000095, "9.5E-6"},
+        {999999999999999.0, "999999999999999"},
+        {1e15, "1E15"},
+        {-0.5, "-0.5"},
+        {12.25, "12.25"},
+        {-123456.789, "-123456.789"},
+    };
+    for (const auto& r : rows) {
+        map.RemoveAllLandMarks();
+        map.AddLandMark(r.Value, -r.Value);
+        map.SaveLandmarks(Path("lm.xml"), "n");
+        const std::string bytes = orv::test::FileBytes(Path("lm.xml"));
+        const std::string neg = r.Text[0] == '-' ? std::string(r.Text + 1) : "-" + std::string(r.Text);
+        EXPECT_NE(bytes.find("lat=\"" + std::string(r.Text) + "\" long=\"" + neg + "\""), std::string::npos)
+            << r.Text << "\n"
+            << bytes;
+        vcl::TGeoMap back(nullptr);
+        ASSERT_TRUE(back.LoadLandMarks(Path("lm.xml"), "n"));
+        EXPECT_EQ(back.GetLandMarkData(1).Lat, r.Value) << r.Text;
+        EXPECT_EQ(back.GetLandMarkData(1).Long, -r.Value) << r.Text;
+    }
+}
+
+// A line without points (possible only from a file) is written with an empty points line.
+TEST_F(GeoMapFiles, ALineWithoutPointsIsWrittenWithAnEmptyLine)
+{
+    Put("empty.xml",
+        "<geomap sig=\"OrvikonPk\" vers=\"1.0\" id=\"e\">\n"
+        "<calline type=\"meridian\" value=\"-7.5\" npoints=\"0\">\n\n</calline>\n</geomap>\n");
+    ASSERT_FALSE(map.LoadCalDataFromXMLFile(Path("empty.xml"), "e"));
+    ASSERT_EQ(map.NumCalLines(), 1);
+    map.SaveCalDataAsXMLFile(Path("out.xml"), "e");
+    const std::string bytes = orv::test::FileBytes(Path("out.xml"));
+    EXPECT_NE(bytes.find("<resolution>0.000</resolution>\r\n"
+                         "<calline type=\"meridian\" value=\"-7.5\" npoints=\"0\">\r\n"
+                         "\r\n"
+                         "</calline>\r\n"
+                         "</geomap>\r\n"),
+              std::string::npos)
+        << bytes;
+}
+
+// Names with '"', '&' or '<' are written as entities in the root line, so the block and
+// the map are found again by the same id and name.
+TEST_F(GeoMapFiles, NamesWithMarkupCharactersReadBack)
+{
+    const std::string image = Path("Map \"A\" & <B>.bmp");
+    vcl::TBitmap(320, 240).SaveToFile(image);
+    map.SetMapImgName(image);
+    AddLines(map);
+    map.SaveCalDataAsXMLFile(Path("cal.xml"), "x&\"y\"");
+    const std::string bytes = orv::test::FileBytes(Path("cal.xml"));
+    EXPECT_NE(bytes.find("id=\"x&amp;&quot;y&quot;\" map=\""), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Map &quot;A&quot; &amp; &lt;B>.bmp\">\r\n"), std::string::npos) << bytes;
+    vcl::TGeoMap back(nullptr);
+    EXPECT_TRUE(back.LoadCalDataFromXMLFile(Path("cal.xml"), "X&\"Y\""));
+    EXPECT_EQ(back.MapImageName(), image);
+    EXPECT_EQ(back.MapWidth(), 320);
+    map.AddLandMark(1, 2);
+    map.SaveLandmarks(Path("lm.xml"), "a<b");
+    EXPECT_TRUE(back.LoadLandMarks(Path("lm.xml"), "A<B"));
+    EXPECT_EQ(back.LandMarkCount(), 1);
+}
+
+// Several blocks in one open file: each reader stops after its block, so the next block
+// is read from where it left off.
+TEST_F(GeoMapFiles, BlocksFollowEachOtherInOneOpenFile)
+{
+    AddLines(map);
+    map.AddLandMark(3, 4);
+    TextFile out;
+    out.Assign(Path("all.xml"));
+    out.Rewrite();
+    map.WriteCalDataToOpenXMLFile(out, true, "first");
+    map.WriteLandMarksToOpenXMLFile(out, false, "marks");
+    map.RemoveCalibPoint(gtlMeridian, 14.5, 500, 400);
+    map.WriteCalDataToOpenXMLFile(out, false, "second");
+    out.Close();
+    vcl::TGeoMap back(nullptr);
+    TextFile in;
+    in.Assign(Path("all.xml"));
+    in.Reset();
+    EXPECT_TRUE(back.ReadCalDataFromOpenXMLFile(in, "first"));
+    EXPECT_EQ(back.CalLine(4).NumPoints, 3);
+    EXPECT_TRUE(back.ReadLandMarksFromOpenXMLFile(in, "marks"));
+    EXPECT_EQ(back.LandMarkCount(), 1);
+    EXPECT_FALSE(back.ReadCalDataFromOpenXMLFile(in, "second"));  // line 4 has two points
+    EXPECT_EQ(back.CalLine(4).NumPoints, 2);
+    EXPECT_FALSE(back.ReadCalDataFromOpenXMLFile(in, ""));  // nothing follows
+    EXPECT_EQ(back.NumCalLines(), 4);
+    in.Close();
+}
+
+// Two parallels of one value (only a file can give them): a latitude still interpolates,
+// but no position converts to a pixel.
+TEST_F(GeoMapFiles, TwoLinesOfOneValueFromAFile)
+{
+    Put("twice.xml",
+        "<geomap sig=\"OrvikonPk\" vers=\"1.0\" id=\"t\">\n"
+        "<calline type=\"parallel\" value=\"50\" npoints=\"3\">\n[0,100] [250,100] [500,100] \n</calline>\n"
+        "<calline type=\"parallel\" value=\"50\" npoints=\"3\">\n[0,300] [250,300] [500,300] \n</calline>\n"
+        "<calline type=\"meridian\" value=\"10\" npoints=\"3\">\n[100,0] [100,200] [100,400] \n</calline>\n"
+        "<calline type=\"meridian\" value=\"14\" npoints=\"3\">\n[500,0] [500,200] [500,400] \n</calline>\n"
+        "</geomap>\n");
+    ASSERT_TRUE(map.LoadCalDataFromXMLFile(Path("twice.xml"), "t"));
+    EXPECT_EQ(map.NumCalLines(), 4);
+    bool valid = false;
+    EXPECT_NEAR(map.CalcLatitude(300, 200, valid), 50.0, 1e-9);
+    EXPECT_TRUE(valid);
+    int32_t x = 7, y = 9;
+    EXPECT_FALSE(map.CalcPixelCoords(50, 12, x, y));
+    EXPECT_FALSE(map.CalcPixelCoords(49, 12, x, y));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 
 #include "tests/control_editions_testutil.h"
 #include "tests/golden_testutil.h"
+#include "tests/recording_testutil.h"
 #include "tests/tempdir_testutil.h"
 
 namespace {
@@ -202,6 +205,25 @@ TEST_P(GeoMapView, TheViewportShowsTheImageInsideTheFrame)
     EXPECT_EQ(Pixel(40, 40), Shown(CoordinateColor(290, 190)));
 }
 
+// TopLeft is stored unchecked: at the ends of the 32-bit range the viewport shows only the
+// background, with the overlays drawn far outside.
+TEST_P(GeoMapView, AViewportFarBeyondTheImageShowsTheBackground)
+{
+    Place(100, 80);
+    WriteCoordinateImage(Path("map.bmp"), 600, 420);
+    map->SetMapImgName(Path("map.bmp"));
+    Calibrate();
+    map->SetShowGrat(sgPointsAndLines);
+    map->AddLandMark(49, 12);
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    for (TPoint p : {TPoint{kMax, kMax}, TPoint{kMin, kMin}, TPoint{kMax - 10, kMin + 10}, TPoint{kMin, 0}}) {
+        map->SetTopLeft(p);
+        auto shot = orvtest::Snapshot(*map);
+        EXPECT_EQ(shot->Canvas().Pixel(50, 40), Shown(0xC0C0C0)) << p.X << "," << p.Y;
+        EXPECT_EQ(shot->Canvas().Pixel(0, 0), clBlack) << p.X << "," << p.Y;
+    }
+}
+
 // The plus of a calibration point covers cx-4..cx+3 and cy-4..cy+3; a fitted parallel at
 // image row 120 seen from TopLeft (0, 50) runs along control row 70.
 TEST_P(GeoMapView, MarkersAndCurvesOfTheGraticule)
@@ -227,6 +249,25 @@ TEST_P(GeoMapView, MarkersAndCurvesOfTheGraticule)
     EXPECT_EQ(shot->Canvas().Pixel(300, 66), Shown(CoordinateColor(300, 116)));  // no marker
     for (int x : {1, 150, 589, 598})
         EXPECT_EQ(shot->Canvas().Pixel(x, 70), clBlue) << x;
+}
+
+// A curve's vertices lie at x = 0, 1, .., W - 10 and W: the last ten pixels are a chord.
+// The parabola y = 50 + 0.08 (x - 195)^2 through (185, 58), (195, 50) and (205, 58) dips
+// to 50 at x 195, where the chord from (190, 52) to (200, 52) runs along y 52.
+TEST_P(GeoMapView, ACurveEndsInAChord)
+{
+    Place(200, 100);
+    WriteCoordinateImage(Path("map.bmp"), 300, 200);
+    map->SetMapImgName(Path("map.bmp"));
+    map->AddCalibPoint(gtlParallel, 30, 185, 58);
+    map->AddCalibPoint(gtlParallel, 30, 195, 50);
+    map->AddCalibPoint(gtlParallel, 30, 205, 58);
+    map->SetShowGrat(sgLines);
+    auto shot = orvtest::Snapshot(*map);
+    EXPECT_EQ(shot->Canvas().Pixel(195, 52), clBlue);
+    EXPECT_EQ(shot->Canvas().Pixel(195, 50), Shown(CoordinateColor(195, 50)));
+    EXPECT_EQ(shot->Canvas().Pixel(185, 58), clBlue);  // on the curve itself
+    EXPECT_EQ(shot->Canvas().Pixel(185, 54), Shown(CoordinateColor(185, 54)));
 }
 
 // Hand-worked glyph pixels: a transparent square is one Fg outline at +-S, an opaque one a
@@ -269,6 +310,95 @@ TEST_P(GeoMapView, LandmarkGlyphs)
     shot = orvtest::Snapshot(*map);
     EXPECT_EQ(shot->Canvas().Pixel(294, 199), Shown(CoordinateColor(294, 199)));
     EXPECT_EQ(map->LandMarkCount(), 1);
+}
+
+// Tips, fills and shafts of the slanted glyphs, worked out by hand for a landmark at pixel
+// (300, 200) with Size 6 and Leng 14: F the foreground, B the background, I the image.
+TEST_P(GeoMapView, GlyphTipsAndFills)
+{
+    Place(600, 420);
+    WriteCoordinateImage(Path("map.bmp"), 600, 420);
+    map->SetMapImgName(Path("map.bmp"));
+    Calibrate();
+    struct TProbe {
+        int32_t X, Y;
+        char What;
+    };
+    struct {
+        const char* Name;
+        TLandMarkElement Element;
+        bool Transp;
+        int32_t Dir;
+        std::vector<TProbe> Probes;
+    } const rows[] = {
+        // Vertices (300, 194), (305, 203), (295, 203).
+        {"triangle up", lmTriangle, false, 0, {{300, 194, 'F'}, {305, 203, 'F'}, {300, 200, 'B'}, {300, 193, 'I'}}},
+        {"open triangle up", lmTriangle, true, 0, {{300, 194, 'F'}, {295, 203, 'F'}, {300, 200, 'I'}}},
+        // Vertices (306, 200), (297, 205), (297, 195).
+        {"triangle right", lmTriangle, false, 90, {{306, 200, 'F'}, {297, 195, 'F'}, {300, 200, 'B'}, {307, 200, 'I'}}},
+        // Tip (314, 200), barbs (308, 198) and (308, 202); the shaft from the landmark. Open
+        // heads are two lines from the tip that end short of the barbs.
+        {"arrow from",
+         lmArrowFrom,
+         false,
+         90,
+         {{314, 200, 'F'}, {308, 198, 'F'}, {310, 200, 'B'}, {304, 200, 'F'}, {315, 200, 'I'}}},
+        {"open arrow from",
+         lmArrowFrom,
+         true,
+         90,
+         {{314, 200, 'F'}, {311, 201, 'F'}, {310, 200, 'F'}, {308, 202, 'I'}}},
+        // Tail (314, 200); the head on the landmark with barbs (306, 202) and (306, 198).
+        {"arrow to",
+         lmArrowTo,
+         false,
+         90,
+         {{300, 200, 'F'}, {306, 198, 'F'}, {303, 200, 'B'}, {310, 200, 'F'}, {299, 200, 'I'}}},
+        {"open arrow to", lmArrowTo, true, 90, {{300, 200, 'F'}, {303, 201, 'F'}, {303, 200, 'F'}, {306, 202, 'I'}}},
+        {"circle", lmCircle, false, 0, {{300, 200, 'B'}, {300, 194, 'F'}, {300, 193, 'I'}}},
+        {"open cross", lmCross, true, 0, {{300, 194, 'F'}, {300, 206, 'F'}, {301, 203, 'I'}, {300, 207, 'I'}}},
+        // Any other element: a plus from cx-4 to cx+4.
+        {"unknown element",
+         static_cast<TLandMarkElement>(9),
+         false,
+         0,
+         {{296, 200, 'F'}, {304, 200, 'F'}, {305, 200, 'I'}, {300, 195, 'I'}}},
+    };
+    for (const auto& r : rows) {
+        map->RemoveAllLandMarks();
+        map->AddLandMark(49, 12, r.Element, 0, 0, clRed, clWhite, 6, r.Transp, r.Dir, 14);
+        auto shot = orvtest::Snapshot(*map);
+        for (const TProbe& p : r.Probes) {
+            const TColor want = p.What == 'F' ? clRed : p.What == 'B' ? clWhite : Shown(CoordinateColor(p.X, p.Y));
+            EXPECT_EQ(shot->Canvas().Pixel(p.X, p.Y), want) << r.Name << " at " << p.X << "," << p.Y;
+        }
+    }
+}
+
+// Sizes, lengths and directions at the ends of the 32-bit range (as a landmark file may
+// give them) draw clipped to the picture: an opaque square or circle of the largest size
+// covers the whole viewport with its fill.
+TEST_P(GeoMapView, GlyphsOfExtremeSizesDrawClipped)
+{
+    Place(200, 150);
+    WriteCoordinateImage(Path("map.bmp"), 600, 420);
+    map->SetMapImgName(Path("map.bmp"));
+    Calibrate();
+    map->SetTopLeft({200, 100});
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    for (int e = lmCross; e <= lmArrowTo; ++e)
+        for (bool transp : {false, true})
+            for (int32_t size : {kMax, kMin, 0})
+                for (int32_t dir : {0, kMax, kMin}) {
+                    map->RemoveAllLandMarks();
+                    map->AddLandMark(
+                        49, 12, static_cast<TLandMarkElement>(e), 0, 0, clRed, clWhite, size, transp, dir, size);
+                    auto shot = orvtest::Snapshot(*map);
+                    const bool covers = !transp && size == kMax && (e == lmSquare || e == lmCircle);
+                    if (covers) {
+                        EXPECT_EQ(shot->Canvas().Pixel(20, 20), clWhite) << e << " " << dir;
+                    }
+                }
 }
 
 // The overlays of a calibrated map: curves and markers of curved lines and every glyph in
@@ -333,6 +463,46 @@ TEST_P(GeoMapView, ScriptedPanning)
     Mouse(ikMouseMove, 100, 100);
     EXPECT_EQ(map->TopLeft(), (TPoint{1500, 20}));
     EXPECT_EQ(downs, 1);
+    Mouse(ikMouseUp, 100, 100);  // the next test starts with no button held
+}
+
+// An image narrower than the control keeps TopLeft.X at 0; the pointer pans on the
+// control's far edges (X = Width, Y = Height) and not one pixel beyond.
+TEST_P(GeoMapView, PanningANarrowImageAndTheEdgesOfTheControl)
+{
+    Place(500, 400);
+    WriteCoordinateImage(Path("map.bmp"), 300, 1500);
+    map->SetMapImgName(Path("map.bmp"));
+    Mouse(ikMouseMove, 100, 100);
+    Mouse(ikMouseDown, 100, 100);
+    Mouse(ikMouseMove, 0, 50);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 50}));
+    Mouse(ikMouseMove, 500, 60);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 40}));
+    Mouse(ikMouseMove, 501, 70);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 40}));
+    Mouse(ikMouseMove, 250, 401);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 40}));
+    Mouse(ikMouseMove, 250, 400);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 0}));
+    Mouse(ikMouseMove, 250, 0);
+    EXPECT_EQ(map->TopLeft(), (TPoint{0, 100}));
+    Mouse(ikMouseUp, 250, 0);
+}
+
+// A drag from a TopLeft set at the end of the range clamps to the image's far corner.
+TEST_P(GeoMapView, DraggingFromAFarTopLeftClampsToTheImage)
+{
+    Place(500, 400);
+    WriteCoordinateImage(Path("map.bmp"), 2000, 1500);
+    map->SetMapImgName(Path("map.bmp"));
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    map->SetTopLeft({kMax, kMax});
+    Mouse(ikMouseMove, 20, 20);
+    Mouse(ikMouseDown, 20, 20);
+    Mouse(ikMouseMove, 10, 10);
+    EXPECT_EQ(map->TopLeft(), (TPoint{1500, 1100}));
+    Mouse(ikMouseUp, 10, 10);
 }
 
 TEST_P(GeoMapView, BringLocationToCenterAndTheLastClick)
@@ -351,6 +521,136 @@ TEST_P(GeoMapView, BringLocationToCenterAndTheLastClick)
     EXPECT_DOUBLE_EQ(map->GetLastMClickLongitude(), 10.0);
     map->ClearCalibData();
     EXPECT_EQ(map->GetLastMClickLatitude(), 0.0);
+}
+
+// Which operations paint: counted by OnDataRendered, which fires on every paint of a map.
+TEST_P(GeoMapView, WhatPaintsAndWhatDoesNot)
+{
+    Place(200, 100);
+    WriteCoordinateImage(Path("map.bmp"), 400, 300);
+    map->SetMapImgName(Path("map.bmp"));
+    int paints = 0;
+    map->OnDataRendered = [&](TObject*, TCanvas&) { ++paints; };
+    const TLandMark someMark{1, 1, 0, 0, 0, 0, 7, false, lmCross, 0, 10};
+    struct {
+        const char* Name;
+        std::function<void(TCustomGeoMap&)> Op;
+        int Paints;
+    } const rows[] = {
+        {"FrameStyle unchanged", [](TCustomGeoMap& m) { m.SetFrameStyle(fsSimple); }, 0},
+        {"FrameStyle changed", [](TCustomGeoMap& m) { m.SetFrameStyle(fsRaised); }, 1},
+        {"ShowGraticule unchanged", [](TCustomGeoMap& m) { m.SetShowGrat(sgNone); }, 0},
+        {"ShowGraticule changed", [](TCustomGeoMap& m) { m.SetShowGrat(sgLines); }, 1},
+        {"colour unchanged", [](TCustomGeoMap& m) { m.SetColorFrame(m.ColorFrame()); }, 1},
+        {"background unchanged", [](TCustomGeoMap& m) { m.SetColorBakGnd(m.ColorBackGnd()); }, 1},
+        {"message unchanged", [](TCustomGeoMap& m) { m.SetEmptyMsg(m.EmptyMsg()); }, 1},
+        {"AllowPan", [](TCustomGeoMap& m) { m.AllowPan = false; }, 0},
+        {"TopLeft",
+         [](TCustomGeoMap& m) {
+             m.SetTopLeft({5, 5});
+         },
+         1},
+        {"centre without calibration", [](TCustomGeoMap& m) { m.BringLocationToCenter(1, 1); }, 0},
+        {"refit", [](TCustomGeoMap& m) { (void)m.RecalcGratMat(); }, 0},
+        {"extents", [](TCustomGeoMap& m) { m.CalcExtentsAndResolution(); }, 0},
+        {"calibration point", [](TCustomGeoMap& m) { m.AddCalibPoint(gtlParallel, 1, 1, 1); }, 1},
+        {"radius removal of none", [](TCustomGeoMap& m) { (void)m.RemoveLandMark(0, 0, -1, 5); }, 0},
+        {"rectangle removal of none",
+         [](TCustomGeoMap& m) {
+             (void)m.RemoveLandMark(TRectDouble{-9, 9, 9, -9}, -1);
+         },
+         0},
+        {"nearest removal of none", [](TCustomGeoMap& m) { (void)m.RemoveLandMark(0, 0, -1); }, 0},
+        {"last removal of none", [](TCustomGeoMap& m) { m.RemoveLastLandMark(); }, 1},
+        {"all removed", [](TCustomGeoMap& m) { m.RemoveAllLandMarks(); }, 1},
+        {"class visibility", [](TCustomGeoMap& m) { m.SetClassVisibility(3, false); }, 1},
+        {"landmark data", [&](TCustomGeoMap& m) { m.SetLandMarkData(1, someMark); }, 0},
+        {"vetoed addition",
+         [](TCustomGeoMap& m) {
+             m.OnLandMarkAction = [](TObject*, bool& allowed, TLandMarkAction, const TLandMark&) { allowed = false; };
+             m.AddLandMark(1, 1);
+             m.OnLandMarkAction = nullptr;
+         },
+         0},
+        {"addition", [](TCustomGeoMap& m) { m.AddLandMark(1, 1); }, 1},
+    };
+    for (const auto& r : rows) {
+        paints = 0;
+        r.Op(*map);
+        EXPECT_EQ(paints, r.Paints) << r.Name;
+    }
+}
+
+// The host draws after the overlays and before the frame: the frame covers its edge.
+TEST_P(GeoMapView, TheHostDrawsBetweenTheOverlaysAndTheFrame)
+{
+    Place(200, 100);
+    WriteCoordinateImage(Path("map.bmp"), 400, 300);
+    map->SetMapImgName(Path("map.bmp"));
+    Calibrate();
+    map->SetShowGrat(sgPointsAndLines);
+    map->OnDataRendered = [](TObject*, TCanvas& c) {
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(clLime);
+        c.FillRect(Rect(0, 0, 200, 100));
+    };
+    auto shot = orvtest::Snapshot(*map);
+    EXPECT_EQ(shot->Canvas().Pixel(100, 99), clBlack);  // the simple frame
+    EXPECT_EQ(shot->Canvas().Pixel(0, 50), clBlack);
+    EXPECT_EQ(shot->Canvas().Pixel(100, 0), clBlack);
+    EXPECT_EQ(shot->Canvas().Pixel(1, 1), clLime);
+    EXPECT_EQ(shot->Canvas().Pixel(100, 50), clLime);  // over the image and the graticule
+}
+
+// Reaches the protected canvas redirection of a placed control.
+struct TRedirect : TControl {
+    static void To(TControl& Control, TCanvas* Target) { (Control.*(&TRedirect::SetCanvasRedirect))(Target); }
+};
+
+// An invisible map composes its picture (OnDataRendered still fires) but copies nothing to
+// its canvas; in design mode the empty state shows although a map is named.
+TEST_P(GeoMapView, InvisibleAndDesignTimeMaps)
+{
+    Place(200, 100);
+    WriteCoordinateImage(Path("map.bmp"), 400, 300);
+    map->SetMapImgName(Path("map.bmp"));
+    int rendered = 0;
+    map->OnDataRendered = [&](TObject*, TCanvas&) { ++rendered; };
+    orvtest::TRecordingCanvas rec(200, 100);
+    TRedirect::To(*map, &rec);
+    map->SetVisible(false);
+    rendered = 0;
+    rec.Calls.clear();
+    map->SetColorFrame(clRed);  // paints at once
+    EXPECT_EQ(rendered, 1);
+    EXPECT_TRUE(rec.CallsNamed("CopyRect").empty());
+    map->SetVisible(true);
+    rec.Calls.clear();
+    map->SetColorFrame(clBlue);
+    EXPECT_EQ(rec.CallsNamed("CopyRect").size(), 1u);
+    TRedirect::To(*map, nullptr);
+    map->SetDesigning(true);
+    rendered = 0;
+    EXPECT_EQ(Pixel(100, 80), Shown(0xC0C0C0));
+    EXPECT_EQ(rendered, 0);
+    EXPECT_EQ(map->MapImageName(), Path("map.bmp"));
+    map->SetDesigning(false);
+    EXPECT_EQ(Pixel(100, 80), Shown(CoordinateColor(100, 80)));
+}
+
+// JPEG files are known by their extension in any case; the test images are 16 x 8.
+TEST_P(GeoMapView, JpegFilesLoadWhateverTheCaseOfTheirExtension)
+{
+    Place(100, 80);
+    const std::string bytes = orv::test::FileBytes(std::string(ORV_TEST_DATA_DIR) + "/images/rgb.jpg");
+    for (const char* name : {"photo.JPG", "photo.Jpeg", "photo.jpg"}) {
+        Put(name, bytes);
+        map->SetMapImgName(Path(name));
+        EXPECT_EQ(map->MapImageName(), Path(name));
+        EXPECT_EQ(map->MapWidth(), 16) << name;
+        EXPECT_EQ(map->MapHeight(), 8) << name;
+        map->Clear();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, GeoMapView, ::testing::ValuesIn(orvtest::ControlEditions()), orvtest::ControlEditionName);
