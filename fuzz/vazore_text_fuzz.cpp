@@ -39,6 +39,25 @@ std::string Saved(orv::TCustomVAzoRe& t)
     return {reinterpret_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())};
 }
 
+// A negative value that rounds to zero is written "-0.000" and reads back as a zero, which is
+// written "0.000": the sign of such fields is dropped before two texts are compared.
+std::string WithoutNegativeZeros(std::string text)
+{
+    size_t at = 0;
+    while ((at = text.find("-0", at)) != std::string::npos) {
+        const bool starts = at == 0 || text[at - 1] == '\t' || text[at - 1] == '\n';
+        size_t end = at + 2;
+        if (end < text.size() && text[end] == '.')
+            for (++end; end < text.size() && text[end] == '0'; ++end) {}
+        const bool ends = end == text.size() || text[end] == '\t' || text[end] == '\r';
+        if (starts && ends)
+            text.erase(at, 1);
+        else
+            ++at;
+    }
+    return text;
+}
+
 // Dimensions, names and attributes equal; the comment and values too unless only Shape counts.
 bool SameTable(orv::TCustomVAzoRe& a, orv::TCustomVAzoRe& b, bool Shape = false)
 {
@@ -97,7 +116,7 @@ void Check(const uint8_t* data, size_t size, bool File)
     saved.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
     saved.SetPosition(0);
     Require(back.ImportASCStream(saved) == 0, "a saved table reads back");
-    Require(Saved(back) == text, "a saved table saves again the same");
+    Require(WithoutNegativeZeros(Saved(back)) == WithoutNegativeZeros(text), "a saved table saves again the same");
     // The comment line as written: control characters blank, a default for none.
     std::string written = t.Comment();
     for (char& ch : written)
