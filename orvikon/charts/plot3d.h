@@ -304,8 +304,7 @@ private:
     double colorScaleLow_ = 0;
     double colorScaleHigh_ = 100;
     TColorCodingMode colorCodingMode_ = ccmTwoColors;
-    TColor colorDark_ = 0x000000;
-    TColor colorShadow_ = 0x808080;
+    TColor colorShadow_ = 0x808080;  // the frame's dark colour is the painter's own black
     TColor colorHighlight_ = 0xFFFFFF;
     TColorScheme colorScheme_ = csBWG;
     TFrameStyle frameStyle_ = fsLowered;
