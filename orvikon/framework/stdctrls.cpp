@@ -75,7 +75,10 @@ TCustomEdit::TCustomEdit(TComponent* AOwner, const orv::TWidgetSet* WidgetSet) :
 
 const TClassInfo& TCustomEdit::StaticClassInfo()
 {
-    static const TClassInfo info(TClassBuilder<TCustomEdit>("TCustomEdit", TWinControl::StaticClassInfo()));
+    // The I-beam is an edit's own start value, so it is the one a form leaves out.
+    static const TClassInfo info(TClassBuilder<TCustomEdit>("TCustomEdit", TWinControl::StaticClassInfo())
+                                     .Property("Cursor", &TCustomEdit::Cursor, &TCustomEdit::SetCursor)
+                                     .Default(crIBeam));
     return info;
 }
 

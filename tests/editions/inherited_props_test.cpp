@@ -66,7 +66,6 @@ std::string EditText(bool Vcl)
            "    Top = 40\n"
            "    Width = 121\n"
            "    Height = 21\n"
-           "    Cursor = -4\n"
            "    Hint = ''\n" +
            FontLines(Vcl, "    ") +
            "    HideSelection = False\n"
@@ -134,7 +133,6 @@ struct InheritedProps : ::testing::TestWithParam<TEditionCase> {
             "    Top = 10\n"
             "    Width = 121\n"
             "    Height = 21\n"
-            "    Cursor = -4\n"
             "    Hint = ''\n";
         text += FontLines(Vcl(), "    ");
         text +=

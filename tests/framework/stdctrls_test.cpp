@@ -276,5 +276,38 @@ TEST(StdControlsFormFile, PublishedPropertiesRoundTrip)
     }
 }
 
+// An edit starts with the I-beam: a form leaves that out and stores any other cursor, also
+// the default arrow, which read back as the I-beam before.
+TEST(StdControlsFormFile, AnEditsCursorRoundTrips)
+{
+    const struct {
+        TCursor Cursor;
+        const char* Line;  // nullptr: no Cursor line
+    } rows[] = {
+        {crIBeam, nullptr},
+        {crDefault, "Cursor = 0"},
+        {crCross, "Cursor = -3"},
+    };
+    for (TEdition edition : {edVcl, edClx})
+        for (const auto& row : rows) {
+            TEditionForm f(edition);
+            f.Form().SetName("Form1");
+            auto& edit = f.Make<TEdit>(1, 2, 121, 21);
+            edit.SetName("Edit1");
+            EXPECT_EQ(edit.Cursor(), crIBeam);
+            edit.SetCursor(row.Cursor);
+            const std::string text = WriteComponentText(f.Form());
+            const size_t at = text.find("Cursor = ");
+            if (row.Line == nullptr)
+                EXPECT_EQ(at, std::string::npos) << text;
+            else
+                EXPECT_EQ(text.substr(at, text.find('\n', at) - at), row.Line) << text;
+            std::unique_ptr<TComponent> read = ReadInEdition(text, edition);
+            auto* edit2 = dynamic_cast<TEdit*>(read->FindComponent("Edit1"));
+            ASSERT_TRUE(edit2);
+            EXPECT_EQ(edit2->Cursor(), row.Cursor);
+        }
+}
+
 }  // namespace
 }  // namespace orv::test
