@@ -87,7 +87,9 @@ const TClassInfo& TCustomReportListView::StaticClassInfo()
         .Property("Enabled", &L::Enabled, &L::SetEnabled).Default(true)
         .Color("FixedColor", &L::FixedColor, &L::SetFixedColor).Default(clBtnFace)
         .Property("Font", &L::Font, nullptr)
-        .Property("Options", &L::Options, &L::SetOptions, TGridOptionNames).Default(kDefaultGridOptions)
+        // Stored always: the list starts with its own options, so a list given the grid's
+        // default options would otherwise read back with the list's.
+        .Property("Options", &L::Options, &L::SetOptions, TGridOptionNames)
         .Property("ParentFont", &L::ParentFont, &L::SetParentFont).Default(true)
         .Property("ParentShowHint", &L::ParentShowHint, &L::SetParentShowHint).Default(true)
         .Property("PopupMenu", &L::PopupMenu, &L::SetPopupMenu)

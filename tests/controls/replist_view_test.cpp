@@ -300,6 +300,7 @@ TEST(ReportListForm, StoredFormRoundTripInBothEditions)
         l.SetSortEnabled(false);
         l.SetInterRowWidth(5);
         l.SetColPattern(3);
+        l.SetOptions(kDefaultGridOptions);  // the grid's default, not the list's start value
         const std::string text = WriteComponentText(l);
         // None of the list's own properties declares a default.
         EXPECT_NE(text.find("ColorSelectedCol"), std::string::npos) << text;
@@ -316,6 +317,7 @@ TEST(ReportListForm, StoredFormRoundTripInBothEditions)
         EXPECT_FALSE(back->SortEnabled());
         EXPECT_EQ(back->InterRowIndicatorWidth(), 5);
         EXPECT_EQ(back->RowColPattern(), 3);
+        EXPECT_EQ(back->Options(), kDefaultGridOptions);
         EXPECT_EQ(WriteComponentText(*back), text);
     };
     RegisterClass(vcl::TReportListView::StaticClassInfo());

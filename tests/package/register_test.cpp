@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "orvikon/framework/registry.h"
 
 #include "tests/framework/testcomponents.h"
@@ -56,6 +60,44 @@ TEST(Package, PalettePageListsCreatableComponents)
     EXPECT_EQ(listed, expected);
     std::vector<std::string> pages = PalettePages();
     EXPECT_NE(std::find(pages.begin(), pages.end(), "ORV"), pages.end());
+}
+
+// Where a fresh instance's value differs from the declared default at Path (recursing into
+// sub-objects); a form leaves a value equal to the default out, so such a value, once set,
+// would read back as the start value instead.
+void CollectDefaultMismatches(const TPersistent& Object, const std::string& Path, int Depth,
+                              std::vector<std::string>& Out)
+{
+    for (const TPropInfo* prop : Object.ClassInfo().Properties()) {
+        const std::string at = Path + prop->Name;
+        if (prop->StoredWhen && !prop->StoredWhen(Object)) continue;
+        if (prop->OrdDefault && prop->GetOrd && prop->Writable()) {
+            const int64_t value = prop->GetOrd(Object);
+            if (value != *prop->OrdDefault)
+                Out.push_back(at + " starts at " + std::to_string(value) + ", declared " +
+                              std::to_string(*prop->OrdDefault));
+        } else if (prop->FloatDefault && prop->GetFloat && prop->Writable()) {
+            const long double value = prop->GetFloat(Object);
+            if (value != *prop->FloatDefault && !(std::isnan(value) && std::isnan(*prop->FloatDefault)))
+                Out.push_back(at + " starts at " + std::to_string(static_cast<double>(value)));
+        } else if (prop->Kind == pkClass && prop->GetObject && Depth < 3) {
+            if (const TPersistent* sub = prop->GetObject(Object))
+                CollectDefaultMismatches(*sub, at + ".", Depth + 1, Out);
+        }
+    }
+}
+
+// Every component of the page starts with the values its class declares as defaults.
+TEST(Package, FreshComponentsStartAtTheirDeclaredDefaults)
+{
+    RegisterPackage();
+    std::vector<std::string> mismatches;
+    for (const TClassInfo* info : PaletteClasses(PackagePalettePage)) {
+        std::unique_ptr<TComponent> c = info->Create(nullptr);
+        const std::string edition = info->Edition() == edVcl ? " vcl" : info->Edition() == edClx ? " clx" : "";
+        CollectDefaultMismatches(*c, std::string(info->Name()) + edition + ": ", 0, mismatches);
+    }
+    EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);
 }
 
 }  // namespace
