@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "orvikon/editions/clx/qforms.h"
+#include "orvikon/editions/vcl/forms.h"
 #include "orvikon/framework/registry.h"
 
 #include "tests/framework/testcomponents.h"
@@ -97,6 +99,26 @@ TEST(Package, FreshComponentsStartAtTheirDeclaredDefaults)
         const std::string edition = info->Edition() == edVcl ? " vcl" : info->Edition() == edClx ? " clx" : "";
         CollectDefaultMismatches(*c, std::string(info->Name()) + edition + ": ", 0, mismatches);
     }
+    // And the class library's controls that the editions let form files create (not the
+    // dialogs read from a stored layout of their own: their start values are the layout's).
+    vcl::EditionStartup();
+    clx::EditionStartup();
+    for (const char* name : {"TForm",
+                             "TDrawGrid",
+                             "TEdit",
+                             "TMemo",
+                             "TLabel",
+                             "TCheckBox",
+                             "TComboBox",
+                             "TSpeedButton",
+                             "TImage",
+                             "TBevel"})
+        for (TEdition edition : {edVcl, edClx}) {
+            const TClassInfo* info = FindClass(name, edition);
+            ASSERT_NE(info, nullptr) << name;
+            std::unique_ptr<TComponent> c = info->Create(nullptr);
+            CollectDefaultMismatches(*c, std::string(name) + (edition == edVcl ? " vcl: " : " clx: "), 0, mismatches);
+        }
     EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);
 }
 
