@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvikon/foundation/univconst.h"
+#include "orvikon/geomap/geomap_p.h"
 #include "orvikon/numerics/math2.h"
 #include "orvikon/rtl/system.h"
 
@@ -27,7 +28,7 @@ double Parabola(double K0, double K1, double K2, double v)
 // not finite or lies outside it.
 bool RoundToInt32(double v, int32_t& out)
 {
-    const int64_t r = Round(v);
+    const int64_t r = RoundToInt64(v);
     out = static_cast<int32_t>(std::clamp<int64_t>(r, INT32_MIN, INT32_MAX));
     return std::isfinite(v) && r >= INT32_MIN && r <= INT32_MAX;
 }

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "orvikon/geomap/geomap_p.h"
 #include "orvikon/rtl/system.h"
 
 namespace orv {
@@ -30,7 +31,7 @@ double SquaredDegrees(const TLandMark& m, double Lat, double Long)
 
 int64_t Nearest(double v)
 {
-    return Round(v);
+    return RoundToInt64(v);
 }
 
 }  // namespace
