@@ -1054,7 +1054,7 @@ void TRasterizer::StretchBlt(const TRect& dest, const TPixelSurface& src, const 
             if (sy < 0 || sy >= from.Height) continue;
             const uint32_t* srow = from.Row(static_cast<int32_t>(sy)) + (s.Left - d.Left);
             uint32_t* drow = surface_.Row(static_cast<int32_t>(y));
-            std::memcpy(drow + x0, srow + x0, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+            std::memmove(drow + x0, srow + x0, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
             StoreRow(drow + x0, x1 - x0, format_, quantize_);
         }
         return;
