@@ -15,6 +15,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "orvikon/editions/clx/qgeomap.h"
 #include "orvikon/editions/vcl/geomap.h"
 #include "orvikon/rtl/textfile.h"
 
@@ -91,9 +92,12 @@ BENCHMARK(BM_LoadJpegVsLibjpeg)->Unit(benchmark::kMillisecond);
 
 const char* const kElements[] = {"Cross", "Square", "Triangle", "Circle", "ArrowFrom", "ArrowTo"};
 
+// Both editions: the VCL one composes in a 15-bit picture.
+template <class Map>
 void BM_PanStep(benchmark::State& state)
 {
-    orv::vcl::TGeoMap map(nullptr);
+    EnsureGuiApplication();
+    Map map(nullptr);
     map.SetBounds(0, 0, 1920, 1080);
     map.SetMapImgName(BigJpeg());
     map.SetShowGrat(orv::sgPointsAndLines);
@@ -133,6 +137,7 @@ void BM_PanStep(benchmark::State& state)
     }
     state.counters["target_ms"] = 16;
 }
-BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStep<orv::vcl::TGeoMap>)->Name("BM_PanStep")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStep<orv::clx::TGeoMap>)->Name("BM_PanStepClx")->Unit(benchmark::kMillisecond);
 
 }  // namespace

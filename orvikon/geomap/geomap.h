@@ -207,6 +207,7 @@ private:
     struct TFit {
         bool Fitted = false;
         double K0 = 0, K1 = 0, K2 = 0;
+        double Value = 0;  // the line's degrees, as in GratMat
     };
     // The two lines of a kind nearest by Distance(row), rows in order, earlier rows first.
     template <class Distance>

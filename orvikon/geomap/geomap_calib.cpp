@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvikon/foundation/univconst.h"
+#include "orvikon/geomap/geomap_p.h"
 #include "orvikon/numerics/math2.h"
 #include "orvikon/rtl/system.h"
 
@@ -27,7 +28,7 @@ double Parabola(double K0, double K1, double K2, double v)
 // not finite or lies outside it.
 bool RoundToInt32(double v, int32_t& out)
 {
-    const int64_t r = Round(v);
+    const int64_t r = RoundToInt64(v);
     out = static_cast<int32_t>(std::clamp<int64_t>(r, INT32_MIN, INT32_MAX));
     return std::isfinite(v) && r >= INT32_MIN && r <= INT32_MAX;
 }
@@ -147,6 +148,7 @@ bool TCustomGeoMap::RecalcGratMat()
         double quality = 0;
         fit.CalcParabolFit(f.K0, f.K1, f.K2, quality);
         f.Fitted = true;
+        f.Value = l.Value;
         gratMat_->SetVal(1, row, l.Kind == gtlParallel ? kParallelCode : 0.0);
         gratMat_->SetVal(2, row, l.Value);
         gratMat_->SetVal(3, row, f.K0);
@@ -223,19 +225,24 @@ double TCustomGeoMap::CalcLongitude(int32_t X, int32_t Y, bool& Valid) const
 bool TCustomGeoMap::CalcPixelCoords(double Lat, double Long, int32_t& X, int32_t& Y) const
 {
     if (!valid_) return false;
+    // The fits hold what the fitted rows of GratMat hold; read directly, as every landmark
+    // of a repaint comes here.
+    auto fit = [&](int32_t row) -> const TFit& { return fits_[static_cast<size_t>(row - 1)]; };
     int32_t p1 = 0, p2 = 0, m1 = 0, m2 = 0;
     if (!NearestTwo(
-            gtlParallel, [&](int32_t row) { return std::abs(Lat - RowValue(row, 2)); }, p1, p2) ||
+            gtlParallel, [&](int32_t row) { return std::abs(Lat - fit(row).Value); }, p1, p2) ||
         !NearestTwo(
-            gtlMeridian, [&](int32_t row) { return std::abs(Long - RowValue(row, 2)); }, m1, m2))
+            gtlMeridian, [&](int32_t row) { return std::abs(Long - fit(row).Value); }, m1, m2))
         return false;
-    const double vp1 = RowValue(p1, 2), vp2 = RowValue(p2, 2), vm1 = RowValue(m1, 2), vm2 = RowValue(m2, 2);
+    const TFit &fp1 = fit(p1), &fp2 = fit(p2), &fm1 = fit(m1), &fm2 = fit(m2);
     // Two chosen lines of one value (possible from a file) give no interpolation.
-    if (vp1 == vp2 || vm1 == vm2) return false;
+    if (fp1.Value == fp2.Value || fm1.Value == fm2.Value) return false;
+    const double P1[3] = {fp1.K0, fp1.K1, fp1.K2}, P2[3] = {fp2.K0, fp2.K1, fp2.K2};
+    const double M1[3] = {fm1.K0, fm1.K1, fm1.K2}, M2[3] = {fm2.K0, fm2.K1, fm2.K2};
     double P[3], Q[3];
     for (int k = 0; k < 3; ++k) {
-        P[k] = RowValue(p2, 3 + k) + (RowValue(p1, 3 + k) - RowValue(p2, 3 + k)) * (Lat - vp2) / (vp1 - vp2);
-        Q[k] = RowValue(m2, 3 + k) + (RowValue(m1, 3 + k) - RowValue(m2, 3 + k)) * (Long - vm2) / (vm1 - vm2);
+        P[k] = P2[k] + (P1[k] - P2[k]) * (Lat - fp2.Value) / (fp1.Value - fp2.Value);
+        Q[k] = M2[k] + (M1[k] - M2[k]) * (Long - fm2.Value) / (fm1.Value - fm2.Value);
     }
     double x = 500.0, y = 0.0;
     bool gaveUp = false;

@@ -2,10 +2,12 @@
 #include "orvikon/geomap/geomap.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <numbers>
 #include <vector>
 
+#include "orvikon/geomap/geomap_p.h"
 #include "orvikon/rtl/system.h"
 
 namespace orv {
@@ -30,7 +32,7 @@ double SquaredDegrees(const TLandMark& m, double Lat, double Long)
 
 int64_t Nearest(double v)
 {
-    return Round(v);
+    return RoundToInt64(v);
 }
 
 }  // namespace
@@ -187,10 +189,45 @@ void TCustomGeoMap::SetClassVisibility(uint8_t Class, bool Visible)
 
 void TCustomGeoMap::DrawLandMarks(TCanvas& Canvas)
 {
+    // A glyph stays within |Size| + |Leng| + 3 pixels of its place; one wholly outside the
+    // clip changes no pixel and is left out. The canvas keeps the pen and brush of the last
+    // glyph and the pen position of the last one drawing lines, so those are drawn after
+    // the loop: the skipped ones still change no pixel, and the last glyph, if it was drawn,
+    // draws the same pixels again (the pen mode is copy). Under a mapping, or on a picture
+    // larger than the clamped range, every glyph is drawn.
+    const TRect area = Canvas.ClipRect();
+    const bool cull = Canvas.MapMode() == MM_TEXT && Canvas.WindowOrg() == TPoint{} &&
+                      Canvas.ViewportOrg() == TPoint{} && area.Right <= PixelCoordLimit &&
+                      area.Bottom <= PixelCoordLimit;
+    auto outside = [&](const TLandMark& m, int32_t x, int32_t y) {
+        const int64_t reach = std::abs(int64_t{m.Size}) + std::abs(int64_t{m.Leng}) + 3;
+        const int64_t cx = int64_t{x} - topLeft_.X, cy = int64_t{y} - topLeft_.Y;
+        return cx + reach < area.Left || cx - reach >= area.Right || cy + reach < area.Top || cy - reach >= area.Bottom;
+    };
+    auto movesPen = [](const TLandMark& m) {
+        return m.Element != lmSquare && m.Element != lmTriangle && m.Element != lmCircle;
+    };
+    struct TPlaced {
+        const TLandMark* Mark = nullptr;
+        int32_t X = 0, Y = 0;
+    };
+    TPlaced last, skippedMover;
+    bool lastSkipped = false;
     for (const TLandMark& m : landMarks_) {
         int32_t x = 0, y = 0;
-        if (classVisible_[m.Class] && CalcPixelCoords(m.Lat, m.Long, x, y)) DrawLandMarkGlyph(Canvas, m, x, y);
+        if (!classVisible_[m.Class] || !CalcPixelCoords(m.Lat, m.Long, x, y)) continue;
+        last = {&m, x, y};
+        lastSkipped = cull && outside(m, x, y);
+        if (lastSkipped) {
+            if (movesPen(m)) skippedMover = last;
+            continue;
+        }
+        DrawLandMarkGlyph(Canvas, m, x, y);
+        if (movesPen(m)) skippedMover = {};
     }
+    if (skippedMover.Mark) DrawLandMarkGlyph(Canvas, *skippedMover.Mark, skippedMover.X, skippedMover.Y);
+    if ((lastSkipped || skippedMover.Mark) && last.Mark != skippedMover.Mark)
+        DrawLandMarkGlyph(Canvas, *last.Mark, last.X, last.Y);
 }
 
 void TCustomGeoMap::DrawLandMarkGlyph(TCanvas& Canvas, const TLandMark& Mark, int32_t X, int32_t Y) const

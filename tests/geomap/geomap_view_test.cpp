@@ -401,6 +401,115 @@ TEST_P(GeoMapView, GlyphsOfExtremeSizesDrawClipped)
                 }
 }
 
+// A landmark just beyond an edge shows the part of its glyph that lies inside: the pixels
+// of the map panned to show the whole glyph, shifted by the pan.
+TEST_P(GeoMapView, GlyphsAcrossTheEdgesShowTheirInsideParts)
+{
+    constexpr int32_t kW = 120, kH = 90;
+    Place(kW, kH);
+    WriteCoordinateImage(Path("map.bmp"), 600, 420);
+    map->SetMapImgName(Path("map.bmp"));
+    Calibrate();
+    struct {
+        TLandMarkElement Element;
+        bool Transp;
+        int32_t Dir, Size, Leng;
+    } const glyphs[] = {
+        {lmCross, false, 0, 6, 14},
+        {lmCross, true, 0, -5, 0},
+        {lmSquare, false, 0, 6, 14},
+        {lmSquare, true, 0, 7, 0},
+        {lmTriangle, false, 135, 6, 14},
+        {lmTriangle, true, 200, 8, 0},
+        {lmCircle, false, 0, 6, 14},
+        {lmCircle, true, 0, 7, 0},
+        {lmArrowFrom, false, 135, 6, 14},
+        {lmArrowFrom, true, 300, 5, 16},
+        {lmArrowTo, false, 45, 6, -14},
+        {lmArrowTo, true, 225, 6, 14},
+        {static_cast<TLandMarkElement>(9), false, 0, 0, 0},
+    };
+    // The landmark is at image pixel (300, 200); the whole glyph is drawn at (60, 45).
+    const TPoint centre{kW / 2, kH / 2};
+    for (const auto& g : glyphs) {
+        map->RemoveAllLandMarks();
+        map->AddLandMark(49, 12, g.Element, 0, 0, clRed, clWhite, g.Size, g.Transp, g.Dir, g.Leng);
+        // Another one far below every viewport comes last.
+        map->AddLandMark(40, 12, g.Element, 0, 0, clRed, clWhite, g.Size, g.Transp, g.Dir, g.Leng);
+        map->SetTopLeft({300 - centre.X, 200 - centre.Y});
+        auto whole = orvtest::Snapshot(*map);
+        for (int side = 0; side < 4; ++side)
+            for (int32_t k = -2; k <= 24; ++k) {
+                // The Qt edition's outlined rectangle that starts left of the picture has
+                // another far corner pixel than the same rectangle drawn whole (a property of
+                // that canvas, not of the map).
+                if (!Vcl() && g.Element == lmSquare && !g.Transp && side == 0) continue;
+                // The glyph's place, k pixels beyond the side.
+                const TPoint at = side == 0   ? TPoint{-k, centre.Y}
+                                  : side == 1 ? TPoint{kW - 1 + k, centre.Y}
+                                  : side == 2 ? TPoint{centre.X, -k}
+                                              : TPoint{centre.X, kH - 1 + k};
+                map->SetTopLeft({300 - at.X, 200 - at.Y});
+                auto shot = orvtest::Snapshot(*map);
+                int mismatches = 0;
+                for (int32_t y = 1; y < kH - 1; ++y)
+                    for (int32_t x = 1; x < kW - 1; ++x) {
+                        const int32_t rx = x - at.X + centre.X, ry = y - at.Y + centre.Y;
+                        if (rx < 1 || rx >= kW - 1 || ry < 1 || ry >= kH - 1) continue;
+                        if (shot->Canvas().Pixel(x, y) != whole->Canvas().Pixel(rx, ry) && mismatches++ == 0)
+                            ADD_FAILURE() << "element " << int{g.Element} << " transp " << g.Transp << " dir " << g.Dir
+                                          << " side " << side << " k " << k << " at " << x << "," << y;
+                    }
+            }
+    }
+}
+
+// The canvas the host draws on keeps the pen, brush and pen position the last landmark's
+// glyph left, also when that glyph lies off the picture.
+TEST_P(GeoMapView, TheHostSeesTheStateOfTheLastGlyph)
+{
+    Place(200, 100);
+    WriteCoordinateImage(Path("map.bmp"), 600, 420);
+    map->SetMapImgName(Path("map.bmp"));
+    Calibrate();
+    TColor pen = clNone, brush = clNone;
+    TBrushStyle style = bsSolid;
+    TPoint penPos;
+    map->OnDataRendered = [&](TObject*, TCanvas& c) {
+        pen = c.Pen().Color();
+        brush = c.Brush().Color();
+        style = c.Brush().Style();
+        penPos = c.PenPos();
+    };
+    // 50.5N 10.5E is pixel (150, 50), inside; 49N 29E is (2000, 200), far beyond the picture.
+    map->AddLandMark(50.5, 10.5, lmSquare, 0, 0, clBlue, clYellow, 5, false, 0, 0);
+    map->AddLandMark(49, 29, lmCross, 0, 0, clRed, clWhite, 5, true, 0, 0);
+    (void)orvtest::Snapshot(*map);
+    EXPECT_EQ(pen, clRed);
+    EXPECT_EQ(brush, clWhite);
+    EXPECT_EQ(style, bsSolid);
+    EXPECT_EQ(penPos, (TPoint{2006, 200}));  // the cross's last line ends at cx + Size + 1
+    // 49.5N 29E is (2000, 150): the cross's line sets the pen; the circle after it does not,
+    // and the square inside comes last.
+    map->RemoveAllLandMarks();
+    map->AddLandMark(49.5, 29, lmCross, 0, 0, clRed, clWhite, 5, false, 0, 0);
+    map->AddLandMark(49, 29, lmCircle, 0, 0, clGreen, clAqua, 5, true, 0, 0);
+    (void)orvtest::Snapshot(*map);
+    EXPECT_EQ(pen, clGreen);
+    EXPECT_EQ(brush, clAqua);
+    EXPECT_EQ(style, bsClear);
+    EXPECT_EQ(penPos, (TPoint{2006, 150}));
+    map->AddLandMark(50.5, 10.5, lmSquare, 0, 0, clBlue, clYellow, 5, false, 0, 0);
+    auto shot = orvtest::Snapshot(*map);
+    EXPECT_EQ(pen, clBlue);
+    EXPECT_EQ(brush, clYellow);
+    EXPECT_EQ(style, bsSolid);
+    EXPECT_EQ(penPos, (TPoint{2006, 150}));
+    EXPECT_EQ(shot->Canvas().Pixel(150, 50), Shown(clYellow));  // the fill
+    EXPECT_EQ(shot->Canvas().Pixel(145, 50), Shown(clYellow));  // the outline in the fill's colour
+    EXPECT_EQ(shot->Canvas().Pixel(146, 50), Shown(clBlue));
+}
+
 // The overlays of a calibrated map: curves and markers of curved lines and every glyph in
 // both fill forms, as a picture checked by eye, per edition.
 TEST_P(GeoMapView, OverlaySheet)

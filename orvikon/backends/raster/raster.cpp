@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -1000,6 +1001,30 @@ void TRasterizer::BlitMask(int64_t x, int64_t y, const uint8_t* bits, int32_t pi
     }
 }
 
+namespace {
+
+// Brings n copied pixels to what the format stores, in place: QuantizePixel with the
+// format chosen once a row and the channels masked together, so the loop widens.
+void StoreRow(uint32_t* row, int64_t n, TPixelFormat format, bool quantize)
+{
+    if (!quantize) {
+        for (int64_t i = 0; i < n; ++i)
+            row[i] |= kOpaque;
+    } else if (format == pf15bit) {
+        for (int64_t i = 0; i < n; ++i) {
+            const uint32_t p = row[i];
+            row[i] = kOpaque | (p & 0x00F8F8F8u) | ((p >> 5) & 0x00070707u);
+        }
+    } else {
+        for (int64_t i = 0; i < n; ++i) {
+            const uint32_t p = row[i];
+            row[i] = kOpaque | (p & 0x00F8FCF8u) | ((p >> 5) & 0x00070007u) | ((p >> 6) & 0x00000300u);
+        }
+    }
+}
+
+}  // namespace
+
 void TRasterizer::StretchBlt(const TRect& dest, const TPixelSurface& src, const TRect& srcRect, TCopyMode rop,
                              uint32_t pattern)
 {
@@ -1020,6 +1045,8 @@ void TRasterizer::StretchBlt(const TRect& dest, const TPixelSurface& src, const 
     const auto code = static_cast<uint8_t>((static_cast<uint32_t>(rop) >> 16) & 0xFF);
     if (code == 0xCC && dw == sw && dh == sh) {
         // A plain copy one to one: whole runs of each row, the source clipped to its pixels.
+        // Each run is copied as a block, then stored in place while it is in the cache
+        // (faster than one pass that reads the far source pixel by pixel).
         const int64_t x0 = std::max<int64_t>(area.Left, d.Left - s.Left);
         const int64_t x1 = std::min<int64_t>(area.Right, d.Left - s.Left + from.Width);
         for (int64_t y = area.Top; y < area.Bottom && x0 < x1; ++y) {
@@ -1027,12 +1054,8 @@ void TRasterizer::StretchBlt(const TRect& dest, const TPixelSurface& src, const 
             if (sy < 0 || sy >= from.Height) continue;
             const uint32_t* srow = from.Row(static_cast<int32_t>(sy)) + (s.Left - d.Left);
             uint32_t* drow = surface_.Row(static_cast<int32_t>(y));
-            if (quantize_)
-                for (int64_t x = x0; x < x1; ++x)
-                    drow[x] = QuantizePixel(srow[x], format_);
-            else
-                for (int64_t x = x0; x < x1; ++x)
-                    drow[x] = srow[x] | kOpaque;
+            std::memmove(drow + x0, srow + x0, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+            StoreRow(drow + x0, x1 - x0, format_, quantize_);
         }
         return;
     }
