@@ -282,6 +282,37 @@ TEST_P(CanvasConformance, RectangleWithSolidAndClearPensAndBrushes)
     }
 }
 
+// A rectangle reaching past the bitmap draws the pixels of the whole rectangle that lie on
+// it: its outline and inside cut at the edges, never a new corner.
+TEST_P(CanvasConformance, RectanglesPastTheEdgesAreCutThere)
+{
+    constexpr int kW = 9, kH = 7;
+    const struct {
+        int L, T, R, B;
+    } rects[] = {
+        {-3, 1, 5, 6},
+        {4, -2, 8, 5},
+        {5, 2, 12, 6},
+        {2, 3, 7, 10},
+        {-2, -2, 12, 10},
+        {-4, -3, 3, 2},
+    };
+    auto onBitmap = [](Pixels p) {
+        std::erase_if(
+            p, [](const auto& xy) { return xy.first < 0 || xy.first >= kW || xy.second < 0 || xy.second >= kH; });
+        return p;
+    };
+    for (const auto& r : rects) {
+        auto bmp = Make(kW, kH);
+        auto& c = bmp->Canvas();
+        c.Pen().SetColor(orv::clRed);
+        c.Brush().SetColor(orv::clBlue);
+        c.Rectangle(r.L, r.T, r.R, r.B);
+        EXPECT_EQ(WithColor(*bmp, orv::clRed), onBitmap(Outline(r.L, r.T, r.R, r.B))) << r.L << "," << r.T;
+        EXPECT_EQ(WithColor(*bmp, orv::clBlue), onBitmap(Box(r.L + 1, r.T + 1, r.R - 1, r.B - 1))) << r.L << "," << r.T;
+    }
+}
+
 TEST_P(CanvasConformance, FillRectAndFrameRectUseTheBrush)
 {
     auto bmp = Make(8, 8);

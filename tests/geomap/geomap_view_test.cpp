@@ -440,10 +440,6 @@ TEST_P(GeoMapView, GlyphsAcrossTheEdgesShowTheirInsideParts)
         auto whole = orvtest::Snapshot(*map);
         for (int side = 0; side < 4; ++side)
             for (int32_t k = -2; k <= 24; ++k) {
-                // The Qt edition's outlined rectangle that starts left of the picture has
-                // another far corner pixel than the same rectangle drawn whole (a property of
-                // that canvas, not of the map).
-                if (!Vcl() && g.Element == lmSquare && !g.Transp && side == 0) continue;
                 // The glyph's place, k pixels beyond the side.
                 const TPoint at = side == 0   ? TPoint{-k, centre.Y}
                                   : side == 1 ? TPoint{kW - 1 + k, centre.Y}

@@ -262,7 +262,8 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         raster::TRasterCanvas::Rectangle(x1, y1, x2, y2);
         return;
     }
-    QPainter& p = Painter(ClipRect());
+    const TRect clip = ClipRect();
+    QPainter& p = Painter(clip);
     auto fill = [&](int64_t l, int64_t t, int64_t rr, int64_t b, const QColor& c) {
         if (rr > l && b > t) p.fillRect(QRect(int(l), int(t), int(rr - l), int(b - t)), c);
     };
@@ -275,7 +276,10 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     }
     if (r.IsEmpty()) return;
     const QColor c = QColorOf(ToRGB(pen.Color()));
-    if (r.Width() >= 3 && r.Height() >= 3) {
+    // Qt leaves out a corner of an outline cut by the clip: such rectangles are filled in
+    // five parts below.
+    const bool inside = r.Left >= clip.Left && r.Top >= clip.Top && r.Right <= clip.Right && r.Bottom <= clip.Bottom;
+    if (r.Width() >= 3 && r.Height() >= 3 && inside) {
         // An aliased cosmetic pen outlines a QRect one pixel wider and higher than it is.
         // Pens and brushes are set only when they change: setting them costs as much as a
         // small rectangle.
@@ -287,6 +291,7 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         p.drawRect(QRect(r.Left, r.Top, static_cast<int>(r.Width()) - 1, static_cast<int>(r.Height()) - 1));
         return;
     }
+    if (fillIt) fill(int64_t{r.Left} + 1, int64_t{r.Top} + 1, int64_t{r.Right} - 1, int64_t{r.Bottom} - 1, brush);
     fill(r.Left, r.Top, r.Right, int64_t{r.Top} + 1, c);
     fill(r.Left, int64_t{r.Bottom} - 1, r.Right, r.Bottom, c);
     fill(r.Left, int64_t{r.Top} + 1, int64_t{r.Left} + 1, int64_t{r.Bottom} - 1, c);
