@@ -607,6 +607,23 @@ TEST_P(CanvasConformance, WidePenRectanglesHaveRoundJoins)
     }
 }
 
+// The dash runs on along a chain of LineTo calls whatever the pen draws: a dotted line (3 on,
+// 3 off) after 4 solid pixels starts at step 4 of its pattern.
+TEST_P(CanvasConformance, DashesRunOnAfterSolidLines)
+{
+    auto bmp = Make(20, 1);
+    auto& c = bmp->Canvas();
+    c.Pen().SetColor(orv::clBlack);
+    c.Brush().SetStyle(orv::bsClear);
+    c.MoveTo(0, 0);
+    c.LineTo(2, 0);
+    c.LineTo(4, 0);
+    c.Pen().SetStyle(orv::psDot);
+    c.LineTo(16, 0);
+    EXPECT_EQ(Painted(*bmp),
+              (Pixels{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {6, 0}, {7, 0}, {8, 0}, {12, 0}, {13, 0}, {14, 0}}));
+}
+
 TEST_P(CanvasConformance, DashesRunOnAlongEllipsesAndArcs)
 {
     // The circle in (0,0)-(7,7) has 16 outline pixels. Counted one step per pixel,

@@ -238,6 +238,7 @@ void TCanvas::LineTo(int32_t x, int32_t y)
             to = QPoint(x, penPos_.Y + 1);
         }
         p.drawLine(from, to);
+        RunDashOn(penPos_, {x, y});
     }
     penPos_ = {x, y};
 }

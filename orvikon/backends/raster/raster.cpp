@@ -412,6 +412,12 @@ void TRasterizer::FillRect(const TRect& r, const TPaint& paint, TBrushStyle styl
     }
 }
 
+void AdvanceDash(TDashState& dash, int64_t dx, int64_t dy)
+{
+    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    dash.Phase = static_cast<int32_t>((dash.Phase + n % kDashPeriod) % kDashPeriod);
+}
+
 void TRasterizer::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const TShapeStyle& style, TDashState& dash)
 {
     const int64_t dx = x1 - x0, dy = y1 - y0;
@@ -423,7 +429,7 @@ void TRasterizer::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const TSh
     const int64_t sm = (xMajor ? dx : dy) > 0 ? 1 : -1;
     const int64_t dq = xMajor ? dy : dx;
     const int64_t phase0 = dash.Phase;
-    dash.Phase = static_cast<int32_t>((phase0 + n) % kDashPeriod);
+    AdvanceDash(dash, dx, dy);
     if (clip_.IsEmpty()) return;
 
     // Pixel i lies at major m0 + i * sm and minor q0 + round(i * dq / n), halves upwards:

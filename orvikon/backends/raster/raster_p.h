@@ -52,6 +52,8 @@ struct TPaint {
 struct TDashState {
     int32_t Phase = 0;
 };
+// Runs the pattern on by the pixels of a one-pixel line of that extent, drawn or not.
+void AdvanceDash(TDashState& dash, int64_t dx, int64_t dy);
 
 // The drawing state of one primitive, resolved by the canvas.
 struct TShapeStyle {

@@ -49,6 +49,8 @@ protected:
     virtual void RenderTextOf(TRasterizer& raster, int64_t x, int64_t y, const std::string& text);
 
     TPaint PaintOf(TColor color, TPenMode mode = pmCopy) const { return {PixelFromRGB(ToRGB(color)), mode}; }
+    // For a line an edition draws itself: the dash runs on as if this canvas had drawn it.
+    void RunDashOn(TPoint From, TPoint To) { AdvanceDash(dash_, int64_t{To.X} - From.X, int64_t{To.Y} - From.Y); }
     TRasterizer Rasterizer() const;
     // The font text is measured and rendered with: the canvas's font, or while a mapped
     // primitive draws, a copy whose height is in device pixels.
