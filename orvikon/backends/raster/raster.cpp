@@ -992,6 +992,24 @@ void TRasterizer::BlitMask(int64_t x, int64_t y, const uint8_t* bits, int32_t pi
     const int64_t rowHi = std::min<int64_t>(height, clip_.Bottom - y);
     const int64_t colLo = std::max<int64_t>(0, clip_.Left - x);
     const int64_t colHi = std::min<int64_t>(width, clip_.Right - x);
+    if (paint.Mode == pmCopy) {
+        // One stored value for every set bit; a byte without set bits is passed at once.
+        const uint32_t v = quantize_ ? QuantizePixel(paint.Color, format_) : paint.Color;
+        for (int64_t j = rowLo; j < rowHi; ++j) {
+            const uint8_t* src = bits + j * pitch;
+            uint32_t* line = surface_.Row(static_cast<int32_t>(y + j)) + x;
+            for (int64_t i = colLo; i < colHi;) {
+                const uint8_t byte = src[i >> 3];
+                if (byte == 0) {
+                    i = (i | 7) + 1;
+                    continue;
+                }
+                if (byte & (0x80 >> (i & 7))) line[i] = v;
+                ++i;
+            }
+        }
+        return;
+    }
     for (int64_t j = rowLo; j < rowHi; ++j) {
         const uint8_t* src = bits + j * pitch;
         uint32_t* line = surface_.Row(static_cast<int32_t>(y + j)) + x;
