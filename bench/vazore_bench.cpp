@@ -1,5 +1,5 @@
 // The table editor over a 1000 x 1000 table: repainting a screenful (1280 x 1024) after a
-// value changes, scrolling by a row, and AutoColWidth over a million rows; the floor is a
+// value changes and scrolling by a row, in both editions, and AutoColWidth over a million rows; the floor is a
 // plain loop that formats the same visible cell texts without drawing them. The table
 // text of the same table written and read back, against std::to_chars and a plain
 // std::from_chars scan of the same text.
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "orvikon/editions/clx/qvazore.h"
 #include "orvikon/foundation/math1.h"
 #include "orvikon/rtl/stream.h"
 
@@ -31,20 +32,27 @@ void FillTable(orv::TCustomVAzoRe& t, int32_t Cols, int32_t Rows)
 }
 
 // Each SetElem runs the change path: OnChange, then a repaint of the visible cells.
+template <class Edition>
 void BM_VAzoReRepaintScreenful(benchmark::State& state)
 {
-    orv::vcl::TVAzoRe t(nullptr);
+    Edition t(nullptr);
     t.SetBounds(0, 0, 1280, 1024);
     FillTable(t, kSide, kSide);
     double v = 0;
     for (auto _ : state)
         t.SetElem(1, 1, v += 1);
 }
-BENCHMARK(BM_VAzoReRepaintScreenful)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VAzoReRepaintScreenful<orv::vcl::TVAzoRe>)
+    ->Name("BM_VAzoReRepaintScreenful")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VAzoReRepaintScreenful<orv::clx::TVAzoRe>)
+    ->Name("BM_VAzoReRepaintScreenfulClx")
+    ->Unit(benchmark::kMillisecond);
 
+template <class Edition>
 void BM_VAzoReScrollByARow(benchmark::State& state)
 {
-    orv::vcl::TVAzoRe t(nullptr);
+    Edition t(nullptr);
     t.SetBounds(0, 0, 1280, 1024);
     FillTable(t, kSide, kSide);
     int32_t top = 1;
@@ -54,7 +62,8 @@ void BM_VAzoReScrollByARow(benchmark::State& state)
         t.Repaint();
     }
 }
-BENCHMARK(BM_VAzoReScrollByARow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VAzoReScrollByARow<orv::vcl::TVAzoRe>)->Name("BM_VAzoReScrollByARow")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VAzoReScrollByARow<orv::clx::TVAzoRe>)->Name("BM_VAzoReScrollByARowClx")->Unit(benchmark::kMillisecond);
 
 // The floor: the texts of the cells a screenful shows (about 19 columns x 41 rows).
 void BM_VAzoReFloorFormatScreenful(benchmark::State& state)

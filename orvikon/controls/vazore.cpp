@@ -163,6 +163,12 @@ void TCustomVAzoRe::Paint()
     PaintHighlights();
 }
 
+void TCustomVAzoRe::EraseBackground()
+{
+    // The grid fills its background where no cell lies and each cell before drawing it.
+    if (suppressPaint_ || CanvasRedirect() != nullptr) TCustomDrawGrid::EraseBackground();
+}
+
 void TCustomVAzoRe::SetSuppressPaint(bool Value)
 {
     if (Value == suppressPaint_) return;

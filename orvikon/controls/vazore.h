@@ -298,6 +298,8 @@ protected:
 
     void Loaded() override;
     void Paint() override;
+    // The grid's painting covers the whole client area: no fill before it.
+    void EraseBackground() override;
     void DrawCell(int32_t ACol, int32_t ARow, const TRect& ARect, TGridDrawState AState) override;
     // The own matrix's sort notification: moves states (and names) with the values.
     void ExchangeDuringSort(TObject* Sender, uint8_t ExchgWhat, int32_t index1, int32_t index2, int32_t first,

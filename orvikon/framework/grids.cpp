@@ -1,10 +1,19 @@
 #include "orvikon/framework/grids.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
 namespace {
+
+// A shown column or row: its index, its left or top and its width or height.
+struct TShownLine {
+    int32_t Index;
+    int32_t At;
+    int32_t Size;
+};
 
 // Distance from a column border within which a header press starts sizing the column.
 constexpr int32_t kSizingZone = 4;
@@ -19,6 +28,42 @@ int32_t Extent(const std::vector<int32_t>& Sizes, int32_t LineWidth)
     for (int32_t v : Sizes)
         sum += v + LineWidth;
     return sum;
+}
+
+// Whether the lines lie in order, each after the one before (no overlap).
+bool InOrder(const std::vector<TShownLine>& Lines)
+{
+    for (size_t i = 1; i < Lines.size(); ++i)
+        if (Lines[i].At < int64_t{Lines[i - 1].At} + Lines[i - 1].Size) return false;
+    return true;
+}
+
+// The stretches of [From, To) that none of the ordered lines covers.
+std::vector<std::pair<int32_t, int32_t>> Uncovered(int32_t From, int32_t To, const std::vector<TShownLine>& Lines)
+{
+    std::vector<std::pair<int32_t, int32_t>> gaps;
+    int64_t at = From;
+    for (const TShownLine& l : Lines) {
+        if (l.At > at) gaps.emplace_back(static_cast<int32_t>(at), std::min(l.At, To));
+        at = std::max(at, int64_t{l.At} + l.Size);
+        if (at >= To) return gaps;
+    }
+    gaps.emplace_back(static_cast<int32_t>(at), To);
+    return gaps;
+}
+
+// Fills Client less the cells (every shown column by every shown row) with the brush.
+void FillOutsideCells(TCanvas& C, const TRect& Client, const std::vector<TShownLine>& Columns,
+                      const std::vector<TShownLine>& Rows)
+{
+    if (Columns.empty() || Rows.empty() || !InOrder(Columns) || !InOrder(Rows)) {
+        C.FillRect(Client);
+        return;
+    }
+    for (const auto& [from, to] : Uncovered(Client.Left, Client.Right, Columns))
+        if (from < to) C.FillRect(Rect(from, Client.Top, to, Client.Bottom));
+    for (const auto& [from, to] : Uncovered(Client.Top, Client.Bottom, Rows))
+        if (from < to) C.FillRect(Rect(Client.Left, from, Client.Right, to));
 }
 
 bool Inside(const TRect& R, TPoint P)
@@ -701,21 +746,34 @@ void TCustomGrid::HideEditor(bool Commit)
 void TCustomGrid::Paint()
 {
     TCanvas& c = Canvas();
-    c.Brush().SetStyle(bsSolid);
-    c.Brush().SetColor(Color());
-    c.FillRect(ClientRect());
     int32_t vlw = VertLineWidth();
     int32_t hlw = HorzLineWidth();
     bool focused = Focused() || EditorMode();
+    // The shown columns and rows with their lefts and tops, taken once (each ColLeft and
+    // RowTop sums the widths and heights).
+    std::vector<TShownLine> columns, rows;
+    for (int32_t col = 0; col < ColCount(); ++col) {
+        if (col >= fixedCols_ && col < leftCol_) continue;
+        int32_t x = ColLeft(col);
+        if (x < 0) break;
+        columns.push_back({col, x, ColWidths(col)});
+    }
     for (int32_t r = 0; r < RowCount(); ++r) {
         if (r >= fixedRows_ && r < topRow_) continue;
         int32_t y = RowTop(r);
         if (y < 0) break;
-        for (int32_t col = 0; col < ColCount(); ++col) {
-            if (col >= fixedCols_ && col < leftCol_) continue;
-            int32_t x = ColLeft(col);
-            if (x < 0) break;
-            TRect cell = Rect(x, y, x + ColWidths(col), y + RowHeights(r));
+        rows.push_back({r, y, RowHeights(r)});
+    }
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(Color());
+    // Each cell fills itself when drawn by default: the background goes only where none lies.
+    if (defaultDrawing_)
+        FillOutsideCells(c, ClientRect(), columns, rows);
+    else
+        c.FillRect(ClientRect());
+    for (const auto [r, y, height] : rows) {
+        for (const auto [col, x, width] : columns) {
+            TRect cell = Rect(x, y, x + width, y + height);
             bool fixed = col < fixedCols_ || r < fixedRows_;
             TGridDrawState state;
             if (fixed) state.Include(gdFixed);

@@ -129,6 +129,61 @@ TEST(EditionText, TestFontIsPixelIdenticalAtMultiplesOfTenPixels)
     }
 }
 
+// Text in sizes and faces taken in turn, each step with letters not drawn before (so their
+// glyphs are made then, at that step's size): every box where the test font's rule puts it,
+// em/10 to em/2 across each advance of 0.6 em and from 0.1 em to the baseline at 0.8 em.
+TEST(EditionText, GlyphsMadeAfterASizeChangeHaveTheirOwnSize)
+{
+    struct TStep {
+        int Em;
+        bool Bold;
+    };
+    const TStep steps[] = {{10, false},
+                           {30, false},
+                           {30, true},
+                           {20, false},
+                           {10, false},
+                           {20, true},
+                           {40, false},
+                           {10, true},
+                           {30, false},
+                           {20, false},
+                           {40, true},
+                           {10, false},
+                           {30, true}};
+    char next = 'A';
+    for (const TEdition& edition : Editions()) {
+        for (const TStep& step : steps) {
+            const std::string text = {next, static_cast<char>(next + 1)};
+            next = next == 'Y' ? 'a' : static_cast<char>(next + 2);
+            const int em = step.Em, advance = em * 6 / 10;
+            auto bmp = edition.Make(2 * advance + 5, em + 5);
+            auto& c = bmp->Canvas();
+            c.Brush().SetColor(orv::clWhite);
+            c.FillRect(orv::Rect(0, 0, bmp->Width(), bmp->Height()));
+            // Another size measured in between: the engine's last font is not this one.
+            c.Font().SetName(orv::kTestFontName);
+            c.Font().SetHeight(-(em + 10));
+            EXPECT_EQ(c.TextWidth("x"), (em + 10) * 6 / 10);
+            c.Font().SetHeight(-em);
+            c.Font().SetStyle(step.Bold ? orv::TFontStyles{orv::fsBold} : orv::TFontStyles{});
+            c.Font().SetColor(orv::clBlack);
+            c.Brush().SetStyle(orv::bsClear);
+            c.TextOut(0, 0, text);
+            EXPECT_EQ(c.TextWidth(text), 2 * advance) << text << " at " << em;
+            int wrong = 0;
+            for (int y = 0; y < bmp->Height(); ++y)
+                for (int x = 0; x < bmp->Width(); ++x) {
+                    const int within = x % advance;
+                    const bool box =
+                        x < 2 * advance && within >= em / 10 && within < em / 2 && y >= em / 10 && y < em * 8 / 10;
+                    wrong += (c.Pixel(x, y) == orv::clBlack) != box;
+                }
+            EXPECT_EQ(wrong, 0) << text << " at " << em << (step.Bold ? " bold" : "");
+        }
+    }
+}
+
 TEST(EditionText, SoftHyphenDrawsAlikeInBothEditions)
 {
     const struct {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -347,6 +349,72 @@ TEST(VAzoRePaint, KeysRedrawTheCornerWhilePaintingIsHeld)
         EXPECT_EQ(calls[0].Args, (std::vector<int32_t>{r.Left, r.Top, r.Right, r.Bottom, r.Left + 3, r.Top + 2}));
         EXPECT_EQ(calls[0].FontColor, kNormal);
     }
+}
+
+// The table's picture after a repaint over the picture of another layout, against the plain
+// rule: a fresh picture filled in the control's colour first, then painted.
+template <class Edition>
+void ExpectRepaintsAsOverAFreshBackground()
+{
+    std::mt19937 rng(17);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    TOpenTable<Edition> t(nullptr);
+    for (int round = 0; round < 40; ++round) {
+        t.Redimension(pick(1, 12), pick(1, 12));
+        for (int32_t r = 1; r <= t.NrOfRows(); ++r)
+            for (int32_t c = 1; c <= t.NrOfColumns(); ++c)
+                t.SetElem(c, r, pick(-999, 999) * 0.25);
+        t.SetAttribColVisible(pick(0, 1) == 1);
+        t.SetAttribRowVisible(pick(0, 1) == 1);
+        t.SetDefaultColWidth(pick(5, 90));
+        t.SetColWidths(1, pick(0, 120));
+        t.SetBounds(0, 0, pick(10, 500), pick(10, 320));
+        t.SetColor(static_cast<TColor>(pick(0, 0xFFFFFF)));
+        const auto repainted = orvtest::Snapshot(t);
+
+        std::unique_ptr<TBitmap> plain = t.WidgetSet().NewBitmap();
+        plain->SetSize(t.Width(), t.Height());
+        TCanvas& c = plain->Canvas();
+        c.SetFont(*t.Font());
+        c.Brush().SetColor(t.Color());
+        c.FillRect(Rect(0, 0, t.Width(), t.Height()));
+        t.SetCanvasRedirect(&c);
+        t.Paint();
+        t.SetCanvasRedirect(nullptr);
+
+        const TPixelSurface a = repainted->Surface(), b = plain->Surface();
+        ASSERT_EQ(a.Width, b.Width);
+        ASSERT_EQ(a.Height, b.Height);
+        int differing = 0;
+        for (int32_t y = 0; y < b.Height; ++y)
+            differing += !std::equal(a.Row(y), a.Row(y) + a.Width, b.Row(y));
+        ASSERT_EQ(differing, 0) << "round " << round << ": rows differ";
+    }
+}
+
+TEST(VAzoRePaint, RepaintCoversThePictureOfTheLayoutBefore)
+{
+    EnsureApplication();
+    ExpectRepaintsAsOverAFreshBackground<vcl::TVAzoRe>();
+    ExpectRepaintsAsOverAFreshBackground<clx::TVAzoRe>();
+}
+
+// With painting suppressed a repaint leaves the picture in the control's colour only.
+TEST(VAzoRePaint, SuppressedRepaintShowsTheBackgroundOnly)
+{
+    EnsureApplication();
+    vcl::TVAzoRe t(nullptr);
+    t.SetBounds(0, 0, 300, 200);
+    FillSample(t);
+    t.SetColor(static_cast<TColor>(0x3366CC));
+    orvtest::Snapshot(t);
+    t.SetSuppressPaint(true);
+    const auto shot = orvtest::Snapshot(t);
+    int other = 0;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            other += shot->Canvas().Pixel(x, y) != TColor(0x3366CC);
+    EXPECT_EQ(other, 0);
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "orvikon/backends/vcl/graphics.h"
 #include "orvikon/backends/vcl/host.h"
 #include "orvikon/framework/application.h"
 #include "orvikon/framework/forms.h"
@@ -130,6 +134,75 @@ TEST_F(TGridFixture, PaintsEveryVisibleCellWithAFreshCanvas)
     EXPECT_EQ(pic->Canvas().Pixel(129, 60), clSilver);  // normal vertical line
     EXPECT_EQ(pic->Canvas().Pixel(100, 30), ColorToRGB(clHighlight));
     EXPECT_EQ(pic->Canvas().Pixel(10, 10), ColorToRGB(clBtnFace));
+}
+
+struct TOpenDrawGrid : TDrawGrid {
+    using TDrawGrid::Paint;
+    using TDrawGrid::SetCanvasRedirect;
+    using TDrawGrid::TDrawGrid;
+};
+
+// The grid painted on a picture of its size that starts in a colour no grid uses.
+std::unique_ptr<vcl::TBitmap> PaintAlone(TOpenDrawGrid& Grid)
+{
+    auto pic = std::make_unique<vcl::TBitmap>();
+    pic->SetSize(Grid.Width(), Grid.Height());
+    pic->Canvas().Brush().SetColor(static_cast<TColor>(0x010203));
+    pic->Canvas().FillRect(Rect(0, 0, Grid.Width(), Grid.Height()));
+    Grid.SetCanvasRedirect(&pic->Canvas());
+    Grid.Paint();
+    Grid.SetCanvasRedirect(nullptr);
+    return pic;
+}
+
+// The plain painting rule: the whole client area in the grid's colour first, then each cell
+// filled in its colour (highlight when selected), here written out by an OnDrawCell with
+// the default drawing off. Random layouts must give the same picture as the default drawing.
+TEST(DrawGridPaint, DefaultDrawingPaintsAsTheBackgroundThenEachCell)
+{
+    std::mt19937 rng(39);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const TGridOption lines[] = {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
+    const TScrollStyle bars[] = {ssNone, ssHorizontal, ssVertical, ssBoth};
+    TOpenDrawGrid grid(nullptr);
+    for (int round = 0; round < 400; ++round) {
+        grid.SetColCount(pick(1, 9));
+        grid.SetRowCount(pick(1, 9));
+        grid.SetFixedCols(pick(0, grid.ColCount() - 1));
+        grid.SetFixedRows(pick(0, grid.RowCount() - 1));
+        for (int32_t c = 0; c < grid.ColCount(); ++c)
+            grid.SetColWidths(c, pick(0, 3) == 0 ? 0 : pick(1, 90));
+        for (int32_t r = 0; r < grid.RowCount(); ++r)
+            grid.SetRowHeights(r, pick(0, 3) == 0 ? 0 : pick(1, 50));
+        grid.SetGridLineWidth(pick(0, 3));
+        TGridOptions options;
+        for (TGridOption o : lines)
+            if (pick(0, 1) == 1) options.Include(o);
+        grid.SetOptions(options);
+        grid.SetScrollBars(bars[pick(0, 3)]);
+        grid.SetBounds(0, 0, pick(1, 380), pick(1, 280));
+        grid.SetLeftCol(pick(grid.FixedCols(), grid.ColCount() - 1));
+        grid.SetTopRow(pick(grid.FixedRows(), grid.RowCount() - 1));
+        grid.SetSelection({pick(0, 8), pick(0, 8), pick(0, 8), pick(0, 8)});
+        grid.SetColor(static_cast<TColor>(pick(0x100000, 0xFFFFFF)));
+        grid.SetFixedColor(static_cast<TColor>(pick(0x100000, 0xFFFFFF)));
+        const std::string at = "round " + std::to_string(round);
+
+        grid.SetDefaultDrawing(true);
+        grid.OnDrawCell = nullptr;
+        const auto byDefault = PaintAlone(grid);
+        grid.SetDefaultDrawing(false);
+        grid.OnDrawCell = [&grid](TObject*, int32_t, int32_t, TRect rect, TGridDrawState s) {
+            if (s.Contains(gdSelected)) grid.Canvas().Brush().SetColor(clHighlight);
+            grid.Canvas().FillRect(rect);
+        };
+        const auto plain = PaintAlone(grid);
+        const TPixelSurface a = byDefault->Surface(), b = plain->Surface();
+        int differing = 0;
+        for (int32_t y = 0; y < b.Height; ++y)
+            differing += !std::equal(a.Row(y), a.Row(y) + a.Width, b.Row(y));
+        ASSERT_EQ(differing, 0) << at << ": rows differ";
+    }
 }
 
 TEST_F(TGridFixture, MouseAndKeysMoveTheCurrentCell)

@@ -85,6 +85,7 @@ struct TSizedFace {
     int32_t StrikeoutPos = 0;
     bool Symbol = false;
     std::map<char32_t, TGlyph> Glyphs;
+    std::array<const TGlyph*, 256> Latin1{};  // the entries of Glyphs below 256 once looked up
 };
 
 // The process's FreeType library with its faces; faces are never unloaded while it lives.
@@ -109,6 +110,17 @@ public:
 private:
     FT_Face OpenFace(const TFont& font);
     FT_Face FaceFromFile(const std::string& file, int index);
+
+    // The last font asked for and its face, left at that size: text drawn cell after
+    // cell asks for one font again and again.
+    struct TLastFont {
+        std::string Name;
+        bool Bold = false;
+        bool Italic = false;
+        int32_t Height = 0;
+        TSizedFace* Sized = nullptr;
+    };
+    TLastFont last_;
 
     FT_Library library_ = nullptr;
     std::map<std::pair<std::string, int>, FT_Face> faces_;
@@ -178,6 +190,11 @@ int32_t ScaleUnits(int64_t units, int32_t pixelSize, int64_t unitsPerEm)
 TSizedFace* TFontEngine::Acquire(const TFont& font)
 {
     if (!library_) return nullptr;
+    const bool bold = font.Style().Contains(fsBold), italic = font.Style().Contains(fsItalic);
+    if (last_.Sized && last_.Height == font.Height() && last_.Bold == bold && last_.Italic == italic &&
+        last_.Name == font.Name())
+        return last_.Sized;
+    last_.Sized = nullptr;
     FT_Face face = OpenFace(font);
     if (!face || face->units_per_EM == 0) return nullptr;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -208,10 +225,11 @@ TSizedFace* TFontEngine::Acquire(const TFont& font)
     }
     slot->Symbol = Lower(font.Name()) == "symbol";
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return nullptr;
+    last_ = {font.Name(), bold, italic, font.Height(), slot.get()};
     return slot.get();
 }
 
-const TGlyph& GlyphOf(TSizedFace& face, char32_t ch)
+const TGlyph& LoadGlyph(TSizedFace& face, char32_t ch)
 {
     if (auto it = face.Glyphs.find(ch); it != face.Glyphs.end()) return it->second;
     TGlyph& g = face.Glyphs[ch];
@@ -232,6 +250,14 @@ const TGlyph& GlyphOf(TSizedFace& face, char32_t ch)
         std::copy_n(src, g.Pitch, g.Bits.begin() + static_cast<ptrdiff_t>(r) * g.Pitch);
     }
     return g;
+}
+
+const TGlyph& GlyphOf(TSizedFace& face, char32_t ch)
+{
+    if (ch >= face.Latin1.size()) return LoadGlyph(face, ch);
+    const TGlyph*& known = face.Latin1[ch];
+    if (!known) known = &LoadGlyph(face, ch);
+    return *known;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -999,6 +1000,29 @@ void TRasterizer::BlitMask(int64_t x, int64_t y, const uint8_t* bits, int32_t pi
     const int64_t rowHi = std::min<int64_t>(height, clip_.Bottom - y);
     const int64_t colLo = std::max<int64_t>(0, clip_.Left - x);
     const int64_t colHi = std::min<int64_t>(width, clip_.Right - x);
+    if (paint.Mode == pmCopy) {
+        // One stored value for every set bit, found byte by byte (bits outside the clip
+        // masked off).
+        if (colLo >= colHi) return;
+        const uint32_t v = quantize_ ? QuantizePixel(paint.Color, format_) : paint.Color;
+        for (int64_t j = rowLo; j < rowHi; ++j) {
+            const uint8_t* src = bits + j * pitch;
+            uint32_t* line = surface_.Row(static_cast<int32_t>(y + j)) + x;
+            for (int64_t b = colLo >> 3; b <= (colHi - 1) >> 3; ++b) {
+                unsigned byte = src[b];
+                if (byte == 0) continue;
+                const int64_t first = b * 8;
+                if (first < colLo) byte &= 0xFFu >> (colLo - first);
+                if (first + 8 > colHi) byte &= 0xFFu << (first + 8 - colHi);
+                while (byte != 0) {
+                    const int k = std::countl_zero(static_cast<uint8_t>(byte));
+                    line[first + k] = v;
+                    byte &= ~(0x80u >> k);
+                }
+            }
+        }
+        return;
+    }
     for (int64_t j = rowLo; j < rowHi; ++j) {
         const uint8_t* src = bits + j * pitch;
         uint32_t* line = surface_.Row(static_cast<int32_t>(y + j)) + x;
