@@ -408,12 +408,8 @@ void TCustomPlot3D::SetColorFrame(TColor Value)
 
 void TCustomPlot3D::SetColorScheme(TColorScheme Value)
 {
-    if (Value == colorScheme_ || Value > csSystem) return;
-    colorScheme_ = Value;
-    const TBevelColors colors = BevelColors(WidgetSet(), Value);
-    colorShadow_ = colors.Shadow;
-    colorHighlight_ = colors.Highlight;
-    Paint();
+    if (Value > csSystem) return;
+    if (StoreColorScheme(WidgetSet(), Value, colorScheme_, colorShadow_, colorHighlight_)) Paint();
 }
 
 void TCustomPlot3D::SetFrameStyle(TFrameStyle Value)

@@ -211,12 +211,8 @@ void TCustomRot3D::SetCentY(int32_t Value)
 
 void TCustomRot3D::SetColorScheme(TColorScheme Value)
 {
-    if (Value == colorScheme_ || Value > csSystem) return;
-    colorScheme_ = Value;
-    const TBevelColors colors = BevelColors(WidgetSet(), Value);
-    colorShadow_ = colors.Shadow;
-    colorHighlight_ = colors.Highlight;
-    Paint();
+    if (Value > csSystem) return;
+    if (StoreColorScheme(WidgetSet(), Value, colorScheme_, colorShadow_, colorHighlight_)) Paint();
 }
 
 void TCustomRot3D::SetFrameStyle(TFrameStyle Value)

@@ -180,12 +180,7 @@ void TCustomChemGraph::SetColorBkg(TColor Value)
 
 void TCustomChemGraph::SetColorScheme(TColorScheme Value)
 {
-    if (colorScheme_ == Value) return;
-    colorScheme_ = Value;
-    const TBevelColors c = BevelColors(WidgetSet(), Value);
-    colorShadow_ = c.Shadow;
-    colorHighlight_ = c.Highlight;
-    Repaint();
+    if (StoreColorScheme(WidgetSet(), Value, colorScheme_, colorShadow_, colorHighlight_)) Repaint();
 }
 
 void TCustomChemGraph::SetColorStructure(TColor Value)

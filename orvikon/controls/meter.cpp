@@ -464,12 +464,8 @@ void TCustomMeter::SetColorSclBkHigh(TColor Value)
 
 void TCustomMeter::SetColorScheme(TColorScheme Value)
 {
-    if (Value == colorScheme_ || Value > csSystem) return;
-    colorScheme_ = Value;
-    const TBevelColors colors = BevelColors(WidgetSet(), Value);
-    colorShadow_ = colors.Shadow;
-    colorHighlight_ = colors.Highlight;
-    Paint();
+    if (Value > csSystem) return;
+    if (StoreColorScheme(WidgetSet(), Value, colorScheme_, colorShadow_, colorHighlight_)) Paint();
 }
 
 void TCustomMeter::SetFrameStyle(TFrameStyle Value)

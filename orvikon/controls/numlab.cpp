@@ -254,12 +254,8 @@ void TCustomNumLab::SetColorOutText(TColor Value)
 
 void TCustomNumLab::SetColorScheme(TColorScheme Value)
 {
-    if (!Store(colorScheme_, Value)) return;
     // The dark bevel colour is not the scheme's: only Assign changes it.
-    const TBevelColors bevel = BevelColors(WidgetSet(), Value);
-    colorShadow_ = bevel.Shadow;
-    colorHighlight_ = bevel.Highlight;
-    Paint();
+    if (StoreColorScheme(WidgetSet(), Value, colorScheme_, colorShadow_, colorHighlight_)) Paint();
 }
 
 void TCustomNumLab::SetFrameStyle(TFrameStyle Value)

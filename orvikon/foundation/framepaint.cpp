@@ -27,6 +27,17 @@ TBevelColors BevelColors(const TWidgetSet& WidgetSet, TColorScheme scheme)
     return {0x808080, 0xFFFFFF};
 }
 
+bool StoreColorScheme(const TWidgetSet& WidgetSet, TColorScheme Value, TColorScheme& Scheme, TColor& Shadow,
+                      TColor& Highlight)
+{
+    if (Scheme == Value) return false;
+    Scheme = Value;
+    const TBevelColors colors = BevelColors(WidgetSet, Value);
+    Shadow = colors.Shadow;
+    Highlight = colors.Highlight;
+    return true;
+}
+
 int FrameWidth(TFrameStyle style)
 {
     switch (style) {

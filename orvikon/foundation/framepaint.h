@@ -15,6 +15,11 @@ namespace orv {
 // (clBtnShadow and clBtnHighlight as each edition names them), the others grey and white.
 TBevelColors BevelColors(const TWidgetSet& WidgetSet, TColorScheme scheme);
 
+// A framed control's scheme setter: stores Value in Scheme and its bevel colours in Shadow
+// and Highlight; false, nothing changed, when Scheme already is Value.
+bool StoreColorScheme(const TWidgetSet& WidgetSet, TColorScheme Value, TColorScheme& Scheme, TColor& Shadow,
+                      TColor& Highlight);
+
 // Pixels a frame of the style covers on each side: 0, 1 or 2.
 int FrameWidth(TFrameStyle style);
 
