@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "orvikon/foundation/univconst.h"
-#include "orvikon/geomap/geomap_p.h"
 #include "orvikon/numerics/math2.h"
 #include "orvikon/rtl/system.h"
 

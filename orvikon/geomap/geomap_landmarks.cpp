@@ -7,7 +7,6 @@
 #include <numbers>
 #include <vector>
 
-#include "orvikon/geomap/geomap_p.h"
 #include "orvikon/rtl/system.h"
 
 namespace orv {

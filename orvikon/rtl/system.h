@@ -3,7 +3,9 @@
 // Nothing here depends on the process locale.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,19 @@ int32_t SaturateToInt32(long double X);
 
 // Nearest integer, halves to even (independent of the FPU rounding mode); saturated.
 int64_t Round(long double X);
+// Round for a double, the same result without long double arithmetic (for hot loops).
+inline int64_t RoundToInt64(double X)
+{
+    constexpr double kLimit = 0x1p63;
+    if (std::isnan(X)) return 0;
+    if (X >= kLimit) return std::numeric_limits<int64_t>::max();
+    if (X < -kLimit) return std::numeric_limits<int64_t>::min();
+    const double t = std::trunc(X);
+    const double diff = std::fabs(X - t);  // exact: both lie in one binade
+    auto r = static_cast<int64_t>(t);
+    if (diff > 0.5 || (diff == 0.5 && r % 2 != 0)) r += X < 0 ? -1 : 1;
+    return r;
+}
 // Integer part toward zero; saturated.
 int64_t Trunc(long double X);
 // Integer part toward zero as a float (infinities and NaN pass through).

@@ -1,4 +1,4 @@
-// The map's double rounding against the library's Round (halves to even, saturated, NaN 0)
+// RoundToInt64 for doubles against the library's Round (halves to even, saturated, NaN 0)
 // on the values where the two could part: halves, the ends of the 64-bit range, the last
 // doubles with a fraction, infinities and NaN, and seeded random bit patterns.
 #include <gtest/gtest.h>
@@ -9,12 +9,11 @@
 #include <limits>
 #include <random>
 
-#include "orvikon/geomap/geomap_p.h"
 #include "orvikon/rtl/system.h"
 
 namespace {
 
-TEST(GeoMapRounding, MatchesRoundOnEdgesAndHalves)
+TEST(RoundToInt64, MatchesRoundOnEdgesAndHalves)
 {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const double edges[] = {
@@ -55,7 +54,7 @@ TEST(GeoMapRounding, MatchesRoundOnEdgesAndHalves)
     EXPECT_EQ(orv::RoundToInt64(0x1p63), std::numeric_limits<int64_t>::max());
 }
 
-TEST(GeoMapRounding, MatchesRoundOnRandomValues)
+TEST(RoundToInt64, MatchesRoundOnRandomValues)
 {
     std::mt19937_64 random(38);
     std::uniform_real_distribution<double> pixels(-70000.0, 70000.0);
